@@ -149,7 +149,7 @@ quint16 LocalServer::start()
     m_cloudHttp = std::make_unique<CloudHttp>(m_options.cloud);
     m_cloudConnections = std::make_unique<CloudConnections>(*m_database, *m_records, serverKey, m_options.cloud, *m_cloudHttp, m_clock);
     m_backups = std::make_unique<BackupRunner>(*m_database, *m_records, *m_cloudConnections, m_clock, *m_log,
-                                               common::assetPath(QStringLiteral("fonts")));
+                                               common::assetPath(QStringLiteral("fonts")), m_options.dataDir);
     m_throttle = std::make_unique<SignInThrottle>(*m_database, m_options.signInDelayUnit);
     m_passwords = std::make_unique<PasswordWorker>();
     m_dispatcher = std::make_unique<Dispatcher>(*m_database, *m_log);

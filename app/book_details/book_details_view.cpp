@@ -42,7 +42,7 @@ bool isBlank(const std::optional<QString> &text)
     return !text || text->trimmed().isEmpty();
 }
 
-QLabel *textLabel(const QString &text, const QString &style, QWidget *parent)
+QLabel *bookDetailsViewTextLabel(const QString &text, const QString &style, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -63,7 +63,7 @@ QWidget *chip(const BookChip &chip, const BrevadineColors &colors, QWidget *pare
     icon->setPixmap(common::Icon(chip.icon, QColor::fromRgba(colors.softInk), 14).pixmap());
     icon->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     line->addWidget(icon);
-    QLabel *text = textLabel(chip.text, QStringLiteral("font-size: 12px; font-weight: 500; color: %1; border: none; background: transparent;")
+    QLabel *text = bookDetailsViewTextLabel(chip.text, QStringLiteral("font-size: 12px; font-weight: 500; color: %1; border: none; background: transparent;")
                                             .arg(cssColor(QColor::fromRgba(colors.ink))),
                              pill);
     text->setObjectName(QStringLiteral("bookChipText"));
@@ -200,7 +200,7 @@ QWidget *BookDetailsView::header()
     texts->setSpacing(10);
     auto *titleLine = new QHBoxLayout;
     titleLine->setSpacing(6);
-    QLabel *title = textLabel(m_book.title, QStringLiteral("font-size: 30pt; font-weight: 700; color: %1;").arg(cssColor(QColor::fromRgba(colors.inkBlack))), row);
+    QLabel *title = bookDetailsViewTextLabel(m_book.title, QStringLiteral("font-size: 30pt; font-weight: 700; color: %1;").arg(cssColor(QColor::fromRgba(colors.inkBlack))), row);
     title->setObjectName(QStringLiteral("bookTitle"));
     title->setWordWrap(true);
     titleLine->addWidget(title, 1);
@@ -233,7 +233,7 @@ QWidget *BookDetailsView::header()
     texts->addLayout(titleLine);
 
     if (!isBlank(m_book.subtitle)) {
-        QLabel *subtitle = textLabel(m_book.subtitle->trimmed(),
+        QLabel *subtitle = bookDetailsViewTextLabel(m_book.subtitle->trimmed(),
                                      QStringLiteral("font-size: 16px; font-style: italic; color: %1;").arg(cssColor(QColor::fromRgba(colors.softInk))), row);
         subtitle->setObjectName(QStringLiteral("bookSubtitle"));
         subtitle->setWordWrap(true);
@@ -268,11 +268,11 @@ QWidget *BookDetailsView::counts()
         auto *stack = new QVBoxLayout(card);
         stack->setContentsMargins(18, 14, 18, 14);
         stack->setSpacing(2);
-        QLabel *value = textLabel(QString::number(number),
+        QLabel *value = bookDetailsViewTextLabel(QString::number(number),
                                   QStringLiteral("font-size: 24px; font-weight: 700; color: %1; border: none;").arg(cssColor(QColor::fromRgba(colors.inkBlack))), card);
         value->setObjectName(QStringLiteral("countValue"));
         stack->addWidget(value);
-        stack->addWidget(textLabel(label, QStringLiteral("font-size: 12px; color: %1; border: none;").arg(cssColor(QColor::fromRgba(colors.softInk))), card));
+        stack->addWidget(bookDetailsViewTextLabel(label, QStringLiteral("font-size: 12px; color: %1; border: none;").arg(cssColor(QColor::fromRgba(colors.softInk))), card));
         line->addWidget(card, 1);
     }
     return row;
@@ -287,7 +287,7 @@ QWidget *BookDetailsView::description()
     auto *stack = new QVBoxLayout(block);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(10);
-    stack->addWidget(textLabel(tr("DESCRIPTION"),
+    stack->addWidget(bookDetailsViewTextLabel(tr("DESCRIPTION"),
                                QStringLiteral("font-size: 12px; font-weight: 700; letter-spacing: 1.2px; color: %1;").arg(cssColor(QColor::fromRgba(colors.softInk))),
                                block));
     // Rich text only for the line height; the description itself is escaped.

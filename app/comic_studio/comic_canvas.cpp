@@ -28,7 +28,7 @@ using comic_books::ComicPanelData;
 namespace {
 
 constexpr double kEdge = 24;       // the row's distance from the content's edges
-constexpr double kPageGap = 20;    // after every page, the last one too
+constexpr double kPageGap = 20;    // between pages
 constexpr double kPanelHandle = 22;
 constexpr double kElementHandle = 12;
 constexpr double kDeleteButton = 28;
@@ -200,7 +200,9 @@ ComicCanvas::Layout ComicCanvas::layout() const
     const bool rightToLeft = document.readingDirection == u"rightToLeft";
     auto decoded = std::make_unique<Decoded>();
     const qsizetype count = qsizetype(pages.size());
-    result.content = QSizeF(2 * kEdge + double(count) * (result.pageWidth + kPageGap), 2 * kEdge + result.pageHeight);
+    // The row's edges on both sides alike, so that a spread shown whole sits in the middle.
+    result.content = QSizeF(2 * kEdge + double(count) * result.pageWidth + double(std::max<qsizetype>(count - 1, 0)) * kPageGap,
+                            2 * kEdge + result.pageHeight);
     for (qsizetype i = 0; i < count; ++i) {
         Layout::Page page;
         page.record = pages[size_t(i)];
@@ -255,10 +257,26 @@ void ComicCanvas::setZoom(double zoom, QPointF focus)
     update();
 }
 
+void ComicCanvas::zoomBy(double factor)
+{
+    setZoom(m_zoom * factor, QRectF(rect()).center());
+}
+
+void ComicCanvas::fitToView()
+{
+    const QSizeF content = layout().content;
+    m_zoom = std::clamp(std::min(width() / content.width(), height() / content.height()), kMinZoom, kMaxZoom);
+    clampPan();   // it fits now: centred
+    update();
+}
+
 void ComicCanvas::clampPan()
 {
     const QSizeF content = layout().content;
     const auto clampAxis = [this](double pan, double extent, double room) {
+        // A spread that fits (to the half pixel a fitted zoom may be off by) is seen whole, in the middle.
+        if (extent * m_zoom <= room + 0.5)
+            return (room - extent * m_zoom) / 2;
         const double low = room - (extent + kPanMargin) * m_zoom;
         const double high = kPanMargin * m_zoom;
         return std::clamp(pan, std::min({low, high, 0.0}), std::max({low, high, 0.0}));
@@ -795,7 +813,18 @@ void ComicCanvas::keyPressEvent(QKeyEvent *event)
         finishGesture(false);
         return;
     }
-    QWidget::keyPressEvent(event);
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (command && (event->key() == Qt::Key_Equal || event->key() == Qt::Key_Plus)) {
+        zoomBy(1.25);
+    } else if (command && event->key() == Qt::Key_Minus) {
+        zoomBy(0.8);
+    } else if (command && event->key() == Qt::Key_0) {
+        fitToView();
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void ComicCanvas::hideEvent(QHideEvent *event)

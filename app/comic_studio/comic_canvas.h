@@ -42,6 +42,10 @@ public:
 
     [[nodiscard]] double zoom() const { return m_zoom; }
     void setZoom(double zoom, QPointF focus);   // focus in widget coordinates
+    // About the middle of the canvas; the keys Ctrl (or Meta) with "=" and "-".
+    void zoomBy(double factor);
+    // The whole spread, as large as the canvas allows within the zoom limits, centred; Ctrl+0.
+    void fitToView();
     // A page's box and a panel's or element's outline, in widget coordinates, by list position in
     // sortOrder; for tests and for the author's pointer alike.
     [[nodiscard]] QRectF pageRect(int index) const;

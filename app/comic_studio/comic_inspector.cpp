@@ -46,7 +46,7 @@ QLabel *caption(const QString &text, QWidget *parent)
     return label;
 }
 
-QLabel *heading(const QString &text, QWidget *parent)
+QLabel *comicInspectorHeading(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 14px; padding-top: 6px;"));
@@ -81,7 +81,7 @@ ComicInspector::ComicInspector(QWidget *parent) : QWidget(parent)
     column->setSpacing(6);
 
     auto *header = new QHBoxLayout;
-    header->addWidget(heading(tr("Selection"), this), 1);
+    header->addWidget(comicInspectorHeading(tr("Selection"), this), 1);
     auto *remove = new QToolButton(this);
     remove->setObjectName(QStringLiteral("comicRemoveElementButton"));
     remove->setIcon(common::Icon("delete", QColor(0xBA, 0x1A, 0x1A), 20));
@@ -214,7 +214,7 @@ ComicInspector::ComicInspector(QWidget *parent) : QWidget(parent)
 
     // Placement
     column->addWidget(divider(this));
-    column->addWidget(heading(tr("Placement"), this));
+    column->addWidget(comicInspectorHeading(tr("Placement"), this));
     m_owner = addChoice(tr("Placement owner"), this);
     connect(m_owner, &QComboBox::activated, this, [this](int index) {
         const QString value = m_owner->itemData(index).toString();
@@ -250,7 +250,7 @@ ComicInspector::ComicInspector(QWidget *parent) : QWidget(parent)
     // Crop
     m_cropSection = section(column, this);
     m_cropSection->layout()->addWidget(divider(m_cropSection));
-    m_cropSection->layout()->addWidget(heading(tr("Crop"), m_cropSection));
+    m_cropSection->layout()->addWidget(comicInspectorHeading(tr("Crop"), m_cropSection));
     m_cropX = addSlider(tr("Crop horizontal"), 0, 1, 0, m_cropSection, [this](double v) { return withCrop(v, {}, {}, {}); });
     m_cropY = addSlider(tr("Crop vertical"), 0, 1, 0, m_cropSection, [this](double v) { return withCrop({}, v, {}, {}); });
     m_cropWidth = addSlider(tr("Crop width"), 0.05, 1, 0, m_cropSection, [this](double v) { return withCrop({}, {}, v, {}); });

@@ -96,7 +96,7 @@ void ComicPageRail::setSpreads(const ComicSpreads &spreads, const std::optional<
         const ComicBookSpread &spread = *sorted[i];
         m_shown.push_back(spread.id);
         const qsizetype pages = spread.pages ? qsizetype(spread.pages->size()) : 0;
-        rows << ComicReorderRow{QStringLiteral("comic-spread-") + QString::number(i), QString::number(pages), tr("Spread %1").arg(i + 1), {},
+        rows << ComicReorderRow{QStringLiteral("comic-spread-") + spread.id.toString(), QString::number(pages), tr("Spread %1").arg(i + 1), {},
                                 selectedSpreadId && *selectedSpreadId == spread.id};
     }
     m_tiles->setRows(rows);

@@ -29,9 +29,22 @@ ComicReorderList::ComicReorderList(Look look, QWidget *parent) : QWidget(parent)
 
 void ComicReorderList::setRows(QList<ComicReorderRow> rows)
 {
-    if (m_pressed >= 0)
-        return;   // not under the author's pointer
+    // The press and the keyboard's row are held by key: another device may add, remove or
+    // reorder rows while the pointer is down, and the signals name rows of the list as it is now.
+    const QString pressed = m_pressed >= 0 && m_pressed < m_rows.size() ? m_rows[m_pressed].key : QString();
+    const QString current = m_current >= 0 && m_current < m_rows.size() ? m_rows[m_current].key : QString();
     m_rows = std::move(rows);
+    const auto indexOf = [this](const QString &key) {
+        const auto found = std::ranges::find(m_rows, key, &ComicReorderRow::key);
+        return found == m_rows.end() ? -1 : int(found - m_rows.begin());
+    };
+    if (m_pressed >= 0) {
+        m_pressed = indexOf(pressed);
+        if (m_pressed < 0)
+            m_dragging = false;   // its row went: the gesture ends with it
+    }
+    if (const int at = indexOf(current); at >= 0)
+        m_current = at;
     m_current = std::clamp(m_current, 0, std::max(0, int(m_rows.size()) - 1));
     updateGeometry();
     setFixedHeight(sizeHint().height());
@@ -60,7 +73,7 @@ void ComicReorderList::paintEvent(QPaintEvent *event)
         const ComicReorderRow &row = m_rows[i];
         QRectF box = QRectF(rowRect(i)).adjusted(4, 3, -4, -3);
         if (m_dragging && i == m_pressed)
-            box.translate(0, m_dragY - m_pressY);
+            box.moveTop(m_dragY - m_grabY + 3);   // under the pointer, wherever its row is now
         // Only the rows in view: the rail of a long book is hundreds of tiles tall in its scroll area.
         if (!box.adjusted(-2, -2, 2, 2).toAlignedRect().intersects(event->rect()))
             continue;
@@ -129,6 +142,7 @@ void ComicReorderList::mousePressEvent(QMouseEvent *event)
     setFocus(Qt::MouseFocusReason);
     m_pressed = m_current = dropIndex(y);
     m_pressY = m_dragY = y;
+    m_grabY = y - rowRect(m_pressed).top();
     m_dragging = false;
 }
 

@@ -49,6 +49,7 @@ private:
     int m_current = 0;
     int m_pressed = -1;
     int m_pressY = 0;
+    int m_grabY = 0;   // where in its row the pressed row was taken
     int m_dragY = 0;
     bool m_dragging = false;
 };

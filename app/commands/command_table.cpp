@@ -19,7 +19,7 @@
 namespace brevadine::app {
 namespace {
 
-QString tr(const char *text)
+QString commandTableTr(const char *text)
 {
     return QCoreApplication::translate("brevadine::app::CommandTable", text);
 }
@@ -94,60 +94,60 @@ std::vector<CommandRow> buildCommands()
         rows.push_back(std::move(row));
         return rows.back();
     };
-    add(tr("New Project"), tr("Create a new writing project"), "create_new_folder", B::create, starts(&CommandActions::newProject));
-    add(tr("New Task"), tr("Create a task for the current project"), "add_task", B::create, starts(&CommandActions::newTask));
-    add(tr("New Picture Book"), tr("Create an illustrated picture book"), "auto_stories", B::create,
+    add(commandTableTr("New Project"), commandTableTr("Create a new writing project"), "create_new_folder", B::create, starts(&CommandActions::newProject));
+    add(commandTableTr("New Task"), commandTableTr("Create a task for the current project"), "add_task", B::create, starts(&CommandActions::newTask));
+    add(commandTableTr("New Picture Book"), commandTableTr("Create an illustrated picture book"), "auto_stories", B::create,
         starts(&CommandActions::newPictureBook));
-    add(tr("New Comic Book"), tr("Create a comic book document"), "view_quilt", B::create, starts(&CommandActions::newComicBook));
-    add(tr("New Screenplay"), tr("Create a screenplay document"), "theaters", B::create, starts(&CommandActions::newScreenplay));
-    add(tr("New Book"), tr("Create a new book in the current project"), "menu_book", B::create, starts(&CommandActions::newBook));
-    add(tr("New Draft"), tr("Add a draft to the current book"), "layers", B::create, starts(&CommandActions::newDraft));
-    add(tr("New Chapter"), tr("Add a chapter to the current draft"), "menu_book", B::create, starts(&CommandActions::newChapter));
-    add(tr("New Part"), tr("Add a part/volume to the current draft"), "bookmarks", B::create, starts(&CommandActions::newPart));
-    add(tr("New Scene"), tr("Add a scene to the current chapter"), "description", B::create, starts(&CommandActions::newScene));
-    add(tr("New Mind Map"), tr("Create a new mind map for brainstorming"), "account_tree", B::create,
+    add(commandTableTr("New Comic Book"), commandTableTr("Create a comic book document"), "view_quilt", B::create, starts(&CommandActions::newComicBook));
+    add(commandTableTr("New Screenplay"), commandTableTr("Create a screenplay document"), "theaters", B::create, starts(&CommandActions::newScreenplay));
+    add(commandTableTr("New Book"), commandTableTr("Create a new book in the current project"), "menu_book", B::create, starts(&CommandActions::newBook));
+    add(commandTableTr("New Draft"), commandTableTr("Add a draft to the current book"), "layers", B::create, starts(&CommandActions::newDraft));
+    add(commandTableTr("New Chapter"), commandTableTr("Add a chapter to the current draft"), "menu_book", B::create, starts(&CommandActions::newChapter));
+    add(commandTableTr("New Part"), commandTableTr("Add a part/volume to the current draft"), "bookmarks", B::create, starts(&CommandActions::newPart));
+    add(commandTableTr("New Scene"), commandTableTr("Add a scene to the current chapter"), "description", B::create, starts(&CommandActions::newScene));
+    add(commandTableTr("New Mind Map"), commandTableTr("Create a new mind map for brainstorming"), "account_tree", B::create,
         starts(&CommandActions::newMindMap));
-    add(tr("New Timeline"), tr("Create a new story timeline"), "history_edu", B::create, starts(&CommandActions::newTimeline));
-    add(tr("New Research Board"), tr("Create a new research board"), "dashboard_customize", B::create,
+    add(commandTableTr("New Timeline"), commandTableTr("Create a new story timeline"), "history_edu", B::create, starts(&CommandActions::newTimeline));
+    add(commandTableTr("New Research Board"), commandTableTr("Create a new research board"), "dashboard_customize", B::create,
         starts(&CommandActions::newResearchBoard));
-    add(tr("New Plot"), tr("Create a new plot structure"), "timeline", B::create, starts(&CommandActions::newPlot));
-    add(tr("New Note"), tr("Create a new planning note"), "sticky_note_2", B::create, starts(&CommandActions::newNote));
-    add(tr("New Vezad Ivazide Node"), tr("Create a new world builder node of any type"), "public", B::create,
+    add(commandTableTr("New Plot"), commandTableTr("Create a new plot structure"), "timeline", B::create, starts(&CommandActions::newPlot));
+    add(commandTableTr("New Note"), commandTableTr("Create a new planning note"), "sticky_note_2", B::create, starts(&CommandActions::newNote));
+    add(commandTableTr("New Vezad Ivazide Node"), commandTableTr("Create a new world builder node of any type"), "public", B::create,
         newWorldNode(protocol::WorldNodeType::character));
     for (const WorldNodeTypeRow &type : kWorldNodeTypeCommands) {
-        const QString name = tr(type.displayName);
-        add(tr("New ") + name, tr("Create a new ") + name.toLower() + tr(" in the world builder"), type.icon, B::create,
+        const QString name = commandTableTr(type.displayName);
+        add(commandTableTr("New ") + name, commandTableTr("Create a new ") + name.toLower() + commandTableTr(" in the world builder"), type.icon, B::create,
             newWorldNode(type.type));
     }
-    add(tr("Import Markdown"), tr("Import Markdown files into a project"), "description", B::open, opens(&MarkdownImportDialog::show));
-    add(tr("Import DOCX"), tr("Import a Microsoft Word document"), "article", B::open, opens(&DocxImportDialog::show));
-    add(tr("Import Scrivener"), tr("Import a Scrivener project"), "folder_zip", B::open, opens(&ScrivenerImportDialog::show));
-    add(tr("Export EPUB"), tr("Export a manuscript for e-readers"), "menu_book", B::open, opens(&EpubExportDialog::show));
-    add(tr("Export PDF"), tr("Export a print-ready PDF"), "picture_as_pdf", B::open, opens(&PdfExportDialog::show));
-    add(tr("Export DOCX"), tr("Export a Microsoft Word document"), "article", B::open, opens(&DocxExportDialog::show));
-    add(tr("Export Project"), tr("Export the current project as a ZIP"), "folder_zip", B::open, exportProject());
-    add(tr("Go to Dashboard"), tr("Navigate to the Dashboard"), "home", B::goTo, section(BrevadineSection::dashboard));
-    add(tr("Go to Projects"), tr("Navigate to the Projects section"), "eco", B::goTo, section(BrevadineSection::projects));
-    add(tr("Go to Workspace"), tr("Navigate to the Workspace"), "workspaces", B::goTo, section(BrevadineSection::workspace));
-    add(tr("Go to Tasks"), tr("Navigate to the Tasks section"), "checklist", B::goTo, section(BrevadineSection::tasks));
-    add(tr("Go to Collaboration"), tr("Navigate to the Collaboration section"), "handshake", B::goTo,
+    add(commandTableTr("Import Markdown"), commandTableTr("Import Markdown files into a project"), "description", B::open, opens(&MarkdownImportDialog::show));
+    add(commandTableTr("Import DOCX"), commandTableTr("Import a Microsoft Word document"), "article", B::open, opens(&DocxImportDialog::show));
+    add(commandTableTr("Import Scrivener"), commandTableTr("Import a Scrivener project"), "folder_zip", B::open, opens(&ScrivenerImportDialog::show));
+    add(commandTableTr("Export EPUB"), commandTableTr("Export a manuscript for e-readers"), "menu_book", B::open, opens(&EpubExportDialog::show));
+    add(commandTableTr("Export PDF"), commandTableTr("Export a print-ready PDF"), "picture_as_pdf", B::open, opens(&PdfExportDialog::show));
+    add(commandTableTr("Export DOCX"), commandTableTr("Export a Microsoft Word document"), "article", B::open, opens(&DocxExportDialog::show));
+    add(commandTableTr("Export Project"), commandTableTr("Export the current project as a ZIP"), "folder_zip", B::open, exportProject());
+    add(commandTableTr("Go to Dashboard"), commandTableTr("Navigate to the Dashboard"), "home", B::goTo, section(BrevadineSection::dashboard));
+    add(commandTableTr("Go to Projects"), commandTableTr("Navigate to the Projects section"), "eco", B::goTo, section(BrevadineSection::projects));
+    add(commandTableTr("Go to Workspace"), commandTableTr("Navigate to the Workspace"), "workspaces", B::goTo, section(BrevadineSection::workspace));
+    add(commandTableTr("Go to Tasks"), commandTableTr("Navigate to the Tasks section"), "checklist", B::goTo, section(BrevadineSection::tasks));
+    add(commandTableTr("Go to Collaboration"), commandTableTr("Navigate to the Collaboration section"), "handshake", B::goTo,
         section(BrevadineSection::collaboration));
-    add(tr("Go to Social"), tr("Navigate to the Social section"), "hub", B::goTo, section(BrevadineSection::social));
-    add(tr("Go to Authors"), tr("Browse authors in the Social section"), "people", B::goTo, socialTab(SocialSubSection::authors));
-    add(tr("Go to Discussions"), tr("Open community discussions"), "forum", B::goTo, socialTab(SocialSubSection::discussions));
-    add(tr("Go to My Blog"), tr("Open your Social blog"), "rss_feed", B::goTo, socialTab(SocialSubSection::myBlog));
-    add(tr("Go to Activity Log"), tr("Review recent writing activity"), "history", B::goTo, section(BrevadineSection::activityLog));
-    add(tr("Go to Quests"), tr("Open your quests and rewards"), "emoji_events", B::goTo, section(BrevadineSection::quests))
+    add(commandTableTr("Go to Social"), commandTableTr("Navigate to the Social section"), "hub", B::goTo, section(BrevadineSection::social));
+    add(commandTableTr("Go to Authors"), commandTableTr("Browse authors in the Social section"), "people", B::goTo, socialTab(SocialSubSection::authors));
+    add(commandTableTr("Go to Discussions"), commandTableTr("Open community discussions"), "forum", B::goTo, socialTab(SocialSubSection::discussions));
+    add(commandTableTr("Go to My Blog"), commandTableTr("Open your Social blog"), "rss_feed", B::goTo, socialTab(SocialSubSection::myBlog));
+    add(commandTableTr("Go to Activity Log"), commandTableTr("Review recent writing activity"), "history", B::goTo, section(BrevadineSection::activityLog));
+    add(commandTableTr("Go to Quests"), commandTableTr("Open your quests and rewards"), "emoji_events", B::goTo, section(BrevadineSection::quests))
         .requiresQuests = true;
-    add(tr("Go to Moderator Queue"), tr("Review social moderation items"), "admin_panel_settings", B::goTo,
+    add(commandTableTr("Go to Moderator Queue"), commandTableTr("Review social moderation items"), "admin_panel_settings", B::goTo,
         socialTab(SocialSubSection::moderation))
         .requiresModerator = true;
-    add(tr("Go to Settings"), tr("Navigate to Settings"), "settings", B::goTo, section(BrevadineSection::settings));
-    add(tr("Go to Tools"), tr("Navigate to the Tools section"), "handyman", B::goTo, section(BrevadineSection::tools))
+    add(commandTableTr("Go to Settings"), commandTableTr("Navigate to Settings"), "settings", B::goTo, section(BrevadineSection::settings));
+    add(commandTableTr("Go to Tools"), commandTableTr("Navigate to the Tools section"), "handyman", B::goTo, section(BrevadineSection::tools))
         .requiresAi = true;
-    add(tr("Go to Import / Export"), tr("Navigate to Import / Export"), "import_export", B::goTo,
+    add(commandTableTr("Go to Import / Export"), commandTableTr("Navigate to Import / Export"), "import_export", B::goTo,
         section(BrevadineSection::importExport));
-    add(tr("Open Help"), tr("Open Brevadine documentation"), "help", B::open, opens(showDocumentation));
+    add(commandTableTr("Open Help"), commandTableTr("Open Brevadine documentation"), "help", B::open, opens(showDocumentation));
     return rows;
 }
 
@@ -156,19 +156,19 @@ std::vector<ContentType> buildContentTypes()
     using K = WorkspaceTabKind;
     // Each kind's icon is the icon of the command that creates it; a project shares Go to Projects'.
     return {
-        {QStringLiteral("book"), tr("Book"), "menu_book", K::book},
-        {QStringLiteral("chapter"), tr("Chapter"), "menu_book", K::chapter},
-        {QStringLiteral("scene"), tr("Scene"), "description", K::scene},
-        {QStringLiteral("worldNode"), tr("Vezad Ivazide"), "public", K::worldNode},
-        {QStringLiteral("plot"), tr("Plot"), "timeline", K::plot},
-        {QStringLiteral("researchBoard"), tr("Research Board"), "dashboard_customize", K::researchBoard},
-        {QStringLiteral("mindMap"), tr("Mind Map"), "account_tree", K::mindMap},
-        {QStringLiteral("timeline"), tr("Timeline"), "history_edu", K::timeline},
-        {QStringLiteral("note"), tr("Note"), "sticky_note_2", K::note},
-        {QStringLiteral("pictureBook"), tr("Picture Book"), "auto_stories", K::pictureBook},
-        {QStringLiteral("comicBook"), tr("Comic Book"), "view_quilt", K::comicBook},
-        {QStringLiteral("screenplayDocument"), tr("Screenplay"), "theaters", K::screenplayDocument},
-        {QStringLiteral("project"), tr("Project"), "eco", std::nullopt},
+        {QStringLiteral("book"), commandTableTr("Book"), "menu_book", K::book},
+        {QStringLiteral("chapter"), commandTableTr("Chapter"), "menu_book", K::chapter},
+        {QStringLiteral("scene"), commandTableTr("Scene"), "description", K::scene},
+        {QStringLiteral("worldNode"), commandTableTr("Vezad Ivazide"), "public", K::worldNode},
+        {QStringLiteral("plot"), commandTableTr("Plot"), "timeline", K::plot},
+        {QStringLiteral("researchBoard"), commandTableTr("Research Board"), "dashboard_customize", K::researchBoard},
+        {QStringLiteral("mindMap"), commandTableTr("Mind Map"), "account_tree", K::mindMap},
+        {QStringLiteral("timeline"), commandTableTr("Timeline"), "history_edu", K::timeline},
+        {QStringLiteral("note"), commandTableTr("Note"), "sticky_note_2", K::note},
+        {QStringLiteral("pictureBook"), commandTableTr("Picture Book"), "auto_stories", K::pictureBook},
+        {QStringLiteral("comicBook"), commandTableTr("Comic Book"), "view_quilt", K::comicBook},
+        {QStringLiteral("screenplayDocument"), commandTableTr("Screenplay"), "theaters", K::screenplayDocument},
+        {QStringLiteral("project"), commandTableTr("Project"), "eco", std::nullopt},
     };
 }
 
@@ -203,7 +203,7 @@ const std::vector<CommandRow> &commandTable()
 const ContentType &contentTypeFor(const QString &resultType)
 {
     static const std::vector<ContentType> types = buildContentTypes();
-    static const ContentType other{QString(), tr("Content"), "search", std::nullopt};
+    static const ContentType other{QString(), commandTableTr("Content"), "search", std::nullopt};
     for (const ContentType &type : types)
         if (type.resultType == resultType)
             return type;

@@ -39,7 +39,7 @@ using exporter::CoverTemplates;
 
 namespace {
 
-const QColor kInk(0x45, 0x46, 0x5A);
+const QColor kComposerInk(0x45, 0x46, 0x5A);
 
 QString newUuid()
 {
@@ -216,7 +216,7 @@ QWidget *CoverComposerDialog::buildContent(int width, int height)
         auto *row = new QHBoxLayout(pages);
         row->setContentsMargins(10, 8, 10, 8);
         auto *icon = new QLabel(pages);
-        icon->setPixmap(common::Icon(calculating ? "hourglass_top" : "menu_book", kInk, 18).pixmap());
+        icon->setPixmap(common::Icon(calculating ? "hourglass_top" : "menu_book", kComposerInk, 18).pixmap());
         auto *label = new QLabel(text, pages);
         label->setObjectName(QStringLiteral("cover-pagination-label"));
         row->addWidget(icon);
@@ -289,7 +289,7 @@ QWidget *CoverComposerDialog::buildToolbar(QWidget *parent)
     const auto tool = [&](const char *key, const char *icon, const QString &name) {
         auto *button = new QToolButton(toolbar);
         button->setObjectName(QString::fromLatin1(key));
-        button->setIcon(common::Icon(icon, kInk, 20));
+        button->setIcon(common::Icon(icon, kComposerInk, 20));
         button->setToolTip(name);
         button->setAccessibleName(name);
         button->setFocusPolicy(Qt::StrongFocus);
@@ -309,13 +309,13 @@ QWidget *CoverComposerDialog::buildToolbar(QWidget *parent)
     rows->addLayout(first);
 
     auto *second = new QHBoxLayout;
-    auto *addText = new QPushButton(common::Icon("text_fields", kInk, 18), tr("Add text"), toolbar);
+    auto *addText = new QPushButton(common::Icon("text_fields", kComposerInk, 18), tr("Add text"), toolbar);
     addText->setObjectName(QStringLiteral("cover-add-text"));
     connect(addText, &QPushButton::clicked, this, [this] { m_controller->addText(m_surface); });
     m_addArtwork = new QToolButton(toolbar);
     m_addArtwork->setObjectName(QStringLiteral("cover-add-artwork"));
     m_addArtwork->setText(tr("Add artwork"));
-    m_addArtwork->setIcon(common::Icon("image", kInk, 18));
+    m_addArtwork->setIcon(common::Icon("image", kComposerInk, 18));
     m_addArtwork->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_addArtwork->setPopupMode(QToolButton::InstantPopup);
     m_addArtwork->setFocusPolicy(Qt::StrongFocus);

@@ -22,10 +22,10 @@ using exporter::CoverTextElement;
 
 namespace {
 
-const QColor kPrimary(0x5B, 0x6C, 0xB8);
+const QColor kCoverLayersPanelPrimary(0x5B, 0x6C, 0xB8);
 const QColor kInk(0x45, 0x46, 0x5A);
 
-QString surfaceName(CoverSurface surface)
+QString coverLayersPanelSurfaceName(CoverSurface surface)
 {
     const std::string_view name = exporter::coverEnumName(surface);
     return QString::fromLatin1(name.data(), qsizetype(name.size()));
@@ -62,13 +62,13 @@ void CoverLayersPanel::rebuild()
     column->setSpacing(6);
     const std::optional<QString> selected = m_controller.selectedElementId();
     for (const CoverSurface surface : {CoverSurface::front, CoverSurface::back, CoverSurface::spine}) {
-        auto *chip = new QLabel(surfaceName(surface).toUpper(), m_body);
+        auto *chip = new QLabel(coverLayersPanelSurfaceName(surface).toUpper(), m_body);
         chip->setStyleSheet(QStringLiteral("font-size: 10px; font-weight: 700; color: #45465A; background: #E6E7F2;"
                                            " border-radius: 6px; padding: 2px 8px;"));
         column->addWidget(chip, 0, Qt::AlignLeft);
         const QList<AnyCoverElement> elements = m_controller.elementsFor(surface);
         if (elements.isEmpty()) {
-            auto *none = new QLabel(QStringLiteral("No ") + surfaceName(surface) + QStringLiteral(" layers"), m_body);
+            auto *none = new QLabel(QStringLiteral("No ") + coverLayersPanelSurfaceName(surface) + QStringLiteral(" layers"), m_body);
             none->setStyleSheet(QStringLiteral("color: #777A90; font-size: 12px;"));
             column->addWidget(none);
         }
@@ -106,7 +106,7 @@ QWidget *CoverLayersPanel::row(const QString &id, bool selected)
     button->setObjectName(QStringLiteral("cover-layer-") + id);
     button->setCheckable(true);
     button->setChecked(selected);
-    button->setAccessibleName(oneLine + QLatin1Char(' ') + surfaceName(base.surface) + QStringLiteral(" layer"));
+    button->setAccessibleName(oneLine + QLatin1Char(' ') + coverLayersPanelSurfaceName(base.surface) + QStringLiteral(" layer"));
     button->setToolTip(oneLine);
     button->setMinimumHeight(36);
     button->setStyleSheet(selected
@@ -116,7 +116,7 @@ QWidget *CoverLayersPanel::row(const QString &id, bool selected)
     auto *layout = new QHBoxLayout(button);
     layout->setContentsMargins(10, 6, 10, 6);
     auto *icon = new QLabel(button);
-    icon->setPixmap(common::Icon(isText ? "title" : "image", selected ? kPrimary : kInk, 18).pixmap());
+    icon->setPixmap(common::Icon(isText ? "title" : "image", selected ? kCoverLayersPanelPrimary : kInk, 18).pixmap());
     auto *text = new QLabel(button);
     text->setText(text->fontMetrics().elidedText(oneLine, Qt::ElideRight, 290));
     text->setStyleSheet(selected ? QStringLiteral("font-weight: 700; background: transparent;")

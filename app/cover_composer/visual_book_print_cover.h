@@ -32,7 +32,7 @@ template<typename Document>
 }
 
 // Shows the wrap PDF of the stored design; a notice when there is none. The cover checks'
-// refusal ("Cover export has blocking preflight issues.") throws.
+// refusal ("Cover export has blocking preflight issues:" and each one) throws.
 QCoro::Task<> previewVisualBookPrintCover(ProviderContainer &container, QWidget *context, VisualBookKind kind, protocol::Uuid documentId);
 
 } // namespace brevadine::app

@@ -16,16 +16,16 @@ using protocol::Uuid;
 
 namespace {
 
-constexpr double kWidth = 660;
+constexpr double kNewResearchBoardDialogWidth = 660;
 constexpr int kPictureHeight = 56;
 
 } // namespace
 
 NewResearchBoardDialog::NewResearchBoardDialog(ProviderContainer &container, Uuid projectId, QWidget *parent)
-    : BrevadineDialog(container, tr("New Research Board"), kWidth, parent), m_projectId(projectId),
+    : BrevadineDialog(container, tr("New Research Board"), kNewResearchBoardDialogWidth, parent), m_projectId(projectId),
       m_name(new DialogTextField(*this, FieldDecoration{tr("Board Name"), tr("e.g., Character Inspiration"), "grid_view"})),
       m_templates(new StarterCardGrid({.columnWidth = 120, .minColumns = 2, .maxColumns = 5, .aspect = 0.85},
-                                      starterGridWidth(kWidth)))
+                                      starterGridWidth(kNewResearchBoardDialogWidth)))
 {
     m_name->edit()->setObjectName(QStringLiteral("nameField"));
     m_name->setCheck([](const QString &text) { return checkName(text); });

@@ -15,7 +15,7 @@ using protocol::Uuid;
 
 namespace {
 
-constexpr double kWidth = 420;
+constexpr double kScreenplayDialogsWidth = 420;
 
 DialogTextField *plainField(const BrevadineDialog &dialog, const QString &label, const char *name)
 {
@@ -29,7 +29,7 @@ DialogTextField *plainField(const BrevadineDialog &dialog, const QString &label,
 // ---- what the three share
 
 ScreenplayItemDialog::ScreenplayItemDialog(ProviderContainer &container, const QString &title, QWidget *parent)
-    : BrevadineDialog(container, title, kWidth, parent), m_error(new QLabel)
+    : BrevadineDialog(container, title, kScreenplayDialogsWidth, parent), m_error(new QLabel)
 {
 }
 

@@ -16,7 +16,7 @@
 namespace brevadine::app {
 namespace {
 
-QIcon dot(const QColor &color)
+QIcon worldNodeSelectorDot(const QColor &color)
 {
     QPixmap picture(10, 10);
     picture.fill(Qt::transparent);
@@ -157,7 +157,7 @@ void WorldNodeSelector::showNodes(const AsyncValue<WorldNodeList> &nodes)
     const QColor color = m_type == protocol::WorldNodeType::character ? QColor(0x6D, 0x8E, 0xAD) : QColor(0x6D, 0xAD, 0x8E);
     if (message.isEmpty())
         for (const protocol::WorldNode &node : nodes.value())
-            m_list->addItem(new QListWidgetItem(dot(color), node.name));
+            m_list->addItem(new QListWidgetItem(worldNodeSelectorDot(color), node.name));
     m_message->setText(message);
     m_message->setVisible(!message.isEmpty());
     m_list->setVisible(message.isEmpty());

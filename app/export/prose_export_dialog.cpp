@@ -58,7 +58,7 @@ ProseExportDialog::ProseExportDialog(ProviderContainer &container, const QString
     : BrevadineDialog(container, title, 520, parent),
       m_bookBox(new ExportDropdown(tr("Book"))), m_draftBox(new ExportDropdown(tr("Draft"))),
       m_targetBox(new ExportDropdown(tr("Publishing Target"))), m_themeBox(new ExportDropdown(tr("Formatting Theme"))),
-      m_matterSection(new QWidget), m_matterRows(new QVBoxLayout), m_status(new QLabel),
+      m_matterSection(new QWidget), m_matterRows(new QVBoxLayout), m_status(new QLabel), m_failure(new QLabel),
       m_spinner(new ProgressRing(32, 3, theme().primary))
 {
     m_bookBox->box()->setObjectName(QStringLiteral("bookField"));
@@ -66,6 +66,12 @@ ProseExportDialog::ProseExportDialog(ProviderContainer &container, const QString
     m_targetBox->box()->setObjectName(QStringLiteral("targetField"));
     m_themeBox->box()->setObjectName(QStringLiteral("themeField"));
     m_status->setObjectName(QStringLiteral("exportStatus"));
+    m_failure->setObjectName(QStringLiteral("exportFailure"));
+    m_failure->setTextFormat(Qt::PlainText);
+    m_failure->setWordWrap(true);
+    m_failure->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_failure->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(theme().error.name()));
+    m_failure->hide();
     setClosesOnOutsideClick(false);   // a stray click must not throw away the settings or a running export
 
     QStringList targets;
@@ -114,6 +120,7 @@ void ProseExportDialog::buildForm(const QList<QWidget *> &fields, QWidget *below
     auto *pages = new QWidget;
     auto *pageColumn = new QVBoxLayout(pages);
     pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->addWidget(m_failure);
     pageColumn->addWidget(m_form);
     pageColumn->addWidget(m_progress);
     m_progress->hide();
@@ -298,6 +305,11 @@ void ProseExportDialog::refreshActions()
     m_primary->setEnabled(m_book && m_draft && !m_exporting);
 }
 
+QString ProseExportDialog::failureText() const
+{
+    return m_failure->isHidden() ? QString() : m_failure->text();
+}
+
 void ProseExportDialog::setStatus(const QString &text)
 {
     m_status->setText(text);
@@ -333,6 +345,7 @@ QCoro::Task<> ProseExportDialog::exportDraft()
     if (!m_book || !m_draft || m_exporting)
         co_return;
     QPointer self(this);
+    m_failure->hide();
     setExporting(true);
     try {
         std::optional<DraftMaterial> material = co_await gather();
@@ -341,8 +354,9 @@ QCoro::Task<> ProseExportDialog::exportDraft()
         co_await produce(std::move(*material));
     } catch (...) {
         if (self && self->isShown()) {
-            setExporting(false);
-            showNotice(tr("Export failed: ") + protocol::noticeText(std::current_exception()));
+            m_failure->setText(tr("Export failed: ") + protocol::noticeText(std::current_exception()));
+            m_failure->show();
+            setExporting(false);   // refits the card to the failure and the settings
         }
         co_return;
     }

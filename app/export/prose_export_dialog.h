@@ -61,6 +61,9 @@ public:
     [[nodiscard]] const std::set<QString> &includedPageIds() const { return m_included; }
     [[nodiscard]] bool isExporting() const { return m_exporting; }
     [[nodiscard]] QString statusText() const;
+    // Why the last export failed, shown above the settings; empty before a failure and once the
+    // next export starts.
+    [[nodiscard]] QString failureText() const;
     [[nodiscard]] DialogButton *primaryButton() const { return m_primary; }
 
 protected:
@@ -122,6 +125,7 @@ private:
     QVBoxLayout *m_matterRows;
     QWidget *m_belowMatter = nullptr;
     QLabel *m_status;
+    QLabel *m_failure;   // in the dialog: a notice would sit behind it, cut to one line
     ProgressRing *m_spinner;
     DialogButton *m_cancel;
     DialogButton *m_primary;

@@ -29,8 +29,8 @@ namespace {
 
 constexpr int kShadow = 12;
 const QColor kBackground = QColor::fromRgba(0xFFEDEEF8);
-const QColor kIndigo = QColor::fromRgba(0xFF6366F1);
-const QColor kIndigoText = QColor::fromRgba(0xFF4F46E5);
+const QColor kDocumentationDialogIndigo = QColor::fromRgba(0xFF6366F1);
+const QColor kDocumentationDialogIndigoText = QColor::fromRgba(0xFF4F46E5);
 const QColor kGreyIcon = QColor::fromRgba(0xFF8A8DA3);
 
 } // namespace
@@ -164,8 +164,8 @@ void DocumentationDialog::paintRows()
         font.setPixelSize(15);
         font.setWeight(highlighted ? QFont::Bold : QFont::Medium);
         item->setFont(font);
-        item->setIcon(common::Icon(m_topics[size_t(row)].icon, highlighted ? kIndigoText : kGreyIcon, 22));
-        item->setBackground(highlighted ? QBrush(withOpacity(kIndigo, 0.14)) : QBrush());
+        item->setIcon(common::Icon(m_topics[size_t(row)].icon, highlighted ? kDocumentationDialogIndigoText : kGreyIcon, 22));
+        item->setBackground(highlighted ? QBrush(withOpacity(kDocumentationDialogIndigo, 0.14)) : QBrush());
         item->setForeground(ink);
     }
 }
@@ -239,7 +239,7 @@ void DocumentationDialog::layOut()
     m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; outline: none; }"
                                          " QListWidget::item { padding-left: 12px; border-radius: 8px; }"
                                          " QListWidget::item:selected { background: %1; color: %2; }")
-                              .arg(cssColor(withOpacity(kIndigo, m_narrow ? 0 : 0.14)),
+                              .arg(cssColor(withOpacity(kDocumentationDialogIndigo, m_narrow ? 0 : 0.14)),
                                    cssColor(QColor::fromRgba(m_container.read(brevadineColorsProvider).ink))));
     if (m_narrow) {
         m_list->setMinimumWidth(0);

@@ -18,7 +18,7 @@ constexpr double kPlaceholderHeight = 150;
 const QColor kIndigo = QColor::fromRgba(0xFF6366F1);
 const QColor kIndigoText = QColor::fromRgba(0xFF4F46E5);
 
-QLabel *textLabel(const QString &text, double pixels, const QColor &color, QWidget *parent, int weight = QFont::Normal)
+QLabel *helpViewsTextLabel(const QString &text, double pixels, const QColor &color, QWidget *parent, int weight = QFont::Normal)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -73,11 +73,11 @@ HelpSectionView::HelpSectionView(const HelpSection &section, const BrevadineColo
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    QLabel *title = textLabel(section.title, 19, ink, this, QFont::Bold);
+    QLabel *title = helpViewsTextLabel(section.title, 19, ink, this, QFont::Bold);
     title->setObjectName(QStringLiteral("helpSectionTitle"));
     column->addWidget(title);
     column->addSpacing(8);
-    QLabel *body = textLabel(section.body, 15, withOpacity(ink, 0.75), this);
+    QLabel *body = helpViewsTextLabel(section.body, 15, withOpacity(ink, 0.75), this);
     body->setObjectName(QStringLiteral("helpSectionBody"));
     // Line height 1.55: rich text carries it, so the body's plain text is escaped into it.
     body->setTextFormat(Qt::RichText);
@@ -89,7 +89,7 @@ HelpSectionView::HelpSectionView(const HelpSection &section, const BrevadineColo
         row->setContentsMargins(0, 8, 0, 0);
         row->setSpacing(10);
         row->addWidget(stepNumber(int(i) + 1, this), 0, Qt::AlignTop);
-        QLabel *step = textLabel(section.steps.at(i), 14.5, ink, this);
+        QLabel *step = helpViewsTextLabel(section.steps.at(i), 14.5, ink, this);
         step->setObjectName(QStringLiteral("helpStep"));
         row->addWidget(step, 1);
         column->addLayout(row);
@@ -162,7 +162,7 @@ HelpShortcutsTable::HelpShortcutsTable(const std::vector<HelpShortcut> &shortcut
     auto *icon = new QLabel(this);
     icon->setPixmap(common::Icon("keyboard", ink, 22).pixmap());
     heading->addWidget(icon);
-    QLabel *title = textLabel(tr("Keyboard Shortcuts"), 19, ink, this, QFont::Bold);
+    QLabel *title = helpViewsTextLabel(tr("Keyboard Shortcuts"), 19, ink, this, QFont::Bold);
     title->setObjectName(QStringLiteral("shortcutsHeading"));
     heading->addWidget(title, 1);
     column->addLayout(heading);
@@ -172,7 +172,7 @@ HelpShortcutsTable::HelpShortcutsTable(const std::vector<HelpShortcut> &shortcut
     int row = 0;
     for (const HelpShortcut &shortcut : shortcuts) {
         grid->addWidget(keyChip(shortcut.keys, ink, this), row, 0, Qt::AlignLeft | Qt::AlignVCenter);
-        grid->addWidget(textLabel(shortcut.description, 14.5, withOpacity(ink, 0.8), this), row, 1);
+        grid->addWidget(helpViewsTextLabel(shortcut.description, 14.5, withOpacity(ink, 0.8), this), row, 1);
         ++row;
     }
     grid->setColumnStretch(1, 1);
@@ -182,7 +182,7 @@ HelpShortcutsTable::HelpShortcutsTable(const std::vector<HelpShortcut> &shortcut
 void addHelpTopicText(QVBoxLayout *column, const HelpTopic &topic, const BrevadineColors &colors)
 {
     QWidget *owner = column->parentWidget();
-    QLabel *summary = textLabel(topic.summary, 15, withOpacity(QColor::fromRgba(colors.ink), 0.55), owner);
+    QLabel *summary = helpViewsTextLabel(topic.summary, 15, withOpacity(QColor::fromRgba(colors.ink), 0.55), owner);
     summary->setObjectName(QStringLiteral("helpSummary"));
     QFont italic = summary->font();
     italic.setItalic(true);

@@ -31,7 +31,7 @@
 namespace brevadine::app {
 namespace {
 
-QString css(QRgb colour)
+QString dashboardSectionCss(QRgb colour)
 {
     return QStringLiteral("#%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
 }
@@ -83,7 +83,7 @@ DashboardSection::DashboardSection(ProviderContainer &container, QWidget *parent
     auto *header = new QVBoxLayout;
     auto *titleRow = new QHBoxLayout;
     m_title = new QLabel(tr("Dashboard"), page);
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors.ink)));
+    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(dashboardSectionCss(colors.ink)));
     titleRow->addWidget(m_title);
     m_spinner = new QLabel(page);
     m_spinner->setObjectName(QStringLiteral("dashboardSpinner"));
@@ -96,7 +96,7 @@ DashboardSection::DashboardSection(ProviderContainer &container, QWidget *parent
     m_greeting = new QLabel(page);
     m_greeting->setObjectName(QStringLiteral("dashboardGreeting"));
     m_greeting->setWordWrap(true);
-    m_greeting->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(css(colors.softInk)));
+    m_greeting->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(dashboardSectionCss(colors.softInk)));
     header->addWidget(m_greeting);
     m_mainColumn->addLayout(header);
 
@@ -156,7 +156,7 @@ DashboardSection::DashboardSection(ProviderContainer &container, QWidget *parent
     bolt->setPixmap(common::Icon("bolt", QColor::fromRgba(0xFF6366F1), 18).pixmap());
     sideHeader->addWidget(bolt);
     auto *recent = new QLabel(tr("Recent Activity"), m_sidebar);
-    recent->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 700; color: %1; border: none;").arg(css(colors.ink)));
+    recent->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 700; color: %1; border: none;").arg(dashboardSectionCss(colors.ink)));
     sideHeader->addWidget(recent, 1);
     m_viewAll = new QPushButton(tr("View all"), m_sidebar);
     m_viewAll->setObjectName(QStringLiteral("viewAllActivity"));
@@ -175,7 +175,7 @@ DashboardSection::DashboardSection(ProviderContainer &container, QWidget *parent
     m_activityState = new QLabel(m_sidebar);
     m_activityState->setObjectName(QStringLiteral("activitySidebarState"));
     m_activityState->setAlignment(Qt::AlignCenter);
-    m_activityState->setStyleSheet(QStringLiteral("font-size: 12px; color: %1; padding: 20px; border: none;").arg(css(colors.softInk)));
+    m_activityState->setStyleSheet(QStringLiteral("font-size: 12px; color: %1; padding: 20px; border: none;").arg(dashboardSectionCss(colors.softInk)));
     sideColumn->addWidget(m_activityState);
     m_activity->setLimit(20);
     protocol::Clock *clock = container.read(clockProvider);

@@ -17,12 +17,12 @@
 namespace brevadine::app {
 namespace {
 
-constexpr int kPadding = 18;
+constexpr int kProjectGridViewPadding = 18;
 constexpr int kWideGap = 24;     // between cards, both ways
 constexpr int kNarrowGap = 12;
 constexpr int kFooterHeight = 36;
 
-QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal)
+QFont projectGridViewPixelFont(int pixels, QFont::Weight weight = QFont::Normal)
 {
     QFont font;
     font.setPixelSize(pixels);
@@ -34,7 +34,7 @@ QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal)
 int paintStat(QPainter &painter, QPoint at, const char *icon, const QString &label, const QColor &ink, const QColor &soft)
 {
     common::Icon(icon, soft, 16).paint(painter, QRectF(at.x(), at.y(), 16, 16));
-    const QFont font = pixelFont(12, QFont::Medium);
+    const QFont font = projectGridViewPixelFont(12, QFont::Medium);
     painter.setFont(font);
     painter.setPen(ink);
     const int width = QFontMetrics(font).horizontalAdvance(label);
@@ -53,12 +53,12 @@ ProjectCardDelegate::ProjectCardDelegate(const ProjectFilterModel &model, CoverT
 
 QRect ProjectCardDelegate::starRect(const QRect &card) const
 {
-    return {card.right() - kPadding - 24 + 4, card.top() + 12, 28, 28};
+    return {card.right() - kProjectGridViewPadding - 24 + 4, card.top() + 12, 28, 28};
 }
 
 QRect ProjectCardDelegate::menuRect(const QRect &card) const
 {
-    return {card.right() - kPadding - 24 + 4, card.bottom() - kFooterHeight + 4, 28, 28};
+    return {card.right() - kProjectGridViewPadding - 24 + 4, card.bottom() - kFooterHeight + 4, 28, 28};
 }
 
 void ProjectCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -73,19 +73,19 @@ void ProjectCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->drawRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), 14, 14);
 
     // Title and star.
-    const QRect inner = card.adjusted(kPadding, 14, -kPadding, -12);
+    const QRect inner = card.adjusted(kProjectGridViewPadding, 14, -kProjectGridViewPadding, -12);
     const QRect star = starRect(card);
     painter->setPen(m_ink);
     double y = inner.top();
     const QRectF titleBox(inner.left(), y, star.left() - inner.left() - 6, 44);
-    y += paintLines(*painter, titleBox, entry.project.name, pixelFont(m_compact ? 15 : 17, QFont::Bold), 2) + 6;
+    y += paintLines(*painter, titleBox, entry.project.name, projectGridViewPixelFont(m_compact ? 15 : 17, QFont::Bold), 2) + 6;
     common::Icon(entry.project.isPinned ? "star" : "star_border", entry.project.isPinned ? m_primary : m_softInk, 22)
         .paint(*painter, QRectF(star).adjusted(3, 3, -3, -3));
 
     if (!m_compact) {
         // One thumbnail per book as far as the width goes.
         int x = inner.left();
-        const QFont small = pixelFont(10);
+        const QFont small = projectGridViewPixelFont(10);
         for (const protocol::Book &book : listOf(entry.project.books)) {
             if (x + 50 > inner.right())
                 break;
@@ -100,7 +100,7 @@ void ProjectCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
             y += 74;
     }
     painter->setPen(m_softInk);
-    const QFont genreFont = pixelFont(12);
+    const QFont genreFont = projectGridViewPixelFont(12);
     painter->setFont(genreFont);
     painter->drawText(QRectF(inner.left(), y, inner.width(), 18), Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetricsF(genreFont).elidedText(entry.figures.overview.genreLine, Qt::ElideRight, inner.width()));
@@ -114,7 +114,7 @@ void ProjectCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         {"format_list_bulleted", cardCount(entry.figures.overview.chapterCount, QObject::tr("Chapter"), QObject::tr("Chapters"))},
         {"grid_view", cardCount(entry.figures.overview.sceneCount, QObject::tr("Scene"), QObject::tr("Scenes"))}};
     for (const auto &[icon, label] : stats) {
-        const int needed = 20 + QFontMetrics(pixelFont(12, QFont::Medium)).horizontalAdvance(label);
+        const int needed = 20 + QFontMetrics(projectGridViewPixelFont(12, QFont::Medium)).horizontalAdvance(label);
         if (!m_compact && at.x() > inner.left() && at.x() + needed > inner.right())
             at = QPoint(inner.left(), at.y() + 22);   // the wide card wraps its counts
         at.rx() += paintStat(*painter, at, icon, label, m_ink, m_softInk) + gap;
@@ -125,7 +125,7 @@ void ProjectCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->setPen(QColor::fromRgba(0xFFE6E7F2));
     painter->drawLine(QPointF(inner.left(), footerTop), QPointF(inner.right(), footerTop));
     const QRect dots = menuRect(card);
-    const QFont footerFont = pixelFont(12);
+    const QFont footerFont = projectGridViewPixelFont(12);
     painter->setFont(footerFont);
     painter->setPen(m_softInk);
     // A project the server has no edit time for yet shows a dash, not a dangling label.

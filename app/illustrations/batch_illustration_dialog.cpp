@@ -32,7 +32,7 @@ using protocol::Uuid;
 
 namespace {
 
-constexpr double kWidth = 760;
+constexpr double kBatchIllustrationDialogWidth = 760;
 
 } // namespace
 
@@ -56,7 +56,7 @@ struct BatchIllustrationDialog::Row
 
 BatchIllustrationDialog::BatchIllustrationDialog(ProviderContainer &container, Uuid projectId, std::vector<BatchIllustrationPage> pages,
                                                  RecordList<IllustrationAsset> referenceAssets, PictureBookImages *images, QWidget *parent)
-    : BrevadineDialog(container, tr("Generate all page illustrations"), kWidth, parent), m_projectId(projectId), m_pages(std::move(pages)),
+    : BrevadineDialog(container, tr("Generate all page illustrations"), kBatchIllustrationDialogWidth, parent), m_projectId(projectId), m_pages(std::move(pages)),
       m_referenceAssets(std::move(referenceAssets)), m_images(images)
 {
     setObjectName(QStringLiteral("batchIllustrationDialog"));

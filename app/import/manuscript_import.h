@@ -1,9 +1,11 @@
-// app/import/manuscript_import.h: the writes of an import, one item at a time and in order: the
-// book and the draft through the actions (online or offline), each chapter directly on the
-// server (it has no offline form), each scene and its text through the actions. A failure of one
-// chapter or scene is collected in the report and the walk goes on; a failure of the book or the
-// draft ends it with that error. `stillOpen` is asked before every step: once it says no, the
-// import stops where it is and the report says so.
+// app/import/manuscript_import.h: the writes of an import. The book and the draft come first (on
+// the server, or queued through the actions while offline); then the chapters with their scenes
+// and texts go to the server in a few calls of about two million characters each, every call one
+// transaction. A call that fails wrote nothing: its chapters and scenes are made again one at a
+// time, so that the report names each one that fails, with why. The project tree is read anew
+// once, at the end, and no write of the import is logged on its own: the dialog logs the import.
+// `stillOpen` is asked before every call: once it says no, the import stops where it is and the
+// report says so. A failure of the book or the draft ends it with that error.
 #pragma once
 
 #include "app/import/import_report.h"
@@ -32,24 +34,52 @@ struct ImportSteps
     std::function<void(const QString &)> progress;
 };
 
+// One chapter of an import as it is to be stored.
+struct ChapterToMake
+{
+    QString title;
+    std::vector<SceneToMake> scenes;
+    // A "Chapter 1" of sections met without a chapter: when it cannot be made, each of its scenes
+    // is named among the failures, else the chapter is, as skipped entirely.
+    bool gathering = false;
+    // Its scenes that came from scene sections after it, as they are gathered into a "Chapter 1"
+    // before the next chapter when this one cannot be made.
+    std::vector<SceneToMake> regathered;
+};
+
 // The title a new book gets: the trimmed text, or "Untitled".
 [[nodiscard]] QString newBookTitle(const QString &typed);
 // The name a new draft gets: the trimmed text, or "Draft 1".
 [[nodiscard]] QString newDraftName(const QString &typed);
 
+// The chapters a Word or Markdown import makes of its plans when every chapter can be made: the
+// sections met before any chapter gathered into a "Chapter 1" just before the first chapter (or
+// alone), a scene section's scenes at the end of the chapter before it. Ignored plans make nothing.
+[[nodiscard]] std::vector<ChapterToMake> chaptersOf(const std::vector<SectionPlan> &plans);
+
 class ManuscriptImport
 {
 public:
-    // Walks the plans that are not ignored; sections met before any chapter, and after a chapter
-    // that could not be made, are gathered into a chapter "Chapter 1".
+    // Most characters of scene text one call carries (far below the server's request limit).
+    static constexpr qsizetype kBatchCharacters = 2'000'000;
+
+    // Makes the destination and walks the plans that are not ignored.
     static QCoro::Task<> run(ProviderContainer &container, protocol::Project project, ImportDestination destination,
                              std::vector<SectionPlan> plans, ImportSteps steps, std::shared_ptr<ImportReport> report);
 
-    // One chapter made directly on the server, without a part and without a first scene.
-    static QCoro::Task<protocol::Chapter> createChapter(ProviderContainer &container, protocol::Uuid draftId, QString title);
-    // A scene and, when there is any, its text; false when the action gave no scene.
-    static QCoro::Task<bool> createScene(ProviderContainer &container, protocol::Uuid chapterId, QString title,
-                                         std::optional<QString> notes, std::optional<ImportContent> content);
+    // A new book without a draft, and a new empty draft of a book.
+    static QCoro::Task<protocol::Book> createBook(ProviderContainer &container, protocol::Project project, QString title);
+    static QCoro::Task<protocol::Draft> createDraft(ProviderContainer &container, protocol::Uuid bookId, QString name);
+
+    // The chapters into the draft, in order; the report counts what was made and names what failed.
+    static QCoro::Task<> store(ProviderContainer &container, protocol::Uuid draftId, std::vector<ChapterToMake> chapters,
+                               ImportSteps steps, std::shared_ptr<ImportReport> report);
+    // Awaits the import, then has the project tree and its counts read anew, however it ended.
+    static QCoro::Task<> thenReadAnew(ProviderContainer &container, QCoro::Task<> import);
+
+private:
+    static QCoro::Task<> walk(ProviderContainer &container, protocol::Project project, ImportDestination destination,
+                              std::vector<SectionPlan> plans, ImportSteps steps, std::shared_ptr<ImportReport> report);
 };
 
 } // namespace brevadine::app

@@ -48,7 +48,7 @@ bool fitsOneSave(const ParsedSection &section)
 }
 
 // Runs on the worker: a section the server would refuse is refused here, before anything is made.
-MarkdownRead counted(std::vector<ParsedSection> sections)
+MarkdownRead markdownImportDialogCounted(std::vector<ParsedSection> sections)
 {
     MarkdownRead read{std::move(sections), {}};
     for (const ParsedSection &section : read.sections) {
@@ -156,7 +156,7 @@ QCoro::Task<> MarkdownImportDialog::loadSingleFile(QString path)
     QFuture<WorkerResult<MarkdownRead>> job = inWorker<MarkdownRead>([path, fileName, control] {
         qint64 allowed = importer::kMaxMarkdownBytes;
         const QString text = readText(path, allowed);
-        return counted(MarkdownParser::parseFile(text, fileName, control.get()));
+        return markdownImportDialogCounted(MarkdownParser::parseFile(text, fileName, control.get()));
     });
     WorkerResult<MarkdownRead> parsed = co_await job;
     if (self && self->finishReading(control))
@@ -176,7 +176,7 @@ QCoro::Task<> MarkdownImportDialog::loadFiles(QStringList paths, QString failure
             control->step(i, paths.size());
             files.push_back(MarkdownFile{lastPathPart(paths[i]), readText(paths[i], allowed)});
         }
-        return counted(MarkdownParser::parseFiles(files));
+        return markdownImportDialogCounted(MarkdownParser::parseFiles(files));
     });
     WorkerResult<MarkdownRead> parsed = co_await job;
     if (self && self->finishReading(control))

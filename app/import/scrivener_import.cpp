@@ -37,6 +37,20 @@ constexpr std::array<std::pair<const char16_t *, FrontMatterPageType>, 14> kMatt
     {u"blank", FrontMatterPageType::blank},
 }};
 
+// Every chapter with its scenes, each scene with its text and its notes.
+std::vector<ChapterToMake> chaptersOf(const importer::ScrivenerProject &parsed)
+{
+    std::vector<ChapterToMake> chapters;
+    for (const importer::ScrivenerChapter &chapter : parsed.chapters) {
+        ChapterToMake made{chapter.title, {}, false, {}};
+        for (const ScrivenerScene &scene : chapter.scenes)
+            made.scenes.push_back(SceneToMake{scene.title, ImportContent{scene.content, scene.wordCount(), scene.charCount()},
+                                              quoted(scene.title), scene.sceneNotes()});
+        chapters.push_back(std::move(made));
+    }
+    return chapters;
+}
+
 } // namespace
 
 FrontMatterPageType frontMatterTypeFor(const QString &title)
@@ -71,6 +85,13 @@ QString researchBoardContent(const std::vector<ScrivenerScene> &documents)
 QCoro::Task<> ScrivenerImport::run(ProviderContainer &container, protocol::Project project, importer::ScrivenerProject parsed,
                                    ScrivenerChoices choices, ImportSteps steps, std::shared_ptr<ImportReport> report)
 {
+    co_await ManuscriptImport::thenReadAnew(container, walk(container, std::move(project), std::move(parsed), std::move(choices),
+                                                            std::move(steps), std::move(report)));
+}
+
+QCoro::Task<> ScrivenerImport::walk(ProviderContainer &container, protocol::Project project, importer::ScrivenerProject parsed,
+                                    ScrivenerChoices choices, ImportSteps steps, std::shared_ptr<ImportReport> report)
+{
     const auto stopped = [&] {
         if (steps.stillOpen())
             return false;
@@ -82,12 +103,7 @@ QCoro::Task<> ScrivenerImport::run(ProviderContainer &container, protocol::Proje
 
     if (!report->createdBook) {
         steps.progress(QStringLiteral("Creating book…"));
-        protocol::NewBookRequest request;
-        request.project = project;
-        request.title = choices.bookTitle;
-        request.skipInitialDraft = true;
-        report->createdBook = co_await ProjectActions::createBook(container, request, project.id);
-        report->createdBook->title = choices.bookTitle;
+        report->createdBook = co_await ManuscriptImport::createBook(container, project, choices.bookTitle);
         if (stopped())
             co_return;
     }
@@ -96,49 +112,15 @@ QCoro::Task<> ScrivenerImport::run(ProviderContainer &container, protocol::Proje
 
     if (!report->createdDraft) {
         steps.progress(QStringLiteral("Creating draft…"));
-        protocol::NewDraftRequest request;
-        request.name = choices.draftName;
-        request.bookId = book.id;
-        request.skipInitialContent = true;
-        report->createdDraft = co_await ProjectActions::createDraft(container, request);
+        report->createdDraft = co_await ManuscriptImport::createDraft(container, book.id, choices.draftName);
         if (stopped())
             co_return;
     }
     const protocol::Uuid draftId = report->createdDraft->id;
 
-    const int chapters = int(parsed.chapters.size());
-    for (int i = 0; i < chapters; ++i) {
-        const importer::ScrivenerChapter &chapter = parsed.chapters[size_t(i)];
-        steps.progress(QStringLiteral("Creating chapter %1 of %2…").arg(i + 1).arg(chapters));
-        std::optional<protocol::Chapter> made;
-        try {
-            made = co_await ManuscriptImport::createChapter(container, draftId, chapter.title);
-            ++report->chapterCount;
-        } catch (...) {
-            report->failures << QStringLiteral("Chapter ") + quoted(chapter.title) + QStringLiteral(" (skipped entirely)");
-        }
-        if (stopped())
-            co_return;
-        if (!made)
-            continue;
-        const int scenes = int(chapter.scenes.size());
-        for (int j = 0; j < scenes; ++j) {
-            const ScrivenerScene &scene = chapter.scenes[size_t(j)];
-            steps.progress(QStringLiteral("Importing scene %1 of %2 (chapter %3)…").arg(j + 1).arg(scenes).arg(i + 1));
-            const ImportContent content{scene.content, scene.wordCount(), scene.charCount()};
-            try {
-                const bool created = co_await ManuscriptImport::createScene(container, made->id, scene.title, scene.sceneNotes(), content);
-                if (created)
-                    ++report->sceneCount;
-                else
-                    report->failures << quoted(scene.title);
-            } catch (...) {
-                report->failures << quoted(scene.title);
-            }
-            if (stopped())
-                co_return;
-        }
-    }
+    co_await ManuscriptImport::store(container, draftId, chaptersOf(parsed), steps, report);
+    if (stopped())
+        co_return;
 
     if (choices.frontMatter && !parsed.frontMatter.empty()) {
         steps.progress(QStringLiteral("Importing front matter…"));

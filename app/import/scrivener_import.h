@@ -30,6 +30,10 @@ class ScrivenerImport
 public:
     static QCoro::Task<> run(ProviderContainer &container, protocol::Project project, importer::ScrivenerProject parsed,
                              ScrivenerChoices choices, ImportSteps steps, std::shared_ptr<ImportReport> report);
+
+private:
+    static QCoro::Task<> walk(ProviderContainer &container, protocol::Project project, importer::ScrivenerProject parsed,
+                              ScrivenerChoices choices, ImportSteps steps, std::shared_ptr<ImportReport> report);
 };
 
 } // namespace brevadine::app

@@ -46,12 +46,12 @@ ScrivenerRead withWords(std::optional<ScrivenerProject> project)
     return read;
 }
 
-constexpr int kMaxContentHeight = 520;
-constexpr int kMaxListHeight = 180;
-constexpr std::chrono::milliseconds kNoticeTime{4'000};
+constexpr int kScrivenerImportDialogMaxContentHeight = 520;
+constexpr int kScrivenerImportDialogMaxListHeight = 180;
+constexpr std::chrono::milliseconds kScrivenerImportDialogNoticeTime{4'000};
 constexpr std::chrono::milliseconds kLongNoticeTime{8'000};
 
-QString counted(qint64 n, const QString &word)
+QString scrivenerImportDialogCounted(qint64 n, const QString &word)
 {
     return QStringLiteral("%1 %2%3").arg(n).arg(word, n == 1 ? QString() : QStringLiteral("s"));
 }
@@ -143,7 +143,7 @@ ScrivenerImportDialog::ScrivenerImportDialog(ProviderContainer &container, QWidg
     auto *list = new QScrollArea;
     list->setObjectName(QStringLiteral("chapterList"));
     list->setWidgetResizable(true);
-    list->setMaximumHeight(kMaxListHeight);
+    list->setMaximumHeight(kScrivenerImportDialogMaxListHeight);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setStyleSheet(QStringLiteral("QScrollArea#chapterList { border: 1px solid %1; border-radius: 8px; background: transparent; }")
                             .arg(cssColor(withOpacity(QColor::fromRgba(colors().softInk), 0.2))));
@@ -172,7 +172,7 @@ ScrivenerImportDialog::ScrivenerImportDialog(ProviderContainer &container, QWidg
     m_pages->addWidget(pick);
     m_pages->addWidget(preview);
     m_pages->addWidget(m_progress);
-    m_pages->setMaximumHeight(kMaxContentHeight);
+    m_pages->setMaximumHeight(kScrivenerImportDialogMaxContentHeight);
     setContent(m_pages);
 
     m_cancel = addAction(tr("Cancel"), false);
@@ -343,21 +343,21 @@ void ScrivenerImportDialog::showPreview()
         title->setText(title->fontMetrics().elidedText(chapter.title, Qt::ElideRight, 300));
         title->setToolTip(chapter.title);
         layout->addWidget(title, 1);
-        auto *count = new QLabel(counted(qint64(chapter.scenes.size()), tr("scene")));
+        auto *count = new QLabel(scrivenerImportDialogCounted(qint64(chapter.scenes.size()), tr("scene")));
         count->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(QColor::fromRgba(colors().softInk))));
         layout->addWidget(count);
         m_chapterColumn->addWidget(row);
     }
     m_chapterColumn->addStretch();
     const int words = m_words;
-    m_stats->setText(QStringList{counted(qint64(m_project->chapters.size()), tr("chapter")),
-                                 counted(m_project->totalScenes(), tr("scene")),
+    m_stats->setText(QStringList{scrivenerImportDialogCounted(qint64(m_project->chapters.size()), tr("chapter")),
+                                 scrivenerImportDialogCounted(m_project->totalScenes(), tr("scene")),
                                  words < 1 ? tr("no content") : QStringLiteral("~") + shortCount(words) + tr(" words")}
                          .join(QStringLiteral(" · ")));
     const bool hasFrontMatter = !m_project->frontMatter.empty();
     const bool hasResearch = !m_project->research.empty();
-    m_frontMatterText->setText(counted(qint64(m_project->frontMatter.size()), tr("page")) + tr(" (title page, copyright, …)"));
-    m_researchText->setText(counted(qint64(m_project->research.size()), tr("document")) + tr(" as notes on a new research board"));
+    m_frontMatterText->setText(scrivenerImportDialogCounted(qint64(m_project->frontMatter.size()), tr("page")) + tr(" (title page, copyright, …)"));
+    m_researchText->setText(scrivenerImportDialogCounted(qint64(m_project->research.size()), tr("document")) + tr(" as notes on a new research board"));
     m_frontMatterRow->setVisible(hasFrontMatter);
     m_researchRow->setVisible(hasResearch);
     m_extras->setVisible(hasFrontMatter || hasResearch);
@@ -374,7 +374,7 @@ QCoro::Task<> ScrivenerImportDialog::runImport()
     const AsyncValue<std::optional<protocol::Project>> current = container().read(initialLoadProvider);
     const std::optional<protocol::Project> project = current.valueOrNull() ? *current.valueOrNull() : std::nullopt;
     if (!project) {
-        SnackBar::show(noticeHost, tr("No active project found. Please select a project first."), 0xFF30344B, kNoticeTime);
+        SnackBar::show(noticeHost, tr("No active project found. Please select a project first."), 0xFF30344B, kScrivenerImportDialogNoticeTime);
         co_return;
     }
     ScrivenerChoices choices{m_title->trimmed(), m_draft->trimmed(), m_frontMatter->isChecked(), m_research->isChecked()};

@@ -41,7 +41,7 @@ QColor kindColor(SectionKind kind, const BrevadineTheme &theme)
     return QColor(0x96, 0x98, 0xB4);
 }
 
-QString counted(qsizetype n, const QString &word)
+QString countOf(qsizetype n, const QString &word)
 {
     return QStringLiteral("%1 %2%3").arg(n).arg(word, n == 1 ? QString() : QStringLiteral("s"));
 }
@@ -373,7 +373,7 @@ void SectionImportDialog::refreshCounts()
         const SectionKind kind = kindOf(i);
         (kind == SectionKind::chapter ? chapters : kind == SectionKind::scene ? scenes : ignored)++;
     }
-    QString caption = tr("SECTIONS  ·  ") + counted(chapters, tr("chapter")) + QStringLiteral("  ") + counted(scenes, tr("scene"));
+    QString caption = tr("SECTIONS  ·  ") + countOf(chapters, tr("chapter")) + QStringLiteral("  ") + countOf(scenes, tr("scene"));
     if (ignored > 0)
         caption += QStringLiteral("  %1 ignored").arg(ignored);
     m_sectionsDivider->setCaption(caption);

@@ -27,6 +27,7 @@ struct SceneToMake
     QString title;
     std::optional<ImportContent> content;   // none: the scene is made and left empty
     QString failureEntry;                   // what the summary names when it fails
+    std::optional<QString> notes;
 };
 
 struct SectionPlan

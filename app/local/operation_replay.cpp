@@ -210,7 +210,11 @@ QCoro::Task<std::optional<SaveRefusal>> refusalOfSave(ReplayContext &r, const Sc
 void keepForOffer(ReplayContext &r, const SceneSavePayload &p, bool sceneStands)
 {
     const std::shared_ptr<CacheStore> store = r.container.read(cacheStoreProvider);
-    offerRecoveryCopy(*store, p.sceneId, p.content);
+    const DeletedScene known = cachedPlaceOf(r.container, p.sceneId);
+    const RecoveryPlace place{.title = p.sceneTitle ? p.sceneTitle : known.title,
+                              .chapterId = p.chapterId ? p.chapterId : known.chapterId,
+                              .draftId = p.draftId ? p.draftId : known.draftId};
+    offerRecoveryCopy(*store, p.sceneId, p.content, place);
     if (!sceneStands)
         return;
     store->remove(CK::sceneContent(p.sceneId));

@@ -12,24 +12,40 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace brevadine::app {
+
+// Where the scene stood when the copy was written: what names the scene, and where its words go
+// back, should another device delete it meanwhile.
+struct RecoveryPlace
+{
+    std::optional<QString> title;
+    std::optional<protocol::Uuid> chapterId;
+    std::optional<protocol::Uuid> draftId;
+};
 
 struct RecoveryCopy
 {
     QString content;        // the scene's Delta JSON text
     qint64 writtenBy = 0;   // the process that wrote it: an editor never offers its own run's copy
     bool refused = false;   // words the server would not take, not words a run left unsaved
+    RecoveryPlace place;
 };
 
 // Queues the write and returns at once; `content` runs on the writer thread, so it takes what it
-// encodes by value. Throws FileWriteError when the last background write of the copy failed.
-void writeRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId, std::function<QString()> content);
+// encodes by value; what `place` leaves out stays as the copy before knew it. Throws
+// FileWriteError when the last background write of the copy failed.
+void writeRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId, std::function<QString()> content,
+                       RecoveryPlace place = {});
 // Words the server will not take, kept for the author: written by no editor's run, so the next
 // editor to load the scene offers them, in this run too.
-void offerRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId, QString content);
+void offerRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId, QString content,
+                       RecoveryPlace place = {});
 // None when there is no copy or it cannot be read: a copy is a second chance, never a new fault.
 [[nodiscard]] std::optional<RecoveryCopy> readRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId);
 void removeRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId);
+// The scenes that have a copy on this device, as the cache folder holds them now.
+[[nodiscard]] std::vector<protocol::Uuid> scenesWithRecoveryCopies(const CacheStore &store);
 
 } // namespace brevadine::app

@@ -21,11 +21,11 @@ namespace {
 constexpr QRgb kSage = 0xFF6F8A7A;
 constexpr QRgb kMaterialGrey = 0xFF9E9E9E;
 constexpr QRgb kMaterialOrange = 0xFFFF9800;
-constexpr QRgb kGold = 0xFFC89D4A;
+constexpr QRgb kMindMapOverlaysGold = 0xFFC89D4A;
 constexpr QRgb kRed800 = 0xFFC62828;
 constexpr QRgb kLightBlue = 0xFF03A9F4;
 constexpr QRgb kLightBlueAccent = 0xFF40C4FF;
-constexpr QRgb kTealAccent = 0xFF64FFDA;
+constexpr QRgb kMindMapOverlaysTealAccent = 0xFF64FFDA;
 constexpr int kMenuButtonSize = 44;
 
 void paintRound(QToolButton *button, QRgb background)
@@ -164,7 +164,7 @@ void MindMapWidget::buildMenu()
     hints->setSpacing(10);
     m_boxHint = hintLabel(tr("Drag a box to select nodes"), kLightBlueAccent, m_hints);
     m_linkHint = hintLabel(tr("Select target node to link"), kMaterialOrange, m_hints);
-    m_groupHint = hintLabel(tr("Drag to move group \u2022 Tap to deselect"), kTealAccent, m_hints);
+    m_groupHint = hintLabel(tr("Drag to move group \u2022 Tap to deselect"), kMindMapOverlaysTealAccent, m_hints);
     hints->addWidget(m_boxHint);
     hints->addWidget(m_linkHint);
     hints->addWidget(m_groupHint);
@@ -254,7 +254,7 @@ void MindMapWidget::refreshOverlays()
     b.link->setToolTip(m_linkMode ? tr("Cancel linking") : tr("Link to another node"));
     b.entity->setVisible(node);
     const bool linked = node && node->isLinkedToEntity();
-    paintRound(b.entity, linked ? kMaterialGrey : kGold);
+    paintRound(b.entity, linked ? kMaterialGrey : kMindMapOverlaysGold);
     b.entity->setIcon(common::Icon(linked ? "link_off" : "attach_file", Qt::white, 22));
     b.entity->setToolTip(linked ? tr("Unlink entity (") + node->entityTitle.value_or(QString()) + u')' : tr("Link to project entity"));
     b.remove->setVisible(node);

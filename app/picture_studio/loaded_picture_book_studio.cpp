@@ -267,9 +267,9 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
     cover->setMenu(coverMenu);
     cover->setPopupMode(QToolButton::InstantPopup);
     divider();
-    button("zoomOutButton", tr("Zoom out"), "zoom_out_rounded", [this] { zoomCanvas(0.8); });
-    button("resetZoomButton", tr("Reset zoom"), "center_focus_strong_rounded", [this] { resetCanvasZoom(); });
-    button("zoomInButton", tr("Zoom in"), "zoom_in_rounded", [this] { zoomCanvas(1.25); });
+    button("zoomOutButton", tr("Zoom out"), "zoom_out_rounded", [this] { m_canvas->zoomBy(0.8); });
+    button("fitToViewButton", tr("Fit to view"), "center_focus_strong_rounded", [this] { m_canvas->fitToView(); });
+    button("zoomInButton", tr("Zoom in"), "zoom_in_rounded", [this] { m_canvas->zoomBy(1.25); });
     button("guidesButton", tr("Hide safe-area guides"), "grid_on_outlined", [this] { toggleGuides(); });
     button("bookSettingsButton", tr("Book settings"), "tune_rounded", [this] { editDocumentSettings(); });
     button("publicationSettingsButton", tr("Publication settings"), "auto_stories_outlined", [this] { editPublicationSettings(); });
@@ -761,17 +761,6 @@ QCoro::Task<> LoadedPictureBookStudio::openStoryAssist()
     if (self)
         m_storyAssistRunning = false;
 }
-
-void LoadedPictureBookStudio::zoomCanvas(double factor)
-{
-    const QTransform value = m_transform->value();
-    const double current = m_transform->scale();
-    const double ratio = std::clamp(current * factor, PictureBookCanvas::kMinScale, PictureBookCanvas::kMaxScale) / current;
-    // The scale changes about the content's origin as shown: the pan stays.
-    m_transform->setValue(QTransform(value.m11() * ratio, value.m12() * ratio, value.m21() * ratio, value.m22() * ratio, value.dx(), value.dy()));
-}
-
-void LoadedPictureBookStudio::resetCanvasZoom() { m_transform->setValue(QTransform()); }
 
 void LoadedPictureBookStudio::toggleGuides()
 {

@@ -157,8 +157,6 @@ public:
     [[nodiscard]] const std::optional<protocol::Uuid> &selectedElementId() const { return m_selectedElementId; }
     [[nodiscard]] PictureBookPreviewMenu *previewMenu() const { return m_previewMenu; }
     [[nodiscard]] PictureBookExportMenu *exportMenu() const { return m_exportMenu; }
-    void zoomCanvas(double factor);
-    void resetCanvasZoom();
     void toggleGuides();
 
     // The illustration library's commands. A delete first removes or replaces the asset's

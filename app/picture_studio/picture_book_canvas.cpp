@@ -6,6 +6,7 @@
 #include "common/icons/icon.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -78,6 +79,7 @@ PictureBookCanvas::PictureBookCanvas(CanvasTransform *transform, PictureBookImag
 {
     setObjectName(QStringLiteral("pictureBookCanvas"));
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);   // the zoom keys
     setMinimumSize(200, 200);
     connect(m_transform, &CanvasTransform::changed, this, qOverload<>(&QWidget::update));
     connect(m_images, &PictureBookImages::arrived, this, qOverload<>(&QWidget::update));
@@ -136,6 +138,51 @@ QPointF PictureBookCanvas::pageOrigin(int index) const { return QPointF(kMargin 
 QRectF PictureBookCanvas::pageRect(int index) const
 {
     return m_transform->value().mapRect(QRectF(pageOrigin(index), pageSize()));
+}
+
+QSizeF PictureBookCanvas::contentSize() const
+{
+    const int pages = std::max(1, pageCount());
+    return {2 * kMargin + pages * pageSize().width() + (pages - 1) * kDivider, 2 * kMargin + kPageHeight};
+}
+
+void PictureBookCanvas::zoomBy(double factor)
+{
+    const double current = m_transform->scale();
+    const double ratio = std::clamp(current * factor, std::min(kMinScale, fitScale()), kMaxScale) / current;
+    const QPointF middle = QRectF(rect()).center();
+    const QTransform about = QTransform::fromTranslate(-middle.x(), -middle.y()) * QTransform::fromScale(ratio, ratio)
+                             * QTransform::fromTranslate(middle.x(), middle.y());
+    m_transform->setValue(m_transform->value() * about);
+}
+
+double PictureBookCanvas::fitScale() const
+{
+    const QSizeF content = contentSize();
+    return std::min({width() / content.width(), height() / content.height(), kMaxScale});
+}
+
+void PictureBookCanvas::fitToView()
+{
+    const QSizeF content = contentSize();
+    const double scale = fitScale();
+    m_transform->setValue(QTransform(scale, 0, 0, scale, (width() - content.width() * scale) / 2, (height() - content.height() * scale) / 2));
+}
+
+void PictureBookCanvas::keyPressEvent(QKeyEvent *event)
+{
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (command && (event->key() == Qt::Key_Equal || event->key() == Qt::Key_Plus))
+        zoomBy(1.25);
+    else if (command && event->key() == Qt::Key_Minus)
+        zoomBy(0.8);
+    else if (command && event->key() == Qt::Key_0)
+        fitToView();
+    else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 std::optional<QRectF> PictureBookCanvas::safeAreaGuide(int index) const
@@ -434,8 +481,7 @@ void PictureBookCanvas::panBy(QPointF delta)
 {
     const QTransform value = m_transform->value();
     const double scale = m_transform->scale();
-    const int pages = std::max(1, pageCount());
-    const QSizeF content(2 * kMargin + pages * pageSize().width() + (pages - 1) * kDivider, 2 * kMargin + kPageHeight);
+    const QSizeF content = contentSize();
     // The content may leave the view by at most kPanBeyond pixels on every side.
     const auto limit = [&](double position, double contentLength, double viewLength) {
         const double low = std::min(viewLength - contentLength * scale - kPanBeyond, kPanBeyond);

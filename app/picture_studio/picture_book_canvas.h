@@ -75,6 +75,15 @@ public:
     [[nodiscard]] QSizeF pageSize() const;   // in content pixels
     [[nodiscard]] int pageCount() const;
     [[nodiscard]] QRectF pageRect(int index) const;
+    // The spread with its margins, in content pixels.
+    [[nodiscard]] QSizeF contentSize() const;
+    // Zooms about the middle of the canvas, so that what the author looks at stays in view.
+    void zoomBy(double factor);
+    // Shows the whole spread centred, as large as the canvas allows up to the zoom-in limit.
+    void fitToView();
+    // The zoom at which the whole content fits the view; below the usual zoom-out limit on a
+    // narrow view, which then zooms out as far as this.
+    [[nodiscard]] double fitScale() const;
     [[nodiscard]] QPointF elementCenter(const QString &elementId) const;
     [[nodiscard]] QPointF rotationHandleCenter(const QString &elementId) const;
     [[nodiscard]] QPointF resizeHandleCenter(const QString &elementId) const;
@@ -93,6 +102,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    // Ctrl (or Meta) with "=", "-" and "0": zoom in, out, and fit.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     enum class Gesture { none, pan, pageTap, move, rotate, resize };

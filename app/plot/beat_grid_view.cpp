@@ -17,20 +17,20 @@
 namespace brevadine::app {
 namespace {
 
-constexpr QRgb kInk = 0xFF0A0B12;
-constexpr QRgb kMist = 0xFF9CA0C0;
-constexpr int kMargin = 40;
+constexpr QRgb kBeatGridViewInk = 0xFF0A0B12;
+constexpr QRgb kBeatGridViewMist = 0xFF9CA0C0;
+constexpr int kBeatGridViewMargin = 40;
 constexpr int kTop = 16;
 constexpr int kChipHeight = 26;
 constexpr int kChipGap = 6;
 
-QColor faded(QColor color, double opacity)
+QColor beatGridViewFaded(QColor color, double opacity)
 {
     color.setAlphaF(float(opacity));
     return color;
 }
 
-QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal, double spacing = 0)
+QFont beatGridViewPixelFont(int pixels, QFont::Weight weight = QFont::Normal, double spacing = 0)
 {
     QFont font;
     font.setPixelSize(pixels);
@@ -40,7 +40,7 @@ QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal, double spacing
     return font;
 }
 
-void drawText(QPainter &painter, const QRect &box, const QString &text, const QFont &font, const QColor &color)
+void beatGridViewDrawText(QPainter &painter, const QRect &box, const QString &text, const QFont &font, const QColor &color)
 {
     painter.setFont(font);
     painter.setPen(color);
@@ -188,10 +188,10 @@ void BeatGridView::layoutRows()
     static_cast<QStackedLayout *>(layout())->setCurrentWidget(m_povs.isEmpty() ? static_cast<QWidget *>(m_message) : m_scroll);
     const int width = kChapterWidth + kColumnWidth * int(m_povs.size());
     int y = kTop;
-    m_rows.push_back(BeatGridRow{BeatGridRowKind::header, QRect(kMargin, y, width, 40)});
+    m_rows.push_back(BeatGridRow{BeatGridRowKind::header, QRect(kBeatGridViewMargin, y, width, 40)});
     y += 41;
     for (const protocol::PlotBook &book : m_inputs.books) {
-        m_rows.push_back(BeatGridRow{BeatGridRowKind::book, QRect(kMargin, y, width, 36),
+        m_rows.push_back(BeatGridRow{BeatGridRowKind::book, QRect(kBeatGridViewMargin, y, width, 36),
                                      tr("Book ") + QString::number(book.bookNumber) + QStringLiteral(": ") + book.title});
         y += 36;
         addScope(m_inputs.chaptersForBook(book.id), m_inputs.partsForBook(book.id), y);
@@ -201,7 +201,7 @@ void BeatGridView::layoutRows()
     for (size_t i = 0; i < m_chips.size() && !current.isNull(); ++i)
         if (m_chips[i].scene.id.toString() == current)
             m_current = int(i);
-    content()->resize(kMargin * 2 + width, y + 40);
+    content()->resize(kBeatGridViewMargin * 2 + width, y + 40);
     content()->update();
 }
 
@@ -210,7 +210,7 @@ void BeatGridView::addScope(const PlotChapters &chapters, const PlotParts &parts
     const ScopeSplit split = splitScope(chapters, parts);
     const int width = kChapterWidth + kColumnWidth * int(m_povs.size());
     for (const PartScope &scope : split.parts) {
-        m_rows.push_back(BeatGridRow{BeatGridRowKind::part, QRect(kMargin, y, width, 30), tr("PART · ") + scope.part.title});
+        m_rows.push_back(BeatGridRow{BeatGridRowKind::part, QRect(kBeatGridViewMargin, y, width, 30), tr("PART · ") + scope.part.title});
         y += 30;
         for (const protocol::PlotChapter &chapter : scope.chapters)
             addChapter(chapter, y);
@@ -228,13 +228,13 @@ void BeatGridView::addChapter(const protocol::PlotChapter &chapter, int &y)
             if (!scene.povCharacter)
                 continue;
             const int column = int(m_povs.indexOf(*scene.povCharacter));
-            const int x = kMargin + kChapterWidth + column * kColumnWidth + 8;
+            const int x = kBeatGridViewMargin + kChapterWidth + column * kColumnWidth + 8;
             const int top = y + 10 + perColumn[size_t(column)]++ * (kChipHeight + kChipGap);
             m_chips.push_back(GridSceneChip{scene, column, QRect(x, top, kColumnWidth - 16, kChipHeight)});
         }
     const int tallest = perColumn.empty() ? 0 : *std::ranges::max_element(perColumn);
     const int height = std::max(64, 10 + tallest * (kChipHeight + kChipGap) + 4);
-    m_rows.push_back(BeatGridRow{BeatGridRowKind::chapter, QRect(kMargin, y, width, height), chapter.title,
+    m_rows.push_back(BeatGridRow{BeatGridRowKind::chapter, QRect(kBeatGridViewMargin, y, width, height), chapter.title,
                                  tr("CH ") + QString::number(chapter.chapterNumber)});
     y += height;
 }
@@ -244,8 +244,8 @@ void BeatGridContent::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor accent = m_view->m_inputs.accentColor;
-    const QColor ink = QColor::fromRgba(kInk);
-    const QColor line = faded(QColor::fromRgba(kMist), 0.3);
+    const QColor ink = QColor::fromRgba(kBeatGridViewInk);
+    const QColor line = beatGridViewFaded(QColor::fromRgba(kBeatGridViewMist), 0.3);
     const QRect exposed = event->rect();
     const std::vector<BeatGridRow> &rows = m_view->m_rows;
     if (rows.empty())
@@ -261,32 +261,32 @@ void BeatGridContent::paintEvent(QPaintEvent *event)
         const QRect first(row.rect.left(), row.rect.top(), BeatGridView::kChapterWidth, row.rect.height());
         switch (row.kind) {
         case BeatGridRowKind::header:
-            drawText(painter, first.adjusted(16, 0, -8, 0), tr("CHAPTER"), pixelFont(10, QFont::Black, 1.4), faded(ink, 0.5));
+            beatGridViewDrawText(painter, first.adjusted(16, 0, -8, 0), tr("CHAPTER"), beatGridViewPixelFont(10, QFont::Black, 1.4), beatGridViewFaded(ink, 0.5));
             for (int c = 0; c < povs.size(); ++c) {
                 const QRect cell(first.right() + 1 + c * BeatGridView::kColumnWidth, row.rect.top(), BeatGridView::kColumnWidth, row.rect.height());
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(povColor(povs[c], accent));
                 painter.drawEllipse(QRectF(cell.left() + 12, cell.center().y() - 5, 10, 10));
-                drawText(painter, cell.adjusted(28, 0, -8, 0), povs[c], pixelFont(12, QFont::Bold), ink);
+                beatGridViewDrawText(painter, cell.adjusted(28, 0, -8, 0), povs[c], beatGridViewPixelFont(12, QFont::Bold), ink);
             }
             painter.fillRect(QRect(row.rect.left(), row.rect.bottom() + 1, row.rect.width(), 1), line);
             break;
         case BeatGridRowKind::book:
-            painter.fillRect(row.rect, faded(accent, 0.07));
-            painter.fillRect(QRect(row.rect.left(), row.rect.top(), row.rect.width(), 1), faded(accent, 0.5));
+            painter.fillRect(row.rect, beatGridViewFaded(accent, 0.07));
+            painter.fillRect(QRect(row.rect.left(), row.rect.top(), row.rect.width(), 1), beatGridViewFaded(accent, 0.5));
             common::Icon("menu_book", accent, 16).paint(painter, QRectF(first.left() + 12, first.center().y() - 8, 16, 16));
-            drawText(painter, first.adjusted(36, 0, -8, 0), row.title, pixelFont(13, QFont::Bold), accent);
+            beatGridViewDrawText(painter, first.adjusted(36, 0, -8, 0), row.title, beatGridViewPixelFont(13, QFont::Bold), accent);
             break;
         case BeatGridRowKind::part:
-            painter.fillRect(row.rect, faded(accent, 0.035));
-            painter.fillRect(QRect(row.rect.left(), row.rect.top(), row.rect.width(), 1), faded(accent, 0.25));
-            common::Icon("folder_open", faded(ink, 0.6), 14).paint(painter, QRectF(first.left() + 26, first.center().y() - 7, 14, 14));
-            drawText(painter, first.adjusted(46, 0, -8, 0), row.title, pixelFont(10, QFont::Black, 1.0), faded(ink, 0.7));
+            painter.fillRect(row.rect, beatGridViewFaded(accent, 0.035));
+            painter.fillRect(QRect(row.rect.left(), row.rect.top(), row.rect.width(), 1), beatGridViewFaded(accent, 0.25));
+            common::Icon("folder_open", beatGridViewFaded(ink, 0.6), 14).paint(painter, QRectF(first.left() + 26, first.center().y() - 7, 14, 14));
+            beatGridViewDrawText(painter, first.adjusted(46, 0, -8, 0), row.title, beatGridViewPixelFont(10, QFont::Black, 1.0), beatGridViewFaded(ink, 0.7));
             break;
         case BeatGridRowKind::chapter: {
             painter.fillRect(QRect(row.rect.left(), row.rect.top(), row.rect.width(), 1), line);
-            drawText(painter, QRect(first.left() + 16, first.top() + 8, first.width() - 24, 16), row.number, pixelFont(10, QFont::Black, 1.2), accent);
-            painter.setFont(pixelFont(13, QFont::DemiBold));
+            beatGridViewDrawText(painter, QRect(first.left() + 16, first.top() + 8, first.width() - 24, 16), row.number, beatGridViewPixelFont(10, QFont::Black, 1.2), accent);
+            painter.setFont(beatGridViewPixelFont(13, QFont::DemiBold));
             painter.setPen(ink);
             const QRect titleBox(first.left() + 16, first.top() + 26, first.width() - 28, 34);
             const QFontMetrics metrics(painter.font());
@@ -305,18 +305,18 @@ void BeatGridContent::paintEvent(QPaintEvent *event)
             continue;
         const QColor color = povColor(povs[chip.column], accent);
         const bool selected = m_view->m_inputs.selectedSceneId && *m_view->m_inputs.selectedSceneId == chip.scene.id.toString();
-        painter.setBrush(faded(color, selected ? 0.25 : (int(i) == m_view->m_hovered ? 0.18 : 0.12)));
-        painter.setPen(QPen(selected ? color : faded(color, 0.3), selected ? 1.5 : 1));
+        painter.setBrush(beatGridViewFaded(color, selected ? 0.25 : (int(i) == m_view->m_hovered ? 0.18 : 0.12)));
+        painter.setPen(QPen(selected ? color : beatGridViewFaded(color, 0.3), selected ? 1.5 : 1));
         painter.drawRoundedRect(QRectF(chip.rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
         if (hasFocus() && int(i) == m_view->m_current) {
-            painter.setPen(QPen(faded(ink, 0.7), 1.2, Qt::DotLine));
+            painter.setPen(QPen(beatGridViewFaded(ink, 0.7), 1.2, Qt::DotLine));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(QRectF(chip.rect).adjusted(-2, -2, 2, 2), 7, 7);
         }
         painter.setPen(Qt::NoPen);
         painter.setBrush(plotSceneStatusColor(chip.scene.status, colors));
         painter.drawEllipse(QRectF(chip.rect.left() + 8, chip.rect.center().y() - 2.5, 5, 5));
-        drawText(painter, chip.rect.adjusted(19, 0, -6, 0), chip.scene.title, pixelFont(12), ink);
+        beatGridViewDrawText(painter, chip.rect.adjusted(19, 0, -6, 0), chip.scene.title, beatGridViewPixelFont(12), ink);
     }
 }
 

@@ -18,19 +18,19 @@ namespace brevadine::app {
 namespace {
 
 using G = CanvasGeometry;
-constexpr QRgb kDanger = 0xFF8A4A4A;
+constexpr QRgb kCanvasNodesDanger = 0xFF8A4A4A;
 constexpr double kDot = 14;
 constexpr double kChainY = 90;
 
-QColor faded(QColor color, double opacity)
+QColor canvasNodesFaded(QColor color, double opacity)
 {
     color.setAlphaF(float(opacity));
     return color;
 }
 
-QColor white(double opacity) { return faded(Qt::white, opacity); }
+QColor white(double opacity) { return canvasNodesFaded(Qt::white, opacity); }
 
-QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal, double spacing = 0)
+QFont canvasNodesPixelFont(int pixels, QFont::Weight weight = QFont::Normal, double spacing = 0)
 {
     QFont font;
     font.setPixelSize(pixels);
@@ -71,14 +71,14 @@ double drawWrapped(QPainter &painter, const QRectF &box, const QString &text, co
 // A small accent chip with one line; answers its width.
 double drawChip(QPainter &painter, QPointF at, const QString &text, const QColor &accent, double maxWidth)
 {
-    const QFont font = pixelFont(10, QFont::Bold, 0.6);
+    const QFont font = canvasNodesPixelFont(10, QFont::Bold, 0.6);
     const QFontMetricsF metrics(font);
     const double w = std::min(metrics.horizontalAdvance(text) + 12, maxWidth);
     if (w < 16)
         return 0;
     const QRectF box(at, QSizeF(w, 18));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(faded(accent, 0.2));
+    painter.setBrush(canvasNodesFaded(accent, 0.2));
     painter.drawRoundedRect(box, 4, 4);
     painter.setFont(font);
     painter.setPen(accent.lighter(140));
@@ -172,7 +172,7 @@ void CanvasChapterNode::paint(QPainter &painter, const protocol::PlotChapter &ch
     const QRectF box(at, QSizeF(G::kChapterWidth, G::kChapterHeight));
     drawCardBox(painter, box.adjusted(0.5, 0.5, -0.5, -0.5), white(look.hovered ? 0.09 : 0.06), QPen(white(look.hovered ? 0.22 : 0.14), 1));
     {
-        const QFont number = pixelFont(13, QFont::Black);
+        const QFont number = canvasNodesPixelFont(13, QFont::Black);
         const QString numberText = u'#' + QString::number(chapter.chapterNumber);
         painter.setFont(number);
         painter.setPen(look.accent.lighter(130));
@@ -182,14 +182,14 @@ void CanvasChapterNode::paint(QPainter &painter, const protocol::PlotChapter &ch
             drawChip(painter, QPointF(at.x() + 16 + numberWidth + 8, at.y() + 15), look.bookLabel, look.accent,
                      buttonRect(Button::addScene).left() - 16 - numberWidth - 8 - 8);
         for (const Button button : kChapterButtons)
-            common::Icon(iconOf(button), button == Button::remove ? QColor::fromRgba(kDanger) : white(0.6), 16)
+            common::Icon(iconOf(button), button == Button::remove ? QColor::fromRgba(kCanvasNodesDanger) : white(0.6), 16)
                 .paint(painter, buttonRect(button).translated(at));
         double y = at.y() + 44;
         y += drawWrapped(painter, QRectF(at.x() + 16, y, G::kChapterWidth - 32, 60), chapter.title, displayFont(15), Qt::white, 2);
         if (chapter.actLabel && !chapter.actLabel->isEmpty())
             drawChip(painter, QPointF(at.x() + 16, y + 6), chapter.actLabel->toUpper(), look.accent, G::kChapterWidth - 32);
         painter.fillRect(QRectF(at.x() + 16, box.bottom() - 34, G::kChapterWidth - 32, 1), white(0.08));
-        painter.setFont(pixelFont(10, QFont::Bold, 1.2));
+        painter.setFont(canvasNodesPixelFont(10, QFont::Bold, 1.2));
         painter.setPen(white(0.45));
         painter.drawText(QRectF(at.x() + 16, box.bottom() - 32, G::kChapterWidth - 32, 30), Qt::AlignVCenter | Qt::AlignLeft, sceneCount(chapter));
     }
@@ -252,13 +252,13 @@ void CanvasSceneNode::paint(QPainter &painter, const protocol::PlotScene &scene,
 {
     const QRectF box(at, QSizeF(G::kSceneWidth, G::kSceneHeight));
     if (look.selected)
-        drawCardBox(painter, box.adjusted(1, 1, -1, -1), faded(look.accent, 0.16), QPen(look.accent, 2));
+        drawCardBox(painter, box.adjusted(1, 1, -1, -1), canvasNodesFaded(look.accent, 0.16), QPen(look.accent, 2));
     else
         drawCardBox(painter, box.adjusted(0.5, 0.5, -0.5, -0.5), white(look.hovered ? 0.08 : 0.05), QPen(white(look.hovered ? 0.24 : 0.12), 1));
     painter.setPen(Qt::NoPen);
     painter.setBrush(plotSceneStatusColor(scene.status, BrevadineColors{}));
     painter.drawEllipse(QRectF(at.x() + 14, at.y() + 16, 7, 7));
-    const QFont caps = pixelFont(10, QFont::Bold, 1.0);
+    const QFont caps = canvasNodesPixelFont(10, QFont::Bold, 1.0);
     const QString number = QObject::tr("SCENE ") + QString::number(scene.sceneNumber);
     painter.setFont(caps);
     painter.setPen(white(0.45));
@@ -268,16 +268,16 @@ void CanvasSceneNode::paint(QPainter &painter, const protocol::PlotScene &scene,
         drawChip(painter, QPointF(x, at.y() + 10), scene.beatTag->toUpper(), look.accent, at.x() + buttonRect(Button::edit).left() - x - 6);
     }
     common::Icon("edit", white(0.6), 15).paint(painter, buttonRect(Button::edit).translated(at));
-    common::Icon("delete_outline", QColor::fromRgba(kDanger), 15).paint(painter, buttonRect(Button::remove).translated(at));
-    drawWrapped(painter, QRectF(at.x() + 14, at.y() + 38, G::kSceneWidth - 28, 40), scene.title, pixelFont(13, QFont::Bold), Qt::white, 2);
+    common::Icon("delete_outline", QColor::fromRgba(kCanvasNodesDanger), 15).paint(painter, buttonRect(Button::remove).translated(at));
+    drawWrapped(painter, QRectF(at.x() + 14, at.y() + 38, G::kSceneWidth - 28, 40), scene.title, canvasNodesPixelFont(13, QFont::Bold), Qt::white, 2);
     painter.fillRect(QRectF(at.x() + 14, box.bottom() - 34, G::kSceneWidth - 28, 1), white(0.08));
     const QRectF footer(at.x() + 14, box.bottom() - 32, G::kSceneWidth - 28, 30);
-    painter.setFont(pixelFont(10, QFont::Bold, 1.0));
+    painter.setFont(canvasNodesPixelFont(10, QFont::Bold, 1.0));
     painter.setPen(white(0.45));
     const QString target = targetText(scene);
     painter.drawText(footer, Qt::AlignVCenter | Qt::AlignLeft, target);
     if (scene.povCharacter) {
-        const QFont font = pixelFont(11);
+        const QFont font = canvasNodesPixelFont(11);
         const double room = footer.width() - QFontMetricsF(painter.font()).horizontalAdvance(target) - 30;
         const QString pov = QFontMetricsF(font).elidedText(*scene.povCharacter, Qt::ElideRight, std::max(0.0, room));
         const double w = QFontMetricsF(font).horizontalAdvance(pov);
@@ -370,9 +370,9 @@ void CanvasPainter::paint(QPainter &painter, const QRectF &visible, const std::v
                 addOrthogonal(down, a, b, clip);
         }
     }
-    painter.setPen(pen(faded(accent, 0.75), 1.5));
+    painter.setPen(pen(canvasNodesFaded(accent, 0.75), 1.5));
     painter.drawLines(chain);
-    painter.setPen(pen(faded(accent, 0.25), 1));
+    painter.setPen(pen(canvasNodesFaded(accent, 0.25), 1));
     painter.drawLines(merged(std::move(down)));
     painter.restore();
 }

@@ -37,7 +37,7 @@ QColor faded(QColor color, double opacity)
 
 QColor ink(double opacity = 1.0) { return faded(QColor::fromRgba(kInk), opacity); }
 
-QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal, bool italic = false, double spacing = 0)
+QFont outlineFont(int pixels, QFont::Weight weight = QFont::Normal, bool italic = false, double spacing = 0)
 {
     QFont font;
     font.setPixelSize(pixels);
@@ -506,7 +506,7 @@ void OutlineContent::paintRow(QPainter &painter, const OutlineRow &row, int inde
     const QRect beat(pov.left() - OutlineView::kBeatWidth, box.top(), OutlineView::kBeatWidth, box.height());
     switch (row.kind) {
     case OutlineRowKind::columnHeader: {
-        const QFont caps = pixelFont(10, QFont::Black, false, 1.4);
+        const QFont caps = outlineFont(10, QFont::Black, false, 1.4);
         const QColor dim = faded(Qt::white, 0.5);   // the header stands on the dark body
         drawText(painter, QRect(box.left() + 28, box.top(), beat.left() - box.left() - 28, box.height()), tr("SCENE"), caps, dim);
         drawText(painter, QRect(beat.left(), box.top(), beat.width(), box.height()), tr("BEAT"), caps, dim);
@@ -516,11 +516,11 @@ void OutlineContent::paintRow(QPainter &painter, const OutlineRow &row, int inde
         return;
     }
     case OutlineRowKind::ungroupedHeader:
-        drawText(painter, box.adjusted(4, 0, -120, 0), row.title, pixelFont(11, QFont::Black, false, 1.6), faded(Qt::white, 0.6));
+        drawText(painter, box.adjusted(4, 0, -120, 0), row.title, outlineFont(11, QFont::Black, false, 1.6), faded(Qt::white, 0.6));
         return;
     case OutlineRowKind::bookEmpty:
     case OutlineRowKind::partEmpty:
-        drawText(painter, box.adjusted(16, 0, -16, 0), row.title, pixelFont(13, QFont::Normal, true), ink(0.5));
+        drawText(painter, box.adjusted(16, 0, -16, 0), row.title, outlineFont(13, QFont::Normal, true), ink(0.5));
         return;
     default: break;
     }
@@ -533,7 +533,7 @@ void OutlineContent::paintRow(QPainter &painter, const OutlineRow &row, int inde
         int x = box.left() + 16;
         drawChevron(painter, QPointF(x + 6, box.center().y() + 0.5), row.expanded, ink(0.6), false);
         x += 20;
-        const QFont countFont = pixelFont(12, QFont::DemiBold);
+        const QFont countFont = outlineFont(12, QFont::DemiBold);
         const int countWidth = QFontMetrics(countFont).horizontalAdvance(row.count) + 8;
         const int countRight = row.kind == OutlineRowKind::actHeader ? box.right() - 16 : box.right() - 48;
         drawText(painter, QRect(countRight - countWidth, box.top(), countWidth, box.height()), row.count, countFont, ink(0.55), Qt::AlignRight);
@@ -545,21 +545,21 @@ void OutlineContent::paintRow(QPainter &painter, const OutlineRow &row, int inde
         } else if (row.kind == OutlineRowKind::partHeader) {
             common::Icon("folder_open", accent, 18).paint(painter, QRectF(x, box.center().y() - 9, 18, 18));
             x += 26;
-            const QFont caps = pixelFont(10, QFont::Black, false, 1.4);
+            const QFont caps = outlineFont(10, QFont::Black, false, 1.4);
             drawText(painter, QRect(x, box.top(), 40, box.height()), tr("PART"), caps, faded(accent, 0.9));
             x += QFontMetrics(caps).horizontalAdvance(tr("PART")) + 10;
-            const QFont titleFont = pixelFont(14, QFont::Bold);
+            const QFont titleFont = outlineFont(14, QFont::Bold);
             const int titleWidth = std::min(QFontMetrics(titleFont).horizontalAdvance(row.title) + 2, room - x);
             drawText(painter, QRect(x, box.top(), titleWidth, box.height()), row.title, titleFont, ink());
             x += titleWidth + 10;
             if (!row.detail.isEmpty())
-                drawText(painter, QRect(x, box.top(), room - x, box.height()), row.detail, pixelFont(13, QFont::Normal, true), ink(0.55));
+                drawText(painter, QRect(x, box.top(), room - x, box.height()), row.detail, outlineFont(13, QFont::Normal, true), ink(0.55));
         } else {
-            const QFont caps = pixelFont(12, QFont::Black, false, 1.2);
+            const QFont caps = outlineFont(12, QFont::Black, false, 1.2);
             const int labelWidth = std::min(QFontMetrics(caps).horizontalAdvance(row.title) + 4, room - x);
             drawText(painter, QRect(x, box.top(), labelWidth, box.height()), row.title, caps, accent);
             x += labelWidth + 12;
-            drawText(painter, QRect(x, box.top(), room - x, box.height()), row.detail, pixelFont(12, QFont::Normal, true), ink(0.5));
+            drawText(painter, QRect(x, box.top(), room - x, box.height()), row.detail, outlineFont(12, QFont::Normal, true), ink(0.5));
         }
         return;
     }
@@ -567,13 +567,13 @@ void OutlineContent::paintRow(QPainter &painter, const OutlineRow &row, int inde
         painter.fillRect(QRect(box.left() + 12, box.top(), box.width() - 24, 1), faded(QColor::fromRgba(kMist), 0.35));
         const int x = box.left() + 18;
         drawChevron(painter, QPointF(x + 4, box.top() + 21), row.expanded, ink(0.55), true);
-        const QFont number = pixelFont(13, QFont::Bold);
+        const QFont number = outlineFont(13, QFont::Bold);
         const int numberWidth = QFontMetrics(number).horizontalAdvance(row.count) + 8;
         drawText(painter, QRect(x + 16, box.top(), numberWidth, 42), row.count, number, ink(0.5));
         drawText(painter, QRect(x + 16 + numberWidth, box.top(), box.right() - x - 40 - numberWidth, 42), row.title, displayFont(12), ink());
         if (!row.detail.isEmpty())
             drawText(painter, QRect(x + 16 + numberWidth, box.top() + 34, box.right() - x - 40 - numberWidth, 18), row.detail,
-                     pixelFont(12, QFont::Normal, true), ink(0.55));
+                     outlineFont(12, QFont::Normal, true), ink(0.55));
         return;
     }
     // A scene row in the header's columns.
@@ -591,24 +591,24 @@ void OutlineContent::paintRow(QPainter &painter, const OutlineRow &row, int inde
     const int lineTop = box.top() + (scene.summary ? 8 : 0);
     const int lineHeight = scene.summary ? 20 : box.height();
     painter.drawEllipse(QRectF(x - 14, lineTop + lineHeight / 2.0 - 3, 6, 6));
-    drawText(painter, QRect(x, lineTop, beat.left() - x - 8, lineHeight), scene.title, pixelFont(13, QFont::DemiBold), ink());
+    drawText(painter, QRect(x, lineTop, beat.left() - x - 8, lineHeight), scene.title, outlineFont(13, QFont::DemiBold), ink());
     if (scene.summary)
-        drawText(painter, QRect(x, lineTop + 20, beat.left() - x - 8, 18), *scene.summary, pixelFont(12), ink(0.55));
+        drawText(painter, QRect(x, lineTop + 20, beat.left() - x - 8, 18), *scene.summary, outlineFont(12), ink(0.55));
     if (scene.beatTag) {
         painter.save();
         painter.setClipRect(beat.adjusted(0, 0, -6, 0));
         BeatTag::paint(painter, QPointF(beat.left(), box.center().y() - 9), *scene.beatTag, accent);
         painter.restore();
     }
-    drawText(painter, pov.adjusted(0, 0, -6, 0), scene.povCharacter.value_or(QStringLiteral("—")), pixelFont(13), ink(0.8));
-    const QFont chipFont = pixelFont(10, QFont::Black);
+    drawText(painter, pov.adjusted(0, 0, -6, 0), scene.povCharacter.value_or(QStringLiteral("—")), outlineFont(13), ink(0.8));
+    const QFont chipFont = outlineFont(10, QFont::Black);
     const QString label = plotStatusLabel(scene.status);
     const QRectF chip(status.left(), box.center().y() - 9, std::min(QFontMetrics(chipFont).horizontalAdvance(label) + 14, status.width() - 6), 18);
     painter.setPen(Qt::NoPen);
     painter.setBrush(faded(statusColor, 0.15));
     painter.drawRoundedRect(chip, 4, 4);
     drawText(painter, chip.toRect(), label, chipFont, statusColor.darker(115), Qt::AlignHCenter);
-    drawText(painter, target, scene.targetWordCount ? compactCount(*scene.targetWordCount) : QStringLiteral("—"), pixelFont(13, QFont::DemiBold),
+    drawText(painter, target, scene.targetWordCount ? compactCount(*scene.targetWordCount) : QStringLiteral("—"), outlineFont(13, QFont::DemiBold),
              ink(0.8), Qt::AlignRight);
 }
 

@@ -33,7 +33,7 @@
 namespace brevadine::app {
 namespace {
 
-constexpr QRgb kDanger = 0xFF8A4A4A;
+constexpr QRgb kPlottingEditorDanger = 0xFF8A4A4A;
 const QColor kText(0xF2, 0xEB, 0xDD);
 
 struct ViewRow
@@ -330,7 +330,7 @@ void PlottingEditor::buildHeader()
     m_options->setFixedSize(32, 32);
     m_options->setMenuBuilder([this](QMenu &menu) {
         QAction *rename = menu.addAction(common::Icon("edit", kText, 18), tr("Rename"));
-        QAction *remove = menu.addAction(common::Icon("delete_outline", QColor::fromRgba(kDanger), 18), tr("Delete"));
+        QAction *remove = menu.addAction(common::Icon("delete_outline", QColor::fromRgba(kPlottingEditorDanger), 18), tr("Delete"));
         // Queued: the menu closes before the dialog opens.
         connect(rename, &QAction::triggered, this, [this] { QMetaObject::invokeMethod(this, [this] { renamePlot(); }, Qt::QueuedConnection); });
         connect(remove, &QAction::triggered, this, [this] { QMetaObject::invokeMethod(this, [this] { deletePlot(); }, Qt::QueuedConnection); });

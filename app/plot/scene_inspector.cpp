@@ -20,11 +20,11 @@
 namespace brevadine::app {
 namespace {
 
-constexpr QRgb kInk = 0xFF0A0B12;
+constexpr QRgb kSceneInspectorInk = 0xFF0A0B12;
 constexpr QRgb kChip = 0xFFEDEEF8;
 constexpr QRgb kDanger = 0xFF8A4A4A;
 
-QColor faded(QColor color, double opacity)
+QColor sceneInspectorFaded(QColor color, double opacity)
 {
     color.setAlphaF(float(opacity));
     return color;
@@ -76,7 +76,7 @@ QWidget *field(const QString &label, QWidget *content, bool dark)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    QLabel *caption = text(label.toUpper(), 10, dark ? faded(Qt::white, 0.35) : faded(QColor::fromRgba(kInk), 0.45), QFont::Black);
+    QLabel *caption = text(label.toUpper(), 10, dark ? sceneInspectorFaded(Qt::white, 0.35) : sceneInspectorFaded(QColor::fromRgba(kSceneInspectorInk), 0.45), QFont::Black);
     QFont spaced = caption->font();
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     caption->setFont(spaced);
@@ -94,14 +94,14 @@ QWidget *chip(const QString &icon, const QString &value, bool dark)
     row->setContentsMargins(dark ? 0 : 8, dark ? 0 : 6, dark ? 0 : 8, dark ? 0 : 6);
     row->setSpacing(6);
     auto *picture = new QLabel;
-    picture->setPixmap(common::Icon(icon, dark ? faded(Qt::white, 0.35) : faded(QColor::fromRgba(kInk), 0.6), 16).pixmap());
+    picture->setPixmap(common::Icon(icon, dark ? sceneInspectorFaded(Qt::white, 0.35) : sceneInspectorFaded(QColor::fromRgba(kSceneInspectorInk), 0.6), 16).pixmap());
     row->addWidget(picture);
     auto *line = new ElidedText(value);
     QFont font;
     font.setPixelSize(13);
     line->setFont(font);
     QPalette ink = line->palette();
-    ink.setColor(QPalette::WindowText, dark ? faded(Qt::white, 0.75) : QColor::fromRgba(kInk));
+    ink.setColor(QPalette::WindowText, dark ? sceneInspectorFaded(Qt::white, 0.75) : QColor::fromRgba(kSceneInspectorInk));
     line->setPalette(ink);
     row->addWidget(line, 1);
     if (!dark) {
@@ -124,11 +124,11 @@ QWidget *gmc(const protocol::PlotScene &scene, const QColor &accent, bool dark)
     box->setObjectName(QStringLiteral("gmcSection"));
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(QStringLiteral("#gmcSection { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                           .arg(rgba(faded(accent, dark ? 0.07 : 0.05)), rgba(faded(accent, dark ? 0.18 : 0.15))));
+                           .arg(rgba(sceneInspectorFaded(accent, dark ? 0.07 : 0.05)), rgba(sceneInspectorFaded(accent, dark ? 0.18 : 0.15))));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(8);
-    const QColor ink = dark ? QColor(Qt::white) : QColor::fromRgba(kInk);
+    const QColor ink = dark ? QColor(Qt::white) : QColor::fromRgba(kSceneInspectorInk);
     for (const Row &each : rows) {
         if (dark && (!each.value || each.value->isEmpty()))
             continue;   // the overlay shows only what is set
@@ -137,11 +137,11 @@ QWidget *gmc(const protocol::PlotScene &scene, const QColor &accent, bool dark)
         auto *picture = new QLabel;
         picture->setPixmap(common::Icon(each.icon, accent, 16).pixmap());
         row->addWidget(picture, 0, Qt::AlignTop);
-        QLabel *label = text(QObject::tr(each.label), 10, faded(ink, 0.5), QFont::Black);
+        QLabel *label = text(QObject::tr(each.label), 10, sceneInspectorFaded(ink, 0.5), QFont::Black);
         label->setFixedWidth(dark ? 52 : 60);
         row->addWidget(label, 0, Qt::AlignTop);
-        QLabel *value = each.value ? text(*each.value, 13, faded(ink, dark ? 0.8 : 1.0))
-                                   : text(QObject::tr("Add…"), 13, faded(ink, 0.4), QFont::Normal, true);
+        QLabel *value = each.value ? text(*each.value, 13, sceneInspectorFaded(ink, dark ? 0.8 : 1.0))
+                                   : text(QObject::tr("Add…"), 13, sceneInspectorFaded(ink, 0.4), QFont::Normal, true);
         value->setObjectName(QStringLiteral("gmcValue"));
         value->setWordWrap(true);
         if (dark) {
@@ -245,7 +245,7 @@ void SceneInspectorPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.fillRect(QRect(0, 0, 1, height()), faded(QColor::fromRgba(kInk), 0.12));
+    painter.fillRect(QRect(0, 0, 1, height()), sceneInspectorFaded(QColor::fromRgba(kSceneInspectorInk), 0.12));
 }
 
 void SceneInspectorPanel::setInputs(SceneInspectorInputs inputs)
@@ -253,7 +253,7 @@ void SceneInspectorPanel::setInputs(SceneInspectorInputs inputs)
     m_inputs = std::move(inputs);
     const protocol::PlotScene &scene = m_inputs->scene;
     const QColor accent = m_inputs->accentColor;
-    const QColor ink = QColor::fromRgba(kInk);
+    const QColor ink = QColor::fromRgba(kSceneInspectorInk);
     const int scrolled = m_scroll->verticalScrollBar()->value();
 
     auto *content = new QWidget;
@@ -266,13 +266,13 @@ void SceneInspectorPanel::setInputs(SceneInspectorInputs inputs)
     auto *header = new QHBoxLayout;
     QLabel *badge = text(tr("SCENE ") + QString::number(scene.sceneNumber), 10, accent, QFont::Black);
     badge->setObjectName(QStringLiteral("inspectorBadge"));
-    badge->setStyleSheet(badge->styleSheet() + QStringLiteral("background: %1; border-radius: 4px; padding: 2px 6px;").arg(rgba(faded(accent, 0.12))));
+    badge->setStyleSheet(badge->styleSheet() + QStringLiteral("background: %1; border-radius: 4px; padding: 2px 6px;").arg(rgba(sceneInspectorFaded(accent, 0.12))));
     header->addWidget(badge);
     header->addStretch();
     auto *close = new QToolButton;
     close->setObjectName(QStringLiteral("closeInspectorButton"));
     close->setToolTip(tr("Close inspector"));
-    close->setIcon(common::Icon("close", faded(ink, 0.6), 18));
+    close->setIcon(common::Icon("close", sceneInspectorFaded(ink, 0.6), 18));
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);
     close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 14px; padding: 4px; } QToolButton:hover, QToolButton:focus { background: #EDEEF8; }"));
@@ -292,7 +292,7 @@ void SceneInspectorPanel::setInputs(SceneInspectorInputs inputs)
     column->addWidget(title);
 
     QLabel *summary = scene.summary && !scene.summary->isEmpty() ? text(*scene.summary, 13, ink)
-                                                                 : text(tr("Add a summary…"), 13, faded(ink, 0.4), QFont::Normal, true);
+                                                                 : text(tr("Add a summary…"), 13, sceneInspectorFaded(ink, 0.4), QFont::Normal, true);
     summary->setObjectName(QStringLiteral("inspectorSummary"));
     summary->setWordWrap(true);
     column->addWidget(inspectorField(tr("Summary"), summary));
@@ -317,7 +317,7 @@ void SceneInspectorPanel::setInputs(SceneInspectorInputs inputs)
         line->addWidget(new BeatTag(*scene.beatTag, accent));
         line->addStretch();
     } else {
-        beat = text(tr("No beat assigned"), 13, faded(ink, 0.4), QFont::Normal, true);
+        beat = text(tr("No beat assigned"), 13, sceneInspectorFaded(ink, 0.4), QFont::Normal, true);
     }
     column->addWidget(inspectorField(tr("Beat"), beat));
     column->addWidget(gmcSection(scene, accent));
@@ -330,7 +330,7 @@ void SceneInspectorPanel::setInputs(SceneInspectorInputs inputs)
         auto *linked = new QWidget;
         linked->setObjectName(QStringLiteral("linkedSceneBox"));
         linked->setAttribute(Qt::WA_StyledBackground);
-        linked->setStyleSheet(QStringLiteral("#linkedSceneBox { background: %1; border-radius: 8px; }").arg(rgba(faded(accent, 0.08))));
+        linked->setStyleSheet(QStringLiteral("#linkedSceneBox { background: %1; border-radius: 8px; }").arg(rgba(sceneInspectorFaded(accent, 0.08))));
         auto *line = new QHBoxLayout(linked);
         line->setContentsMargins(12, 10, 12, 10);
         auto *picture = new QLabel;

@@ -25,7 +25,7 @@ using protocol::RecordList;
 using protocol::Scene;
 
 constexpr QRgb kBoardBackground = 0xFFF7F7FC;
-constexpr QRgb kMutedInk = 0xFF8A8FA8;
+constexpr QRgb kCorkboardViewMutedInk = 0xFF8A8FA8;
 constexpr QRgb kErrorInk = 0xFF8A4A4A;
 constexpr int kCardGap = 14;
 
@@ -79,7 +79,7 @@ void CorkboardView::show(const AsyncValue<RecordList<Chapter>> &chapters)
     if (chapters.hasError())
         showMessage(tr("Could not load outline: ") + protocol::noticeText(chapters.errorPtr()), kErrorInk);
     else if (chapters.value().empty())
-        showMessage(tr("No chapters yet. Add chapters and scenes to see them here."), kMutedInk);
+        showMessage(tr("No chapters yet. Add chapters and scenes to see them here."), kCorkboardViewMutedInk);
     else
         showBoard(chapters.value());
 }
@@ -140,7 +140,7 @@ QWidget *CorkboardView::chapterSection(const Chapter &chapter, QHash<protocol::U
     QLabel *title = label(chapter.title, 16, 0xFF262A3C, true);
     title->setObjectName(QStringLiteral("chapterTitle"));
     header->addWidget(title);
-    QLabel *summary = label(chapterSummaryText(chapter), 12, kMutedInk);
+    QLabel *summary = label(chapterSummaryText(chapter), 12, kCorkboardViewMutedInk);
     summary->setObjectName(QStringLiteral("chapterSummary"));
     header->addWidget(summary);
     header->addStretch();
@@ -148,7 +148,7 @@ QWidget *CorkboardView::chapterSection(const Chapter &chapter, QHash<protocol::U
 
     const RecordList<Scene> scenes = scenesInOrder(chapter);
     if (scenes.empty()) {
-        QLabel *note = label(tr("No scenes in this chapter."), 13, kMutedInk, false, true);
+        QLabel *note = label(tr("No scenes in this chapter."), 13, kCorkboardViewMutedInk, false, true);
         note->setObjectName(QStringLiteral("noScenesNote"));
         column->addWidget(note);
         return section;

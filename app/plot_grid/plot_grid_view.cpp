@@ -28,11 +28,11 @@ using namespace protocol;
 
 constexpr QRgb kBackground = 0xFFF7F7FC;
 constexpr QRgb kInk = 0xFF262A3C;
-constexpr QRgb kMutedInk = 0xFF8A8FA8;
+constexpr QRgb kGridMutedInk = 0xFF8A8FA8;
 constexpr QRgb kCellLine = 0x12000000;   // black at 7 %
-constexpr int kPadding = 12;
+constexpr int kGridPadding = 12;
 
-QFont sized(QFont font, int pixels, bool bold = false)
+QFont gridFont(QFont font, int pixels, bool bold = false)
 {
     font.setPixelSize(pixels);
     font.setBold(bold);
@@ -72,13 +72,13 @@ public:
     // The height the content needs at the cell's width.
     [[nodiscard]] int contentHeight() const
     {
-        const int inner = width() - 2 * kPadding - (m_kind == Kind::thread ? 14 : 0);
+        const int inner = width() - 2 * kGridPadding - (m_kind == Kind::thread ? 14 : 0);
         switch (m_kind) {
         case Kind::corner: return 0;
         case Kind::sceneHeader:
-            return QFontMetrics(titleFont()).lineSpacing() + QFontMetrics(subFont()).lineSpacing() + 4 + 2 * kPadding;
-        case Kind::thread: return lines(titleFont(), inner, 2) * QFontMetrics(titleFont()).lineSpacing() + 2 * kPadding;
-        case Kind::note: return showsNote() ? lines(noteFont(), inner, 5) * QFontMetrics(noteFont()).lineSpacing() + 2 * kPadding : 0;
+            return QFontMetrics(titleFont()).lineSpacing() + QFontMetrics(subFont()).lineSpacing() + 4 + 2 * kGridPadding;
+        case Kind::thread: return lines(titleFont(), inner, 2) * QFontMetrics(titleFont()).lineSpacing() + 2 * kGridPadding;
+        case Kind::note: return showsNote() ? lines(noteFont(), inner, 5) * QFontMetrics(noteFont()).lineSpacing() + 2 * kGridPadding : 0;
         }
         return 0;
     }
@@ -88,14 +88,14 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRect inner = rect().adjusted(kPadding, kPadding, -kPadding, -kPadding);
+        const QRect inner = rect().adjusted(kGridPadding, kGridPadding, -kGridPadding, -kGridPadding);
         switch (m_kind) {
         case Kind::corner: {
             painter.fillRect(rect(), Qt::white);
-            QFont font = sized(this->font(), 11, true);
+            QFont font = gridFont(this->font(), 11, true);
             font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
             painter.setFont(font);
-            painter.setPen(QColor::fromRgba(kMutedInk));
+            painter.setPen(QColor::fromRgba(kGridMutedInk));
             painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, text());
             break;
         }
@@ -109,7 +109,7 @@ protected:
             painter.drawText(QRect(inner.left(), top, inner.width(), title.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
                              title.elidedText(text(), Qt::ElideRight, inner.width()));
             painter.setFont(subFont());
-            painter.setPen(QColor::fromRgba(kMutedInk));
+            painter.setPen(QColor::fromRgba(kGridMutedInk));
             painter.drawText(QRect(inner.left(), top + title.lineSpacing() + 4, inner.width(), sub.lineSpacing()),
                              Qt::AlignLeft | Qt::AlignVCenter, sub.elidedText(m_sub, Qt::ElideRight, inner.width()));
             break;
@@ -144,9 +144,9 @@ protected:
     }
 
 private:
-    [[nodiscard]] QFont titleFont() const { return sized(font(), 13, true); }
-    [[nodiscard]] QFont subFont() const { return sized(font(), 11); }
-    [[nodiscard]] QFont noteFont() const { return sized(font(), 12); }
+    [[nodiscard]] QFont titleFont() const { return gridFont(font(), 13, true); }
+    [[nodiscard]] QFont subFont() const { return gridFont(font(), 11); }
+    [[nodiscard]] QFont noteFont() const { return gridFont(font(), 12); }
     [[nodiscard]] int lines(const QFont &font, int width, int most) const
     {
         return int(elideToLines(text(), font, std::max(width, 1), most).count(u'\n')) + 1;

@@ -24,7 +24,7 @@ namespace brevadine::app {
 namespace {
 
 // Called inside a catch: the failure in hand, in the author's words.
-QString errorText()
+QString impersonateAuthorDialogErrorText()
 {
     return protocol::noticeText(std::current_exception());
 }
@@ -140,7 +140,7 @@ QCoro::Task<> ImpersonateAuthorDialog::search(QString text)
     } catch (const std::exception &) {
         if (!self || !isShown() || sequence != m_sequence)
             co_return;
-        m_error = tr("Search failed: ") + errorText();
+        m_error = tr("Search failed: ") + impersonateAuthorDialogErrorText();
     }
     m_loading = false;
     rebuildResults();
@@ -161,7 +161,7 @@ QCoro::Task<> ImpersonateAuthorDialog::pick(protocol::AuthorProfile profile)
         if (!self)
             co_return;
         m_starting = false;
-        m_error = tr("Could not start impersonation: ") + errorText();
+        m_error = tr("Could not start impersonation: ") + impersonateAuthorDialogErrorText();
         rebuildResults();
     }
 }

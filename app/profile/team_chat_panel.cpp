@@ -21,11 +21,11 @@ namespace brevadine::app {
 
 namespace {
 
-const QColor kTeal(0x7E, 0xB8, 0xA4);
+const QColor kTeamChatPanelTeal(0x7E, 0xB8, 0xA4);
 
 QIcon membersIcon(bool shown)
 {
-    return common::Icon("people", shown ? kTeal : QColor(255, 255, 255, 110), 18);
+    return common::Icon("people", shown ? kTeamChatPanelTeal : QColor(255, 255, 255, 110), 18);
 }
 
 } // namespace
@@ -101,7 +101,7 @@ TeamChatPanel::TeamChatPanel(ProviderContainer &container, protocol::Uuid teamId
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 6px; color: white; }"));
     row->addWidget(m_field, 1);
     m_send->setObjectName(QStringLiteral("chatSendButton"));
-    m_send->setIcon(common::Icon("send", kTeal, 18));
+    m_send->setIcon(common::Icon("send", kTeamChatPanelTeal, 18));
     m_send->setIconSize(QSize(18, 18));
     m_send->setToolTip(tr("Send"));
     m_send->setAutoRaise(true);

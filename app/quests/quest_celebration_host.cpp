@@ -35,7 +35,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcCelebration, "brevadine.quest.celebration")
 
-const QColor kGold = QColor::fromRgba(0xFFE0B341);
+const QColor kQuestCelebrationHostGold = QColor::fromRgba(0xFFE0B341);
 constexpr int kFrameMs = 16;
 constexpr int kBurstMs = 2000;
 
@@ -54,9 +54,9 @@ public:
         auto *trophy = new QLabel(this);
         trophy->setFixedSize(76, 76);
         trophy->setAlignment(Qt::AlignCenter);
-        trophy->setPixmap(common::Icon("emoji_events", kGold, 40).pixmap());
+        trophy->setPixmap(common::Icon("emoji_events", kQuestCelebrationHostGold, 40).pixmap());
         trophy->setStyleSheet(QStringLiteral("background: %1; border: 2px solid %2; border-radius: 38px;")
-                                  .arg(cssColor(withOpacity(kGold, 0.14)), cssColor(kGold)));
+                                  .arg(cssColor(withOpacity(kQuestCelebrationHostGold, 0.14)), cssColor(kQuestCelebrationHostGold)));
         column->addWidget(trophy, 0, Qt::AlignHCenter);
         auto *heading = new QLabel(tr("Quest Complete!"), this);
         heading->setObjectName(QStringLiteral("celebrationHeading"));
@@ -65,7 +65,7 @@ public:
         headingFont.setBold(true);
         headingFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
         heading->setFont(headingFont);
-        heading->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kGold)));
+        heading->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kQuestCelebrationHostGold)));
         heading->setAlignment(Qt::AlignCenter);
         column->addWidget(heading);
         auto *text = new QLabel(tr("Congratulations, you completed \"%1\" and have been awarded %2 points!")
@@ -105,7 +105,7 @@ public:
         awesome->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: #1A1C29; font-weight: bold; border: none;"
                                               " border-radius: 10px; padding: 10px 28px; min-width: 120px; }"
                                               " QPushButton:focus { border: 2px solid #F2EBDD; }")
-                                   .arg(cssColor(kGold)));
+                                   .arg(cssColor(kQuestCelebrationHostGold)));
         column->addWidget(awesome, 0, Qt::AlignHCenter);
     }
 
@@ -121,7 +121,7 @@ protected:
         QPainterPath shape;
         shape.addRoundedRect(box, 20, 20);
         painter.fillPath(shape, blue);
-        painter.setPen(QPen(withOpacity(kGold, 0.7), 1.2));
+        painter.setPen(QPen(withOpacity(kQuestCelebrationHostGold, 0.7), 1.2));
         painter.drawPath(shape);
     }
 };
@@ -136,7 +136,7 @@ CelebrationOverlay::CelebrationOverlay(ProviderContainer &container, QWidget *wi
     setObjectName(QStringLiteral("celebrationOverlay"));
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
-    m_colors = {QColor::fromRgba(container.read(brevadineColorsProvider).interfaceBlue), kGold, QColor::fromRgba(0xFF7EB8A4),
+    m_colors = {QColor::fromRgba(container.read(brevadineColorsProvider).interfaceBlue), kQuestCelebrationHostGold, QColor::fromRgba(0xFF7EB8A4),
                 QColor::fromRgba(0xFFCF7070), QColor::fromRgba(0xFFF2EBDD)};
     m_ticker->setInterval(kFrameMs);
     connect(m_ticker, &QTimer::timeout, this, &CelebrationOverlay::step);

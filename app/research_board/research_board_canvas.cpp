@@ -37,7 +37,7 @@ QString newId()
     return protocol::Uuid::random().toString();
 }
 
-QFont pixelFont(double pixels, bool bold = false)
+QFont researchBoardCanvasPixelFont(double pixels, bool bold = false)
 {
     QFont font = QApplication::font();
     font.setPixelSize(int(std::lround(pixels)));
@@ -1031,7 +1031,7 @@ void ResearchBoardCanvas::showTitleField()
     }
     const QColor c = group->color ? QColor::fromRgba(*group->color) : m_primary;
     const double s = m_surface->scale();
-    QFont font = pixelFont(std::max(4.0, 12 * s), true);
+    QFont font = researchBoardCanvasPixelFont(std::max(4.0, 12 * s), true);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2 * s);
     m_titleField->setFont(font);
     QColor ink = c;
@@ -1174,7 +1174,7 @@ QTextDocument &ResearchBoardCanvas::noteDocument(const CanvasElement &note)
         if (!rendering.document) {
             rendering.document = std::make_shared<QTextDocument>();
             rendering.document->setDocumentMargin(0);
-            rendering.document->setDefaultFont(pixelFont(14));
+            rendering.document->setDefaultFont(researchBoardCanvasPixelFont(14));
         }
         rendering.document->setMarkdown(note.content.trimmed().isEmpty() ? tr("Empty note") : note.content,
                                          QTextDocument::MarkdownDialectGitHub);
@@ -1216,8 +1216,8 @@ QSizeF ResearchBoardCanvas::measuredCardSize(const CanvasElement &e)
         return QSizeF(e.width, e.height);
     }
     if (linkUrl) {
-        height += 8 + wrappedHeight(boardProperty(e, "link_title").value_or(tr("No Title")), pixelFont(12, true), inner, 2);
-        height += 4 + wrappedHeight(boardProperty(e, "link_description").value_or(QString()), pixelFont(10), inner, 4);
+        height += 8 + wrappedHeight(boardProperty(e, "link_title").value_or(tr("No Title")), researchBoardCanvasPixelFont(12, true), inner, 2);
+        height += 4 + wrappedHeight(boardProperty(e, "link_description").value_or(QString()), researchBoardCanvasPixelFont(10), inner, 4);
     }
     height += kCardMargin;
     return QSizeF(blockWidth, height);

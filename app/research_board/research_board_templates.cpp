@@ -6,7 +6,7 @@
 namespace brevadine::app {
 namespace {
 
-QString freshId()
+QString researchBoardTemplatesFreshId()
 {
     return protocol::Uuid::random().toString();
 }
@@ -23,7 +23,7 @@ public:
             common::Json properties = common::Json::object())
     {
         CanvasElement element;
-        element.id = freshId();
+        element.id = researchBoardTemplatesFreshId();
         element.type = type;
         element.x = x;
         element.y = y;
@@ -37,7 +37,7 @@ public:
     void connect(int from, int to, const QString &label = {})
     {
         CanvasConnection connection;
-        connection.id = freshId();
+        connection.id = researchBoardTemplatesFreshId();
         connection.fromId = m_content.elements[from].id;
         connection.toId = m_content.elements[to].id;
         connection.label = label;
@@ -64,7 +64,7 @@ ResearchBoardContent hubBoard(const QString &hub, const std::array<QString, 6> &
     return board.take();
 }
 
-ResearchBoardContent blank()
+ResearchBoardContent researchBoardTemplatesBlank()
 {
     return ResearchBoardContent::empty();
 }
@@ -76,7 +76,7 @@ ResearchBoardContent character()
                      QStringLiteral("Goals & Motivation"), QStringLiteral("Relationships"), QStringLiteral("Character Arc")});
 }
 
-ResearchBoardContent worldBuilding()
+ResearchBoardContent researchBoardTemplatesWorldBuilding()
 {
     return hubBoard(QStringLiteral("World"),
                     {QStringLiteral("Geography & Setting"), QStringLiteral("Culture & Society"), QStringLiteral("History & Lore"),
@@ -117,9 +117,9 @@ ResearchBoardContent investigation()
 } // namespace
 
 const std::array<ResearchBoardTemplate, 6> ResearchBoardTemplate::all{{
-    {"blank", "Blank", "Empty board", &blank},
+    {"blank", "Blank", "Empty board", &researchBoardTemplatesBlank},
     {"character", "Character Profile", "Appearance, backstory, arc", &character},
-    {"worldbuilding", "World Building", "Setting, culture, history", &worldBuilding},
+    {"worldbuilding", "World Building", "Setting, culture, history", &researchBoardTemplatesWorldBuilding},
     {"scene", "Scene Research", "Location, period, sensory", &scene},
     {"mood", "Mood Board", "Tone, themes, atmosphere", &mood},
     {"investigation", "Investigation", "Suspects, clues, red-string connections", &investigation},

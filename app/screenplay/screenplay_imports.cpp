@@ -20,7 +20,7 @@ namespace brevadine::app {
 
 namespace {
 
-const std::array<ScriptImportRow, 4> kRows{{
+const std::array<ScriptImportRow, 4> kScreenplayImportsRows{{
     {ScriptImportKind::docx, "Select Word screenplay", {QStringLiteral("docx")}, "Imported Word Script"},
     {ScriptImportKind::markdown, "Select Markdown screenplay", {QStringLiteral("md"), QStringLiteral("markdown")},
      "Imported Markdown Script"},
@@ -83,7 +83,7 @@ void openDocument(const QPointer<WorkspaceController> &workspace, const protocol
 
 const ScriptImportRow &scriptImportRow(ScriptImportKind kind)
 {
-    return kRows[std::size_t(kind)];
+    return kScreenplayImportsRows[std::size_t(kind)];
 }
 
 QString importedScriptTitle(ScriptImportKind kind, const QString &fileName)

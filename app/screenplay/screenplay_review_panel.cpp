@@ -28,12 +28,12 @@ using protocol::CreativeRevision;
 
 namespace {
 
-const QColor kIcon(0xC8, 0xCB, 0xE0);
+const QColor kScreenplayReviewPanelIcon(0xC8, 0xCB, 0xE0);
 
 QToolButton *iconButton(const char *icon, const QString &tip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
-    button->setIcon(common::Icon(icon, kIcon, 18));
+    button->setIcon(common::Icon(icon, kScreenplayReviewPanelIcon, 18));
     button->setToolTip(tip);
     button->setAutoRaise(true);
     return button;
@@ -217,7 +217,7 @@ void ScreenplayReviewPanel::showThreads(const AsyncValue<protocol::RecordList<Cr
         line->setContentsMargins(thread.parentId ? 20 : 0, 2, 0, 2);
         if (thread.parentId) {
             auto *arrow = new QLabel(row);
-            arrow->setPixmap(common::Icon("subdirectory_arrow_right", kIcon, 16).pixmap(devicePixelRatioF()));
+            arrow->setPixmap(common::Icon("subdirectory_arrow_right", kScreenplayReviewPanelIcon, 16).pixmap(devicePixelRatioF()));
             line->addWidget(arrow, 0, Qt::AlignTop);
         }
         auto *texts = new QVBoxLayout;
@@ -381,7 +381,7 @@ QCoro::Task<> ScreenplayReviewPanel::showRevision(CreativeRevision revision)
     dialog->setContent(text);
     DialogButton *copy = dialog->addAction(tr("Copy payload"), false);
     copy->setObjectName(QStringLiteral("copy-snapshot-payload"));
-    copy->setIcon(common::Icon("content_copy", kIcon, 16).toQIcon());
+    copy->setIcon(common::Icon("content_copy", kScreenplayReviewPanelIcon, 16).toQIcon());
     DialogButton *close = dialog->addAction(tr("Close"), true);
     QPointer<BrevadineDialog> shown(dialog);
     connect(copy, &QPushButton::clicked, dialog, [shown, pretty] {

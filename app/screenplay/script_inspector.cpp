@@ -19,7 +19,7 @@ using screenplay::ScriptBlock;
 namespace {
 
 const QColor kMuted(0x9C, 0xA0, 0xC0);
-const QColor kPrimary(0x8A, 0xA4, 0xFF);
+const QColor kInspectorPrimary(0x8A, 0xA4, 0xFF);
 const QColor kInk(0xE6, 0xE8, 0xF5);
 
 QString labelOf(const char *key)
@@ -54,7 +54,7 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(8, 4, 4, 4);
         auto *number = new QLabel(QString::number(position + 1), this);
-        number->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(focused ? kPrimary.name() : kMuted.name()));
+        number->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(focused ? kInspectorPrimary.name() : kMuted.name()));
         auto *text = new QLabel(this);
         QFont font = text->font();
         font.setWeight(focused ? QFont::DemiBold : QFont::Normal);

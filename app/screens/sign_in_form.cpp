@@ -39,7 +39,7 @@ QLineEdit *field(const QString &placeholder, const QString &name, QWidget *paren
     return edit;
 }
 
-QLineEdit *passwordField(const QString &placeholder, const QString &name, QWidget *parent)
+QLineEdit *signInFormPasswordField(const QString &placeholder, const QString &name, QWidget *parent)
 {
     QLineEdit *edit = field(placeholder, name, parent);
     edit->setEchoMode(QLineEdit::Password);
@@ -180,7 +180,7 @@ QWidget *SignInForm::buildLogin()
     m_loginEmail = emailField(page);
     column->addWidget(m_loginEmail.edit);
     column->addWidget(m_loginEmail.error);
-    m_password = passwordField(tr("Password"), QStringLiteral("passwordField"), page);
+    m_password = signInFormPasswordField(tr("Password"), QStringLiteral("passwordField"), page);
     connect(m_password, &QLineEdit::textChanged, this, &SignInForm::refresh);
     column->addWidget(m_password);
     QPushButton *forgot = link(tr("Forgot password?"), Page::ResetRequest);
@@ -318,7 +318,7 @@ QWidget *SignInForm::buildNewPassword(Page which)
     auto *column = new QVBoxLayout(page);
     column->setSpacing(14);
     column->addWidget(heading(reset ? tr("Set new password") : tr("Choose a password"), page));
-    QLineEdit *password = passwordField(tr("New Password"), QStringLiteral("newPasswordField"), page);
+    QLineEdit *password = signInFormPasswordField(tr("New Password"), QStringLiteral("newPasswordField"), page);
     column->addWidget(password);
     auto *rules = bodyText(rulesText({}), page);
     rules->setObjectName(QStringLiteral("passwordRules"));

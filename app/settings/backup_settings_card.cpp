@@ -26,10 +26,10 @@ using namespace protocol;
 
 namespace {
 
-const QColor kInk(0x26, 0x2A, 0x3C);
-const QColor kError(0x8A, 0x4A, 0x4A);
+const QColor kBackupSettingsCardInk(0x26, 0x2A, 0x3C);
+const QColor kBackupSettingsCardError(0x8A, 0x4A, 0x4A);
 const QColor kSuccess(0x5C, 0x8A, 0x64);
-const QColor kMuted(0x96, 0x98, 0xB4);
+const QColor kBackupSettingsCardMuted(0x96, 0x98, 0xB4);
 constexpr CloudStorageProvider kProviders[] = {CloudStorageProvider::googleDrive, CloudStorageProvider::dropbox,
                                                CloudStorageProvider::oneDrive};
 
@@ -49,7 +49,7 @@ QLabel *label(const QString &text, const QColor &color, QWidget *parent, int pix
 
 QLabel *sectionLabel(const QString &text, QWidget *parent)
 {
-    QLabel *shown = label(text.toUpper(), withOpacity(kInk, 0.55), parent, 11, QFont::DemiBold);
+    QLabel *shown = label(text.toUpper(), withOpacity(kBackupSettingsCardInk, 0.55), parent, 11, QFont::DemiBold);
     QFont spaced = shown->font();
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.4);
     shown->setFont(spaced);
@@ -112,7 +112,7 @@ ScheduleTile::ScheduleTile(const BackupSchedule &schedule, const std::vector<Clo
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(4);
     auto *top = new QHBoxLayout;
-    top->addWidget(label(schedule.projectId ? QStringLiteral("One project") : QStringLiteral("All projects"), kInk, this, 14, QFont::DemiBold));
+    top->addWidget(label(schedule.projectId ? QStringLiteral("One project") : QStringLiteral("All projects"), kBackupSettingsCardInk, this, 14, QFont::DemiBold));
     top->addStretch(1);
     m_activeSwitch = new SettingsSwitch(this);
     m_activeSwitch->setObjectName(QStringLiteral("scheduleActive"));
@@ -122,14 +122,14 @@ ScheduleTile::ScheduleTile(const BackupSchedule &schedule, const std::vector<Clo
     column->addLayout(top);
     m_destinationLine = oneLine(scheduleAccountLabel(schedule, connections) + QStringLiteral(" → ")
                                   + schedule.destinationFolderPath.value_or(QStringLiteral("chosen folder")),
-                              kInk, this);
+                              kBackupSettingsCardInk, this);
     m_destinationLine->setObjectName(QStringLiteral("scheduleDestination"));
     column->addWidget(m_destinationLine);
-    m_summaryLine = oneLine(scheduleSummary(schedule), kMuted, this);
+    m_summaryLine = oneLine(scheduleSummary(schedule), kBackupSettingsCardMuted, this);
     m_summaryLine->setObjectName(QStringLiteral("scheduleSummary"));
     column->addWidget(m_summaryLine);
     QString lastRun = QStringLiteral("Not run yet");
-    QColor lastRunColor = kMuted;
+    QColor lastRunColor = kBackupSettingsCardMuted;
     const char16_t *lastRunIcon = nullptr;
     if (schedule.lastRunStatus == BackupRunStatus::running) {
         lastRun = QStringLiteral("Running…");
@@ -140,7 +140,7 @@ ScheduleTile::ScheduleTile(const BackupSchedule &schedule, const std::vector<Clo
         lastRunIcon = u"check_circle";
     } else if (schedule.lastRunStatus == BackupRunStatus::failed) {
         lastRun = QStringLiteral("Last backup failed") + (schedule.lastRunError ? QStringLiteral(" — ") + *schedule.lastRunError : QString());
-        lastRunColor = kError;
+        lastRunColor = kBackupSettingsCardError;
         lastRunIcon = u"error";
     }
     auto *lastRunRow = new QHBoxLayout;
@@ -156,17 +156,17 @@ ScheduleTile::ScheduleTile(const BackupSchedule &schedule, const std::vector<Clo
     column->addLayout(lastRunRow);
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 4, 0, 0);
-    m_runButton = textButton(QStringLiteral("Back up now"), kInk, this);
+    m_runButton = textButton(QStringLiteral("Back up now"), kBackupSettingsCardInk, this);
     m_runButton->setObjectName(QStringLiteral("runSchedule"));
-    m_runButton->setIcon(common::Icon(u"cloud_upload", kInk, 16));
+    m_runButton->setIcon(common::Icon(u"cloud_upload", kBackupSettingsCardInk, 16));
     if (busy) {
         m_runButton->setIcon(QIcon());
-        auto *ring = new ProgressRing(14, 2, kInk, m_runButton);
+        auto *ring = new ProgressRing(14, 2, kBackupSettingsCardInk, m_runButton);
         ring->move(6, 8);
     }
-    m_editButton = textButton(QStringLiteral("Edit"), kInk, this);
+    m_editButton = textButton(QStringLiteral("Edit"), kBackupSettingsCardInk, this);
     m_editButton->setObjectName(QStringLiteral("editSchedule"));
-    m_deleteButton = textButton(QStringLiteral("Delete"), kError, this);
+    m_deleteButton = textButton(QStringLiteral("Delete"), kBackupSettingsCardError, this);
     m_deleteButton->setObjectName(QStringLiteral("deleteSchedule"));
     buttons->addWidget(m_runButton);
     buttons->addWidget(m_editButton);
@@ -187,8 +187,8 @@ BackupSettingsCard::BackupSettingsCard(ProviderContainer &container, QWidget *pa
     m_stack = new QStackedWidget(this);
     outer->addWidget(m_stack);
     auto *loading = new QWidget;
-    (new QVBoxLayout(loading))->addWidget(new ProgressRing(20, 2, kMuted, loading), 0, Qt::AlignLeft);
-    m_loadError = label(QString(), kError, nullptr);
+    (new QVBoxLayout(loading))->addWidget(new ProgressRing(20, 2, kBackupSettingsCardMuted, loading), 0, Qt::AlignLeft);
+    m_loadError = label(QString(), kBackupSettingsCardError, nullptr);
     m_loadError->setObjectName(QStringLiteral("backupLoadError"));
     m_loadError->setWordWrap(true);
     auto *content = new QWidget;
@@ -200,14 +200,14 @@ BackupSettingsCard::BackupSettingsCard(ProviderContainer &container, QWidget *pa
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(sectionLabel(QStringLiteral("Connected accounts"), content));
-    m_noAccounts = label(QStringLiteral("No storage connected yet. Connect an account below to schedule automatic backups."), kMuted, content);
+    m_noAccounts = label(QStringLiteral("No storage connected yet. Connect an account below to schedule automatic backups."), kBackupSettingsCardMuted, content);
     m_noAccounts->setObjectName(QStringLiteral("noAccounts"));
     m_noAccounts->setWordWrap(true);
     column->addWidget(m_noAccounts);
     m_unavailable = label(QStringLiteral("Backups are not available on this server: it has no cloud storage set up, so there is no "
                                          "account to connect. To back up automatically, sign in to a Brevadine server that offers "
                                          "Google Drive, Dropbox or OneDrive. Until then, your projects are stored by this server alone."),
-                          kInk, content);
+                          kBackupSettingsCardInk, content);
     m_unavailable->setObjectName(QStringLiteral("backupsUnavailable"));
     m_unavailable->setWordWrap(true);
     m_unavailable->hide();
@@ -218,11 +218,11 @@ BackupSettingsCard::BackupSettingsCard(ProviderContainer &container, QWidget *pa
     auto *connectRow = new QHBoxLayout;
     connectRow->setSpacing(12);
     for (CloudStorageProvider provider : kProviders) {
-        auto *button = new QPushButton(common::Icon(u"link", kInk, 18), QStringLiteral("Connect ") + cloudProviderName(provider), content);
+        auto *button = new QPushButton(common::Icon(u"link", kBackupSettingsCardInk, 18), QStringLiteral("Connect ") + cloudProviderName(provider), content);
         button->setObjectName(QStringLiteral("connect_%1").arg(int(provider)));
         button->setProperty("outlined", true);
         button->setCursor(Qt::PointingHandCursor);
-        auto *ring = new ProgressRing(14, 2, kInk, button);
+        auto *ring = new ProgressRing(14, 2, kBackupSettingsCardInk, button);
         ring->move(12, 9);
         ring->hide();
         connect(button, &QPushButton::clicked, this, [this, provider] { connectProvider(provider); });
@@ -243,7 +243,7 @@ BackupSettingsCard::BackupSettingsCard(ProviderContainer &container, QWidget *pa
     auto *scheduleHeader = new QHBoxLayout;
     scheduleHeader->addWidget(sectionLabel(QStringLiteral("Backup schedules"), content));
     scheduleHeader->addStretch(1);
-    m_addSchedule = new QPushButton(common::Icon(u"add", kInk, 18), QStringLiteral("Add schedule"), content);
+    m_addSchedule = new QPushButton(common::Icon(u"add", kBackupSettingsCardInk, 18), QStringLiteral("Add schedule"), content);
     m_addSchedule->setObjectName(QStringLiteral("addSchedule"));
     m_addSchedule->setProperty("outlined", true);
     m_addSchedule->setCursor(Qt::PointingHandCursor);
@@ -252,8 +252,8 @@ BackupSettingsCard::BackupSettingsCard(ProviderContainer &container, QWidget *pa
     column->addLayout(scheduleHeader);
     m_scheduleStack = new QStackedWidget(content);
     auto *schedulesLoading = new QWidget;
-    (new QVBoxLayout(schedulesLoading))->addWidget(new ProgressRing(20, 2, kMuted, schedulesLoading), 0, Qt::AlignLeft);
-    m_schedulesText = label(QString(), kMuted, nullptr);
+    (new QVBoxLayout(schedulesLoading))->addWidget(new ProgressRing(20, 2, kBackupSettingsCardMuted, schedulesLoading), 0, Qt::AlignLeft);
+    m_schedulesText = label(QString(), kBackupSettingsCardMuted, nullptr);
     m_schedulesText->setObjectName(QStringLiteral("schedulesText"));
     m_schedulesText->setWordWrap(true);
     auto *tiles = new QWidget;
@@ -372,13 +372,13 @@ void BackupSettingsCard::showConnections()
         layout->addWidget(icon);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
-        texts->addWidget(label(cloudProviderName(connection.provider), kInk, row, 14, QFont::Bold));
+        texts->addWidget(label(cloudProviderName(connection.provider), kBackupSettingsCardInk, row, 14, QFont::Bold));
         const QString line = connection.isValid ? connection.accountLabel.value_or(QStringLiteral("Connected"))
                                                 : QStringLiteral("Needs reconnect")
                                                       + (connection.lastError ? QStringLiteral(" — ") + *connection.lastError : QString());
-        texts->addWidget(oneLine(line, connection.isValid ? kMuted : kError, row));
+        texts->addWidget(oneLine(line, connection.isValid ? kBackupSettingsCardMuted : kBackupSettingsCardError, row));
         layout->addLayout(texts, 1);
-        QPushButton *disconnect = textButton(QStringLiteral("Disconnect"), kError, row);
+        QPushButton *disconnect = textButton(QStringLiteral("Disconnect"), kBackupSettingsCardError, row);
         disconnect->setObjectName(QStringLiteral("disconnectAccount"));
         connect(disconnect, &QPushButton::clicked, this, [this, connection] { disconnectAccount(connection); });
         layout->addWidget(disconnect);
@@ -388,7 +388,7 @@ void BackupSettingsCard::showConnections()
         const bool mine = m_connecting && size_t(*m_connecting) == i;
         m_connectButtons[i]->setVisible(std::ranges::find(offered, kProviders[i]) != offered.end());
         m_connectButtons[i]->setEnabled(!m_connecting);
-        m_connectButtons[i]->setIcon(mine ? QIcon() : QIcon(common::Icon(u"link", kInk, 18)));
+        m_connectButtons[i]->setIcon(mine ? QIcon() : QIcon(common::Icon(u"link", kBackupSettingsCardInk, 18)));
         m_connectRings[i]->setVisible(mine);
     }
 }
@@ -405,7 +405,7 @@ void BackupSettingsCard::showSchedules()
     if (value.hasError()) {
         m_schedulesText->setText(QStringLiteral("Could not load schedules: ") + noticeText(value.errorPtr()));
         QPalette colors = m_schedulesText->palette();
-        colors.setColor(QPalette::WindowText, kError);
+        colors.setColor(QPalette::WindowText, kBackupSettingsCardError);
         m_schedulesText->setPalette(colors);
         m_scheduleStack->setCurrentWidget(m_schedulesText);
         return;
@@ -420,7 +420,7 @@ void BackupSettingsCard::showSchedules()
                                  : offersNoStorage() ? QStringLiteral("Schedules need a storage account, which this server cannot connect.")
                                                      : QStringLiteral("Connect an account above to add a backup schedule."));
         QPalette colors = m_schedulesText->palette();
-        colors.setColor(QPalette::WindowText, kMuted);
+        colors.setColor(QPalette::WindowText, kBackupSettingsCardMuted);
         m_schedulesText->setPalette(colors);
         m_scheduleStack->setCurrentWidget(m_schedulesText);
         return;
@@ -444,7 +444,7 @@ void BackupSettingsCard::setMessage(const QString &text, bool isError)
 {
     m_message->setText(text);
     QPalette colors = m_message->palette();
-    colors.setColor(QPalette::WindowText, isError ? kError : kSuccess);
+    colors.setColor(QPalette::WindowText, isError ? kBackupSettingsCardError : kSuccess);
     m_message->setPalette(colors);
     m_message->setVisible(!text.isEmpty());
 }

@@ -22,8 +22,8 @@ using namespace protocol;
 namespace {
 
 const QColor kInkBlack(0x1B, 0x1D, 0x2A);
-const QColor kError(0x8A, 0x4A, 0x4A);
-const QColor kMuted(0x96, 0x98, 0xB4);
+const QColor kScheduleEditorDialogError(0x8A, 0x4A, 0x4A);
+const QColor kScheduleEditorDialogMuted(0x96, 0x98, 0xB4);
 constexpr int kKeepCounts[] = {3, 5, 10, 20, 50};
 
 QLabel *fieldLabel(const QString &text, QWidget *parent)
@@ -226,7 +226,7 @@ ScheduleEditorDialog::ScheduleEditorDialog(ProviderContainer &container, std::ve
     m_error = new QLabel(content);
     m_error->setObjectName(QStringLiteral("scheduleError"));
     m_error->setWordWrap(true);
-    paint(m_error, kError);
+    paint(m_error, kScheduleEditorDialogError);
     m_error->hide();
     column->addWidget(m_error);
     setContent(content);
@@ -302,7 +302,7 @@ void ScheduleEditorDialog::showFolder()
 {
     const bool chosen = m_folderId && !m_folderId->isEmpty();
     m_folderText->setText(chosen ? m_folderPath.value_or(*m_folderId) : QStringLiteral("No folder chosen"));
-    paint(m_folderText, chosen ? kInkBlack : kMuted);
+    paint(m_folderText, chosen ? kInkBlack : kScheduleEditorDialogMuted);
 }
 
 void ScheduleEditorDialog::showCadence()

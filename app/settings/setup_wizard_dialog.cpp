@@ -30,7 +30,7 @@ namespace {
 const QColor kAccent(0x63, 0x66, 0xF1);
 const QColor kInkBlack(0x0A, 0x0B, 0x12);
 const QColor kCreated(0x5C, 0x8A, 0x64);
-const QColor kError(0x8A, 0x4A, 0x4A);
+const QColor kSetupWizardDialogError(0x8A, 0x4A, 0x4A);
 
 const char *const kTitles[SetupWizardDialog::kStepCount] = {
     "Welcome to Brevadine", "Confirm your pen name", "Make it yours", "Create your first project", "Add your first book",
@@ -169,7 +169,7 @@ SetupWizardDialog::SetupWizardDialog(ProviderContainer &container, int setupStep
     m_stepError->setWordWrap(true);
     m_stepError->setTextFormat(Qt::PlainText);
     QPalette red = m_stepError->palette();
-    red.setColor(QPalette::WindowText, kError);
+    red.setColor(QPalette::WindowText, kSetupWizardDialogError);
     m_stepError->setPalette(red);
     m_stepError->hide();
     column->addSpacing(12);

@@ -1,6 +1,7 @@
 // app/shell/main_app.cpp
 #include "app/shell/main_app.h"
 
+#include "app/components/combo_wheel_guard.h"
 #include "app/components/view_helpers.h"
 #include "app/local/cache_store.h"
 #include "app/platform/method_channel.h"
@@ -22,6 +23,7 @@ MainApp::MainApp(StartOptions options)
     : m_store(CacheStore::open(options.applicationSupportFolder)), m_container(std::make_unique<ProviderContainer>())
 {
     loadThemeFonts(assetPath(QStringLiteral("fonts")));   // before the first text is laid out in them
+    ComboWheelGuard::install(*QCoreApplication::instance());   // before the first combo box is polished
     m_container->overrideWithValue(appConfigProvider, options.config);
     if (options.config.coverImageBase)
         m_container->overrideWithValue(coverImageBaseProvider, *options.config.coverImageBase);

@@ -38,7 +38,7 @@ namespace {
 const QColor kBarText = QColor::fromRgba(0xFFF7F7FC);
 const QColor kGrey = QColor::fromRgba(0xFF9698B4);
 
-QColor withAlpha(QColor color, double alpha)
+QColor topWindowBarWithAlpha(QColor color, double alpha)
 {
     color.setAlphaF(float(alpha));
     return color;
@@ -117,7 +117,7 @@ void ValueRing::paintEvent(QPaintEvent *)
     QPen pen(m_color, m_stroke);
     pen.setCapStyle(Qt::RoundCap);
     if (m_value) {
-        painter.setPen(QPen(withAlpha(m_color, 0.2), m_stroke));
+        painter.setPen(QPen(topWindowBarWithAlpha(m_color, 0.2), m_stroke));
         painter.drawEllipse(box);
         painter.setPen(pen);
         painter.drawArc(box, 90 * 16, -int(std::clamp(*m_value, 0.0, 1.0) * 360 * 16));
@@ -129,7 +129,7 @@ void ValueRing::paintEvent(QPaintEvent *)
 
 SaveOrOfflineIndicator::SaveOrOfflineIndicator(ProviderContainer &container, QWidget *parent)
     : QWidget(parent), m_container(container), m_label(new QLabel(this)), m_caching(new QWidget(this)),
-      m_cachingRing(new ValueRing(11, 1.5, withAlpha(kGrey, 0.6), m_caching))
+      m_cachingRing(new ValueRing(11, 1.5, topWindowBarWithAlpha(kGrey, 0.6), m_caching))
 {
     setObjectName(QStringLiteral("saveIndicator"));
     m_label->setObjectName(QStringLiteral("saveIndicatorText"));
@@ -184,7 +184,7 @@ void SaveOrOfflineIndicator::refresh()
     m_waiting = m_queueWatched && !m_container.read(writeQueueProvider).pending.empty();
     const QColor mist = QColor::fromRgba(FrameLook::read(m_container).mist.rgba());
     QPalette colors = m_label->palette();
-    colors.setColor(QPalette::WindowText, m_online ? mist : withAlpha(mist, 0.6));
+    colors.setColor(QPalette::WindowText, m_online ? mist : topWindowBarWithAlpha(mist, 0.6));
     m_label->setPalette(colors);
     m_label->setText(!m_online ? tr("Offline") : m_waiting ? tr("Waiting to sync") : m_label->property("ageText").toString());
     if (m_label->text().isEmpty())
@@ -205,7 +205,7 @@ void SaveOrOfflineIndicator::paintEvent(QPaintEvent *)
     else if (m_online)
         common::Icon("check_circle", m_lastSaved ? QColor::fromRgba(0xFF86B78B) : kGrey).paint(painter, box);
     else
-        common::Icon("wifi_off", withAlpha(kGrey, 0.7)).paint(painter, box);
+        common::Icon("wifi_off", topWindowBarWithAlpha(kGrey, 0.7)).paint(painter, box);
 }
 
 TopWindowBar::TopWindowBar(ProviderContainer &container, QWidget *parent)
@@ -373,7 +373,7 @@ void TopWindowBar::paintEvent(QPaintEvent *)
     // A divider folded away by fitToWidth() keeps its last place, which the selector now covers.
     if (const auto *divider = findChild<QWidget *>(QStringLiteral("brandDivider")); divider && divider->isVisibleTo(this)) {
         const QRect box = divider->geometry();
-        painter.fillRect(QRectF(box.center().x() - 1, box.top() + 7, 2, box.height() - 14), withAlpha(look.mist, 0.25));
+        painter.fillRect(QRectF(box.center().x() - 1, box.top() + 7, 2, box.height() - 14), topWindowBarWithAlpha(look.mist, 0.25));
     }
     if (const auto *divider = findChild<QWidget *>(QStringLiteral("buttonsDivider")); divider && divider->isVisibleTo(this)) {
         const QRect box = divider->geometry();

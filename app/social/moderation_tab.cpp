@@ -22,7 +22,7 @@ using namespace protocol;
 
 namespace {
 
-QString penNameOf(const Indirect<AuthorProfile> &author)
+QString moderationTabPenNameOf(const Indirect<AuthorProfile> &author)
 {
     return author && author->penName ? *author->penName : QObject::tr("Anonymous");
 }
@@ -196,7 +196,7 @@ void ModerationTab::showPosts(const AsyncValue<RecordList<DiscussionPost>> &post
                                         post.author ? post.author->penName : std::nullopt, 32, made));
         auto *who = new QVBoxLayout;
         who->setSpacing(0);
-        who->addWidget(socialText(penNameOf(post.author), 13, m_look.ink, QFont::DemiBold, made));
+        who->addWidget(socialText(moderationTabPenNameOf(post.author), 13, m_look.ink, QFont::DemiBold, made));
         who->addWidget(m_ages.label(post.createdAt, 11, m_look.muted, made));
         top->addLayout(who, 1);
         const Uuid id = post.id;
@@ -249,7 +249,7 @@ void ModerationTab::showComments(const AsyncValue<RecordList<DiscussionComment>>
         auto *text = new QVBoxLayout;
         text->setSpacing(4);
         auto *who = new QHBoxLayout;
-        who->addWidget(socialText(penNameOf(comment.author), 13, m_look.ink, QFont::DemiBold, made));
+        who->addWidget(socialText(moderationTabPenNameOf(comment.author), 13, m_look.ink, QFont::DemiBold, made));
         who->addWidget(m_ages.label(comment.createdAt, 11, m_look.muted, made));
         who->addStretch(1);
         text->addLayout(who);

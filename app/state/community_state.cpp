@@ -12,7 +12,7 @@ using namespace protocol;
 
 namespace {
 
-Client &client(ProviderContainer &container) { return *container.read(clientProvider); }
+Client &communityStateClient(ProviderContainer &container) { return *container.read(clientProvider); }
 
 std::optional<QString> noneWhenEmpty(const std::optional<QString> &text)
 {
@@ -34,7 +34,7 @@ QCoro::Task<> PublicAuthorsNotifier::load(common::LifetimeToken alive, AuthorSea
 {
     State outcome;
     try {
-        outcome = State::data(co_await client(ref().container()).social.getPublicAuthors(
+        outcome = State::data(co_await communityStateClient(ref().container()).social.getPublicAuthors(
             noneWhenEmpty(search.query), noneWhenEmpty(search.genre)));
     } catch (...) {
         outcome = State::error(std::current_exception());
@@ -64,7 +64,7 @@ QCoro::Task<> MyFavoritesNotifier::load(common::LifetimeToken alive)
     const Uuid authorId = currentProfile(ref().read(authorProfileProvider))->id;
     State outcome;
     try {
-        outcome = State::data(co_await client(ref().container()).social.getMyFavorites(authorId));
+        outcome = State::data(co_await communityStateClient(ref().container()).social.getMyFavorites(authorId));
     } catch (...) {
         outcome = State::error(std::current_exception());
     }
@@ -81,9 +81,9 @@ QCoro::Task<> MyFavoritesNotifier::toggle(Uuid authorId)
     const AuthorProfileList *favourites = state().hasData() ? state().valueOrNull() : nullptr;
     const bool favourite = favourites && std::ranges::any_of(*favourites, [&](const AuthorProfile &each) { return each.id == authorId; });
     if (favourite)
-        co_await client(container).social.unfavoriteAuthor(profile->id, authorId);
+        co_await communityStateClient(container).social.unfavoriteAuthor(profile->id, authorId);
     else
-        co_await client(container).social.favoriteAuthor(profile->id, authorId);
+        co_await communityStateClient(container).social.favoriteAuthor(profile->id, authorId);
     container.invalidate(myFavoritesProvider);
 }
 
@@ -102,7 +102,7 @@ const Family<FutureProvider<RecordList<BlogPost>>, Uuid> myBlogPostsProvider = f
 
 QCoro::Task<Blog> BlogActions::createBlog(ProviderContainer &container, Uuid authorId, QString title, std::optional<QString> description)
 {
-    const Blog made = co_await client(container).blog.createBlog(authorId, title, description);
+    const Blog made = co_await communityStateClient(container).blog.createBlog(authorId, title, description);
     container.invalidate(myBlogProvider);
     co_return made;
 }
@@ -110,14 +110,14 @@ QCoro::Task<Blog> BlogActions::createBlog(ProviderContainer &container, Uuid aut
 QCoro::Task<Blog> BlogActions::updateBlog(ProviderContainer &container, Uuid authorId, Uuid blogId, QString title,
                                           std::optional<QString> description, QString slug, bool isPublic)
 {
-    const Blog saved = co_await client(container).blog.updateBlog(authorId, blogId, title, description, slug, isPublic);
+    const Blog saved = co_await communityStateClient(container).blog.updateBlog(authorId, blogId, title, description, slug, isPublic);
     container.invalidate(myBlogProvider);
     co_return saved;
 }
 
 QCoro::Task<BlogPost> BlogActions::createPost(ProviderContainer &container, Uuid blogId, std::vector<QString> tags)
 {
-    const BlogPost made = co_await client(container).blog.createPost(blogId, tags);
+    const BlogPost made = co_await communityStateClient(container).blog.createPost(blogId, tags);
     container.invalidate(myBlogPostsProvider(blogId));
     co_return made;
 }
@@ -125,28 +125,28 @@ QCoro::Task<BlogPost> BlogActions::createPost(ProviderContainer &container, Uuid
 QCoro::Task<BlogPost> BlogActions::updatePost(ProviderContainer &container, Uuid blogId, Uuid postId, QString title, QString body,
                                               std::vector<QString> tags, std::optional<QString> excerpt)
 {
-    const BlogPost saved = co_await client(container).blog.updatePost(postId, title, body, tags, excerpt);
+    const BlogPost saved = co_await communityStateClient(container).blog.updatePost(postId, title, body, tags, excerpt);
     container.invalidate(myBlogPostsProvider(blogId));
     co_return saved;
 }
 
 QCoro::Task<BlogPost> BlogActions::publishPost(ProviderContainer &container, Uuid blogId, Uuid postId)
 {
-    const BlogPost published = co_await client(container).blog.publishPost(postId);
+    const BlogPost published = co_await communityStateClient(container).blog.publishPost(postId);
     container.invalidate(myBlogPostsProvider(blogId));
     co_return published;
 }
 
 QCoro::Task<BlogPost> BlogActions::unpublishPost(ProviderContainer &container, Uuid blogId, Uuid postId)
 {
-    const BlogPost drafted = co_await client(container).blog.unpublishPost(postId);
+    const BlogPost drafted = co_await communityStateClient(container).blog.unpublishPost(postId);
     container.invalidate(myBlogPostsProvider(blogId));
     co_return drafted;
 }
 
 QCoro::Task<> BlogActions::deletePost(ProviderContainer &container, Uuid blogId, Uuid postId)
 {
-    co_await client(container).blog.deletePost(postId);
+    co_await communityStateClient(container).blog.deletePost(postId);
     container.invalidate(myBlogPostsProvider(blogId));
 }
 

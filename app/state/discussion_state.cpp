@@ -12,7 +12,7 @@ using namespace protocol;
 
 namespace {
 
-Client &client(ProviderContainer &container) { return *container.read(clientProvider); }
+Client &discussionStateClient(ProviderContainer &container) { return *container.read(clientProvider); }
 
 std::optional<AuthorProfile> signedIn(ProviderContainer &container)
 {
@@ -60,7 +60,7 @@ DiscussionFeedNotifier::State DiscussionFeedNotifier::build()
 
 QCoro::Task<> DiscussionFeedNotifier::load(common::LifetimeToken alive, DiscussionFeedFilter filter)
 {
-    co_await loadInto(*this, alive, client(ref().container()).discussion.getPosts(filter.tag, filter.search));
+    co_await loadInto(*this, alive, discussionStateClient(ref().container()).discussion.getPosts(filter.tag, filter.search));
 }
 
 void DiscussionFeedNotifier::filter(const QString &search, const std::optional<QString> &tag)
@@ -88,7 +88,7 @@ MyVotesNotifier::State MyVotesNotifier::build()
 QCoro::Task<> MyVotesNotifier::load(common::LifetimeToken alive)
 {
     const Uuid authorId = signedIn(ref().container())->id;
-    co_await loadInto(*this, alive, client(ref().container()).discussion.getMyVotes(authorId));
+    co_await loadInto(*this, alive, discussionStateClient(ref().container()).discussion.getMyVotes(authorId));
 }
 
 QCoro::Task<> MyVotesNotifier::votePost(Uuid postId, qint64 value)
@@ -97,7 +97,7 @@ QCoro::Task<> MyVotesNotifier::votePost(Uuid postId, qint64 value)
     const std::optional<AuthorProfile> profile = signedIn(container);
     if (!profile)
         co_return;
-    co_await client(container).discussion.votePost(profile->id, postId, value);
+    co_await discussionStateClient(container).discussion.votePost(profile->id, postId, value);
     container.invalidate(myVotesProvider);
     container.invalidate(discussionFeedProvider);
 }
@@ -108,7 +108,7 @@ QCoro::Task<> MyVotesNotifier::voteComment(Uuid commentId, qint64 value)
     const std::optional<AuthorProfile> profile = signedIn(container);
     if (!profile)
         co_return;
-    co_await client(container).discussion.voteComment(profile->id, commentId, value);
+    co_await discussionStateClient(container).discussion.voteComment(profile->id, commentId, value);
     container.invalidate(myVotesProvider);
 }
 
@@ -125,7 +125,7 @@ MyPostsNotifier::State MyPostsNotifier::build()
 QCoro::Task<> MyPostsNotifier::load(common::LifetimeToken alive)
 {
     const Uuid authorId = signedIn(ref().container())->id;
-    co_await loadInto(*this, alive, client(ref().container()).discussion.getMyPosts(authorId));
+    co_await loadInto(*this, alive, discussionStateClient(ref().container()).discussion.getMyPosts(authorId));
 }
 
 const Family<FutureProvider<DiscussionCommentList>, Uuid> postCommentsProvider = futureFamily<DiscussionCommentList, Uuid>(
@@ -148,7 +148,7 @@ PendingPostsNotifier::State PendingPostsNotifier::build()
 QCoro::Task<> PendingPostsNotifier::load(common::LifetimeToken alive)
 {
     const Uuid moderatorId = signedIn(ref().container())->id;
-    co_await loadInto(*this, alive, client(ref().container()).discussion.getPendingPosts(moderatorId));
+    co_await loadInto(*this, alive, discussionStateClient(ref().container()).discussion.getPendingPosts(moderatorId));
 }
 
 QString PendingPostsNotifier::titleOf(const Uuid &postId) const
@@ -167,7 +167,7 @@ QCoro::Task<> PendingPostsNotifier::approve(Uuid postId)
     if (!profile)
         co_return;
     const QString title = titleOf(postId);
-    co_await client(container).discussion.approvePost(postId, profile->id);
+    co_await discussionStateClient(container).discussion.approvePost(postId, profile->id);
     container.invalidate(pendingPostsProvider);
     container.invalidate(discussionFeedProvider);
     container.invalidate(myPostsProvider);
@@ -178,7 +178,7 @@ QCoro::Task<> PendingPostsNotifier::reject(Uuid postId)
 {
     ProviderContainer &container = ref().container();
     const QString title = titleOf(postId);
-    co_await client(container).discussion.rejectPost(postId);
+    co_await discussionStateClient(container).discussion.rejectPost(postId);
     container.invalidate(pendingPostsProvider);
     announceModeration<DiscussionPostRejectedEvent>(container, title);
 }
@@ -196,7 +196,7 @@ PendingCommentsNotifier::State PendingCommentsNotifier::build()
 QCoro::Task<> PendingCommentsNotifier::load(common::LifetimeToken alive)
 {
     const Uuid moderatorId = signedIn(ref().container())->id;
-    co_await loadInto(*this, alive, client(ref().container()).discussion.getPendingComments(moderatorId));
+    co_await loadInto(*this, alive, discussionStateClient(ref().container()).discussion.getPendingComments(moderatorId));
 }
 
 QCoro::Task<> PendingCommentsNotifier::approve(Uuid commentId)
@@ -205,7 +205,7 @@ QCoro::Task<> PendingCommentsNotifier::approve(Uuid commentId)
     const std::optional<AuthorProfile> profile = signedIn(container);
     if (!profile)
         co_return;
-    co_await client(container).discussion.approveComment(commentId, profile->id);
+    co_await discussionStateClient(container).discussion.approveComment(commentId, profile->id);
     container.invalidate(pendingCommentsProvider);
     container.invalidate(discussionFeedProvider);
     container.invalidate(myPostsProvider);
@@ -216,7 +216,7 @@ QCoro::Task<> PendingCommentsNotifier::approve(Uuid commentId)
 QCoro::Task<> PendingCommentsNotifier::reject(Uuid commentId)
 {
     ProviderContainer &container = ref().container();
-    co_await client(container).discussion.rejectComment(commentId);
+    co_await discussionStateClient(container).discussion.rejectComment(commentId);
     container.invalidate(pendingCommentsProvider);
     announceModeration<DiscussionCommentRejectedEvent>(container);
 }

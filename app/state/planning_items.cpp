@@ -115,7 +115,7 @@ struct ItemKind<ResearchBoard>
     }
 };
 
-QString jsonText(const Json &json) { return QString::fromStdString(common::writeJson(json)); }
+QString planningItemsJsonText(const Json &json) { return QString::fromStdString(common::writeJson(json)); }
 
 template<typename Record>
 Family<FutureProvider<RecordList<Record>>, std::optional<Uuid>> listFamily(const char *name)
@@ -179,7 +179,7 @@ QCoro::Task<Record> PlanningItemActions<Record>::create(ProviderContainer &conta
     const ListEdit<Record> edit{.add = local};
     patchList(container, projectId, edit);
     json.erase("id");   // the server gives the item its id
-    const auto payload = Kind::newPayload(tempId, projectId, jsonText(json));
+    const auto payload = Kind::newPayload(tempId, projectId, planningItemsJsonText(json));
     co_await queueWrite<Kind::kCreate>(container, QString::fromLatin1(Kind::kCreateSuffix), payload);
     refreshList<Record>(container, projectId);
     co_return local;
@@ -199,7 +199,7 @@ QCoro::Task<Record> PlanningItemActions<Record>::update(ProviderContainer &conta
     }
     const ListEdit<Record> edit{.update = item};
     patchList(container, projectId, edit);
-    const auto payload = Kind::payload(item.id, projectId, jsonText(item.toJson()));
+    const auto payload = Kind::payload(item.id, projectId, planningItemsJsonText(item.toJson()));
     co_await queueWrite<Kind::kUpdate>(container, QString::fromLatin1(Kind::kUpdateSuffix), payload);
     refreshList<Record>(container, projectId);
     co_return item;

@@ -16,7 +16,7 @@ using namespace protocol;
 
 namespace {
 
-Refresh refreshPlot(ProviderContainer &container, const Uuid &projectId, const Uuid &plotId)
+Refresh plotPartActionsRefreshPlot(ProviderContainer &container, const Uuid &projectId, const Uuid &plotId)
 {
     return [&container, projectId, plotId] {
         container.invalidate(plotsProvider(projectId));
@@ -24,7 +24,7 @@ Refresh refreshPlot(ProviderContainer &container, const Uuid &projectId, const U
     };
 }
 
-QString jsonText(const Json &json) { return QString::fromStdString(common::writeJson(json)); }
+QString plotPartActionsJsonText(const Json &json) { return QString::fromStdString(common::writeJson(json)); }
 
 } // namespace
 
@@ -32,7 +32,7 @@ QString jsonText(const Json &json) { return QString::fromStdString(common::write
 
 QCoro::Task<PlotPart> PlotPartActions::createPart(ProviderContainer &container, Uuid projectId, NewPlotPartRequest request)
 {
-    const Refresh refresh = refreshPlot(container, projectId, request.plotId);
+    const Refresh refresh = plotPartActionsRefreshPlot(container, projectId, request.plotId);
     if (readIsOnline(container)) {
         const PlotPart part = co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.createPlotPartFromRequest(request));
         refresh();
@@ -43,7 +43,7 @@ QCoro::Task<PlotPart> PlotPartActions::createPart(ProviderContainer &container, 
     const ListEdit<PlotPart> edit{.add = local};
     patchPlotPartList(container, projectId, request.plotId, edit);
     const PlotRequestPayload payload{.tempId = local.id, .plotId = request.plotId, .projectId = projectId,
-                                     .requestJson = jsonText(request.toJson())};
+                                     .requestJson = plotPartActionsJsonText(request.toJson())};
     co_await queueWrite<OpType::createPlotPart>(container, QStringLiteral("create_plot_part"), payload);
     refresh();
     co_return local;
@@ -52,7 +52,7 @@ QCoro::Task<PlotPart> PlotPartActions::createPart(ProviderContainer &container, 
 QCoro::Task<PlotPart> PlotPartActions::updatePart(ProviderContainer &container, Uuid projectId, Uuid plotId, PlotPart part)
 {
     liveReloadProvider.notifier(container).markSelfSaved(plotId);
-    const Refresh refresh = refreshPlot(container, projectId, plotId);
+    const Refresh refresh = plotPartActionsRefreshPlot(container, projectId, plotId);
     if (readIsOnline(container)) {
         const PlotPart saved = co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.updatePlotPart(part));
         refresh();
@@ -60,7 +60,7 @@ QCoro::Task<PlotPart> PlotPartActions::updatePart(ProviderContainer &container, 
     }
     const ListEdit<PlotPart> edit{.update = part};
     patchPlotPartList(container, projectId, plotId, edit);
-    const PlotPartPayload payload{.id = part.id, .plotId = plotId, .projectId = projectId, .partJson = jsonText(part.toJson())};
+    const PlotPartPayload payload{.id = part.id, .plotId = plotId, .projectId = projectId, .partJson = plotPartActionsJsonText(part.toJson())};
     co_await queueWrite<OpType::updatePlotPart>(container, QStringLiteral("update_plot_part"), payload);
     refresh();
     co_return part;
@@ -68,7 +68,7 @@ QCoro::Task<PlotPart> PlotPartActions::updatePart(ProviderContainer &container, 
 
 QCoro::Task<> PlotPartActions::deletePart(ProviderContainer &container, Uuid projectId, Uuid plotId, Uuid partId)
 {
-    const Refresh refresh = refreshPlot(container, projectId, plotId);
+    const Refresh refresh = plotPartActionsRefreshPlot(container, projectId, plotId);
     if (readIsOnline(container)) {
         co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.deletePlotPart(partId));
         refresh();
@@ -86,7 +86,7 @@ QCoro::Task<> PlotPartActions::assignChapterToPart(ProviderContainer &container,
                                                    std::optional<Uuid> partId)
 {
     liveReloadProvider.notifier(container).markSelfSaved(plotId);
-    const Refresh refresh = refreshPlot(container, projectId, plotId);
+    const Refresh refresh = plotPartActionsRefreshPlot(container, projectId, plotId);
     if (readIsOnline(container)) {
         co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.assignChapterToPart(chapterId, partId));
         refresh();
@@ -102,7 +102,7 @@ QCoro::Task<> PlotPartActions::assignChapterToPart(ProviderContainer &container,
 
 QCoro::Task<PlotBook> PlotBookActions::createBook(ProviderContainer &container, Uuid projectId, NewPlotBookRequest request)
 {
-    const Refresh refresh = refreshPlot(container, projectId, request.plotId);
+    const Refresh refresh = plotPartActionsRefreshPlot(container, projectId, request.plotId);
     if (readIsOnline(container)) {
         const PlotBook book = co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.createPlotBookFromRequest(request));
         refresh();
@@ -113,7 +113,7 @@ QCoro::Task<PlotBook> PlotBookActions::createBook(ProviderContainer &container, 
     const ListEdit<PlotBook> edit{.add = local};
     patchPlotBookList(container, projectId, request.plotId, edit);
     const PlotRequestPayload payload{.tempId = local.id, .plotId = request.plotId, .projectId = projectId,
-                                     .requestJson = jsonText(request.toJson())};
+                                     .requestJson = plotPartActionsJsonText(request.toJson())};
     co_await queueWrite<OpType::createPlotBook>(container, QStringLiteral("create_plot_book"), payload);
     refresh();
     co_return local;
@@ -121,7 +121,7 @@ QCoro::Task<PlotBook> PlotBookActions::createBook(ProviderContainer &container, 
 
 QCoro::Task<PlotBook> PlotBookActions::updateBook(ProviderContainer &container, Uuid projectId, Uuid plotId, PlotBook book)
 {
-    const Refresh refresh = refreshPlot(container, projectId, plotId);
+    const Refresh refresh = plotPartActionsRefreshPlot(container, projectId, plotId);
     if (readIsOnline(container)) {
         const PlotBook saved = co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.updatePlotBook(book));
         refresh();
@@ -129,7 +129,7 @@ QCoro::Task<PlotBook> PlotBookActions::updateBook(ProviderContainer &container, 
     }
     const ListEdit<PlotBook> edit{.update = book};
     patchPlotBookList(container, projectId, plotId, edit);
-    const PlotBookPayload payload{.id = book.id, .plotId = plotId, .projectId = projectId, .bookJson = jsonText(book.toJson())};
+    const PlotBookPayload payload{.id = book.id, .plotId = plotId, .projectId = projectId, .bookJson = plotPartActionsJsonText(book.toJson())};
     co_await queueWrite<OpType::updatePlotBook>(container, QStringLiteral("update_plot_book"), payload);
     refresh();
     co_return book;
@@ -137,7 +137,7 @@ QCoro::Task<PlotBook> PlotBookActions::updateBook(ProviderContainer &container, 
 
 QCoro::Task<> PlotBookActions::deleteBook(ProviderContainer &container, Uuid projectId, Uuid plotId, Uuid bookId)
 {
-    const Refresh refresh = refreshPlot(container, projectId, plotId);
+    const Refresh refresh = plotPartActionsRefreshPlot(container, projectId, plotId);
     if (readIsOnline(container)) {
         co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.deletePlotBook(bookId));
         refresh();

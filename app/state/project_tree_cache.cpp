@@ -4,6 +4,7 @@
 #include "app/local/cache_keys.h"
 #include "app/local/cache_store.h"
 #include "app/local/cached_tree.h"
+#include "app/state/action_support.h"
 #include "app/state/session_state.h"
 
 #include <QDebug>
@@ -15,8 +16,6 @@ namespace brevadine::app {
 using protocol::Uuid;
 
 namespace {
-
-std::string idText(const Uuid &id) { return id.toString().toStdString(); }
 
 // The walk runs later on the store's writer thread, on the tree it keeps parsed: it takes what
 // it needs by value.

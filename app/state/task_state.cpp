@@ -15,14 +15,14 @@ using namespace protocol;
 
 namespace {
 
-constexpr const char *kLabel = "tasks";
+constexpr const char *kTaskStateLabel = "tasks";
 
 std::optional<TaskList> cachedTasks(const CacheStore &store, const Uuid &profileId)
 {
     const std::optional<QString> text = store.get(CK::tasks(profileId));
     if (!text)
         return std::nullopt;
-    return TaskList(decodedList<Task>(*text, &Task::fromJson, kLabel));
+    return TaskList(decodedList<Task>(*text, &Task::fromJson, kTaskStateLabel));
 }
 
 // The payloads and list edits are made outside the coroutines, whose frames g++ 12 gets wrong

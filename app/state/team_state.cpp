@@ -297,6 +297,7 @@ void reloadCollaborationLists(ProviderContainer &container)
     invalidateAll(container, teamsIOwnProvider, myTeamMembershipsProvider, teamSharedProjectsProvider, mySharedBooksProvider,
                   sharedWithMeProvider);
     container.invalidate(collaboratorsProvider);
+    container.invalidate(teamProjectsProvider);   // a project shared with a team or taken back
 }
 
 QCoro::Task<BookCollaborator> CollaboratorActions::invite(ProviderContainer &container, Uuid bookId, QString identifier,

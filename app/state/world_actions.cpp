@@ -16,7 +16,7 @@ using namespace protocol;
 
 namespace {
 
-QString jsonText(const Json &json) { return QString::fromStdString(common::writeJson(json)); }
+QString worldActionsJsonText(const Json &json) { return QString::fromStdString(common::writeJson(json)); }
 
 // A template the server never saved has no id to delete: that fails like a refused call.
 QCoro::Task<bool> deleteOnServer(ProviderContainer &container, WorldNodeTemplate nodeTemplate)
@@ -61,7 +61,7 @@ QCoro::Task<WorldNode> WorldBuilderActions::createNode(ProviderContainer &contai
     const ListEdit<WorldNode> edit{.add = local};
     patchWorldNodeList(container, projectId, edit);
     json.erase("id");   // the server gives the entry its id
-    const NewWorldNodePayload payload{.tempId = tempId, .projectId = projectId, .nodeJson = jsonText(json)};
+    const NewWorldNodePayload payload{.tempId = tempId, .projectId = projectId, .nodeJson = worldActionsJsonText(json)};
     co_await queueWrite<OpType::createWorldNode>(container, QStringLiteral("create_world_node"), payload);
     invalidateWorldNodeCache(container, projectId);
     AppEvent::fire<WorldNodeCreatedEvent>(container, local);
@@ -80,7 +80,7 @@ QCoro::Task<WorldNode> WorldBuilderActions::updateNode(ProviderContainer &contai
     }
     const ListEdit<WorldNode> edit{.update = node};
     patchWorldNodeList(container, projectId, edit);
-    const WorldNodePayload payload{.id = node.id, .projectId = projectId, .nodeJson = jsonText(node.toJson())};
+    const WorldNodePayload payload{.id = node.id, .projectId = projectId, .nodeJson = worldActionsJsonText(node.toJson())};
     co_await queueWrite<OpType::updateWorldNode>(container, QStringLiteral("update_world_node"), payload);
     invalidateWorldNodeCache(container, projectId);
     co_return node;

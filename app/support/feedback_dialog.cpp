@@ -41,7 +41,7 @@ using namespace protocol;
 
 namespace {
 
-const QColor kIndigo = QColor::fromRgba(0xFF4F46E5);
+const QColor kFeedbackDialogIndigo = QColor::fromRgba(0xFF4F46E5);
 
 QString fieldStyle(const SocialLook &look)
 {
@@ -462,7 +462,7 @@ void BugReportsDialog::showComments()
         circle->setObjectName(QStringLiteral("commentInitial"));
         circle->setFixedSize(24, 24);
         circle->setAlignment(Qt::AlignCenter);
-        circle->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 12px; font-size: 11px; font-weight: 700;").arg(cssColor(kIndigo)));
+        circle->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 12px; font-size: 11px; font-weight: 700;").arg(cssColor(kFeedbackDialogIndigo)));
         grid->addWidget(circle, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);

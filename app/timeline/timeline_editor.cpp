@@ -43,7 +43,7 @@ QColor faded(QRgb color, double opacity)
     return shown;
 }
 
-QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal)
+QFont timelineEditorPixelFont(int pixels, QFont::Weight weight = QFont::Normal)
 {
     QFont font;
     font.setPixelSize(pixels);
@@ -159,7 +159,7 @@ void TimelineEditor::buildHeader(QVBoxLayout *column)
     m_savedIcon = new QLabel;
     m_savedIcon->setObjectName(QStringLiteral("saveIndicatorIcon"));
     row->addWidget(m_savedIcon);
-    m_savedText = textLabel(QString(), pixelFont(13, QFont::Medium), QColor::fromRgba(kSage));
+    m_savedText = textLabel(QString(), timelineEditorPixelFont(13, QFont::Medium), QColor::fromRgba(kSage));
     m_savedText->setObjectName(QStringLiteral("saveIndicator"));
     row->addWidget(m_savedText);
     row->addSpacing(16);
@@ -190,7 +190,7 @@ QWidget *TimelineEditor::buildBody()
     const auto sectionTitle = [&](const QString &text, QWidget *button) {
         auto *line = new QHBoxLayout;
         line->setSpacing(12);
-        line->addWidget(textLabel(text, pixelFont(24, QFont::Bold), QColor::fromRgba(kInkBlack)));
+        line->addWidget(textLabel(text, timelineEditorPixelFont(24, QFont::Bold), QColor::fromRgba(kInkBlack)));
         if (button)
             line->addWidget(button);
         line->addStretch();
@@ -205,7 +205,7 @@ QWidget *TimelineEditor::buildBody()
     connect(addLaneButton, &QPushButton::clicked, this, [this] { addLane(); });
     sectionTitle(tr("Lanes"), addLaneButton);
     m_noLanes = textLabel(tr("No lanes yet. Add lanes to group events into parallel tracks (e.g. per character or plot thread)."),
-                          pixelFont(13), faded(kInkBlack, 0.6));
+                          timelineEditorPixelFont(13), faded(kInkBlack, 0.6));
     m_noLanes->setObjectName(QStringLiteral("noLanesText"));
     m_noLanes->setWordWrap(true);
     column->addWidget(m_noLanes);
@@ -224,7 +224,7 @@ QWidget *TimelineEditor::buildBody()
                                       .arg(accent.name()));
     connect(addEventButton, &QPushButton::clicked, this, [this] { addEvent(std::nullopt, std::nullopt, std::nullopt); });
     sectionTitle(tr("Timeline Events"), addEventButton);
-    m_noEvents = textLabel(tr("No events added yet."), pixelFont(13), faded(kInkBlack, 0.6));
+    m_noEvents = textLabel(tr("No events added yet."), timelineEditorPixelFont(13), faded(kInkBlack, 0.6));
     m_noEvents->setObjectName(QStringLiteral("noEventsText"));
     column->addWidget(m_noEvents);
     m_events = new QWidget;
@@ -236,7 +236,7 @@ QWidget *TimelineEditor::buildBody()
 
     sectionTitle(tr("View"), nullptr);
     QLabel *hint = textLabel(tr("Click the line to add an event, click a dot to edit it, or long-press and drag a dot to reschedule."),
-                             pixelFont(13), faded(kInkBlack, 0.6));
+                             timelineEditorPixelFont(13), faded(kInkBlack, 0.6));
     hint->setWordWrap(true);
     column->addWidget(hint);
     m_view = new TimelineWidget(m_container);
@@ -305,7 +305,7 @@ void TimelineEditor::showLanes()
         line->setContentsMargins(10, 4, 4, 4);
         line->setSpacing(8);
         line->addWidget(dot(parseTimelineLaneColor(lane.color), 8));
-        QLabel *name = textLabel(lane.name, pixelFont(13, QFont::Medium), QColor::fromRgba(kInkBlack));
+        QLabel *name = textLabel(lane.name, timelineEditorPixelFont(13, QFont::Medium), QColor::fromRgba(kInkBlack));
         name->setObjectName(QStringLiteral("laneChipName"));
         line->addWidget(name);
         QToolButton *close = iconButton("close", faded(kInkBlack, 0.6), tr("Delete lane"), "deleteLaneButton", 14);
@@ -374,7 +374,7 @@ QWidget *TimelineEditor::eventCard(const TimelineEvent &event)
     column->setSpacing(4);
     auto *top = new QHBoxLayout;
     top->setSpacing(2);
-    const QFont titleFont = pixelFont(16, QFont::Bold);
+    const QFont titleFont = timelineEditorPixelFont(16, QFont::Bold);
     QLabel *title = textLabel(QFontMetrics(titleFont).elidedText(event.title, Qt::ElideRight, 250 - 14 - 8 - 60), titleFont,
                               QColor::fromRgba(kInkBlack));
     title->setObjectName(QStringLiteral("eventTitle"));
@@ -387,7 +387,7 @@ QWidget *TimelineEditor::eventCard(const TimelineEvent &event)
     top->addWidget(edit);
     top->addWidget(remove);
     column->addLayout(top);
-    QLabel *position = textLabel(positionText(event), pixelFont(12), accent);
+    QLabel *position = textLabel(positionText(event), timelineEditorPixelFont(12), accent);
     position->setObjectName(QStringLiteral("eventPosition"));
     position->setWordWrap(true);   // two instants do not fit one line of a card
     column->addWidget(position);
@@ -397,7 +397,7 @@ QWidget *TimelineEditor::eventCard(const TimelineEvent &event)
             auto *line = new QHBoxLayout;
             line->setSpacing(6);
             line->addWidget(dot(parseTimelineLaneColor(lane->color), 5));
-            QLabel *name = textLabel(lane->name, pixelFont(11, QFont::DemiBold), faded(kInkBlack, 0.7));
+            QLabel *name = textLabel(lane->name, timelineEditorPixelFont(11, QFont::DemiBold), faded(kInkBlack, 0.7));
             name->setObjectName(QStringLiteral("eventLane"));
             line->addWidget(name);
             line->addStretch();
@@ -408,7 +408,7 @@ QWidget *TimelineEditor::eventCard(const TimelineEvent &event)
         if (!link.scene)
             continue;
         const protocol::Scene scene = *link.scene;
-        QFont font = pixelFont(11, QFont::DemiBold);
+        QFont font = timelineEditorPixelFont(11, QFont::DemiBold);
         font.setUnderline(true);
         auto *open = new QPushButton(common::Icon("movie", QColor::fromRgba(kSage), 14),
                                      QFontMetrics(font).elidedText(tr("Open scene: ") + scene.title, Qt::ElideRight, 200));
@@ -420,7 +420,7 @@ QWidget *TimelineEditor::eventCard(const TimelineEvent &event)
         column->addWidget(open);
     }
     if (!event.description.isEmpty()) {
-        const QFont font = pixelFont(13);
+        const QFont font = timelineEditorPixelFont(13);
         QLabel *description = textLabel(firstLines(event.description, font, 250 - 14 - 8, 2), font, faded(kInkBlack, 0.75));
         description->setObjectName(QStringLiteral("eventDescription"));
         column->addWidget(description);

@@ -492,6 +492,8 @@ void TimelineWidget::placeChildren()
 void TimelineWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // A view too narrow for the whole span at the usual limit may zoom out as far as fitting it.
+    m_viewport->setScaleLimits(std::min(kMinimumZoom, fitScale()), kMaximumZoom);
     placeChildren();
     if (event->oldSize().width() != event->size().width())
         rebuild();
@@ -548,15 +550,26 @@ TimelineRange TimelineWidget::rangeFor(const TimelineResolvedEvent &event) const
 void TimelineWidget::zoomBy(double factor)
 {
     const double current = m_viewport->scale();
-    const double next = std::clamp(current * factor, kMinimumZoom, kMaximumZoom);
+    const double next = std::clamp(current * factor, m_viewport->minimumScale(), kMaximumZoom);
     if (next == current)
         return;
     m_viewport->setScaleAt(next, QRectF(m_viewport->rect()).center());
 }
 
+double TimelineWidget::fitScale() const
+{
+    // At zoom s the canvas is max(view, s·axis + margins) wide and shows s times that: it fits
+    // where s·(s·axis + margins) = view, the positive root of that quadratic.
+    const double view = width() > 0 ? width() : kFallbackWidth;
+    const double margins = 2 * kLeftMargin;
+    if (kAxisPerZoom + margins <= view)
+        return 1;
+    return (-margins + std::sqrt(margins * margins + 4 * kAxisPerZoom * view)) / (2 * kAxisPerZoom);
+}
+
 void TimelineWidget::fitToView()
 {
-    m_viewport->setView(1, QPointF(0, 0));
+    m_viewport->setView(fitScale(), QPointF(0, 0));
 }
 
 void TimelineWidget::handleTransform()

@@ -67,7 +67,11 @@ public:
 
     [[nodiscard]] double viewScale() const { return m_viewScale; }
     void zoomBy(double factor);
+    // Shows the whole canvas, both ends of the axis and their labels, from its left edge.
     void fitToView();
+    // The largest zoom at which the whole canvas fits the view's width: the canvas widens with
+    // the zoom, so this is where the two meet. At most 1; below the zoom-out limit on a narrow view.
+    [[nodiscard]] double fitScale() const;
 
     [[nodiscard]] std::optional<QPointF> hoverPosition() const { return m_painter.hoverPosition; }
     [[nodiscard]] const std::optional<protocol::TimelineEvent> &draggingEvent() const { return m_draggingEvent; }

@@ -20,7 +20,7 @@ namespace {
 const QColor kAmber = QColor::fromRgb(0xB8, 0x8A, 0x3B);
 const QColor kRed = QColor::fromRgb(0x8A, 0x4A, 0x4A);
 const QColor kGreen = QColor::fromRgb(0x5C, 0x8A, 0x64);
-const QColor kGrey = QColor::fromRgb(0x96, 0x98, 0xB4);
+const QColor kAiEditorCardsGrey = QColor::fromRgb(0x96, 0x98, 0xB4);
 const QColor kTileFill = QColor::fromRgb(0xF7, 0xF7, 0xFC);
 
 QLabel *text(const QString &content, const QString &style, QWidget *parent, Qt::TextFormat format = Qt::PlainText)
@@ -100,12 +100,12 @@ QColor suggestionTypeColor(const QString &type, const BrevadineColors &colors)
         return kRed;
     if (type == u"show_vs_tell")
         return kGreen;
-    return kGrey;
+    return kAiEditorCardsGrey;
 }
 
 QColor severityColor(const QString &severity)
 {
-    return severity == u"significant" ? kRed : severity == u"moderate" ? kAmber : kGrey;
+    return severity == u"significant" ? kRed : severity == u"moderate" ? kAmber : kAiEditorCardsGrey;
 }
 
 StyleReportCard::StyleReportCard(const TextStats &stats, const BrevadineColors &colors, const QColor &primary, QWidget *parent)

@@ -35,12 +35,12 @@ using protocol::Book;
 namespace {
 
 enum ControlsPage { booksLoadingPage, booksFailedPage, noBooksPage, bookRowPage };
-enum BodyPage { analyzingPage, failedPage, reportPage, placeholderPage };
+enum ManuscriptAnalysisScreenBodyPage { analyzingPage, failedPage, reportPage, placeholderPage };
 
 const QColor kStrengths = QColor::fromRgb(0x5C, 0x8A, 0x64);
 const QColor kConcerns = QColor::fromRgb(0xB8, 0x8A, 0x3B);
 
-bool stillShown(const QPointer<ManuscriptAnalysisScreen> &screen)
+bool manuscriptAnalysisScreenStillShown(const QPointer<ManuscriptAnalysisScreen> &screen)
 {
     return screen && !screen->isHidden();
 }
@@ -402,7 +402,7 @@ QCoro::Task<> ManuscriptAnalysisScreen::analyze()
     } catch (...) {
         failure = aiFailureNotice(std::current_exception());
     }
-    if (!stillShown(self))
+    if (!manuscriptAnalysisScreenStillShown(self))
         co_return;   // the report has nowhere to go
     m_analyzing = false;
     if (answer) {

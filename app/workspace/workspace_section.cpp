@@ -10,6 +10,7 @@
 #include "app/theme/brevadine_colors.h"
 #include "app/workspace/context_toolbar.h"
 #include "app/workspace/docking_area.h"
+#include "app/workspace/deleted_scene_copy_notice.h"
 #include "app/workspace/live_reload_notice.h"
 #include "app/workspace/tree/workspace_tree.h"
 #include "app/workspace/tree_actions/tree_action_runner.h"
@@ -141,6 +142,7 @@ WorkspaceSection::WorkspaceSection(ProviderContainer &container, QWidget *parent
     connect(m_controller.get(), &WorkspaceController::stateChanged, this, &WorkspaceSection::placeContextToolbar);
     connect(m_controller.get(), &WorkspaceController::layoutChanged, this, &WorkspaceSection::placeContextToolbar);
     m_notice = new LiveReloadNotice(this);
+    m_copyNotice = new DeletedSceneCopyNotice(container, this);
     m_shortcuts = new WorkspaceShortcuts(container, *m_controller, *m_requests, this);
     // Another part of the application (the top bar's search) asks for a world node's tab.
     m_worldNodeWatch = container.listen(requestedWorldNodeProvider, [this](const auto *, const std::optional<protocol::Uuid> &node) {

@@ -21,6 +21,7 @@ class QToolButton;
 namespace brevadine::app {
 
 class DockingArea;
+class DeletedSceneCopyNotice;
 class LiveReloadNotice;
 class SharedBookView;
 class WorkspaceController;
@@ -46,6 +47,7 @@ public:
     [[nodiscard]] ContextToolbar *contextToolbar() const { return m_context; }
     [[nodiscard]] QWidget *collapsedTreeBar() const { return m_collapsedBar; }
     [[nodiscard]] LiveReloadNotice *liveReloadNotice() const { return m_notice; }
+    [[nodiscard]] DeletedSceneCopyNotice *deletedSceneCopyNotice() const { return m_copyNotice; }
     [[nodiscard]] BottomSheet *treeSheet() const { return m_sheet; }   // while open
     [[nodiscard]] WorkspaceShortcuts &shortcuts() const { return *m_shortcuts; }
     [[nodiscard]] SharedBookView *sharedBookView() const;   // while a shared book is chosen
@@ -81,6 +83,7 @@ private:
     QToolButton *m_collapsedButton;
     QPointer<ContextToolbar> m_context;
     LiveReloadNotice *m_notice;
+    DeletedSceneCopyNotice *m_copyNotice;
     QPointer<BottomSheet> m_sheet;
     QPointer<SharedBookView> m_sharedBook;
     std::optional<protocol::Uuid> m_sharedCollaborationId;

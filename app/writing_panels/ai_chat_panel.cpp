@@ -41,14 +41,14 @@ using protocol::WorldNodeType;
 
 namespace {
 
-constexpr double kPadding = 12;
+constexpr double kAiChatPanelPadding = 12;
 constexpr double kBubbleWidth = 250;
 constexpr double kBubbleGap = 10;
 constexpr qint64 kChatTokens = 1024;
-constexpr Argb kErrorRed = 0xFFD27272;
+constexpr Argb kAiChatPanelErrorRed = 0xFFD27272;
 constexpr Argb kSheetBackground = 0xFF181B34;
 
-QString hex(const QColor &color)
+QString aiChatPanelHex(const QColor &color)
 {
     return color.name(QColor::HexArgb);
 }
@@ -86,7 +86,7 @@ QWidget *bubble(const ToolbarLook &look, const ChatMessage &message, const QStri
     box->setMaximumWidth(look.px(kBubbleWidth));
     QColor fill = mine ? look.accent : ToolbarLook::color(kToolbarInk);
     fill.setAlphaF(mine ? 0.22 : 0.06);
-    box->setStyleSheet(QStringLiteral("#chatBubble { background: %1; border-radius: %2px; }").arg(hex(fill)).arg(look.px(12)));
+    box->setStyleSheet(QStringLiteral("#chatBubble { background: %1; border-radius: %2px; }").arg(aiChatPanelHex(fill)).arg(look.px(12)));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(look.px(12), look.px(8), look.px(12), look.px(10));
     column->setSpacing(look.px(3));
@@ -213,7 +213,7 @@ void CharacterPickerSheet::rebuild()
         row->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; border-radius: %1px; text-align: left; }"
                                           " QPushButton:hover, QPushButton:focus { background: %2; }")
                                .arg(m_look.px(8))
-                               .arg(hex(ToolbarLook::color(kToolbarInk, 0.08))));
+                               .arg(aiChatPanelHex(ToolbarLook::color(kToolbarInk, 0.08))));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(m_look.px(8), m_look.px(6), m_look.px(8), m_look.px(6));
         line->setSpacing(m_look.px(12));
@@ -269,7 +269,7 @@ AiChatPanel::AiChatPanel(ProviderContainer &container, const ToolbarLook &look, 
 void AiChatPanel::buildBody()
 {
     auto *column = qobject_cast<QVBoxLayout *>(layout());
-    const int padding = m_look.px(kPadding);
+    const int padding = m_look.px(kAiChatPanelPadding);
 
     auto *personaRow = new QHBoxLayout;
     personaRow->setContentsMargins(padding, padding, padding, m_look.px(8));
@@ -296,7 +296,7 @@ void AiChatPanel::buildBody()
 
     auto *divider = new QFrame(this);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(hex(ToolbarLook::color(kToolbarInk, 0.08))));
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(aiChatPanelHex(ToolbarLook::color(kToolbarInk, 0.08))));
     column->addWidget(divider);
 
     m_pages = new QStackedWidget(this);
@@ -331,7 +331,7 @@ void AiChatPanel::buildBody()
     m_errorLine->setWordWrap(true);
     m_errorLine->setContentsMargins(padding, m_look.px(4), padding, m_look.px(4));
     QPalette red = m_errorLine->palette();
-    red.setColor(QPalette::WindowText, ToolbarLook::color(kErrorRed));
+    red.setColor(QPalette::WindowText, ToolbarLook::color(kAiChatPanelErrorRed));
     m_errorLine->setPalette(red);
     QFont small = m_errorLine->font();
     small.setPointSizeF(9);
@@ -356,9 +356,9 @@ void AiChatPanel::buildBody()
     sendButton->setFixedSize(m_look.px(38), m_look.px(38));
     sendButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }"
                                              " QToolButton:focus { border: 2px solid %3; }")
-                                  .arg(hex(m_look.accent))
+                                  .arg(aiChatPanelHex(m_look.accent))
                                   .arg(m_look.px(19))
-                                  .arg(hex(ToolbarLook::color(kToolbarInk, 0.7))));
+                                  .arg(aiChatPanelHex(ToolbarLook::color(kToolbarInk, 0.7))));
     connect(sendButton, &QToolButton::clicked, this, [this] { send(); });
     m_send = sendButton;
     composerRow->addWidget(m_send, 0, Qt::AlignBottom);

@@ -19,7 +19,7 @@
 namespace brevadine::app {
 namespace {
 
-constexpr double kPadding = 16;
+constexpr double kBlogExportPanelPadding = 16;
 constexpr int kPreviewLines = 24;
 constexpr std::chrono::milliseconds kCopiedNotice{1'000};
 constexpr std::chrono::milliseconds kNothingNotice{4'000};
@@ -70,7 +70,7 @@ BlogExportPanel::BlogExportPanel(ProviderContainer &container, const ToolbarLook
     }
 
     auto *column = new QVBoxLayout(this);
-    const int padding = look.px(kPadding);
+    const int padding = look.px(kBlogExportPanelPadding);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(look.px(12));
     auto *intro = new QLabel(tr("Copy this scene as Markdown or HTML, then paste into Substack, Medium, WordPress, or Ghost."), this);

@@ -19,10 +19,10 @@ namespace {
 
 constexpr double kEntryHeight = 48;
 constexpr double kEntryIcon = 22;
-constexpr double kHeaderHeight = 48;
+constexpr double kEditorRightToolbarHeaderHeight = 48;
 constexpr double kStripWidth = 20;
 constexpr double kStripChevron = 18;
-constexpr double kRailFoot = 12;
+constexpr double kEditorRightToolbarRailFoot = 12;
 
 QString hex(const QColor &colour) { return colour.name(QColor::HexArgb); }
 
@@ -207,7 +207,7 @@ EditorRightToolbar::EditorRightToolbar(ProviderContainer &container, std::vector
     column->setContentsMargins(1, 0, 0, 0);
     column->setSpacing(0);
     auto *header = new QWidget(area);
-    header->setFixedHeight(m_look.px(kHeaderHeight));
+    header->setFixedHeight(m_look.px(kEditorRightToolbarHeaderHeight));
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 0, 8, 0);
     m_title = new QLabel(header);
@@ -246,7 +246,7 @@ EditorRightToolbar::EditorRightToolbar(ProviderContainer &container, std::vector
     m_railBox->setOpenWidth(m_look.px(kRailWidth));
     m_railBox->setContent(rail);
     auto *railLayout = new QVBoxLayout(rail);
-    railLayout->setContentsMargins(0, 0, 0, m_look.px(kRailFoot));
+    railLayout->setContentsMargins(0, 0, 0, m_look.px(kEditorRightToolbarRailFoot));
     auto *scroll = new QScrollArea(rail);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

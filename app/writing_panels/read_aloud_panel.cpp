@@ -16,11 +16,11 @@
 namespace brevadine::app {
 namespace {
 
-constexpr double kPadding = 16;
+constexpr double kReadAloudPanelPadding = 16;
 constexpr double kSlowest = 0.2;
 constexpr double kFastest = 1.0;
 constexpr int kSliderUnits = 1000;   // fine enough to read as stepless
-constexpr std::chrono::milliseconds kNothingNotice{4'000};
+constexpr std::chrono::milliseconds kNothingToReadNotice{4'000};
 
 int sliderValue(double speed)
 {
@@ -89,7 +89,7 @@ ReadAloudPanel::ReadAloudPanel(ProviderContainer &container, const ToolbarLook &
 {
     setObjectName(QStringLiteral("readAloudPanel"));
     auto *column = new QVBoxLayout(this);
-    const int padding = look.px(kPadding);
+    const int padding = look.px(kReadAloudPanelPadding);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(look.px(14));
     auto *intro = line(tr("Read the current scene aloud to catch clumsy phrasing and typos your eyes skip over."), kToolbarMutedText, this);
@@ -172,7 +172,7 @@ void ReadAloudPanel::playOrPause()
     const DocumentEditorState *editor = m_editor ? m_editor->currentState() : nullptr;
     const QString text = editor ? editor->getPlainText().value_or(QString()).trimmed() : QString();
     if (text.isEmpty()) {
-        SnackBar::show(this, tr("Nothing to read in this scene yet."), 0xFF30344B, kNothingNotice);
+        SnackBar::show(this, tr("Nothing to read in this scene yet."), 0xFF30344B, kNothingToReadNotice);
         return;
     }
     m_service->play(text);

@@ -26,7 +26,7 @@ namespace {
 
 constexpr Argb kAccent = 0xFF6366F1;
 constexpr Argb kMatchYellow = 0xFFFFD54F;
-constexpr double kPadding = 16;
+constexpr double kSearchPanelPadding = 16;
 constexpr double kNavSide = 26;
 
 QString css(const QColor &color)
@@ -143,7 +143,7 @@ SearchPanel::SearchPanel(ProviderContainer &container, const ToolbarLook &look, 
 {
     setObjectName(QStringLiteral("searchPanel"));
     auto *column = new QVBoxLayout(this);
-    const int padding = look.px(kPadding);
+    const int padding = look.px(kSearchPanelPadding);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(look.px(10));
 

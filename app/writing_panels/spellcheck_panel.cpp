@@ -23,14 +23,14 @@ namespace {
 
 constexpr Argb kWordRed = 0xFFE05252;
 constexpr Argb kCleanGreen = 0xFF5C8A64;
-constexpr double kPadding = 16;
-constexpr double kChipGap = 6;
+constexpr double kSpellcheckPanelPadding = 16;
+constexpr double kSpellcheckPanelChipGap = 6;
 constexpr std::chrono::milliseconds kNothingDoneNotice{4'000};
 
 } // namespace
 
 SpellErrorCard::SpellErrorCard(ProviderContainer &container, const ToolbarLook &look, QWidget *parent)
-    : PanelCard(look, kPadding - 4, parent), m_container(container), m_look(look), m_wordLabel(new QLabel(this)),
+    : PanelCard(look, kSpellcheckPanelPadding - 4, parent), m_container(container), m_look(look), m_wordLabel(new QLabel(this)),
       m_ignore(new SmallButton(look, tr("Ignore"), this)), m_learn(new SmallButton(look, tr("Learn"), this)),
       m_chips(new QWidget(this)), m_none(new QLabel(tr("No suggestions"), this))
 {
@@ -53,7 +53,7 @@ SpellErrorCard::SpellErrorCard(ProviderContainer &container, const ToolbarLook &
     top->addWidget(m_ignore);
     top->addWidget(m_learn);
     column->addLayout(top);
-    new WrappingRow(look.px(kChipGap), m_chips);
+    new WrappingRow(look.px(kSpellcheckPanelChipGap), m_chips);
     column->addWidget(m_chips);
     m_none->setObjectName(QStringLiteral("noSuggestions"));
     QPalette muted = m_none->palette();
@@ -141,7 +141,7 @@ SpellcheckPanel::SpellcheckPanel(ProviderContainer &container, const ToolbarLook
     QPalette ink = m_underlines->palette();
     ink.setColor(QPalette::WindowText, ToolbarLook::color(kToolbarInk));
     m_underlines->setPalette(ink);
-    const int padding = look.px(kPadding);
+    const int padding = look.px(kSpellcheckPanelPadding);
     m_underlines->setContentsMargins(padding, look.px(12), padding, look.px(12));
     auto *row = new QHBoxLayout;
     row->setContentsMargins(padding, look.px(12), padding, look.px(12));

@@ -19,7 +19,7 @@ namespace brevadine::app {
 namespace {
 
 constexpr Argb kFlagAmber = 0xFFB88A3B;
-constexpr double kPadding = 16;
+constexpr double kStylePanelPadding = 16;
 constexpr double kTileGap = 8;
 constexpr double kPillGap = 6;
 constexpr double kTileWidth = 136;   // two to a row of the panel
@@ -257,7 +257,7 @@ QWidget *StylePanel::buildReport()
     const TextStats &stats = *m_stats;
     auto *report = new QWidget;
     auto *column = new QVBoxLayout(report);
-    const int padding = m_look.px(kPadding);
+    const int padding = m_look.px(kStylePanelPadding);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(m_look.px(12));
 

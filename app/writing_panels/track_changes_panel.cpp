@@ -17,7 +17,7 @@
 namespace brevadine::app {
 namespace {
 
-constexpr double kPadding = 16;
+constexpr double kTrackChangesPanelPadding = 16;
 constexpr qsizetype kQuoteLimit = 80;
 constexpr Argb kAcceptGreen = 0xFF4CAF50;
 constexpr Argb kRejectRed = 0xFFEF5350;
@@ -28,7 +28,7 @@ QColor withAlpha(QColor color, double opacity)
     return color;
 }
 
-void setTextColor(QWidget *widget, const QColor &color)
+void trackChangesPanelSetTextColor(QWidget *widget, const QColor &color)
 {
     QPalette colours = widget->palette();
     colours.setColor(QPalette::WindowText, color);
@@ -103,14 +103,14 @@ private:
     QColor m_strike;
 };
 
-QLabel *centredLine(const ToolbarLook &look, const QString &text, QWidget *parent)
+QLabel *trackChangesPanelCentredLine(const ToolbarLook &look, const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("trackChangesMessage"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setContentsMargins(0, look.px(24), 0, look.px(24));
-    setTextColor(label, ToolbarLook::color(kToolbarMutedText));
+    trackChangesPanelSetTextColor(label, ToolbarLook::color(kToolbarMutedText));
     return label;
 }
 
@@ -195,7 +195,7 @@ ChangeItem::ChangeItem(const ToolbarLook &look, const TrackedChange &change, con
     QFont strong = m_headline->font();
     strong.setWeight(QFont::DemiBold);
     m_headline->setFont(strong);
-    setTextColor(m_headline, authorColor);
+    trackChangesPanelSetTextColor(m_headline, authorColor);
     top->addWidget(m_headline, 1);
     column->addLayout(top);
     column->addWidget(m_quote);
@@ -240,7 +240,7 @@ TrackChangesPanel::TrackChangesPanel(const ToolbarLook &look, const ToolPanelInp
 {
     setObjectName(QStringLiteral("trackChangesPanel"));
     auto *column = new QVBoxLayout(this);
-    const int padding = look.px(kPadding);
+    const int padding = look.px(kTrackChangesPanelPadding);
     column->setContentsMargins(padding, padding, padding, padding);
     rebuild();
     // The editor current once the panel is on screen is the one it follows.
@@ -311,7 +311,7 @@ void TrackChangesPanel::rebuild()
 
     DocumentEditorState *state = editor();
     if (!m_sceneId || !state) {
-        m_message = centredLine(m_look, tr("Select a scene to view tracked changes."), m_body);
+        m_message = trackChangesPanelCentredLine(m_look, tr("Select a scene to view tracked changes."), m_body);
         column->addWidget(m_message, 1);
         return;
     }
@@ -321,7 +321,7 @@ void TrackChangesPanel::rebuild()
     auto *header = new QHBoxLayout;
     m_count = new QLabel(pendingChangesText(changes.size()), m_body);
     m_count->setObjectName(QStringLiteral("pendingCount"));
-    setTextColor(m_count, ToolbarLook::color(kToolbarInk, 0.85));
+    trackChangesPanelSetTextColor(m_count, ToolbarLook::color(kToolbarInk, 0.85));
     header->addWidget(m_count, 1);
     if (!changes.isEmpty()) {
         m_acceptAll = new ActionButton(m_look, QStringLiteral("done_all"), tr("Accept all"), ToolbarLook::color(kAcceptGreen), m_body);
@@ -341,7 +341,7 @@ void TrackChangesPanel::rebuild()
     column->addLayout(header);
 
     if (changes.isEmpty()) {
-        m_message = centredLine(m_look, tr("No pending changes in this scene."), m_body);
+        m_message = trackChangesPanelCentredLine(m_look, tr("No pending changes in this scene."), m_body);
         column->addWidget(m_message);
         column->addStretch(1);
         return;

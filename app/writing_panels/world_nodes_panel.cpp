@@ -30,7 +30,7 @@ using protocol::WorldNodeTemplate;
 
 namespace {
 
-constexpr double kPadding = 16;
+constexpr double kWorldNodesPanelPadding = 16;
 constexpr double kIconSide = 16;
 constexpr int kScrollMs = 300;
 constexpr double kScrollAlignment = 0.1;
@@ -126,7 +126,7 @@ QString worldNodeCardNotes(const QString &notes)
 
 WorldNodeCard::WorldNodeCard(const ToolbarLook &look, const WorldNode &node, const WorldNodeTemplate *nodeTemplate, bool highlighted,
                              QWidget *parent)
-    : PanelCard(look, kPadding, parent), m_nodeId(node.id)
+    : PanelCard(look, kWorldNodesPanelPadding, parent), m_nodeId(node.id)
 {
     setObjectName(QStringLiteral("worldNodeCard"));
     setHighlighted(highlighted);

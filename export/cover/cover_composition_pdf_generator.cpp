@@ -31,7 +31,7 @@ struct CoverCompositionPdfGenerator::Faces
 
 namespace {
 
-bool isQuarterTurn(double degrees) { return std::abs(std::fmod(std::abs(degrees), 180.0) - 90) < 0.000001; }
+bool coverCompositionPdfGeneratorIsQuarterTurn(double degrees) { return std::abs(std::fmod(std::abs(degrees), 180.0) - 90) < 0.000001; }
 
 QColor colorOf(const QString &text) { return QColor::fromString(text); }
 
@@ -179,6 +179,7 @@ struct Painting
     const CoverComposition &composition;
     const QHash<QString, QByteArray> &assets;   // by lower-case id
     const QHash<QString, PdfFontFace> &faces;
+    const QSet<QString> &leftOff;                 // ids the checks keep out of the print
 
     // The background colour, and over it the surface's artwork scaled to cover the whole area.
     void surfaceArea(const CoverSurfaceSpec &spec, const QRectF &area)
@@ -202,7 +203,7 @@ struct Painting
                            base.width * trim.width(), base.height * trim.height());
         // A quarter turn lays the content out in the frame's height by its width, so that it
         // fills the frame exactly once turned.
-        const QSizeF laid = isQuarterTurn(base.rotationDegrees) ? frame.size().transposed() : frame.size();
+        const QSizeF laid = coverCompositionPdfGeneratorIsQuarterTurn(base.rotationDegrees) ? frame.size().transposed() : frame.size();
         const QRectF box(-laid.width() / 2, -laid.height() / 2, laid.width(), laid.height());
         painter.save();
         painter.translate(frame.center());
@@ -222,7 +223,8 @@ struct Painting
     void elements(CoverSurface surface, const QRectF &trim)
     {
         for (const AnyCoverElement &element : elementsOf(composition, surface))
-            this->element(element, trim);
+            if (!leftOff.contains(coverElementBase(element).id))
+                this->element(element, trim);
     }
 };
 
@@ -245,7 +247,7 @@ PdfDocumentInfo documentInfo(const QString &title, const std::optional<QString> 
 
 QRectF rectOf(const PrintCoverRect &rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
-QByteArray paintWrap(const CoverRenderDocument &document, const QHash<QString, PdfFontFace> &faces)
+QByteArray paintWrap(const CoverRenderDocument &document, const QHash<QString, PdfFontFace> &faces, const QSet<QString> &leftOff)
 {
     const PrintCoverGeometry geometry = document.geometry();
     const CoverComposition &composition = document.composition;
@@ -254,7 +256,7 @@ QByteArray paintWrap(const CoverRenderDocument &document, const QHash<QString, P
     QPainter &painter = pages.freePage();
     painter.setClipRect(QRectF(0, 0, geometry.fullWidthPt, geometry.fullHeightPt));
     const QHash<QString, QByteArray> assets = assetBytes(document);
-    Painting painting{painter, composition, assets, faces};
+    Painting painting{painter, composition, assets, faces, leftOff};
     // Each panel runs on through the bleed on its outer side; neither reaches over the spine.
     const auto panelArea = [&](const PrintCoverRect &trim) {
         const bool leftHand = trim.x == bleed;
@@ -272,7 +274,7 @@ QByteArray paintWrap(const CoverRenderDocument &document, const QHash<QString, P
 }
 
 QByteArray paintSurface(const CoverRenderDocument &document, CoverSurface surface, double width,
-                        const QHash<QString, PdfFontFace> &faces)
+                        const QHash<QString, PdfFontFace> &faces, const QSet<QString> &leftOff)
 {
     const CoverComposition &composition = document.composition;
     const std::string_view name = coverEnumName(surface);
@@ -283,7 +285,7 @@ QByteArray paintSurface(const CoverRenderDocument &document, CoverSurface surfac
     const QRectF page(0, 0, width, height);
     painter.setClipRect(page);
     const QHash<QString, QByteArray> assets = assetBytes(document);
-    Painting painting{painter, composition, assets, faces};
+    Painting painting{painter, composition, assets, faces, leftOff};
     const CoverSurfaceSpec &spec = surface == CoverSurface::front  ? composition.front
                                    : surface == CoverSurface::back ? composition.back
                                                                    : composition.spine;
@@ -333,9 +335,11 @@ QCoro::Task<QByteArray> CoverCompositionPdfGenerator::generateWrap(CoverRenderDo
     document.composition = document.composition.validated();
     const QList<CoverCompositionIssue> issues = co_await preflightOnWorker(document);
     if (std::ranges::any_of(issues, &CoverCompositionIssue::isError))
-        throw StateError(QStringLiteral("Cover export has blocking preflight issues."));
+        throw StateError(CoverCompositionPreflight::blockingText(QStringLiteral("Cover export has blocking preflight issues:"), issues));
     const Faces faces = co_await loadFaces(document.composition);
-    std::function<QByteArray()> paint = [document, byKey = faces.byKey] { return paintWrap(document, byKey); };
+    std::function<QByteArray()> paint = [document, byKey = faces.byKey, leftOff = CoverCompositionPreflight::elementsLeftOff(issues)] {
+        return paintWrap(document, byKey, leftOff);
+    };
     co_return co_await onWorker(std::move(paint));
 }
 
@@ -343,11 +347,10 @@ QCoro::Task<QByteArray> CoverCompositionPdfGenerator::generateSurface(CoverRende
 {
     document.composition = document.composition.validated();
     const QList<CoverCompositionIssue> issues = co_await preflightOnWorker(document);
-    const bool blocked = std::ranges::any_of(issues, [surface](const CoverCompositionIssue &issue) {
-        return issue.isError() && (!issue.surface || *issue.surface == surface);
-    });
-    if (blocked)
-        throw StateError(QStringLiteral("Cover surface has blocking preflight issues."));
+    QList<CoverCompositionIssue> blocking = issues;
+    blocking.removeIf([surface](const CoverCompositionIssue &issue) { return issue.surface && *issue.surface != surface; });
+    if (std::ranges::any_of(blocking, &CoverCompositionIssue::isError))
+        throw StateError(CoverCompositionPreflight::blockingText(QStringLiteral("Cover surface has blocking preflight issues:"), blocking));
     double width = 0;
     try {
         width = document.surfaceWidthPt(surface);
@@ -357,8 +360,9 @@ QCoro::Task<QByteArray> CoverCompositionPdfGenerator::generateSurface(CoverRende
     if (!std::isfinite(width) || !(width > 0))
         throw StateError(QStringLiteral("Cover surface has invalid dimensions."));
     const Faces faces = co_await loadFaces(document.composition);
-    std::function<QByteArray()> paint = [document, surface, width, byKey = faces.byKey] {
-        return paintSurface(document, surface, width, byKey);
+    std::function<QByteArray()> paint = [document, surface, width, byKey = faces.byKey,
+                                         leftOff = CoverCompositionPreflight::elementsLeftOff(issues)] {
+        return paintSurface(document, surface, width, byKey, leftOff);
     };
     co_return co_await onWorker(std::move(paint));
 }

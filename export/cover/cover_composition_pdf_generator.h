@@ -20,13 +20,14 @@ public:
     CoverCompositionPdfGenerator(FontLoader &loader, PdfFontCache &fonts) : m_loader(loader), m_fonts(fonts) {}
 
     // One page of the geometry's full size. ArgumentError for a design that fails validation;
-    // StateError "Cover export has blocking preflight issues." on any error-level finding,
+    // StateError "Cover export has blocking preflight issues:" with each blocking finding on a line;
     // "Cover artwork is corrupt." for a picture that stops decoding; ExportError naming a font
     // file that cannot be loaded. The checks and the drawing run on a worker.
     QCoro::Task<QByteArray> generateWrap(CoverRenderDocument document);
 
     // One page of the surface's width by the trim height, never with bleed. Blocks only on
-    // errors of this surface or of none ("Cover surface has blocking preflight issues.").
+    // errors of this surface or of none ("Cover surface has blocking preflight issues:", then
+    // those findings). Text on a spine too thin for it is left out of both, with a warning.
     QCoro::Task<QByteArray> generateSurface(CoverRenderDocument document, CoverSurface surface);
 
 private:

@@ -37,6 +37,7 @@ constexpr std::array kIssues{
     IssueRow{"image_crosses_safe_area", Severity::warning, "The element crosses the safe-area boundary."},
     IssueRow{"text_crosses_safe_area", Severity::warning, "The element crosses the safe-area boundary."},
     IssueRow{"text_overflow", Severity::error, "Text does not fit inside its frame."},
+    IssueRow{"spine_too_thin_for_text", Severity::warning, "The spine is too thin for its text: the text is left off the printed spine."},
     IssueRow{"kdp_spine_text_page_count", Severity::warning, "KDP does not print spine text on books below 80 pages."},
     IssueRow{"manual_page_count_mismatch", Severity::warning,
              "The manual page count differs from current automatic pagination."},
@@ -166,11 +167,24 @@ struct Run
             return;
         }
         const auto &textElement = std::get<CoverTextElement>(any);
-        if (size && overflows(textElement, isQuarterTurn(base.rotationDegrees) ? frame.transposed() : frame))
+        const bool turned = isQuarterTurn(base.rotationDegrees);
+        // A thin book's spine cannot carry even one line: the text goes unprinted, which the
+        // author may want to know but which stops nothing (a new design's own spine title would
+        // otherwise block every short book).
+        if (size && base.surface == CoverSurface::spine && tooThinFor(textElement, turned, frame.width()))
+            add("spine_too_thin_for_text", base.surface, base.id);
+        else if (size && overflows(textElement, turned ? frame.transposed() : frame))
             add("text_overflow", base.surface, base.id);
         if (base.surface == CoverSurface::spine && composition.paperPreset != PrintCoverPaperPreset::custom
             && document.pageCount < kKdpSpineTextPages)
             add("kdp_spine_text_page_count", base.surface, base.id);
+    }
+
+    // Across the spine a quarter-turned text needs one line's height, an upright one a letter's width.
+    static bool tooThinFor(const CoverTextElement &element, bool turned, double across)
+    {
+        const double needed = turned ? element.fontSizePt * element.lineHeight : 0.55 * element.fontSizePt + element.letterSpacingPt;
+        return needed > across;
     }
 
     // An estimate without font metrics: the widest line at 0.55 of the size per character.
@@ -198,6 +212,30 @@ common::Json CoverCompositionIssue::toJson() const
     map["surface"] = surface ? common::Json(std::string(coverEnumName(*surface))) : common::Json(nullptr);
     map["elementId"] = elementId ? common::Json(elementId->toStdString()) : common::Json(nullptr);
     return map;
+}
+
+QSet<QString> CoverCompositionPreflight::elementsLeftOff(const QList<CoverCompositionIssue> &issues)
+{
+    QSet<QString> ids;
+    for (const CoverCompositionIssue &issue : issues)
+        if (issue.code == QLatin1String("spine_too_thin_for_text") && issue.elementId)
+            ids.insert(*issue.elementId);
+    return ids;
+}
+
+QString CoverCompositionPreflight::blockingText(const QString &lead, const QList<CoverCompositionIssue> &issues)
+{
+    QString text = lead;
+    for (const CoverCompositionIssue &issue : issues) {
+        if (!issue.isError())
+            continue;
+        text += u'\n' + issue.message;
+        if (issue.surface) {
+            const std::string_view surface = coverEnumName(*issue.surface);
+            text += QStringLiteral(" (%1)").arg(QString::fromLatin1(surface.data(), qsizetype(surface.size())));
+        }
+    }
+    return text;
 }
 
 QList<CoverCompositionIssue> CoverCompositionPreflight::run(const CoverRenderDocument &document)

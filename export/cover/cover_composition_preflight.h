@@ -8,6 +8,7 @@
 #include "export/cover/cover_render_document.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -46,6 +47,11 @@ public:
     // no more than one decoded picture is held at a time. Callers on the interface thread run it
     // on a worker.
     [[nodiscard]] static QList<CoverCompositionIssue> run(const CoverRenderDocument &document);
+
+    // The elements the writers leave out of the print: text on a spine too thin to carry it.
+    [[nodiscard]] static QSet<QString> elementsLeftOff(const QList<CoverCompositionIssue> &issues);
+    // `lead`, then each blocking finding's message on a line of its own, naming its surface.
+    [[nodiscard]] static QString blockingText(const QString &lead, const QList<CoverCompositionIssue> &issues);
 };
 
 } // namespace brevadine::exporter

@@ -17,7 +17,7 @@ namespace {
 
 using namespace docx;
 
-const QLatin1String kXmlDeclaration(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)");
+const QLatin1String kDocxGeneratorXmlDeclaration(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)");
 const QLatin1String kMainNamespace(R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")");
 const QLatin1String kRelationshipsNamespace(R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")");
 const QLatin1String kRelationshipType("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
@@ -36,7 +36,7 @@ QString fontAttributes(const QString &font, bool complexScript)
 QString contentTypes(bool ornament, bool footnotes)
 {
     const QLatin1String office("application/vnd.openxmlformats-officedocument.wordprocessingml.");
-    QString types = kXmlDeclaration
+    QString types = kDocxGeneratorXmlDeclaration
         + QLatin1String(R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
                         R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
                         R"(<Default Extension="xml" ContentType="application/xml"/>)");
@@ -58,7 +58,7 @@ QString contentTypes(bool ornament, bool footnotes)
 
 QString rootRels()
 {
-    return kXmlDeclaration
+    return kDocxGeneratorXmlDeclaration
         + QLatin1String(R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
                         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
                         "</Relationships>");
@@ -66,7 +66,7 @@ QString rootRels()
 
 QString documentRels(bool ornament, bool footnotes)
 {
-    QString rels = kXmlDeclaration + QLatin1String(R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)");
+    QString rels = kDocxGeneratorXmlDeclaration + QLatin1String(R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)");
     const auto relationship = [&rels](const char *id, const char *type, const char *target) {
         rels += QLatin1String(R"(<Relationship Id=")") + QLatin1String(id) + QLatin1String(R"(" Type=")") + kRelationshipType
             + QLatin1String(type) + QLatin1String(R"(" Target=")") + QLatin1String(target) + QLatin1String("\"/>");
@@ -85,7 +85,7 @@ QString documentRels(bool ornament, bool footnotes)
 // Straight to UTF-8, and the body given up on the way: it is the one large text of a book.
 QByteArray wrapDocument(QString &&body)
 {
-    QByteArray document = QString(kXmlDeclaration + QLatin1String("<w:document ") + kMainNamespace + u' ' + kRelationshipsNamespace
+    QByteArray document = QString(kDocxGeneratorXmlDeclaration + QLatin1String("<w:document ") + kMainNamespace + u' ' + kRelationshipsNamespace
                                   + QLatin1String("><w:body>"))
                               .toUtf8();
     document += body.toUtf8();
@@ -95,7 +95,7 @@ QByteArray wrapDocument(QString &&body)
 
 QString styles(const QString &font)
 {
-    return kXmlDeclaration + QLatin1String("<w:styles ") + kMainNamespace
+    return kDocxGeneratorXmlDeclaration + QLatin1String("<w:styles ") + kMainNamespace
         + QLatin1String("><w:docDefaults><w:rPrDefault><w:rPr><w:rFonts") + fontAttributes(font, true)
         + QLatin1String(R"(/><w:sz w:val="24"/><w:szCs w:val="24"/></w:rPr></w:rPrDefault>)"
                         R"(<w:pPrDefault><w:pPr><w:spacing w:after="0"/></w:pPr></w:pPrDefault></w:docDefaults>)"
@@ -108,19 +108,19 @@ QString styles(const QString &font)
 
 QString settings()
 {
-    return kXmlDeclaration + QLatin1String("<w:settings ") + kMainNamespace
+    return kDocxGeneratorXmlDeclaration + QLatin1String("<w:settings ") + kMainNamespace
         + QLatin1String(R"(><w:defaultTabStop w:val="720"/></w:settings>)");
 }
 
 QString fontTable(const QString &font)
 {
-    return kXmlDeclaration + QLatin1String("<w:fonts ") + kMainNamespace + QLatin1String(R"(><w:font w:name=")") + font
+    return kDocxGeneratorXmlDeclaration + QLatin1String("<w:fonts ") + kMainNamespace + QLatin1String(R"(><w:font w:name=")") + font
         + QLatin1String(R"("><w:charset w:val="00"/><w:pitch w:val="variable"/></w:font></w:fonts>)");
 }
 
 QString footer()
 {
-    return kXmlDeclaration + QLatin1String("<w:ftr ") + kMainNamespace
+    return kDocxGeneratorXmlDeclaration + QLatin1String("<w:ftr ") + kMainNamespace
         + QLatin1String(R"(><w:p><w:pPr><w:jc w:val="right"/></w:pPr><w:r><w:fldChar w:fldCharType="begin"/></w:r>)"
                         R"(<w:r><w:instrText xml:space="preserve"> PAGE </w:instrText></w:r>)"
                         R"(<w:r><w:fldChar w:fldCharType="end"/></w:r></w:p></w:ftr>)");
@@ -128,7 +128,7 @@ QString footer()
 
 QString footnotesXml(const QStringList &notes, const QString &font)
 {
-    QString xml = kXmlDeclaration + QLatin1String("<w:footnotes ") + kMainNamespace
+    QString xml = kDocxGeneratorXmlDeclaration + QLatin1String("<w:footnotes ") + kMainNamespace
         + QLatin1String(R"(><w:footnote w:type="separator" w:id="-1"><w:p><w:r><w:separator/></w:r></w:p></w:footnote>)"
                         R"(<w:footnote w:type="continuationSeparator" w:id="0"><w:p><w:r><w:continuationSeparator/></w:r></w:p></w:footnote>)");
     const QString noteFont = QLatin1String("<w:rFonts") + fontAttributes(font, false) + QLatin1String("/>");

@@ -58,17 +58,24 @@ QString containerXml()
                         "\n  </rootfiles>\n</container>\n");
 }
 
-QString coverXhtml(const QString &bookTitle, const QString &extension)
+// A page that is one picture: the cover, or the back cover after the back matter.
+QString pictureXhtml(const QString &pageTitle, const QString &image, const QString &alt, const char *bodyType)
 {
     return kXhtmlStart
         + QLatin1String(R"(<html xmlns="http://www.w3.org/1999/xhtml" xmlns:epub="http://www.idpf.org/2007/ops">)"
-                        "\n<head>\n  <title>Cover</title>\n"
+                        "\n<head>\n  <title>")
+        + pageTitle
+        + QLatin1String("</title>\n"
                         R"(  <style type="text/css">body{margin:0;padding:0;}img{width:100%;height:auto;display:block;}</style>)"
-                        "\n</head>\n"
-                        R"(<body epub:type="cover">)"
-                        "\n  ")
-        + QLatin1String(R"(<img src="images/cover.)") + extension + QLatin1String(R"(" alt=")") + epubEscape(bookTitle)
+                        "\n</head>\n")
+        + (bodyType ? QLatin1String(R"(<body epub:type=")") + QLatin1String(bodyType) + QLatin1String("\">") : QStringLiteral("<body>"))
+        + QLatin1String("\n  <img src=\"images/") + image + QLatin1String(R"(" alt=")") + epubEscape(alt)
         + QLatin1String("\"/>\n</body>\n</html>\n");
+}
+
+QString pictureExtension(const QString &mediaType)
+{
+    return mediaType == u"image/png" ? QStringLiteral("png") : QStringLiteral("jpg");
 }
 
 QString matterXhtml(const protocol::FrontMatterPage &page)
@@ -143,7 +150,7 @@ QString matterNavTitle(const protocol::FrontMatterPage &page)
     return epubEscape(title.isEmpty() ? matterPageTypeLabel(page.pageType) : title);
 }
 
-QString navXhtml(const QString &bookTitle, const BookMatterPageSections &matter, const std::vector<TocEntry> &toc)
+QString navXhtml(const QString &bookTitle, const BookMatterPageSections &matter, const std::vector<TocEntry> &toc, bool backCover)
 {
     QString items = QStringLiteral("      <li><a href=\"cover.xhtml\">Cover</a></li>\n");
     const auto item = [&items](const QString &href, const QString &text) {
@@ -157,6 +164,8 @@ QString navXhtml(const QString &bookTitle, const BookMatterPageSections &matter,
     }
     for (size_t i = 0; i < matter.back.size(); ++i)
         item(QStringLiteral("back_matter_%1.xhtml").arg(i), matterNavTitle(matter.back[i]));
+    if (backCover)
+        item(QStringLiteral("back_cover.xhtml"), QStringLiteral("Back Cover"));
     return kXhtmlStart
         + QLatin1String(R"(<html xmlns="http://www.w3.org/1999/xhtml" xmlns:epub="http://www.idpf.org/2007/ops">)"
                         "\n<head>\n  <title>")
@@ -242,6 +251,11 @@ QString contentOpf(const EpubInput &input, const QString &coverMediaType, const 
         page(entry.id, entry.href);
     for (size_t i = 0; i < matter.back.size(); ++i)
         page(QStringLiteral("bm%1").arg(i), QStringLiteral("back_matter_%1.xhtml").arg(i));
+    if (input.backCoverImage) {
+        const QString mediaType = input.backCoverMediaType.value_or(QStringLiteral("image/jpeg"));
+        item(QStringLiteral("back-cover-img"), QLatin1String("images/back-cover.") + pictureExtension(mediaType), epubEscape(mediaType));
+        page(QStringLiteral("back-cover"), QStringLiteral("back_cover.xhtml"));
+    }
     return kXmlDeclaration
         + QLatin1String(R"(<package xmlns="http://www.idpf.org/2007/opf" version="3.0" unique-identifier="book-id" xml:lang="en">)"
                         "\n  <metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n")
@@ -286,9 +300,10 @@ QByteArray EpubGenerator::generate(const EpubInput &input)
     package.addText(QStringLiteral("OEBPS/css/styles.css"), formatCss(content.format));
 
     const QString coverMediaType = input.coverMediaType.value_or(QStringLiteral("image/jpeg"));
-    const QString coverExtension = coverMediaType == u"image/png" ? QStringLiteral("png") : QStringLiteral("jpg");
+    const QString coverExtension = pictureExtension(coverMediaType);
     package.add(QLatin1String("OEBPS/images/cover.") + coverExtension, input.coverImage);
-    package.addText(QStringLiteral("OEBPS/cover.xhtml"), coverXhtml(content.book.title, coverExtension));
+    package.addText(QStringLiteral("OEBPS/cover.xhtml"),
+                    pictureXhtml(QStringLiteral("Cover"), QLatin1String("cover.") + coverExtension, content.book.title, "cover"));
 
     const bool ornament = usesOrnamentImage(content);
     if (ornament)
@@ -325,7 +340,13 @@ QByteArray EpubGenerator::generate(const EpubInput &input)
 
     for (size_t i = 0; i < matter.back.size(); ++i)
         package.addText(QStringLiteral("OEBPS/back_matter_%1.xhtml").arg(i), matterXhtml(matter.back[i]));
-    package.addText(QStringLiteral("OEBPS/nav.xhtml"), navXhtml(content.book.title, matter, toc));
+    if (input.backCoverImage) {
+        const QString image = QLatin1String("back-cover.") + pictureExtension(input.backCoverMediaType.value_or(QStringLiteral("image/jpeg")));
+        package.add(QLatin1String("OEBPS/images/") + image, *input.backCoverImage);
+        package.addText(QStringLiteral("OEBPS/back_cover.xhtml"),
+                        pictureXhtml(QStringLiteral("Back Cover"), image, content.book.title + QStringLiteral(", back cover"), nullptr));
+    }
+    package.addText(QStringLiteral("OEBPS/nav.xhtml"), navXhtml(content.book.title, matter, toc, input.backCoverImage.has_value()));
     package.addText(QStringLiteral("OEBPS/content.opf"), contentOpf(input, coverMediaType, coverExtension, ornament, matter, toc));
     return package.encode();
 }

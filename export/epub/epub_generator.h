@@ -19,6 +19,8 @@ struct EpubInput
     ProseBookInput content;
     QByteArray coverImage;                      // written unchanged
     std::optional<QString> coverMediaType;      // null: "image/jpeg"
+    std::optional<QByteArray> backCoverImage;   // a PNG or JPEG, the last page when given
+    std::optional<QString> backCoverMediaType;  // null: "image/jpeg"
     protocol::Timestamp modifiedAt = protocol::Timestamp::now();   // dcterms:modified, whole seconds
 };
 

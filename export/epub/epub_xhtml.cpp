@@ -14,7 +14,7 @@ namespace {
 
 using common::Json;
 
-std::optional<qint64> headerLevel(const Json *attributes)
+std::optional<qint64> epubXhtmlHeaderLevel(const Json *attributes)
 {
     const Json *header = attributeOf(attributes, "header");
     if (!header || !header->is_number_integer())
@@ -60,7 +60,7 @@ public:
         QString style;
         if (align == u"center" || align == u"right" || align == u"justify")
             style = QLatin1String(R"( style="text-align:)") + align + u'"';
-        const std::optional<qint64> header = headerLevel(attributes);
+        const std::optional<qint64> header = epubXhtmlHeaderLevel(attributes);
         if (header && *header >= 1 && *header <= 3) {
             const QString tag = QLatin1String("h") + QString::number(*header);
             m_out += u'<' + tag + style + u'>' + m_line + QLatin1String("</") + tag + QLatin1String(">\n");

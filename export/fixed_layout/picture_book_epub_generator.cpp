@@ -17,7 +17,7 @@ namespace brevadine::exporter {
 namespace {
 
 template<typename Record>
-QList<Record> bySortOrder(const std::optional<protocol::RecordList<Record>> &records)
+QList<Record> pictureBookEpubGeneratorBySortOrder(const std::optional<protocol::RecordList<Record>> &records)
 {
     QList<Record> sorted;
     if (records)
@@ -155,14 +155,14 @@ ComicBookExportDocument PictureBookEpubGenerator::_toExportDocument(const QHash<
     QList<protocol::PictureBookSpread> sortedSpreads = spreads;
     std::ranges::stable_sort(sortedSpreads, {}, &protocol::PictureBookSpread::sortOrder);
     for (const protocol::PictureBookSpread &spread : sortedSpreads) {
-        const auto pages = bySortOrder(spread.pages);
+        const auto pages = pictureBookEpubGeneratorBySortOrder(spread.pages);
         for (qsizetype index = 0; index < qsizetype(pages.size()); ++index) {
             const protocol::PictureBookPage &page = pages[index];
             ComicBookExportPage exported;
             exported.id = page.id.toString();
             exported.spreadSide = spreadSideOf(index, qsizetype(pages.size()), converted.readingDirection);
             exported.backgroundColor = page.backgroundColor;
-            for (const protocol::PictureBookPageElement &element : bySortOrder(page.elements))
+            for (const protocol::PictureBookPageElement &element : pictureBookEpubGeneratorBySortOrder(page.elements))
                 if (element.type == u"image" || element.type == u"text")
                     exported.elements.append(_element(element));
             converted.pages.append(exported);

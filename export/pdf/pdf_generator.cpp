@@ -298,6 +298,15 @@ void writeOpening(BookLayout &layout, const BookPlan &plan)
         layout.matterPage(page, PageRun::front);
 }
 
+// The pages after the last chapter: the back matter and the back cover.
+void writeClosing(BookLayout &layout, const BookPlan &plan)
+{
+    for (const protocol::FrontMatterPage &page : plan.matter.back)
+        layout.matterPage(page, PageRun::body);
+    if (plan.input.backCoverImageBytes)
+        layout.cover(QImage::fromData(*plan.input.backCoverImageBytes));
+}
+
 void writeChapter(BookLayout &layout, const BookPlan &plan, size_t index)
 {
     if (const protocol::BookPart *part = plan.partPages[index])
@@ -352,8 +361,7 @@ std::optional<ProsePdfResult> PdfGenerator::write(const PdfFaces &faces, const P
             if (progress && !progress(i + 1, total))
                 return std::nullopt;
         }
-        for (const protocol::FrontMatterPage &page : plan.matter.back)
-            layout.matterPage(page, PageRun::body);
+        writeClosing(layout, plan);
         return layout.finish();
     }
 
@@ -415,10 +423,8 @@ std::optional<ProsePdfResult> PdfGenerator::write(const PdfFaces &faces, const P
         }
         if (stopped)
             return;
-        if (k + 1 == written) {
-            for (const protocol::FrontMatterPage &page : plan.matter.back)
-                layout.matterPage(page, PageRun::body);
-        }
+        if (k + 1 == written)
+            writeClosing(layout, plan);
         pageCounts[k] = layout.pageCount();
         files[k] = layout.finish().bytes;
     });

@@ -57,6 +57,7 @@ struct ProsePdfInput
     std::optional<QByteArray> sceneBreakImageBytes;
     PdfSceneContents sceneContents;
     std::optional<QByteArray> coverImageBytes;
+    std::optional<QByteArray> backCoverImageBytes;   // the last page when given
 };
 
 // Told after each chapter is laid out (chapters done, chapters in all); false stops the writing.

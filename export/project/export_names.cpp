@@ -4,7 +4,7 @@
 namespace brevadine::exporter {
 namespace {
 
-bool isForbidden(QChar c)
+bool exportNamesIsForbidden(QChar c)
 {
     return c.unicode() < 0x20 || QStringView(u"/\\:*?\"<>|").contains(c);
 }
@@ -32,7 +32,7 @@ QString sanitizeName(const QString &text, const QString &fallback)
 {
     QString blanked = text;
     for (QChar &c : blanked) {
-        if (isForbidden(c))
+        if (exportNamesIsForbidden(c))
             c = u' ';
     }
     QString name = withoutTrailingDotsAndBlanks(blanked.simplified());

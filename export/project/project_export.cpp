@@ -2,10 +2,12 @@
 #include "export/project/project_export.h"
 
 #include "export/errors.h"
+#include "export/fixed_layout/picture_book_epub_generator.h"
 #include "export/project/export_names.h"
 #include "export/project/planning_diagrams.h"
 #include "export/zip/zip_writer.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -22,6 +24,8 @@ class ArchiveBuilder
 {
 public:
     void addText(const QString &path, const QString &text) { m_entries.push_back({path, text.toUtf8()}); }
+    // Pictures are compressed already: stored as they are.
+    void addPicture(const QString &path, const QByteArray &bytes) { m_entries.push_back({path, bytes, ZipCompression::store}); }
     [[nodiscard]] bool isEmpty() const { return m_entries.empty(); }
     [[nodiscard]] const std::vector<ZipEntry> &entries() const { return m_entries; }
 private:
@@ -38,6 +42,29 @@ std::vector<const T *> sortedPointers(const auto &list, Key key)
     return items;
 }
 
+// The file extension of stored picture bytes, read from their first bytes.
+QString pictureExtension(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\x89PNG"))
+        return QStringLiteral("png");
+    if (bytes.startsWith("\xFF\xD8"))
+        return QStringLiteral("jpg");
+    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return QStringLiteral("webp");
+    return QStringLiteral("img");
+}
+
+void writeCovers(ArchiveBuilder &archive, const QString &bookFolder, const ProjectExportInput &input, const protocol::Uuid &bookId)
+{
+    const auto covers = input.bookCovers.find(bookId);
+    if (covers == input.bookCovers.end())
+        return;
+    if (covers->second.front)
+        archive.addPicture(bookFolder + QLatin1String("/Front Cover.") + pictureExtension(*covers->second.front), *covers->second.front);
+    if (covers->second.back)
+        archive.addPicture(bookFolder + QLatin1String("/Back Cover.") + pictureExtension(*covers->second.back), *covers->second.back);
+}
+
 void writeBooks(ArchiveBuilder &archive, const QString &root, const ProjectExportInput &input)
 {
     if (!input.project.books)
@@ -47,6 +74,7 @@ void writeBooks(ArchiveBuilder &archive, const QString &root, const ProjectExpor
     for (const protocol::Book *book : sortedPointers<protocol::Book>(*input.project.books, [](const protocol::Book &b) { return b.sortOrder; })) {
         const QString bookFolder = root + QLatin1String("/Books/")
                                    + bookNames.unique(positionPrefix(++position) + sanitizeName(book->title, QStringLiteral("Book")));
+        writeCovers(archive, bookFolder, input, book->id);
         if (!book->drafts)
             continue;
         FolderNames draftNames;
@@ -63,6 +91,66 @@ void writeBooks(ArchiveBuilder &archive, const QString &root, const ProjectExpor
             }
         }
     }
+}
+
+// One picture book as a folder: its pages' text in reading order, each illustration where its
+// page shows it, and the illustrations themselves beside it.
+void writePictureBook(ArchiveBuilder &archive, const QString &folder, const protocol::PictureBookDocument &book,
+                      const ProjectExportInput &input)
+{
+    QString text = QLatin1String("# ") + book.title + QLatin1String("\n");
+    FolderNames pictureNames;
+    QHash<QString, QString> written;   // asset id to its file name: a picture shown twice is one file
+    qsizetype pageNumber = 0;
+    if (!book.spreads)
+        return archive.addText(folder + QLatin1String("/Pages.md"), text);
+    for (const protocol::PictureBookSpread *spread :
+         sortedPointers<protocol::PictureBookSpread>(*book.spreads, [](const protocol::PictureBookSpread &s) { return s.sortOrder; })) {
+        if (!spread->pages)
+            continue;
+        for (const protocol::PictureBookPage *page :
+             sortedPointers<protocol::PictureBookPage>(*spread->pages, [](const protocol::PictureBookPage &p) { return p.sortOrder; })) {
+            text += QLatin1String("\n## Page ") + QString::number(++pageNumber) + QLatin1String("\n");
+            if (!page->elements)
+                continue;
+            for (const protocol::PictureBookPageElement *element : sortedPointers<protocol::PictureBookPageElement>(
+                     *page->elements, [](const protocol::PictureBookPageElement &e) { return e.sortOrder; })) {
+                const ComicBookExportElement read = PictureBookEpubGenerator::_element(*element);
+                if (element->type == u"text" && read.text && !read.text->isEmpty()) {
+                    text += u'\n' + *read.text + u'\n';
+                    continue;
+                }
+                if (element->type != u"image" || !read.assetId)
+                    continue;
+                const protocol::IllustrationAsset asset = input.illustrations.value(*read.assetId);
+                const QString alt = asset.altText.value_or(QString()).trimmed();
+                const auto bytes = input.illustrationBytes.constFind(*read.assetId);
+                if (bytes == input.illustrationBytes.constEnd()) {
+                    text += QLatin1String("\n(An illustration that could not be read") + (alt.isEmpty() ? QString() : QLatin1String(": ") + alt)
+                            + QLatin1String(")\n");
+                    continue;
+                }
+                QString &name = written[*read.assetId];
+                if (name.isEmpty()) {
+                    const QString stem = sanitizeName(QFileInfo(asset.originalFileName).completeBaseName(), QStringLiteral("Illustration"));
+                    name = pictureNames.unique(stem + u'.' + pictureExtension(*bytes));
+                    archive.addPicture(folder + QLatin1String("/Illustrations/") + name, *bytes);
+                }
+                text += QLatin1String("\n![") + alt + QLatin1String("](<Illustrations/") + name + QLatin1String(">)\n");
+            }
+        }
+    }
+    archive.addText(folder + QLatin1String("/Pages.md"), text);
+}
+
+void writePictureBooks(ArchiveBuilder &archive, const QString &root, const ProjectExportInput &input)
+{
+    FolderNames names;
+    qsizetype position = 0;
+    for (const protocol::PictureBookDocument &book : input.pictureBooks)   // in stored order
+        writePictureBook(archive,
+                         root + QLatin1String("/Picture Books/") + names.unique(positionPrefix(++position) + sanitizeName(book.title, QStringLiteral("Picture Book"))),
+                         book, input);
 }
 
 // A tree given as a flat list: each item's children by its id; unreachable items stay out.
@@ -233,6 +321,7 @@ QByteArray ProjectExportGenerator::generate(const ProjectExportInput &input, con
 
     tell(QStringLiteral("Writing books…"));
     writeBooks(archive, root, input);
+    writePictureBooks(archive, root, input);
 
     tell(QStringLiteral("Writing world building…"));
     WorldWriter world(archive, input.worldNodes);

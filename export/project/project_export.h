@@ -1,10 +1,13 @@
 // export/project/project_export.h: a whole project as one ZIP of Markdown files and Mermaid
 // diagrams: every chapter of every draft, the world-building tree, and the planning items in
-// their folders. Pure: the caller reads the records and saves the bytes.
+// their folders; with the pictures given, the books' covers and each picture book's pages and
+// illustrations. Pure: the caller reads the records and the pictures and saves the bytes.
 #pragma once
 
 #include "export/project/project_markdown.h"
 
+#include "protocol/definitions/illustration.h"
+#include "protocol/definitions/picture_book.h"
 #include "protocol/definitions/planning.h"
 #include "protocol/definitions/plot.h"
 #include "protocol/definitions/project.h"
@@ -12,12 +15,22 @@
 #include "protocol/definitions/world.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace brevadine::exporter {
+
+// A book's covers as stored; one not given is left out of the archive.
+struct BookCoverPictures
+{
+    std::optional<QByteArray> front;
+    std::optional<QByteArray> back;
+};
 
 struct ProjectExportInput
 {
@@ -30,6 +43,10 @@ struct ProjectExportInput
     std::vector<protocol::ResearchBoard> researchBoards;
     std::vector<protocol::Plot> plots;
     std::vector<protocol::Note> notes;
+    std::map<protocol::Uuid, BookCoverPictures> bookCovers;   // by book id
+    std::vector<protocol::PictureBookDocument> pictureBooks;  // each with its spreads
+    QHash<QString, protocol::IllustrationAsset> illustrations;  // by asset id, as the pages name them
+    QHash<QString, QByteArray> illustrationBytes;            // by asset id; a missing one is named in the text only
 };
 
 // Told "Writing books…", "Writing world building…" and "Writing planning…" as each phase starts.

@@ -21,7 +21,7 @@ using Type = ScriptElementType;
 using exporter::escapeXml;
 using exporter::XmlQuotes;
 
-Type typeFor(const QString &style, const QString &text)
+Type docxScreenplayCodecTypeFor(const QString &style, const QString &text)
 {
     if (style.contains(u"scene") || style.contains(u"heading") || startsLikeSceneHeading(text))
         return Type::sceneHeading;
@@ -222,7 +222,7 @@ ScriptDocument DocxScreenplayCodec::decodeXml(const QByteArray &documentXml)
         text = text.trimmed();
         if (!text.isEmpty())
             document.blocks.push_back(ScriptBlock{QStringLiteral("docx-") + QString::number(document.blocks.size() + 1),
-                                                  typeFor(style, text), text, {}});
+                                                  docxScreenplayCodecTypeFor(style, text), text, {}});
         return true;   // a paragraph nested in a text box is read on its own
     });
     return document;

@@ -11,7 +11,7 @@ namespace {
 
 using Type = ScriptElementType;
 
-QString writtenLine(const ScriptBlock &block, const QString &text)
+QString markdownScreenplayCodecWrittenLine(const ScriptBlock &block, const QString &text)
 {
     switch (block.type) {
     case Type::sceneHeading:
@@ -83,7 +83,7 @@ QString MarkdownScreenplayCodec::encode(const ScriptDocument &document)
             continue;
         if (!out.isEmpty())
             out << QString();
-        out << writtenLine(block, text);
+        out << markdownScreenplayCodecWrittenLine(block, text);
     }
     return out.join(u'\n').trimmed() + u'\n';
 }

@@ -11,7 +11,7 @@ namespace protogen {
 namespace {
 
 // What every event already has; a field so named would hide it.
-const std::set<std::string> kBaseMembers{"component", "timestamp", "toString", "subDescription", "questGoalType", "fire"};
+const std::set<std::string> kEventEmitterBaseMembers{"component", "timestamp", "toString", "subDescription", "questGoalType", "fire"};
 
 bool isScalar(const EventField &field) { return field.type == "int" || field.type == "bool"; }
 
@@ -88,7 +88,7 @@ void check(const EventFile &file)
 {
     for (const Event &event : file.events)
         for (const EventField &field : event.fields)
-            if (kBaseMembers.count(field.name))
+            if (kEventEmitterBaseMembers.count(field.name))
                 throw std::runtime_error(file.path + ":" + std::to_string(field.line) + ": a field named '" + field.name
                                          + "' would hide the event's own");
 }

@@ -38,7 +38,7 @@ QString codeLanguage(const MarkdownNode &pre)
 }
 
 // The line attributes of a block element; none for an element that sets none.
-std::optional<AttributeMap> blockAttributesOf(const MarkdownNode &element)
+std::optional<AttributeMap> markdownToDeltaBlockAttributesOf(const MarkdownNode &element)
 {
     const QString &tag = element.tag;
     if (tag == u"ul")
@@ -59,7 +59,7 @@ std::optional<AttributeMap> blockAttributesOf(const MarkdownNode &element)
     return std::nullopt;
 }
 
-std::optional<AttributeMap> inlineAttributesOf(const MarkdownNode &element)
+std::optional<AttributeMap> markdownToDeltaInlineAttributesOf(const MarkdownNode &element)
 {
     const QString &tag = element.tag;
     if (tag == u"em")
@@ -129,9 +129,9 @@ bool MarkdownToDelta::visitElementBefore(const MarkdownNode &element)
         insertLineBreak();   // a nested list starts on a line of its own
     m_lastTag = tag;
 
-    if (std::optional<AttributeMap> block = blockAttributesOf(element))
+    if (std::optional<AttributeMap> block = markdownToDeltaBlockAttributesOf(element))
         m_blockStack.push_back(std::move(*block));
-    else if (std::optional<AttributeMap> span = inlineAttributesOf(element); span && !(tag == u"code" && m_inCodeBlock))
+    else if (std::optional<AttributeMap> span = markdownToDeltaInlineAttributesOf(element); span && !(tag == u"code" && m_inCodeBlock))
         m_inlineStack.push_back(std::move(*span));
 
     if (tag == u"blockquote")
@@ -159,9 +159,9 @@ void MarkdownToDelta::visitElementAfter(const MarkdownNode &element)
     else if (tag == u"li")
         --m_listItemDepth;
 
-    if (blockAttributesOf(element))
+    if (markdownToDeltaBlockAttributesOf(element))
         m_blockStack.pop_back();
-    else if (inlineAttributesOf(element) && !(tag == u"code" && m_inCodeBlock))
+    else if (markdownToDeltaInlineAttributesOf(element) && !(tag == u"code" && m_inCodeBlock))
         m_inlineStack.pop_back();
     m_lastTag = tag;
 }
@@ -177,7 +177,7 @@ void MarkdownToDelta::lineBreakAfter(const MarkdownNode &element)
     }
     if (m_justLeftBlock)
         return;
-    if (isTopLevel(element) || blockAttributesOf(element) || tag == u"li") {
+    if (isTopLevel(element) || markdownToDeltaBlockAttributesOf(element) || tag == u"li") {
         m_justLeftBlock = true;
         insertLineBreak();
     }

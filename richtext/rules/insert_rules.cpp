@@ -11,7 +11,7 @@ namespace brevadine::richtext {
 
 namespace {
 
-const QString kNewLine = QStringLiteral("\n");
+const QString kLineEnd = QStringLiteral("\n");
 
 const QString *textOf(const LeafValue &data)
 {
@@ -21,7 +21,7 @@ const QString *textOf(const LeafValue &data)
 bool isNewLine(const LeafValue &data)
 {
     const QString *text = textOf(data);
-    return text != nullptr && *text == kNewLine;
+    return text != nullptr && *text == kLineEnd;
 }
 
 bool startsWithNewLine(const Operation &span)
@@ -84,10 +84,10 @@ std::optional<Delta> InsertEmbedsRule::applyRule(const Document &document, qsize
         }
     }
     if (!lineBreakBefore)
-        delta.insert(kNewLine, lineStyle);
+        delta.insert(kLineEnd, lineStyle);
     delta.insert(*embed);
     if (!lineBreakAfter)
-        delta.insert(kNewLine);
+        delta.insert(kLineEnd);
     return delta;
 }
 
@@ -145,9 +145,9 @@ std::optional<Delta> PreserveBlockStyleOnInsertRule::applyRule(const Document &d
     for (qsizetype i = 0; i < parts.size(); ++i) {
         delta.insert(parts[i]);
         if (i == 0)
-            delta.insert(kNewLine, lineStyle.toJson());
+            delta.insert(kLineEnd, lineStyle.toJson());
         else if (i < parts.size() - 1)
-            delta.insert(kNewLine, blocks.toJson());
+            delta.insert(kLineEnd, blocks.toJson());
     }
     if (lineStyle.containsKey(keys::header)) {
         // The header moves to the first inserted line; the line break that ended the line loses it.
@@ -174,11 +174,11 @@ std::optional<Delta> PreserveLineStyleOnSplitRule::applyRule(const Document &doc
     Delta delta;
     delta.retain(index + len);
     if (spanText(after).contains(QLatin1Char('\n'))) {
-        delta.insert(kNewLine);
+        delta.insert(kLineEnd);
         return delta;
     }
     const NextNewLine next = getNextNewLine(it);
-    delta.insert(kNewLine, next.operation ? next.operation->attributes() : AttributeMap());
+    delta.insert(kLineEnd, next.operation ? next.operation->attributes() : AttributeMap());
     return delta;
 }
 
@@ -193,7 +193,7 @@ std::optional<Delta> ResetLineFormatOnNewLineRule::applyRule(const Document &doc
     if (!startsWithNewLine(current))
         return std::nullopt;
     Delta delta;
-    delta.retain(index + len).insert(kNewLine, current.attributes());
+    delta.retain(index + len).insert(kLineEnd, current.attributes());
     // The line break found ends the line at index; inside a replaced range it is deleted anyway.
     if (current.attributes().contains(keys::header) && len == 0)
         delta.retain(1, headerReset());

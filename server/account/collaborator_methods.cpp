@@ -44,7 +44,7 @@ RecordPlace belowBook(const BookAccess &access)
 
 // With the invitee's public profile whenever one is known, so that the inviter's row tells an
 // invitation awaiting an answer from one awaiting a sign-up.
-BookCollaborator shown(const RecordStore &records, BookCollaborator entry)
+BookCollaborator collaboratorMethodsShown(const RecordStore &records, BookCollaborator entry)
 {
     if (entry.profileId)
         putPublicProfile(entry.profile, records, *entry.profileId);
@@ -99,14 +99,14 @@ void addCollaboratorMethods(Dispatcher &dispatcher, RecordStore &records, const 
         // As for teams: the same name answers with its invitation, another name makes another.
         for (const BookCollaborator &each : records.children<BookCollaborator>(args.bookId))
             if (each.inviteEmail && each.inviteEmail->compare(invitee.identifier, Qt::CaseInsensitive) == 0)
-                return shown(records, each);
+                return collaboratorMethodsShown(records, each);
         const BookCollaborator made{.bookId = args.bookId, .profileId = invitee.profileId, .inviteEmail = invitee.identifier,
                                     .role = args.role, .invitedAt = call.now()};
         records.put(made, belowBook(access));
         if (invitee.profileId)
             tellAuthor(records, call, *invitee.profileId, NotificationEventGroup::bookCollaboration, EventComponent::collaboration,
                        QStringLiteral("You were invited to the book \"%1\"").arg(access.book.title));
-        return shown(records, made);
+        return collaboratorMethodsShown(records, made);
     });
 
     dispatcher.on<collaborator::updateRole>([&](CallContext &call, const collaborator::updateRole::Args &args) {
@@ -119,7 +119,7 @@ void addCollaboratorMethods(Dispatcher &dispatcher, RecordStore &records, const 
             throw CallFailure::forbidden();
         entry->role = args.role;
         records.put(stored(*entry), belowBook(access));
-        return shown(records, *entry);
+        return collaboratorMethodsShown(records, *entry);
     });
 
     dispatcher.on<collaborator::removeCollaborator>([&](CallContext &call, const collaborator::removeCollaborator::Args &args) {
@@ -160,7 +160,7 @@ void addCollaboratorMethods(Dispatcher &dispatcher, RecordStore &records, const 
         tellAuthor(records, call, place->ownerId, NotificationEventGroup::bookCollaboration, EventComponent::collaboration,
                    QStringLiteral("%1 accepted the invitation to the book \"%2\"")
                        .arg(penNameForNotice(records, call.identity().profileId), book ? book->title : QString()));
-        return shown(records, *entry);
+        return collaboratorMethodsShown(records, *entry);
     });
 
     dispatcher.on<collaborator::getCollaboratorsForBook>([&](CallContext &call, const collaborator::getCollaboratorsForBook::Args &args) {
@@ -169,7 +169,7 @@ void addCollaboratorMethods(Dispatcher &dispatcher, RecordStore &records, const 
             throw CallFailure::forbidden();
         RecordList<BookCollaborator> listed;
         for (BookCollaborator &each : records.children<BookCollaborator>(args.bookId))
-            listed.push_back(shown(records, std::move(each)));
+            listed.push_back(collaboratorMethodsShown(records, std::move(each)));
         return listed;
     });
 
@@ -181,7 +181,7 @@ void addCollaboratorMethods(Dispatcher &dispatcher, RecordStore &records, const 
                 for (Book &book : records.children<Book>(project.id)) {
                     RecordList<BookCollaborator> people;
                     for (BookCollaborator &each : records.children<BookCollaborator>(book.id))
-                        people.push_back(shown(records, std::move(each)));
+                        people.push_back(collaboratorMethodsShown(records, std::move(each)));
                     if (people.empty())
                         continue;
                     book.collaborators = std::move(people);
@@ -199,7 +199,7 @@ void addCollaboratorMethods(Dispatcher &dispatcher, RecordStore &records, const 
             const std::optional<Book> book = records.find<Book>(each.bookId);
             if (!book)
                 continue;
-            BookCollaborator entry = shown(records, std::move(each));
+            BookCollaborator entry = collaboratorMethodsShown(records, std::move(each));
             entry.book = withProject(records, *book);
             mine.push_back(std::move(entry));
         }

@@ -41,7 +41,7 @@ RecordList<T> withAuthors(const RecordStore &records, std::vector<T> items)
 }
 
 template<typename T>
-void newestFirst(std::vector<T> &items)
+void discussionMethodsNewestFirst(std::vector<T> &items)
 {
     std::ranges::stable_sort(items, std::greater<>(), &T::createdAt);
 }
@@ -136,7 +136,7 @@ void addDiscussionMethods(Dispatcher &dispatcher, RecordStore &records)
         for (DiscussionPost &post : records.children<DiscussionPost>(Uuid()))
             if (post.status == DiscussionStatus::approved && matches(post, args.tag, args.search))
                 feed.push_back(std::move(post));
-        newestFirst(feed);
+        discussionMethodsNewestFirst(feed);
         const size_t from = size_t(std::clamp<qint64>(args.offset, 0, qint64(feed.size())));
         const size_t to = std::min(feed.size(), from + size_t(kPageSize));
         return withAuthors(records, std::vector<DiscussionPost>(feed.begin() + qsizetype(from), feed.begin() + qsizetype(to)));
@@ -147,7 +147,7 @@ void addDiscussionMethods(Dispatcher &dispatcher, RecordStore &records)
         std::vector<DiscussionPost> mine;
         for (DiscussionPost &post : records.ofOwner<DiscussionPost>(args.authorId))
             mine.push_back(std::move(post));
-        newestFirst(mine);
+        discussionMethodsNewestFirst(mine);
         return withAuthors(records, std::move(mine));
     });
 

@@ -35,7 +35,7 @@ RecordList<T> oldestFirst(std::vector<T> items, Time time = &T::createdAt)
 }
 
 template<typename T>
-RecordList<T> newestFirst(std::vector<T> items)
+RecordList<T> supportMethodsNewestFirst(std::vector<T> items)
 {
     std::ranges::stable_sort(items, std::greater<>(), &T::createdAt);
     return RecordList<T>(std::move(items));
@@ -135,7 +135,7 @@ void addAttachmentUpload(Dispatcher &dispatcher, RecordStore &records, const QSt
 void addSupportMethods(Dispatcher &dispatcher, RecordStore &records, const QString &attachmentFolder)
 {
     dispatcher.on<bugReport::listMyReports>([&](CallContext &call, const bugReport::listMyReports::Args &) {
-        return newestFirst(records.ofOwner<BugReport>(call.identity().profileId));
+        return supportMethodsNewestFirst(records.ofOwner<BugReport>(call.identity().profileId));
     });
 
     dispatcher.on<bugReport::listComments>([&](CallContext &call, const bugReport::listComments::Args &args) {
@@ -183,7 +183,7 @@ void addSupportMethods(Dispatcher &dispatcher, RecordStore &records, const QStri
         });
 
     dispatcher.on<supportTicket::listMyTickets>([&](CallContext &call, const supportTicket::listMyTickets::Args &) {
-        return newestFirst(records.ofOwner<SupportTicket>(call.identity().profileId));
+        return supportMethodsNewestFirst(records.ofOwner<SupportTicket>(call.identity().profileId));
     });
 
     dispatcher.on<supportTicket::listComments>([&](CallContext &call, const supportTicket::listComments::Args &args) {

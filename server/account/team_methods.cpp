@@ -79,6 +79,16 @@ std::optional<Timestamp> lastChatRead(const RecordStore &records, const Identity
 
 } // namespace
 
+// The team's owner and joined members, but for the author who acted: their lists of shared
+// projects changed.
+void tellTeam(RecordStore &records, CallContext &call, const Team &team, const QString &title)
+{
+    tellAuthor(records, call, team.ownerId, NotificationEventGroup::teamMembership, EventComponent::collaboration, title);
+    for (const TeamMember &member : records.children<TeamMember>(team.id))
+        if (member.profileId && member.acceptedAt && *member.profileId != team.ownerId)
+            tellAuthor(records, call, *member.profileId, NotificationEventGroup::teamMembership, EventComponent::collaboration, title);
+}
+
 void addTeamMethods(Dispatcher &dispatcher, RecordStore &records, const Accounts &accounts)
 {
     dispatcher.on<team::createTeam>([&](CallContext &call, const team::createTeam::Args &args) {
@@ -186,12 +196,15 @@ void addTeamMethods(Dispatcher &dispatcher, RecordStore &records, const Accounts
 
     dispatcher.on<team::addProjectToTeam>([&](CallContext &call, const team::addProjectToTeam::Args &args) {
         const Team sharedWith = requireTeam(records, call, args.teamId, TeamRole::Admin);
-        (void)requireRecord<Project>(records, call, args.projectId, Act::Own);   // only a project's own author shares it
+        const Project project = requireRecord<Project>(records, call, args.projectId, Act::Own);   // only a project's own author shares it
         for (const TeamProject &shared : records.children<TeamProject>(sharedWith.id))
             if (shared.projectId == args.projectId)
                 return shared;
         const TeamProject made{.teamId = sharedWith.id, .projectId = args.projectId, .addedAt = call.now()};
         records.put(made, belowTeam(sharedWith));
+        tellTeam(records, call, sharedWith,
+                 QStringLiteral("%1 shared \"%2\" with team \"%3\"")
+                     .arg(penNameForNotice(records, call.identity().profileId), project.name, sharedWith.name));
         return made;
     });
 
@@ -205,6 +218,11 @@ void addTeamMethods(Dispatcher &dispatcher, RecordStore &records, const Accounts
         if (!projectsAuthor && roleIn(records, call.identity(), *sharedWith) < TeamRole::Admin)
             throw CallFailure::forbidden();
         records.removeTree(shared->id);
+        // The members' screens still show the project; this tells them to load their lists again.
+        tellTeam(records, call, *sharedWith,
+                 QStringLiteral("%1 stopped sharing \"%2\" with team \"%3\"")
+                     .arg(penNameForNotice(records, call.identity().profileId), project ? project->name : QStringLiteral("a project"),
+                          sharedWith->name));
     });
 
     dispatcher.on<team::getTeamsIOwnWithMembers>([&](CallContext &call, const team::getTeamsIOwnWithMembers::Args &) {

@@ -31,7 +31,7 @@ void resumeLater(std::coroutine_handle<> handle)
         QMetaObject::invokeMethod(application, [handle] { handle.resume(); }, Qt::QueuedConnection);
 }
 
-QString seconds(std::chrono::milliseconds limit)
+QString providerLinesSeconds(std::chrono::milliseconds limit)
 {
     return QString::number(double(limit.count()) / 1000.0, 'g', 4);
 }
@@ -161,7 +161,7 @@ QCoro::Task<ProviderLines::Turn> ProviderLines::waitForTurn(QString provider)
     if (!waiter->granted)
         throw ModelBusy(QStringLiteral("The server is busy with other AI requests: yours was not sent after %1 s in line. "
                                        "Try again in a moment.")
-                            .arg(seconds(state->waitLimit)));
+                            .arg(providerLinesSeconds(state->waitLimit)));
     co_return Turn(state, provider, waiter->channel);
 }
 

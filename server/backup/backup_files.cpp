@@ -4,6 +4,8 @@
 #include "export/book/prose_book_input.h"
 #include "export/docx/docx_generator.h"
 #include "export/epub/epub_generator.h"
+#include "export/fixed_layout/picture_book_epub_generator.h"
+#include "export/fixed_layout/picture_book_pdf_generator.h"
 #include "export/format/theme_choices.h"
 #include "export/pdf/pdf_generator.h"
 #include "export/project/export_names.h"
@@ -11,11 +13,18 @@
 #include "server/dispatch/on_worker.h"
 #include "server/manuscript/manuscript_tree.h"
 #include "server/storage/record_store.h"
+#include "server/uploads/cover_uploads.h"
+#include "server/uploads/upload_store.h"
+#include "server/visual/visual_books.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <variant>
 
 namespace brevadine::server {
@@ -95,6 +104,13 @@ BackupMaterial readBackupMaterial(const RecordStore &records, const BackupSchedu
         each.researchBoards = records.ofProject<ResearchBoard>(stored.id);
         each.plots = records.ofProject<Plot>(stored.id);
         each.notes = records.ofProject<Note>(stored.id);
+        for (PictureBookDocument &document : records.children<PictureBookDocument>(stored.id)) {
+            std::vector<PictureBookSpread> spreads = records.children<PictureBookSpread>(document.id);
+            std::ranges::stable_sort(spreads, {}, &PictureBookSpread::sortOrder);
+            document.spreads = RecordList<PictureBookSpread>(std::move(spreads));
+            each.pictureBooks.push_back(std::move(document));
+        }
+        each.illustrations = records.children<IllustrationAsset>(stored.id);
         material.projects.push_back(std::move(each));
     }
     return material;
@@ -117,7 +133,7 @@ QString stampOfBackupFile(const QString &fileName, const QString &tag)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-BackupFileMaker::BackupFileMaker(QString fontFolder) : m_fonts(std::move(fontFolder)) {}
+BackupFileMaker::BackupFileMaker(QString fontFolder, QString dataDir) : m_dataDir(std::move(dataDir)), m_fonts(std::move(fontFolder)) {}
 
 namespace {
 
@@ -139,12 +155,63 @@ std::optional<exporter::ProseBookInput> bookInput(const BackupMaterial &material
     return input;
 }
 
+// The stored pictures of one project, read from the uploads.
+struct ProjectPictures
+{
+    std::map<Uuid, exporter::BookCoverPictures> covers;   // by book id
+    QHash<QString, QByteArray> illustrationBytes;         // by asset id
+    QHash<QString, IllustrationAsset> illustrations;      // by asset id
+};
+
+// The bytes of an upload the server stored under `folder`; none for a path of anywhere else
+// (an address on the web is not fetched for a backup) or a file that is gone.
+std::optional<QByteArray> uploadBytes(const QString &folder, QString path, const char *urlPath)
+{
+    if (path.startsWith(QLatin1String(urlPath)))
+        path = path.mid(qsizetype(qstrlen(urlPath)));
+    if (path.isEmpty() || path.contains(u'/') || path.contains(u'\\') || path.startsWith(u'.'))
+        return std::nullopt;
+    QFile file(folder + u'/' + path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+ProjectPictures readPictures(const QString &dataDir, const BackupMaterial::ProjectMaterial &each)
+{
+    ProjectPictures pictures;
+    const QString covers = UploadStore::folderIn(dataDir, UploadFolder::Covers);
+    for (const Book &book : listed(each.project.books)) {
+        exporter::BookCoverPictures cover;
+        if (book.frontCoverPath)
+            cover.front = uploadBytes(covers, *book.frontCoverPath, kCoverUrlPath);
+        if (book.backCoverPath)
+            cover.back = uploadBytes(covers, *book.backCoverPath, kCoverUrlPath);
+        if (cover.front || cover.back)
+            pictures.covers.emplace(book.id, std::move(cover));
+    }
+    const QString illustrations = UploadStore::folderIn(dataDir, UploadFolder::Illustrations);
+    for (const IllustrationAsset &asset : each.illustrations) {
+        const QString id = asset.id.toString();
+        pictures.illustrations.insert(id, asset);
+        if (std::optional<QByteArray> bytes = uploadBytes(illustrations, asset.storagePath, kIllustrationUrlPath))
+            pictures.illustrationBytes.insert(id, std::move(*bytes));
+    }
+    return pictures;
+}
+
+// The media type of stored picture bytes as the EPUB names it.
+QString pictureMediaType(const QByteArray &bytes)
+{
+    return bytes.startsWith("\x89PNG") ? QStringLiteral("image/png") : QStringLiteral("image/jpeg");
+}
+
 // The faces of one book's PDF, or why they could not be had.
 using LoadedFaces = std::variant<exporter::PdfFaces, QString>;
 
 // Every file of the backup, written on a worker; `faces` holds those of each book's PDF in turn.
 BackupFiles writeFiles(const BackupMaterial &material, const BackupSchedule &schedule, Timestamp startedAt,
-                       const std::vector<LoadedFaces> &faces)
+                       const std::vector<LoadedFaces> &faces, const std::vector<ProjectPictures> &pictures)
 {
     BackupFiles files;
     const QString ending = u' ' + backupStamp(startedAt) + QStringLiteral(" [") + backupTag(schedule) + QStringLiteral("].");
@@ -158,13 +225,18 @@ BackupFiles writeFiles(const BackupMaterial &material, const BackupSchedule &sch
         }
     };
     std::size_t pdfs = 0;
-    for (const BackupMaterial::ProjectMaterial &each : material.projects) {
+    for (std::size_t p = 0; p < material.projects.size(); ++p) {
+        const BackupMaterial::ProjectMaterial &each = material.projects[p];
+        const ProjectPictures &stored = pictures[p];
         const QString projectStem = stems.unique(exporter::sanitizeName(each.project.name, QStringLiteral("Project")));
         if (schedule.includeZip) {
             const exporter::ProjectExportInput input{.project = each.project, .sceneContents = each.sceneContents,
                                                      .worldNodes = each.worldNodes, .planningFolders = each.planningFolders,
                                                      .mindMaps = each.mindMaps, .timelines = each.timelines,
-                                                     .researchBoards = each.researchBoards, .plots = each.plots, .notes = each.notes};
+                                                     .researchBoards = each.researchBoards, .plots = each.plots, .notes = each.notes,
+                                                     .bookCovers = stored.covers, .pictureBooks = each.pictureBooks,
+                                                     .illustrations = stored.illustrations,
+                                                     .illustrationBytes = stored.illustrationBytes};
             attempt(nameFor(projectStem, "zip"), [&input] { return exporter::ProjectExportGenerator::generate(input); });
         }
         for (const Book &book : listed(each.project.books)) {
@@ -172,11 +244,17 @@ BackupFiles writeFiles(const BackupMaterial &material, const BackupSchedule &sch
             if (!input)
                 continue;
             const QString stem = stems.unique(projectStem + QStringLiteral(" - ") + exporter::sanitizeName(book.title, QStringLiteral("Book")));
+            const auto covers = stored.covers.find(book.id);
+            const exporter::BookCoverPictures cover = covers == stored.covers.end() ? exporter::BookCoverPictures() : covers->second;
             if (schedule.includeDocx)
                 attempt(nameFor(stem, "docx"), [&input] { return exporter::DocxGenerator::generate(*input); });
             if (schedule.includeEpub) {
-                const exporter::EpubInput epub{.content = *input, .coverImage = plainCover(),
-                                               .coverMediaType = QStringLiteral("image/png"), .modifiedAt = startedAt};
+                exporter::EpubInput epub{.content = *input, .coverImage = cover.front.value_or(plainCover()),
+                                         .coverMediaType = pictureMediaType(cover.front.value_or(plainCover())), .modifiedAt = startedAt};
+                if (cover.back) {
+                    epub.backCoverImage = *cover.back;
+                    epub.backCoverMediaType = pictureMediaType(*cover.back);
+                }
                 attempt(nameFor(stem, "epub"), [&epub] { return exporter::EpubGenerator::generate(epub); });
             }
             if (schedule.includePdf) {
@@ -187,9 +265,10 @@ BackupFiles writeFiles(const BackupMaterial &material, const BackupSchedule &sch
                 }
                 attempt(nameFor(stem, "pdf"), [&] {
                     exporter::ProsePdfInput pdf{.authorName = input->authorName, .book = input->book, .chapters = input->chapters,
-                                                .spec = input->format, .parts = input->parts,
+                                                .spec = input->format, .includeCover = cover.front.has_value(), .parts = input->parts,
                                                 .sceneContents = exporter::PdfSceneContents(input->sceneContents.begin(),
-                                                                                            input->sceneContents.end())};
+                                                                                            input->sceneContents.end()),
+                                                .coverImageBytes = cover.front, .backCoverImageBytes = cover.back};
                     return exporter::PdfGenerator::write(std::get<exporter::PdfFaces>(loaded), pdf)->bytes;
                 });
             }
@@ -218,9 +297,55 @@ QCoro::Task<BackupFiles> BackupFileMaker::make(BackupMaterial material, BackupSc
                     faces.emplace_back(reasonOf(std::current_exception()));
                 }
             }
-    std::function<BackupFiles()> write = [material = std::move(material), schedule = std::move(schedule), startedAt,
-                                          faces = std::move(faces)] { return writeFiles(material, schedule, startedAt, faces); };
-    BackupFiles files = co_await onWorker(std::move(write));
+    // The pictures are read there too: a project's illustrations may be many megabytes.
+    using Written = std::pair<BackupFiles, std::vector<ProjectPictures>>;
+    std::function<Written()> write = [&material, &schedule, startedAt, faces = std::move(faces), dataDir = m_dataDir] {
+        std::vector<ProjectPictures> pictures;
+        for (const BackupMaterial::ProjectMaterial &each : material.projects)
+            pictures.push_back(readPictures(dataDir, each));
+        BackupFiles files = writeFiles(material, schedule, startedAt, faces, pictures);
+        return Written(std::move(files), std::move(pictures));
+    };
+    Written written = co_await onWorker(std::move(write));
+    BackupFiles files = std::move(written.first);
+
+    // Each picture book as it is published; its writers lay out their pages on workers themselves.
+    // One without pages publishes nothing (the ZIP still names it).
+    const QString ending = u' ' + backupStamp(startedAt) + QStringLiteral(" [") + backupTag(schedule) + QStringLiteral("].");
+    exporter::PictureBookPdfGenerator pdfWriter(m_fonts, m_fontCache);
+    exporter::PictureBookEpubGenerator epubWriter(m_fonts);
+    exporter::FolderNames stems;
+    for (std::size_t p = 0; p < material.projects.size(); ++p) {
+        const BackupMaterial::ProjectMaterial &each = material.projects[p];
+        const ProjectPictures &pictures = written.second[p];
+        const QString projectStem = exporter::sanitizeName(each.project.name, QStringLiteral("Project"));
+        for (const PictureBookDocument &book : each.pictureBooks) {
+            const std::vector<PictureBookSpread> listedSpreads = listed(book.spreads);
+            const QList<PictureBookSpread> spreads(listedSpreads.begin(), listedSpreads.end());
+            if (std::ranges::none_of(spreads, [](const PictureBookSpread &spread) { return spread.pages && !spread.pages->empty(); }))
+                continue;
+            const QString stem = stems.unique(projectStem + QStringLiteral(" - ")
+                                              + exporter::sanitizeName(book.title, QStringLiteral("Picture Book"))
+                                              + QStringLiteral(" (picture book)"));
+            std::vector<std::pair<QString, std::function<QCoro::Task<QByteArray>()>>> outputs;
+            if (schedule.includePdf)
+                outputs.emplace_back(stem + ending + QStringLiteral("pdf"), [&] {
+                    return pdfWriter.generate(pictures.illustrationBytes, pictures.illustrations, book, false, spreads);
+                });
+            if (schedule.includeEpub)
+                outputs.emplace_back(stem + ending + QStringLiteral("epub"), [&] {
+                    return epubWriter.generate(pictures.illustrationBytes, pictures.illustrations, book, spreads);
+                });
+            for (const auto &[name, output] : outputs) {
+                try {
+                    QByteArray bytes = co_await output();
+                    files.made.push_back(BackupFile{name, std::move(bytes)});
+                } catch (...) {
+                    files.failed.push_back(BackupFileFailure{name, reasonOf(std::current_exception())});
+                }
+            }
+        }
+    }
     co_return files;
 }
 

@@ -1,7 +1,10 @@
 // server/backup/backup_files.h: the files of one backup, made with the application's own
-// exporters from what the server stores: the project export ZIP of each project, and the DOCX,
-// PDF and EPUB of each book's active draft, as the schedule chooses. A file that cannot be made
-// is told by name with its reason; the others are made all the same.
+// exporters from what the server stores, as the schedule chooses: the project export ZIP of each
+// project, with the books' covers and each picture book's pages and illustrations; the DOCX, PDF
+// and EPUB of each book's active draft, the PDF and EPUB with the book's covers; and the PDF and
+// fixed-layout EPUB of each picture book. A DOCX holds no picture book (its pages are laid out
+// by position, which a word-processing file does not keep) and no cover. A file that cannot be
+// made is told by name with its reason; the others are made all the same.
 #pragma once
 
 #include "export/pdf/pdf_font_cache.h"
@@ -50,6 +53,8 @@ struct BackupMaterial
         std::vector<protocol::ResearchBoard> researchBoards;
         std::vector<protocol::Plot> plots;
         std::vector<protocol::Note> notes;
+        std::vector<protocol::PictureBookDocument> pictureBooks;   // each with its spreads
+        std::vector<protocol::IllustrationAsset> illustrations;
     };
     std::vector<ProjectMaterial> projects;
     std::optional<QString> authorName;
@@ -67,10 +72,12 @@ struct BackupMaterial
 class BackupFileMaker
 {
 public:
-    explicit BackupFileMaker(QString fontFolder);
+    // The pictures are read from the uploads below `dataDir`.
+    BackupFileMaker(QString fontFolder, QString dataDir);
     QCoro::Task<BackupFiles> make(BackupMaterial material, protocol::BackupSchedule schedule, protocol::Timestamp startedAt);
 
 private:
+    QString m_dataDir;
     exporter::FolderFontLoader m_fonts;
     exporter::PdfFontCache m_fontCache;   // each font read once for all the runs
 };

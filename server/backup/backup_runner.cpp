@@ -51,8 +51,9 @@ ActivityLog activityOf(const BackupRun &run, const BackupSchedule &schedule, con
 } // namespace
 
 BackupRunner::BackupRunner(Database &database, RecordStore &records, CloudConnections &connections, Clock &clock, ServerLog &log,
-                           QString fontFolder)
-    : m_database(database), m_records(records), m_connections(connections), m_clock(clock), m_log(log), m_files(std::move(fontFolder))
+                           QString fontFolder, QString dataDir)
+    : m_database(database), m_records(records), m_connections(connections), m_clock(clock), m_log(log),
+      m_files(std::move(fontFolder), std::move(dataDir))
 {
 }
 

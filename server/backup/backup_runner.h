@@ -24,7 +24,7 @@ class BackupRunner
 {
 public:
     BackupRunner(Database &database, RecordStore &records, CloudConnections &connections, protocol::Clock &clock,
-                 ServerLog &log, QString fontFolder);
+                 ServerLog &log, QString fontFolder, QString dataDir);
     ~BackupRunner();
 
     // The run as recorded; a run that cannot start (already running, gone) is a failed one.

@@ -36,7 +36,7 @@ bool isLoopbackRedirect(const QString &redirectUri)
     return match.hasMatch() && match.captured(1).toInt() > 0 && match.captured(1).toInt() <= 65535;
 }
 
-QString textAt(const common::Json &object, const char *key)
+QString cloudConnectionsTextAt(const common::Json &object, const char *key)
 {
     const auto it = object.find(key);
     return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
@@ -108,14 +108,14 @@ QCoro::Task<CloudConnections::Tokens> CloudConnections::exchange(CloudStoragePro
     } catch (const std::exception &) {
     }
     if (reply.status != 200) {
-        QString reason = json.is_object() ? textAt(json, "error_description") : QString();
+        QString reason = json.is_object() ? cloudConnectionsTextAt(json, "error_description") : QString();
         if (reason.isEmpty() && json.is_object())
-            reason = textAt(json, "error");
+            reason = cloudConnectionsTextAt(json, "error");
         throw CloudFailure(QStringLiteral("%1 refused the sign-in (status %2)").arg(cloudProviderName(provider)).arg(reply.status)
                            + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason.simplified().left(200)));
     }
-    Tokens tokens{.access = json.is_object() ? textAt(json, "access_token") : QString(),
-                  .refresh = json.is_object() ? textAt(json, "refresh_token") : QString()};
+    Tokens tokens{.access = json.is_object() ? cloudConnectionsTextAt(json, "access_token") : QString(),
+                  .refresh = json.is_object() ? cloudConnectionsTextAt(json, "refresh_token") : QString()};
     if (tokens.access.isEmpty())
         throw CloudFailure(QStringLiteral("%1 answered the sign-in without an access token").arg(cloudProviderName(provider)));
     if (json.contains("expires_in") && json.at("expires_in").is_number_integer())

@@ -16,7 +16,7 @@ namespace bookPart = protocol::methods::bookPart;
 
 namespace {
 
-void changed(CallContext &call, const RecordPlace &place, const Uuid &id)
+void bookPartMethodsChanged(CallContext &call, const RecordPlace &place, const Uuid &id)
 {
     if (place.projectId)
         call.projectChanged(*place.projectId, QStringLiteral("bookPart"), id);
@@ -32,7 +32,7 @@ void addBookPartMethods(Dispatcher &dispatcher, RecordStore &records)
         const BookPart part{.draftId = draft.id, .title = requiredTitle(args.title),
                             .sortOrder = qint64(records.children<BookPart>(draft.id).size()), .createdAt = call.now()};
         storePart(records, part, draftPlace);
-        changed(call, draftPlace, part.id);
+        bookPartMethodsChanged(call, draftPlace, part.id);
         return part;
     });
 
@@ -43,7 +43,7 @@ void addBookPartMethods(Dispatcher &dispatcher, RecordStore &records)
         part.subtitle = args.subtitle.trimmed().isEmpty() ? std::nullopt : std::optional(args.subtitle.trimmed());
         part.updatedAt = call.now();
         storePart(records, part, place);
-        changed(call, place, part.id);
+        bookPartMethodsChanged(call, place, part.id);
         return part;
     });
 
@@ -63,7 +63,7 @@ void addBookPartMethods(Dispatcher &dispatcher, RecordStore &records)
             sibling.sortOrder = position++;
             storePart(records, sibling, place);
         }
-        changed(call, place, part.id);
+        bookPartMethodsChanged(call, place, part.id);
     });
 
     dispatcher.on<bookPart::reorderParts>([&](CallContext &call, const bookPart::reorderParts::Args &args) {
@@ -87,7 +87,7 @@ void addBookPartMethods(Dispatcher &dispatcher, RecordStore &records)
             parts[i].sortOrder = qint64(i);
             storePart(records, parts[i], place);
         }
-        changed(call, place, first.id);
+        bookPartMethodsChanged(call, place, first.id);
     });
 
     dispatcher.on<bookPart::assignChapterToPart>([&](CallContext &call, const bookPart::assignChapterToPart::Args &args) {

@@ -37,9 +37,95 @@ void appendRow(QByteArray &key, const QByteArray &body)
     key += body;
 }
 
+QByteArray rowsKey(const QByteArray &chapterBody, const std::vector<const QByteArray *> &sceneBodies)
+{
+    QByteArray key;
+    appendRow(key, chapterBody);
+    for (const QByteArray *scene : sceneBodies)
+        appendRow(key, *scene);
+    return key;
+}
+
 } // namespace
 
-QByteArray DraftTreeAnswers::chaptersOf(const RecordStore &records, const Uuid &draftId)
+void DraftTreeAnswers::KeptDraft::join()
+{
+    qsizetype size = 2;
+    for (const Uuid &id : chapterIds)
+        size += chapters.at(id)->encoded.size() + 1;
+    answer.clear();
+    answer.reserve(size);
+    answer += '[';
+    for (const Uuid &id : chapterIds) {
+        if (answer.size() > 1)
+            answer += ',';
+        answer += chapters.at(id)->encoded;
+    }
+    answer += ']';
+}
+
+QByteArray DraftTreeAnswers::chaptersOf(const RecordStore &records, const Uuid &projectId, const Uuid &draftId)
+{
+    // The version first: every row read after it is at least as new.
+    QString version = records.projectVersion(projectId);
+    std::shared_ptr<const KeptDraft> before;
+    {
+        const std::lock_guard lock(m_lock);
+        if (const auto it = m_drafts.find(draftId); it != m_drafts.end())
+            before = it->second;
+    }
+    std::shared_ptr<const KeptDraft> now;
+    if (before && !version.isEmpty()) {   // a project never written has no version to go by
+        // Chapters added, removed or moved are seen in their ids; what is in them, in what the
+        // writes since touched.
+        const std::optional<std::set<Uuid>> touched = records.touchedBetween(projectId, before->version, version);
+        if (touched && records.childIds(Chapter::kClassName, draftId) == before->chapterIds) {
+            if (touched->empty())
+                return before->answer;
+            now = patched(records, *before, *touched, version);
+        }
+    }
+    if (!now)
+        now = built(records, draftId, before.get(), std::move(version));
+    QByteArray answer = now->answer;
+    keep(draftId, std::move(now));
+    return answer;
+}
+
+std::shared_ptr<const DraftTreeAnswers::KeptDraft> DraftTreeAnswers::patched(const RecordStore &records,
+                                                                             const KeptDraft &before,
+                                                                             const std::set<Uuid> &touched,
+                                                                             QString version)
+{
+    auto draft = std::make_shared<KeptDraft>(KeptDraft{std::move(version), before.chapterIds, before.chapters, {}});
+    bool changed = false;
+    for (const Uuid &id : touched) {
+        const auto kept = draft->chapters.find(id);
+        if (kept == draft->chapters.end())
+            continue;
+        const std::optional<QByteArray> chapter = records.findText(Chapter::kClassName, id);
+        if (!chapter)
+            return nullptr;
+        const std::vector<RecordStore::RowText> sceneRows = records.childrenText(Scene::kClassName, id);
+        std::vector<const QByteArray *> scenes;
+        scenes.reserve(sceneRows.size());
+        for (const RecordStore::RowText &row : sceneRows)
+            scenes.push_back(&row.body);
+        QByteArray key = rowsKey(*chapter, scenes);
+        if (kept->second->rows == key)
+            continue;
+        kept->second = std::make_shared<const KeptChapter>(KeptChapter{std::move(key), encodedChapter(*chapter, scenes)});
+        changed = true;
+    }
+    if (changed)
+        draft->join();
+    else
+        draft->answer = before.answer;
+    return draft;
+}
+
+std::shared_ptr<const DraftTreeAnswers::KeptDraft> DraftTreeAnswers::built(const RecordStore &records, const Uuid &draftId,
+                                                                           const KeptDraft *before, QString version)
 {
     // Both in the call's one transaction: the scenes belong to the chapters read.
     const std::vector<RecordStore::RowText> chapters = records.childrenText(Chapter::kClassName, draftId);
@@ -48,43 +134,35 @@ QByteArray DraftTreeAnswers::chaptersOf(const RecordStore &records, const Uuid &
     for (const RecordStore::RowText &row : sceneRows)
         scenesOf[row.parentId].push_back(&row.body);
 
-    std::shared_ptr<const KeptDraft> before;
-    {
-        const std::lock_guard lock(m_lock);
-        if (const auto it = m_drafts.find(draftId); it != m_drafts.end())
-            before = it->second;
-    }
-    auto kept = std::make_shared<KeptDraft>();
-    QByteArray answer("[");
+    auto draft = std::make_shared<KeptDraft>();
+    draft->version = std::move(version);
     for (const RecordStore::RowText &chapter : chapters) {
         const std::vector<const QByteArray *> &scenes = scenesOf[chapter.id];
-        QByteArray key;
-        appendRow(key, chapter.body);
-        for (const QByteArray *scene : scenes)
-            appendRow(key, *scene);
+        QByteArray key = rowsKey(chapter.body, scenes);
         std::shared_ptr<const KeptChapter> piece;
         if (before)
-            if (const auto it = before->find(chapter.id); it != before->end() && it->second->rows == key)
+            if (const auto it = before->chapters.find(chapter.id); it != before->chapters.end() && it->second->rows == key)
                 piece = it->second;
         if (!piece)
             piece = std::make_shared<const KeptChapter>(KeptChapter{std::move(key), encodedChapter(chapter.body, scenes)});
-        if (answer.size() > 1)
-            answer += ',';
-        answer += piece->encoded;
-        kept->emplace(chapter.id, std::move(piece));
+        draft->chapterIds.push_back(chapter.id);
+        draft->chapters.emplace(chapter.id, std::move(piece));
     }
-    answer += ']';
+    draft->join();
+    return draft;
+}
 
+void DraftTreeAnswers::keep(const Uuid &draftId, std::shared_ptr<const KeptDraft> draft)
+{
     // Two readers that built at once keep the later one's: both are right for what they read.
     const std::lock_guard lock(m_lock);
     if (!m_drafts.contains(draftId))
         m_order.push_back(draftId);
-    m_drafts[draftId] = std::move(kept);
+    m_drafts[draftId] = std::move(draft);
     while (m_drafts.size() > kKeptDrafts) {
         m_drafts.erase(m_order.front());
         m_order.pop_front();
     }
-    return answer;
 }
 
 } // namespace brevadine::server

@@ -11,6 +11,7 @@ class UploadStore;
 
 void addProjectMethods(Dispatcher &dispatcher, RecordStore &records);
 void addSceneContentMethods(Dispatcher &dispatcher, RecordStore &records);
+void addChapterImportMethods(Dispatcher &dispatcher, RecordStore &records);
 void addBookPartMethods(Dispatcher &dispatcher, RecordStore &records);
 void addFrontMatterMethods(Dispatcher &dispatcher, RecordStore &records);
 void addSceneRevisionMethods(Dispatcher &dispatcher, RecordStore &records);
@@ -31,6 +32,7 @@ inline void addManuscriptMethods(Dispatcher &dispatcher, RecordStore &records)
 {
     addProjectMethods(dispatcher, records);
     addSceneContentMethods(dispatcher, records);
+    addChapterImportMethods(dispatcher, records);
     addBookPartMethods(dispatcher, records);
     addFrontMatterMethods(dispatcher, records);
     addSceneRevisionMethods(dispatcher, records);

@@ -191,8 +191,10 @@ void addReading(Dispatcher &dispatcher, RecordStore &records)
     auto trees = std::make_shared<DraftTreeAnswers>();
     dispatcher.onEncoded<projects::getChaptersAndScenesForDraft>(
         [&records, trees](CallContext &call, const projects::getChaptersAndScenesForDraft::Args &args) {
-            (void)requireRecord<Draft>(records, call, args.draftId, Act::Read);
-            return trees->chaptersOf(records, args.draftId);
+            const RecordPlace place = requirePlace(records, call, args.draftId, Act::Read);
+            if (!records.findText(Draft::kClassName, args.draftId))
+                throw CallFailure::notFound();
+            return trees->chaptersOf(records, place.projectId.value_or(args.draftId), args.draftId);
         });
 }
 

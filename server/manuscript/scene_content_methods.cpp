@@ -55,6 +55,15 @@ Timestamp nextStamp(const std::optional<Timestamp> &previous, const Timestamp &n
     return now;
 }
 
+// The words a save adds to the writer's day: the device's count of what it wrote since its last
+// save, but never more than the stored text gained, nor a larger loss than it lost. A save that
+// replaces another device's words, or words already counted, adds only what the server now holds
+// beyond them, so every device reads the same day's count once the saves are in.
+qint64 wordsWritten(qint64 reported, qint64 stored)
+{
+    return reported >= 0 ? std::min(reported, stored) : std::max(reported, stored);
+}
+
 } // namespace
 
 void addSceneContentMethods(Dispatcher &dispatcher, RecordStore &records)
@@ -103,9 +112,10 @@ void addSceneContentMethods(Dispatcher &dispatcher, RecordStore &records)
             storeScene(records, scene, place);
             addToCounts(records, scene.chapterId, args.wordCount - wordsBefore, args.characterCount - charactersBefore,
                         call.now());
-            addWordsToday(records, call.identity().profileId, args.wordCountDiff, call.now());   // the writer's goal
+            const qint64 written = wordsWritten(args.wordCountDiff, args.wordCount - wordsBefore);
+            addWordsToday(records, call.identity().profileId, written, call.now());   // the writer's goal
             // and the writer's quests: the completions wait for the application's next celebration fetch
-            recordQuestProgress(records, call.identity().profileId, QuestGoalType::wordsWritten, args.wordCountDiff, call.now());
+            recordQuestProgress(records, call.identity().profileId, QuestGoalType::wordsWritten, written, call.now());
             if (place.projectId)
                 call.projectChanged(*place.projectId, QStringLiteral("scene"), scene.id);
             return std::optional<Timestamp>(stamp);   // the scene's new stamp: what a next save is based on

@@ -41,7 +41,7 @@ std::set<Uuid> subtreeOf(const std::vector<PlanningFolder> &folders, const Uuid 
 }
 
 // A parent of the same project and category, and not the folder itself or one below it.
-void checkParent(const RecordStore &records, const CallContext &call, const PlanningFolder &folder)
+void planningFolderMethodsCheckParent(const RecordStore &records, const CallContext &call, const PlanningFolder &folder)
 {
     if (!folder.parentId)
         return;
@@ -85,7 +85,7 @@ void addPlanningFolderMethods(Dispatcher &dispatcher, RecordStore &records)
         folder.name = requiredName(folder.name, "name");
         folder.createdAt = call.now();
         folder.updatedAt.reset();
-        checkParent(records, call, folder);
+        planningFolderMethodsCheckParent(records, call, folder);
         storeFolder(records, folder, project.place);
         folderChanged(call, folder);
         folder.parent = std::nullopt;
@@ -102,7 +102,7 @@ void addPlanningFolderMethods(Dispatcher &dispatcher, RecordStore &records)
         folder.createdAt = stored.createdAt;
         folder.name = requiredName(folder.name, "name");
         folder.updatedAt = call.now();
-        checkParent(records, call, folder);
+        planningFolderMethodsCheckParent(records, call, folder);
         storeFolder(records, folder, *records.placeOf(stored.projectId));
         folderChanged(call, folder);
         folder.parent = std::nullopt;

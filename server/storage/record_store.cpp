@@ -65,11 +65,105 @@ void RecordStore::projectChanged(const std::optional<Uuid> &projectId)
     // A new random version, never a counter: a version a rolled-back write made must never
     // come back for other rows.
     const QString version = Uuid::random().toString();
-    Database::Rows update = m_db.run(QStringLiteral("UPDATE project_versions SET version = ? WHERE project_id = ?"),
-                                {version, projectId->toString()});
-    if (update.numRowsAffected() == 0)
-        m_db.run(QStringLiteral("INSERT INTO project_versions (project_id, version) VALUES (?, ?)"),
-                 {projectId->toString(), version});
+    // Replaced only if it is still the one this connection wrote last: then nobody else wrote
+    // between, and the step from it to the new one is all that changed.
+    std::optional<QString> from;
+    if (const auto last = m_lastVersions.find(*projectId); last != m_lastVersions.end()) {
+        Database::Rows update = m_db.run(
+            QStringLiteral("UPDATE project_versions SET version = ? WHERE project_id = ? AND version = ?"),
+            {version, projectId->toString(), last->second});
+        if (update.numRowsAffected() == 1)
+            from = last->second;
+    }
+    if (!from) {
+        Database::Rows update = m_db.run(QStringLiteral("UPDATE project_versions SET version = ? WHERE project_id = ?"),
+                                         {version, projectId->toString()});
+        if (update.numRowsAffected() == 0)
+            m_db.run(QStringLiteral("INSERT INTO project_versions (project_id, version) VALUES (?, ?)"),
+                     {projectId->toString(), version});
+    }
+    if (m_lastVersions.size() >= kLastVersionsKept && !m_lastVersions.contains(*projectId))
+        m_lastVersions.clear();   // forgotten ones only cost a read that builds anew
+    m_lastVersions[*projectId] = version;
+    // Outside a transaction the step is not noted: what it touches is written after this.
+    if (m_db.inTransaction())
+        m_db.afterCommit([this, project = *projectId, from, version, touched = touchedInTransaction()] {
+            noteStep(project, from, version, touched);
+        });
+}
+
+const std::shared_ptr<std::set<Uuid>> &RecordStore::touchedInTransaction()
+{
+    // A set noted at a commit is read by the readers from then on: never added to again.
+    if (m_touchedSerial != m_db.transactionSerial() || !m_db.inTransaction()) {
+        m_touchedSerial = m_db.transactionSerial();
+        m_touched = std::make_shared<std::set<Uuid>>();
+    }
+    return m_touched;
+}
+
+void RecordStore::touched(std::initializer_list<std::optional<Uuid>> ids)
+{
+    if (!m_db.inTransaction())
+        return;
+    const std::shared_ptr<std::set<Uuid>> &set = touchedInTransaction();
+    for (const std::optional<Uuid> &id : ids)
+        if (id)
+            set->insert(*id);
+}
+
+void RecordStore::noteStep(const Uuid &projectId, const std::optional<QString> &from, const QString &to,
+                           std::shared_ptr<const std::set<Uuid>> touched)
+{
+    const std::lock_guard lock(m_cacheLock);
+    if (!m_steps.contains(projectId))
+        m_stepsOrder.push_back(projectId);
+    ProjectSteps &steps = m_steps[projectId];
+    steps.byVersion[to] = VersionStep{from, std::move(touched)};
+    steps.order.push_back(to);
+    while (steps.order.size() > kStepsPerProject) {
+        steps.byVersion.erase(steps.order.front());
+        steps.order.pop_front();
+    }
+    while (m_steps.size() > kProjectsWithSteps) {
+        m_steps.erase(m_stepsOrder.front());
+        m_stepsOrder.pop_front();
+    }
+}
+
+std::optional<std::set<Uuid>> RecordStore::touchedBetween(const Uuid &projectId, const QString &from,
+                                                          const QString &to) const
+{
+    std::set<Uuid> touched;
+    if (from == to)
+        return touched;
+    const std::lock_guard lock(m_cacheLock);
+    const auto project = m_steps.find(projectId);
+    if (project == m_steps.end())
+        return std::nullopt;
+    // Back from the newer version; each step at most once, so a long way ends.
+    QString version = to;
+    for (std::size_t step = 0; step < kStepsPerProject && version != from; ++step) {
+        const auto it = project->second.byVersion.find(version);
+        if (it == project->second.byVersion.end() || !it->second.from)
+            return std::nullopt;
+        touched.insert(it->second.touched->begin(), it->second.touched->end());
+        version = *it->second.from;
+    }
+    if (version != from)
+        return std::nullopt;
+    return touched;
+}
+
+std::vector<Uuid> RecordStore::childIds(std::string_view className, const Uuid &parentId) const
+{
+    Database::Rows query = m_db.run(QStringLiteral("SELECT id FROM records WHERE class_name = ? AND parent_id = ? "
+                                                   "ORDER BY sort_order, created_at, id"),
+                                    {text(className), parentId.toString()});
+    std::vector<Uuid> ids;
+    while (query.next())
+        ids.push_back(Uuid::parse(query.value(0).toString()));
+    return ids;
 }
 
 bool RecordStore::keepsRows() const
@@ -148,6 +242,9 @@ void RecordStore::insertNew(std::string_view className, const RecordPlace &below
     if (rows.empty())
         return;
     projectChanged(below.projectId);
+    touched({below.parentId});
+    for (const NewRow &row : rows)
+        touched({row.id});
     const qint64 now = creationStamp();
     const QString full = statementFor(kRowsPerStatement);
     for (std::size_t first = 0; first < rows.size(); first += kRowsPerStatement) {
@@ -199,11 +296,13 @@ void RecordStore::putText(std::string_view className, const Uuid &id, const Reco
             stored = Stored{existing.value(0).toString(), Uuid::parse(existing.value(1).toString()),
                             idOrNone(existing.value(2)), idOrNone(existing.value(3))};
     }
+    touched({id, place.parentId});
     if (stored) {
         if (stored->className != text(className))
             throw StorageError(QStringLiteral("The id %1 belongs to another kind of record").arg(id.toString()));
         if (stored->projectId != place.projectId)
             projectChanged(stored->projectId);
+        touched({stored->parentId});
         // A record that stays where it was keeps its index entries: SQLite rewrites those of
         // every indexed column an update sets, even to the same value, and each such page is
         // one more page to sync.
@@ -324,8 +423,10 @@ std::optional<QString> RecordStore::classOf(const Uuid &id) const
 
 void RecordStore::removeTree(const Uuid &id)
 {
-    if (const std::optional<RecordPlace> place = placeOf(id))
+    if (const std::optional<RecordPlace> place = placeOf(id)) {
         projectChanged(place->projectId);
+        touched({id, place->parentId});
+    }
     if (keepsRows())
         m_knownRows.clear();   // rows at any depth below go
     // Two statements whatever the size: everything below, found over the parent links, and
@@ -342,8 +443,10 @@ void RecordStore::removeTree(const Uuid &id)
 
 void RecordStore::removeChildrenJson(std::string_view className, const Uuid &parentId)
 {
-    if (const std::optional<RecordPlace> place = placeOf(parentId))
+    if (const std::optional<RecordPlace> place = placeOf(parentId)) {
         projectChanged(place->projectId);
+        touched({parentId, place->parentId});
+    }
     if (keepsRows())
         m_knownRows.clear();
     // As removeTree: what stands below the children first, then the children. Most such lists

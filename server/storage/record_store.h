@@ -108,6 +108,17 @@ public:
     };
     [[nodiscard]] std::vector<SearchRow> searchRows(const Uuid &projectId) const;
 
+    // The project's version as stored now. Read it before the rows a kept value is made from:
+    // those rows are then at least as new as the version.
+    [[nodiscard]] QString projectVersion(const Uuid &projectId) const;
+    // What this server's committed writes touched on the way from one version of the project to
+    // another: the id of each record written or removed and the parents it left or joined. None
+    // when the way is not known here (another server wrote on it, or it is too long).
+    [[nodiscard]] std::optional<std::set<Uuid>> touchedBetween(const Uuid &projectId, const QString &from,
+                                                               const QString &to) const;
+    // The ids of the records of a class below one record, in sort order, then creation order.
+    [[nodiscard]] std::vector<Uuid> childIds(std::string_view className, const Uuid &parentId) const;
+
     // A value built from the rows of one project (a record with its tree), kept until any record
     // of the project changes. The project's version lives in the database and changes in the
     // writing transaction, so a rolled-back write or another server's write is seen as well.
@@ -186,8 +197,12 @@ private:
     [[nodiscard]] bool keepsRows() const;
     void forgetRowsOfOtherTransactions() const;
 
-    [[nodiscard]] QString projectVersion(const Uuid &projectId) const;
     void projectChanged(const std::optional<Uuid> &projectId);
+    // The ids the current call's writes touched so far; begun anew with each transaction.
+    [[nodiscard]] const std::shared_ptr<std::set<Uuid>> &touchedInTransaction();
+    void touched(std::initializer_list<std::optional<Uuid>> ids);
+    void noteStep(const Uuid &projectId, const std::optional<QString> &from, const QString &to,
+                  std::shared_ptr<const std::set<Uuid>> touched);
     [[nodiscard]] std::any findCached(const Uuid &key, const QString &version) const;   // empty when not kept
     void keepCached(const Uuid &key, const QString &version, std::any value) const;
 
@@ -206,6 +221,26 @@ private:
     mutable std::mutex m_cacheLock;   // reader threads share the kept trees
     mutable std::map<Uuid, CachedTree> m_cache;
     mutable std::deque<Uuid> m_cacheOrder;   // oldest first, for eviction
+    // Each version of a project this server committed: the version it replaced (none when that
+    // was not the one this server last wrote) and what its transaction touched.
+    struct VersionStep
+    {
+        std::optional<QString> from;
+        std::shared_ptr<const std::set<Uuid>> touched;
+    };
+    struct ProjectSteps
+    {
+        std::map<QString, VersionStep> byVersion;
+        std::deque<QString> order;   // oldest first
+    };
+    static constexpr std::size_t kStepsPerProject = 256;
+    static constexpr std::size_t kProjectsWithSteps = 64;
+    static constexpr std::size_t kLastVersionsKept = 1024;
+    mutable std::map<Uuid, ProjectSteps> m_steps;   // under m_cacheLock
+    std::deque<Uuid> m_stepsOrder;                  // oldest first, for eviction
+    std::map<Uuid, QString> m_lastVersions;         // the writing connection's: what it last wrote
+    std::shared_ptr<std::set<Uuid>> m_touched = std::make_shared<std::set<Uuid>>();
+    quint64 m_touchedSerial = 0;
     // Projects whose version this transaction has changed already: one change per transaction.
     // Only the writing connection's thread changes versions.
     quint64 m_changedSerial = 0;

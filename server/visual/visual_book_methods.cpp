@@ -32,7 +32,7 @@ QString entityType()
 }
 
 template<typename Document>
-void storeDocument(RecordStore &records, Document document, const RecordPlace &projectPlace)
+void visualBookMethodsStoreDocument(RecordStore &records, Document document, const RecordPlace &projectPlace)
 {
     document.project = std::nullopt;
     document.coverAsset = std::nullopt;
@@ -59,7 +59,7 @@ Document createDocument(RecordStore &records, CallContext &call, Document docume
     document.updatedAt = call.now();   // the first version's stamp, for the first layout save
     if constexpr (std::is_same_v<Document, ComicBookDocument>)
         document.revision = 0;
-    storeDocument(records, document, project.place);
+    visualBookMethodsStoreDocument(records, document, project.place);
     call.projectChanged(document.projectId, entityType<Document>(), document.id);
     document.project = std::nullopt;
     document.spreads = std::nullopt;
@@ -100,7 +100,7 @@ Document saveLayout(RecordStore &records, CallContext &call, Document document, 
         spread.document = std::nullopt;
         records.put(spread, placeBelow(place, stored.id, spread.sortOrder));
     }
-    storeDocument(records, document, place);
+    visualBookMethodsStoreDocument(records, document, place);
     call.projectChanged(stored.projectId, entityType<Document>(), stored.id);
     document.project = std::nullopt;
     document.spreads = std::nullopt;

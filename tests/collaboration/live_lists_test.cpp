@@ -3,6 +3,7 @@
 // does, and an invitation or an answer to one reaches the other author's open page, sheet and
 // task dialog.
 #include "app/collaboration/book_sharing_blocks.h"
+#include "app/collaboration/team_projects_list.h"
 #include "app/collaboration/team_sheets.h"
 #include "app/dialogs/new_task_dialog.h"
 #include "app/state/notification_stream.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace brevadine::app::testing {
 namespace {
@@ -93,6 +95,46 @@ TEST_F(LiveCollaborationLists, AnInvitationAndItsAcceptanceReachTheOtherAuthorsO
     shoot(window, QStringLiteral("collaboration-live-03-assign-to-member"));
     QTest::keyClick(dialogIn(window), Qt::Key_Escape);
     EXPECT_TRUE(spinUntil([&] { return outcome->done; }));
+}
+
+// Ada shares her project with the team from her sheet and then takes it back; the team sheet Bea
+// has open follows both without a refresh.
+TEST_F(LiveCollaborationLists, AProjectSharedWithTheTeamAndTakenBackComesAndGoesOnAMembersOpenSheet)
+{
+    const Team team = finish(author->client->team.createTeam(QStringLiteral("Night Writers"), std::nullopt));
+    const TeamMember invited = finish(author->client->team.inviteMember(team.id, QStringLiteral("Bea"), TeamMemberRole::member));
+    finish(bea->client->team.acceptInvite(invited.id));
+    showSection(*container, window);
+    showSection(*beaContainer, beaWindow);
+    ASSERT_TRUE(followNotifications());
+    ASSERT_TRUE(spinUntil([&] { return card(window, "teamCard", team.name) && card(beaWindow, "teamCard", team.name); }));
+
+    // The sheets may be made again as the lists reload: each is looked up anew.
+    const auto listIn = [](QWidget &in) -> TeamProjectsList * {
+        for (BottomSheet *sheet : in.findChildren<BottomSheet *>())
+            if (!sheet->isClosed())
+                if (auto *list = sheet->findChild<TeamProjectsList *>())
+                    return list;
+        return nullptr;
+    };
+    const auto titlesIn = [&](QWidget &in) { return listIn(in) ? listIn(in)->shownTitles() : QStringList{"(no sheet)"}; };
+    press(card(beaWindow, "teamCard", team.name)->findChild<QPushButton *>(QStringLiteral("openTeamButton")));
+    ASSERT_TRUE(spinUntil([&] { return titlesIn(beaWindow).isEmpty(); })) << titlesIn(beaWindow).join(u',').toStdString();
+
+    press(card(window, "teamCard", team.name)->findChild<QPushButton *>(QStringLiteral("openTeamButton")));
+    ASSERT_TRUE(spinUntil([&] { return listIn(window) && listIn(window)->shareButton() != nullptr; }));
+    EXPECT_EQ(listIn(window)->projectChoice()->currentText(), u"Winter Book");
+    press(listIn(window)->shareButton());
+    ASSERT_TRUE(spinUntil([&] { return titlesIn(window) == QStringList{"Winter Book"}; }));
+    ASSERT_TRUE(spinUntil([&] { return titlesIn(beaWindow) == QStringList{"Winter Book"}; })) << "Bea's sheet does not list the project";
+    shoot(beaWindow, QStringLiteral("collaboration-live-04-project-shared"));
+
+    press(listIn(window)->findChild<QToolButton *>(QStringLiteral("removeProjectButton")));
+    ASSERT_TRUE(spinUntil([&] { return dialogButton(window, QStringLiteral("Remove")) != nullptr; }));
+    press(dialogButton(window, QStringLiteral("Remove")));
+    ASSERT_TRUE(spinUntil([&] { return titlesIn(window).isEmpty(); }));
+    ASSERT_TRUE(spinUntil([&] { return titlesIn(beaWindow).isEmpty(); })) << "Bea's sheet still lists the project";
+    shoot(beaWindow, QStringLiteral("collaboration-live-05-project-taken-back"));
 }
 
 TEST_F(LiveCollaborationLists, ABookInvitationAndItsAcceptanceReachBothSharingBlocks)

@@ -413,6 +413,37 @@ TEST_F(ComicCanvasRun, AGestureCancelledWithEscapeIsKeptSavedAndOneUndoStep)
     expectFrame(panelFrame(), moved, 1e-9);
 }
 
+// A two-page spread is wider than the canvas at zoom 1: Ctrl+0 shows both pages whole and
+// centred, and zooming out from the keyboard keeps them centred once they fit.
+TEST_F(ComicCanvasRun, FitShowsTheWholeTwoPageSpreadCentred)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+        window.resize(size);
+        open();
+        click(named("addFirstSpreadButton"));
+        click(named("addPageButton"));
+        ASSERT_EQ(state().currentSpread()->pages->size(), 2u);
+        const auto spread = [&] { return canvas()->pageRect(0).united(canvas()->pageRect(1)); };
+        const auto wholeAndCentred = [&] {
+            const QRectF shown = spread();
+            return QRectF(canvas()->rect()).contains(shown) && std::abs(shown.center().x() - canvas()->width() / 2.0) < 1;
+        };
+        ASSERT_FALSE(QRectF(canvas()->rect()).contains(spread())) << "the spread fits at zoom 1: no test at " << size.width();
+
+        canvas()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(canvas(), Qt::Key_0, Qt::ControlModifier);
+        EXPECT_TRUE(wholeAndCentred()) << "Ctrl+0 at " << size.width();
+        picture(u"comic_canvas_two_pages_fit_%1x%2"_s.arg(size.width()).arg(size.height()));
+        QTest::keyClick(canvas(), Qt::Key_Equal, Qt::ControlModifier);
+        QTest::keyClick(canvas(), Qt::Key_Equal, Qt::ControlModifier);
+        EXPECT_FALSE(QRectF(canvas()->rect()).contains(spread()));
+        for (int step = 0; step < 3; ++step)
+            QTest::keyClick(canvas(), Qt::Key_Minus, Qt::ControlModifier);
+        EXPECT_TRUE(wholeAndCentred()) << "zoomed out to " << canvas()->zoom() << " at " << size.width();
+        saved();
+    }
+}
+
 TEST_F(ComicCanvasRun, ARightToLeftSpreadStartsAtTheRight)
 {
     open(u"rightToLeft"_s);

@@ -1,14 +1,16 @@
 // tests/comic_studio/comic_side_panels_rules_test.cpp: the rules under the side panels: the
 // sliders' clamps and steps, reading orders rewritten by a drop, element labels, and spreads
-// renumbered after a tile is dropped.
+// renumbered after a tile is dropped, and a press held by its row through another device's update.
 #include "app/comic_studio/comic_labeled_slider.h"
 #include "app/comic_studio/comic_page_rail.h"
 #include "app/comic_studio/comic_reading_order_panel.h"
+#include "app/comic_studio/comic_reorder_list.h"
 #include "tests/comic_books/comic_records.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QSlider>
 
@@ -182,6 +184,111 @@ TEST(ComicPageRail, ADroppedTileRenumbersEverySpreadFromZero)
     EXPECT_EQ(moved[2].id, testId(101));
     for (size_t i = 0; i < moved.size(); ++i)
         EXPECT_EQ(moved[i].sortOrder, qint64(i));
+}
+
+// The pointer on a row of a list, as the window system would send it.
+void sendMouse(QWidget &widget, QEvent::Type type, QPoint at)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), QPointF(widget.mapToGlobal(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+QList<ComicReorderRow> rowsKeyed(const QStringList &keys)
+{
+    QList<ComicReorderRow> rows;
+    for (const QString &key : keys)
+        rows << ComicReorderRow{key, QString(), key, {}, false};
+    return rows;
+}
+
+TEST(ComicReorderList, APressFollowsItsRowThroughAnUpdateFromAnotherDevice)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList before;
+        int pressed;           // the row pressed, in `before`
+        QStringList during;    // the rows another device's update brings while the pointer is down
+        int droppedAt;         // a drag onto this row of `during`; -1 for a tap
+        QString opened;        // the row a tap opens, or none
+        QString moved;         // the row a drag moves, or none
+    };
+    const Case cases[] = {
+        {"a row added above the pressed one, then a tap", {u"a"_s, u"b"_s, u"c"_s}, 1, {u"x"_s, u"a"_s, u"b"_s, u"c"_s}, -1, u"b"_s, {}},
+        {"the pressed row removed, then a tap", {u"a"_s, u"b"_s, u"c"_s}, 1, {u"a"_s, u"c"_s}, -1, {}, {}},
+        {"a row removed above the dragged one", {u"a"_s, u"b"_s, u"c"_s}, 2, {u"b"_s, u"c"_s}, 0, {}, u"c"_s},
+        {"the rows reordered under the dragged one", {u"a"_s, u"b"_s, u"c"_s}, 0, {u"c"_s, u"b"_s, u"a"_s}, 1, {}, u"a"_s},
+        {"the dragged row removed", {u"a"_s, u"b"_s, u"c"_s}, 0, {u"b"_s, u"c"_s}, 1, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ComicReorderList list(ComicReorderList::Look::rows);
+        list.setRows(rowsKeyed(c.before));
+        list.resize(200, list.height());
+        QSignalSpy opened(&list, &ComicReorderList::activated);
+        QSignalSpy moved(&list, &ComicReorderList::moved);
+        const QPoint press = list.rowRect(c.pressed).center();
+        sendMouse(list, QEvent::MouseButtonPress, press);
+        if (c.droppedAt >= 0)
+            sendMouse(list, QEvent::MouseMove, press + QPoint(0, 10));   // the drag under way
+        list.setRows(rowsKeyed(c.during));
+        const QPoint release = c.droppedAt >= 0 ? list.rowRect(c.droppedAt).center() : press;
+        if (c.droppedAt >= 0)
+            sendMouse(list, QEvent::MouseMove, release);
+        sendMouse(list, QEvent::MouseButtonRelease, release);
+
+        QStringList shown;
+        for (const ComicReorderRow &row : list.rows())
+            shown << row.key;
+        EXPECT_EQ(shown, c.during) << "the update is shown, not held back until the pointer is let go";
+        // The signals count in the rows as they are now, which is what the list's owner holds.
+        if (c.opened.isEmpty()) {
+            EXPECT_EQ(opened.count(), 0);
+        } else {
+            ASSERT_EQ(opened.count(), 1);
+            const int at = opened.first().first().toInt();
+            ASSERT_TRUE(at >= 0 && at < c.during.size()) << at;
+            EXPECT_EQ(c.during[at], c.opened);
+        }
+        if (c.moved.isEmpty()) {
+            EXPECT_EQ(moved.count(), 0);
+        } else {
+            ASSERT_EQ(moved.count(), 1);
+            const int from = moved.first().at(0).toInt();
+            ASSERT_TRUE(from >= 0 && from < c.during.size()) << from;
+            EXPECT_EQ(c.during[from], c.moved);
+            EXPECT_EQ(moved.first().at(1).toInt(), c.droppedAt);
+        }
+    }
+}
+
+TEST(ComicPageRail, ATapOnATileSelectsItsSpreadWhenASpreadWasAddedAboveItMeanwhile)
+{
+    ComicSpreads spreads;
+    for (int i = 0; i < 3; ++i) {
+        protocol::ComicBookSpread spread;
+        spread.id = testId(200 + i);
+        spread.sortOrder = i;
+        spreads.push_back(spread);
+    }
+    ComicPageRail rail;
+    rail.setSpreads(spreads, std::nullopt);
+    ComicReorderList *tiles = rail.tiles();
+    tiles->resize(ComicPageRail::kWidth, tiles->height());
+    std::vector<protocol::Uuid> selected;
+    QObject::connect(&rail, &ComicPageRail::selectSpread, [&](const protocol::Uuid &id) { selected.push_back(id); });
+    const QPoint second = tiles->rowRect(1).center();
+    sendMouse(*tiles, QEvent::MouseButtonPress, second);
+    protocol::ComicBookSpread added;
+    added.id = testId(299);
+    added.sortOrder = -1;   // another device put a spread first
+    spreads.push_back(added);
+    rail.setSpreads(spreads, std::nullopt);
+    sendMouse(*tiles, QEvent::MouseButtonRelease, second);
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected.front(), testId(201)) << "the spread whose tile was pressed";
 }
 
 } // namespace

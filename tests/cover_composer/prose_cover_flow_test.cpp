@@ -242,6 +242,31 @@ TEST_F(ProseCoverFlow, DesignAppliesPicturesThatAreServedBackAndTheSecondOpening
     EXPECT_FALSE(removed.backCoverPath);
 }
 
+// The fixture's book is a few pages long: its spine is far too thin for the template's own spine
+// title, which is left off the print with a warning instead of stopping the preview.
+TEST_F(ProseCoverFlow, OnAThinBookTheTemplatesSpineTitleStopsNoPreview)
+{
+    openTab();
+    auto designing = startDesign();
+    EXPECT_TRUE(composer()->controller().templateUntouched());
+    const bool hasSpineText = std::ranges::any_of(composer()->controller().composition().elements, [](const auto &element) {
+        return exporter::coverElementBase(element).surface == exporter::CoverSurface::spine;
+    });
+    ASSERT_TRUE(hasSpineText);
+    pressInComposer("cover-apply-button");
+    resultOf(designing);
+    ASSERT_TRUE(pageShows([](const Book &b) { return b.printCoverJson.has_value(); }));
+
+    pressOnPage("previewCover");
+    FixedLayoutPrintCoverPreviewDialog *preview = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (preview = window.findChild<FixedLayoutPrintCoverPreviewDialog *>()) || (operation() && operation()->error()); }));
+    ASSERT_NE(preview, nullptr) << operation()->error()->toStdString();
+    shot(QStringLiteral("prose_cover_thin_book_preview"));
+    const QPointer<FixedLayoutPrintCoverPreviewDialog> shown = preview;
+    QTest::keyClick(preview, Qt::Key_Escape);
+    EXPECT_TRUE(spinUntil([&] { return !shown || !shown->isVisible(); }));
+}
+
 TEST_F(ProseCoverFlow, ASaveRefusedAsChangedElsewhereKeepsTheEditsForRetryAndForTheDesigner)
 {
     openTab();

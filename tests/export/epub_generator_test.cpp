@@ -9,13 +9,11 @@
 #include "tests/export/xml_reading.h"
 #include "tests/export/zip_reading.h"
 #include "tests/support/case_row_printer.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/qt_printers.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -441,14 +439,6 @@ TEST(FormatCss, FollowsTheTheme)
 // epubcheck, where it is installed, checks everything the reading systems check.
 TEST(EpubGenerator, EpubcheckFindsNothing)
 {
-    const QString epubcheck = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("epubcheck"))).canonicalFilePath();
-    if (epubcheck.isEmpty())
-        GTEST_SKIP() << "epubcheck is not installed";
-    // Debian installs it as a jar, which runs directly only where the kernel knows jars.
-    const bool jar = epubcheck.endsWith(u".jar");
-    const QString java = QStandardPaths::findExecutable(QStringLiteral("java"));
-    if (jar && java.isEmpty())
-        GTEST_SKIP() << "epubcheck is installed without java";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ProseBookInput withOrnament = fixtureBook();
@@ -467,12 +457,11 @@ TEST(EpubGenerator, EpubcheckFindsNothing)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(EpubGenerator::generate(epubOf(content)));
         file.close();
-        QProcess check;
-        check.start(jar ? java : epubcheck, jar ? QStringList{QStringLiteral("-jar"), epubcheck, path} : QStringList{path});
-        ASSERT_TRUE(check.waitForFinished(120000));
-        const QString output = QString::fromUtf8(check.readAllStandardOutput() + check.readAllStandardError());
-        EXPECT_EQ(check.exitCode(), 0) << name.toStdString() << ":\n" << output.toStdString();
-        EXPECT_FALSE(output.contains(u"WARNING")) << name.toStdString() << ":\n" << output.toStdString();
+        QString output;
+        const std::optional<QString> complaint = file_checks::toolFails(QStringLiteral("epubcheck"), {path}, &output);
+        if (!complaint)
+            GTEST_SKIP() << "epubcheck is not installed (or java, which runs it)";
+        EXPECT_TRUE(complaint->isEmpty()) << name.toStdString() << ":\n" << complaint->toStdString();
         EXPECT_TRUE(output.contains(u"No errors or warnings detected")) << name.toStdString() << ":\n" << output.toStdString();
     }
 }

@@ -9,7 +9,14 @@
 #include "export/pdf/pdf_generator.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTabWidget>
+#include <QTest>
+#include <QWheelEvent>
 
 namespace brevadine::app::testing {
 namespace {
@@ -281,6 +288,54 @@ TEST_F(PrintOutputTest, BackToTheSettingsFromThePreviewWritesNothing)
     EXPECT_TRUE(fired.filter(u"as PDF"_s).isEmpty());
 }
 
+// The wheel as the window system hands it over, to the widget under the pointer and, when that
+// one leaves it, on to its parents.
+bool turnWheelOver(QWidget *widget, int notches)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(widget, &wheel);
+    QApplication::processEvents();
+    return wheel.isAccepted();
+}
+
+// Scrolling the dialog with the pointer resting on a drop-down scrolls the dialog and leaves the
+// choice alone; once the author gives the drop-down the focus, the wheel changes its choice.
+TEST_F(PdfExportDialogTest, TheWheelScrollsPastADropDownUntilItHasTheFocus)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+        window.resize(size);
+        openPdf();
+        chooseByKeys(box("targetField"), u"Print"_s);
+        QComboBox *trim = box("trimSizeField");
+        ASSERT_TRUE(trim && trim->isVisible());
+        const QString chosen = trim->currentText();
+        auto *body = dialog()->findChild<QScrollArea *>();
+        ASSERT_NE(body, nullptr);
+        QScrollBar *scroll = body->verticalScrollBar();
+        scroll->setValue(scroll->maximum() / 2);
+        const int before = scroll->value();
+        box("bookField")->setFocus(Qt::TabFocusReason);   // the author's focus is elsewhere in the form
+        ASSERT_FALSE(trim->hasFocus());
+
+        turnWheelOver(trim, -1);
+        EXPECT_EQ(trim->currentText(), chosen) << "the wheel changed an unfocused choice at " << size.width();
+        EXPECT_FALSE(trim->hasFocus()) << "the wheel took the focus";
+        if (scroll->maximum() > 0)
+            EXPECT_GT(scroll->value(), before) << "the dialog did not scroll at " << size.width();
+        screenshot(QStringLiteral("pdf_export_wheel_over_trim_%1x%2").arg(size.width()).arg(size.height()));
+
+        trim->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(turnWheelOver(trim, -1));
+        EXPECT_NE(trim->currentText(), chosen);
+        QTest::keyClick(trim, Qt::Key_Escape);
+        ASSERT_TRUE(spinUntil([&] { return dialog() == nullptr; }));
+        resultOf(outcome);
+    }
+}
+
 struct PrintFailureCase
 {
     const char *name;
@@ -290,7 +345,7 @@ struct PrintFailureCase
 };
 class PrintFailure : public PdfExportDialogTest, public ::testing::WithParamInterface<PrintFailureCase> {};
 
-TEST_P(PrintFailure, EndsTheExportWithItsNoticeAndKeepsTheSettings)
+TEST_P(PrintFailure, EndsTheExportSayingWhyInsideTheDialogAndKeepsTheSettings)
 {
     container->overrideWithValue(prosePrintServiceProvider, GetParam().withService
                                                                 ? std::shared_ptr<ProsePrintService>(std::make_shared<FakePrintService>(onePagePdf()))
@@ -303,7 +358,9 @@ TEST_P(PrintFailure, EndsTheExportWithItsNoticeAndKeepsTheSettings)
     savePath(QStringLiteral("never.pdf"));
     runExport();
     ASSERT_NE(pdfDialog(), nullptr);
-    EXPECT_EQ(notice(), GetParam().notice);
+    EXPECT_EQ(pdfDialog()->failureText(), GetParam().notice);
+    EXPECT_TRUE(pdfDialog()->findChild<QLabel *>(u"exportFailure"_s)->isVisible());
+    EXPECT_EQ(notice(), QString());   // nothing behind the dialog
     EXPECT_EQ(box("outputField")->currentText(), u"Cover PDF");
     EXPECT_TRUE(questions.empty());
 }

@@ -14,6 +14,7 @@
 #include "tests/support/file_dialog_keys.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -79,8 +80,9 @@ TEST_F(PrintPackage, HoldsTheInteriorTheCoverAndTheReportDatedNineteenEighty)
     designCover(printableDesign());
     const QString path = savePath(QStringLiteral("package.zip"));
     exportPrint(QStringLiteral("Complete print package"));
-    ASSERT_TRUE(spinUntil([&] { return (preview() && preview()->isVisible()) || !pdfDialog()->isExporting(); })) << notice().toStdString();
-    ASSERT_NE(preview(), nullptr) << notice().toStdString();
+    ASSERT_TRUE(spinUntil([&] { return (preview() && preview()->isVisible()) || !pdfDialog()->isExporting(); }))
+        << pdfDialog()->failureText().toStdString();
+    ASSERT_NE(preview(), nullptr) << pdfDialog()->failureText().toStdString();
     click(preview()->findChild<QPushButton *>(QStringLiteral("previewSave")));
     ASSERT_TRUE(spinUntil([&] { return dialog() == nullptr; }));
     ASSERT_FALSE(readFile(path).isEmpty());
@@ -125,8 +127,15 @@ TEST_P(BlockedOutput, StopsWithTheCoversFinding)
     ASSERT_TRUE(spinUntil([&] { return !pdfDialog()->isExporting(); }));
     EXPECT_EQ(preview(), nullptr);
     EXPECT_TRUE(questions.empty());
-    EXPECT_TRUE(notice().startsWith(QStringLiteral("Export failed: "))) << notice().toStdString();
-    EXPECT_TRUE(notice().contains(QStringLiteral("Text does not fit inside its frame."))) << notice().toStdString();
+    // Told inside the dialog, every finding whole: a notice would sit behind it, cut to a line.
+    const QString failure = pdfDialog()->failureText();
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Export failed: "))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("Text does not fit inside its frame."))) << failure.toStdString();
+    EXPECT_EQ(notice(), QString());
+    auto *shown = pdfDialog()->findChild<QLabel *>(QStringLiteral("exportFailure"));
+    ASSERT_TRUE(shown && shown->isVisible());
+    EXPECT_GE(shown->height(), shown->heightForWidth(shown->width())) << "the failure is cut";
+    screenshot(QStringLiteral("print_export_blocked_") + QString::fromLatin1(GetParam()).remove(u' '));
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, BlockedOutput, ::testing::Values("Interior PDF", "Cover PDF", "Complete print package"),
@@ -181,8 +190,9 @@ TEST_P(SavedFromThePreview, WritesTheChosenFileWithTheWholeWrap)
     const CoverComposition design = printableDesign();
     designCover(design);
     exportPrint(QString::fromLatin1(saved.output));
-    ASSERT_TRUE(spinUntil([&] { return (preview() && preview()->isVisible()) || !pdfDialog()->isExporting(); })) << notice().toStdString();
-    ASSERT_NE(preview(), nullptr) << notice().toStdString();
+    ASSERT_TRUE(spinUntil([&] { return (preview() && preview()->isVisible()) || !pdfDialog()->isExporting(); }))
+        << pdfDialog()->failureText().toStdString();
+    ASSERT_NE(preview(), nullptr) << pdfDialog()->failureText().toStdString();
     // Space on the save button as the window system delivers it: handled inside the running
     // event loop, which also deletes the closed preview.
     QPushButton *save = preview()->findChild<QPushButton *>(QStringLiteral("previewSave"));

@@ -2,6 +2,7 @@
 // into the current project on the local server, as an author does it with keyboard and mouse.
 #include "app/events/import_export_events.h"
 #include "app/import/docx_import_dialog.h"
+#include "app/import/manuscript_import.h"
 #include "tests/import_dialogs/import_fixture.h"
 
 #include <QLabel>
@@ -212,6 +213,8 @@ TEST_F(DocxImport, WithoutAProjectTheImportIsRefused)
     closeNow(shown);
 }
 
+// Chapters go to the server a call of text at a time: closing the dialog while one is stored
+// keeps it whole and makes nothing after it.
 TEST_F(DocxImport, ClosingMidImportStopsAndSaysWhatWasMade)
 {
     std::vector<QString> events;
@@ -219,20 +222,23 @@ TEST_F(DocxImport, ClosingMidImportStopsAndSaysWhatWasMade)
         if (dynamic_cast<const DocxImportedEvent *>(event.get()))
             events.push_back(event->toString());
     });
+    const QByteArray long_(ManuscriptImport::kBatchCharacters * 3 / 4, 'w');
+    const QString path = writeFile(QStringLiteral("Storm Notes.docx"),
+                                   wordDocument(wordPara("The Storm", "Heading1") + wordPara(long_) + wordPara("Aftermath", "Heading2")
+                                                + wordPara("Quiet streets.") + wordPara("Harbour", "Heading1") + wordPara(long_)
+                                                + wordPara("Coast", "Heading1") + wordPara(long_)));
     DocxImportDialog *shown = openDialog();
-    pick(shown, storyFile());
+    pick(shown, path);
     QPointer<DocxImportDialog> guard(shown);
     QTest::keyClick(shown->importButton(), Qt::Key_Space);
-    ASSERT_TRUE(spinUntil([&] { return guard->progressLine() == QStringLiteral("Creating chapter \"The Storm\"…"); }));
+    ASSERT_TRUE(spinUntil([&] { return guard->progressLine() == QStringLiteral("Creating chapter \"Harbour\"…"); }));
     screenshot(QStringLiteral("import_docx_importing"));
     click(shown->findChild<QToolButton *>(QStringLiteral("dialogClose")));
     ASSERT_TRUE(spinUntil([&] { return notice().startsWith(u"Import stopped."); }));
-    EXPECT_TRUE(notice().startsWith(u"Import stopped. Created: book \"Storm Notes\", draft \"Draft 1\", ")) << notice().toStdString();
+    EXPECT_EQ(notice(), QStringLiteral("Import stopped. Created: book \"Storm Notes\", draft \"Draft 1\", 2 chapters, 3 scenes."));
     const std::optional<Book> book = serverBook(QStringLiteral("Storm Notes"));
     ASSERT_TRUE(book);
-    const std::optional<Project> tree = serverTree();
-    EXPECT_EQ(chapterTitled(*tree, QStringLiteral("Harbour")), nullptr);   // nothing after the close
-    EXPECT_EQ(sceneTitled(*tree, QStringLiteral("Aftermath")), nullptr);
+    EXPECT_EQ(outline(*book), (QStringList{"The Storm: The Storm, Aftermath", "Harbour: Harbour"}));   // nothing after the close
     EXPECT_TRUE(events.empty());
 }
 

@@ -217,18 +217,19 @@ TEST_F(ScrivenerImport, ReadingShowsItsLineAndCancelGoesBackToThePick)
     EXPECT_EQ(field("bookTitleField")->text(), QStringLiteral("Novel Backup"));
 }
 
+// The chapters go to the server together: a close while they are stored stops before the matter.
 TEST_F(ScrivenerImport, ClosingMidImportStopsAndSaysWhatWasMade)
 {
     ScrivenerImportDialog *shown = openAndPick();
     QPointer<ScrivenerImportDialog> guard(shown);
     QTest::keyClick(shown->importButton(), Qt::Key_Space);
-    ASSERT_TRUE(spinUntil([&] { return guard->progressLine().startsWith(u"Creating chapter 2 of 2"); }));
+    ASSERT_TRUE(spinUntil([&] { return guard->progressLine() == QStringLiteral("Creating chapter \"Arrival\"…"); }));
     click(shown->findChild<QToolButton *>(QStringLiteral("dialogClose")));
     ASSERT_TRUE(spinUntil([&] { return notice().startsWith(u"Import stopped."); }));
-    EXPECT_EQ(notice(), QStringLiteral("Import stopped. Created: book \"Novel Backup\", draft \"Draft 1\", 2 chapters, 2 scenes."));
+    EXPECT_EQ(notice(), QStringLiteral("Import stopped. Created: book \"Novel Backup\", draft \"Draft 1\", 2 chapters, 3 scenes."));
     const std::optional<Book> book = serverBook(QStringLiteral("Novel Backup"));
     ASSERT_TRUE(book);
-    EXPECT_EQ(outline(*book), (QStringList{"Arrival: Dock, Inn", "Departure: "}));
+    EXPECT_EQ(outline(*book), (QStringList{"Arrival: Dock, Inn", "Departure: Road"}));
     EXPECT_TRUE(pagesOf(*book).empty());
 }
 

@@ -242,10 +242,11 @@ TEST_F(PictureStudioOutput, ThePrintCoverEntryDesignsFirstAndAClickedFindingReop
     ASSERT_TRUE(s.document().printCoverJson.has_value());
     EXPECT_TRUE(questions.empty()) << "applying a design does not go on into an export";
 
-    // Three pages are too few for a paperback: the error blocks, and a clicked row opens the designer.
+    // Three pages are too few for a paperback's spine text: the findings say it is left off the
+    // spine (a warning, which blocks nothing), and a clicked row opens the designer.
     chooseEntry(s.exportMenu(), 2);
     ASSERT_TRUE(issuesShown());
-    EXPECT_EQ(dialog()->windowTitle(), QStringLiteral("Export needs attention"));
+    EXPECT_EQ(dialog()->windowTitle(), QStringLiteral("Preflight warnings"));
     QPushButton *spine = nullptr;
     for (QPushButton *row : rows()) {
         if (detailOf(row) == QStringLiteral("Spine"))

@@ -141,8 +141,11 @@ TEST_F(PictureStudio, ElementsFollowThePointerAtTwoZoomsAndEachGestureIsOneUndoS
     press("redoButton");
     press("redoButton");
     EXPECT_NEAR(frame().x(), 0.25, kPixel);
-    press("resetZoomButton");
-    EXPECT_DOUBLE_EQ(s.canvasTransform()->scale(), 1);
+    // Fit brings both facing pages back into view, centred, whatever the zoom was.
+    press("fitToViewButton");
+    const QRectF spread = canvas->pageRect(0).united(canvas->pageRect(1));
+    EXPECT_TRUE(QRectF(canvas->rect()).contains(spread)) << spread.x() << " " << spread.right() << " in " << canvas->width();
+    EXPECT_NEAR(spread.left(), canvas->width() - spread.right(), 1);
 
     ASSERT_TRUE(settled());
     const RecordList<PictureBookSpread> back = serverSpreads(book.id);
@@ -158,6 +161,45 @@ TEST_F(PictureStudio, ElementsFollowThePointerAtTwoZoomsAndEachGestureIsOneUndoS
 // The press selects the page first, and that selection rebuilds the canvas's elements: here from
 // a newer layout in which another device removed the bottom element, so every layer moves down
 // one place. The element pressed is still the one selected and dragged.
+// Zoomed in on a facing spread, Fit (its button or Ctrl+0) shows both pages whole and centred,
+// and zooming out and in keeps the spread's middle where it is.
+TEST_F(PictureStudio, FitShowsTheWholeFacingSpreadCentredAndZoomKeepsItsMiddle)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+        window.resize(size);
+        const PictureBookDocument book = makeBook(QStringLiteral("Wide Sea %1").arg(size.width()), {spreadOf(0, 2)});
+        LoadedPictureBookStudio &s = openStudio(book.id);
+        PictureBookCanvas *canvas = s.canvas();
+        ASSERT_EQ(canvas->pageCount(), 2);
+        const auto spread = [&] { return canvas->pageRect(0).united(canvas->pageRect(1)); };
+        const auto centred = [&] { return std::abs(spread().center().x() - canvas->width() / 2.0) < 1; };
+        const auto wholeAndCentred = [&] {
+            return QRectF(canvas->rect()).contains(spread()) && centred() && std::abs(spread().center().y() - canvas->height() / 2.0) < 1;
+        };
+        for (int step = 0; step < 3; ++step)
+            press("zoomInButton");
+        ASSERT_FALSE(QRectF(canvas->rect()).contains(spread())) << "at " << size.width();
+
+        canvas->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(canvas, Qt::Key_0, Qt::ControlModifier);
+        EXPECT_TRUE(wholeAndCentred()) << "Ctrl+0 at " << size.width();
+        shot(QStringLiteral("picture_studio_facing_fit_%1x%2").arg(size.width()).arg(size.height()));
+        press("zoomOutButton");
+        canvas->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(canvas, Qt::Key_Minus, Qt::ControlModifier);
+        EXPECT_TRUE(wholeAndCentred()) << "zoomed out at " << size.width();
+        for (int step = 0; step < 4; ++step)
+            press("zoomInButton");
+        EXPECT_TRUE(centred()) << "zoomed in at " << size.width();
+        EXPECT_FALSE(QRectF(canvas->rect()).contains(spread()));
+        press("fitToViewButton");
+        EXPECT_TRUE(wholeAndCentred()) << "Fit at " << size.width();
+        ASSERT_TRUE(settled());
+        delete studio;   // the next size opens its own
+        studio = nullptr;
+    }
+}
+
 TEST_F(PictureStudio, APressWhosePageSelectionRebuildsTheElementsSelectsThePressedOne)
 {
     const auto text = [](qint64 order, const char *geometry, const char *words) {

@@ -7,6 +7,7 @@
 #include "server/backup/backup_schedules.h"
 #include "tests/server/cloud_fixture.h"
 #include "tests/server/held_workers.h"
+#include "tests/server/test_images.h"
 #include "tests/support/file_checks.h"
 
 #include <QProcess>
@@ -65,6 +66,26 @@ QString malformedPartsOf(const QString &archive)
             bad << part + QStringLiteral(": ") + reader.errorString();
     }
     return bad.join(u'\n');
+}
+
+// What a tool prints of a file, or empty when it cannot run.
+QByteArray toolOutput(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(300'000) || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
+}
+
+QByteArray entryOf(const QString &archive, const QString &entry) { return toolOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, entry}); }
+
+QString backupFileEndingIn(const QStringList &names, const QString &stem, const QString &extension)
+{
+    for (const QString &name : names)
+        if (name.startsWith(stem + u' ') && name.endsWith(u'.' + extension))
+            return name;
+    return {};
 }
 
 TEST_F(BackupMethods, AConnectedAccountIsListedWithItsLabelAndItsTokensAreNeverStoredOrLoggedInClear)
@@ -221,6 +242,87 @@ TEST_F(BackupMethods, RunNowWritesAZipAndEachBooksDocxPdfAndEpubThatTheToolsAcce
     EXPECT_TRUE(clock.currentTime() < after.nextRunAt);
 }
 
+// "All projects" with every format: the picture book's words and illustration and the book's
+// covers are in each file that can hold them.
+TEST_F(BackupMethods, AllProjectsHoldThePictureBookAndTheCoversInEveryFormatThatCanHoldThem)
+{
+    const QByteArray front = imageBytes("PNG", QSize(60, 90));
+    const QByteArray back = imageBytes("PNG", QSize(61, 91));
+    Book book = finish(ann->client->projects.getBooksForProject(project.id)).front();
+    book.frontCoverPath = finish(ann->client->fileUpload.uploadCover(front, QStringLiteral("front.png")));
+    book.backCoverPath = finish(ann->client->fileUpload.uploadCover(back, QStringLiteral("back.png")));
+    finish(ann->client->projects.updateBook(book));
+
+    const QByteArray fox = imageBytes("PNG", QSize(240, 240));
+    const IllustrationAsset asset = finish(ann->client->fileUpload.uploadPictureBookIllustration(fox, QStringLiteral("lantern fox.png"), project.id));
+    finish(ann->client->pictureBook.updateAssetAltText(asset.id, QStringLiteral("A fox holding a lantern")));
+    const PictureBookDocument made = finish(ann->client->pictureBook.createDocument(PictureBookDocument{
+        .projectId = project.id, .title = QStringLiteral("The Lantern Fox"), .trimWidthPt = 576, .trimHeightPt = 576,
+        .createdAt = clock.currentTime()}));
+    PictureBookPage page{.spreadId = Uuid::random(), .sortOrder = 0, .createdAt = clock.currentTime()};
+    page.elements = RecordList<PictureBookPageElement>{
+        PictureBookPageElement{.pageId = page.id, .type = QStringLiteral("image"), .sortOrder = 0,
+                               .geometryJson = QStringLiteral(R"({"x":0.1,"y":0.1,"width":0.8,"height":0.4})"),
+                               .payloadJson = QStringLiteral(R"({"assetId":"%1"})").arg(asset.id.toString()), .createdAt = clock.currentTime()},
+        PictureBookPageElement{.pageId = page.id, .type = QStringLiteral("text"), .sortOrder = 1,
+                               .geometryJson = QStringLiteral(R"({"x":0.1,"y":0.6,"width":0.8,"height":0.3})"),
+                               .payloadJson = QStringLiteral(R"({"delta":"[{\"insert\":\"The fox lit the harbour path.\\n\"}]"})"),
+                               .createdAt = clock.currentTime()}};
+    PictureBookSpread spread{.id = page.spreadId, .documentId = made.id, .sortOrder = 0, .createdAt = clock.currentTime()};
+    spread.pages = RecordList<PictureBookPage>{page};
+    finish(ann->client->pictureBook.saveDocumentLayout(made, RecordList<PictureBookSpread>{spread}));
+
+    BackupSchedule everything = scheduleFor(connection, folder.id, true, true, true, true);
+    ASSERT_FALSE(everything.projectId) << "the schedule is of all projects";
+    const BackupRun run = finish(ann->client->backup.runNow(created(everything).id));
+    ASSERT_EQ(run.status, BackupRunStatus::success) << run.errorMessage.value_or(QString()).toStdString();
+    const QStringList names = fake.fileNames(folder.id);
+    EXPECT_EQ(names.size(), 6) << names.join(u',').toStdString();
+    const auto pathOf = [&](const QString &stem, const QString &extension) {
+        const QString name = backupFileEndingIn(names, stem, extension);
+        EXPECT_FALSE(name.isEmpty()) << "no " << extension.toStdString() << " of " << stem.toStdString() << " in " << names.join(u',').toStdString();
+        return name.isEmpty() ? QString() : fake.folderPath(folder.id) + u'/' + name;
+    };
+
+    const QString zip = pathOf(QStringLiteral("Winter"), QStringLiteral("zip"));
+    EXPECT_EQ(entryOf(zip, QStringLiteral("Winter/Books/01 - The Frost/Front Cover.png")), front);
+    EXPECT_EQ(entryOf(zip, QStringLiteral("Winter/Books/01 - The Frost/Back Cover.png")), back);
+    const QString pages = QString::fromUtf8(entryOf(zip, QStringLiteral("Winter/Picture Books/01 - The Lantern Fox/Pages.md")));
+    EXPECT_TRUE(pages.contains(u"The fox lit the harbour path.")) << pages.toStdString();
+    EXPECT_TRUE(pages.contains(u"![A fox holding a lantern](<Illustrations/lantern fox.png>)")) << pages.toStdString();
+    EXPECT_EQ(entryOf(zip, QStringLiteral("Winter/Picture Books/01 - The Lantern Fox/Illustrations/lantern fox.png")), fox);
+
+    const QString pictureStem = QStringLiteral("Winter - The Lantern Fox (picture book)");
+    for (const QString &extension : {QStringLiteral("pdf"), QStringLiteral("epub")}) {
+        SCOPED_TRACE(extension.toStdString());
+        const QString path = pathOf(pictureStem, extension);
+        EXPECT_EQ(file_checks::bookFileComplaints(extension, path), QString());
+        const QString text = extension == u"pdf"
+                                 ? QString::fromUtf8(toolOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}))
+                                 : QString::fromUtf8(toolOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("*.xhtml")}));
+        EXPECT_TRUE(text.contains(u"The fox lit the harbour path.")) << text.toStdString();
+    }
+    EXPECT_TRUE(toolOutput(QStringLiteral("unzip"), {QStringLiteral("-l"), pathOf(pictureStem, QStringLiteral("epub"))}).contains(".png"))
+        << "the EPUB carries the illustration";
+
+    const QString epub = pathOf(QStringLiteral("Winter - The Frost"), QStringLiteral("epub"));
+    EXPECT_EQ(file_checks::bookFileComplaints(QStringLiteral("epub"), epub), QString());
+    EXPECT_EQ(entryOf(epub, QStringLiteral("OEBPS/images/cover.png")), front);
+    EXPECT_EQ(entryOf(epub, QStringLiteral("OEBPS/images/back-cover.png")), back);
+    EXPECT_TRUE(QString::fromUtf8(entryOf(epub, QStringLiteral("OEBPS/content.opf"))).contains(u"<itemref idref=\"back-cover\"/>\n  </spine>"))
+        << "the back cover is the last page";
+
+    // The PDF: the front cover first, the chapter, the back cover last, each cover a picture.
+    const QString pdf = pathOf(QStringLiteral("Winter - The Frost"), QStringLiteral("pdf"));
+    EXPECT_EQ(file_checks::bookFileComplaints(QStringLiteral("pdf"), pdf), QString());
+    const QStringList images = QString::fromUtf8(toolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    const QString pageCount = QString::fromUtf8(toolOutput(QStringLiteral("pdfinfo"), {pdf})).section(QStringLiteral("Pages:"), 1).section(u'\n', 0, 0).trimmed();
+    ASSERT_EQ(images.size(), 2) << images.join(u'\n').toStdString();
+    EXPECT_EQ(images[0].simplified().section(u' ', 0, 0), QStringLiteral("1"));
+    EXPECT_EQ(images[1].simplified().section(u' ', 0, 0), pageCount);
+    EXPECT_TRUE(QString::fromUtf8(toolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})).contains(u"Mara waited by the frozen well."));
+}
+
 // The files are written on a worker: while the workers are held, none is made, Bob is answered
 // and the run waits.
 TEST_F(BackupMethods, TheFilesOfARunAreWrittenOnAWorkerWhileOtherCallsAreAnswered)
@@ -228,7 +330,7 @@ TEST_F(BackupMethods, TheFilesOfARunAreWrittenOnAWorkerWhileOtherCallsAreAnswere
     const BackupSchedule schedule = created(scheduleFor(connection, folder.id, true, true, true, true));
     {
         HeldWorkers held;
-        BackupFileMaker maker(common::assetPath(QStringLiteral("fonts")));
+        BackupFileMaker maker(common::assetPath(QStringLiteral("fonts")), server->options().dataDir);
         const auto made = protocol::testing::start(maker.make(readBackupMaterial(server->records(), schedule), schedule, clock.currentTime()));
         EXPECT_FALSE(made->done) << "the files were written on the event loop";
         held.release();

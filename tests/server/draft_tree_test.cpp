@@ -2,9 +2,14 @@
 // what the draft holds after every kind of change: the same chapters and scenes as the book's
 // own read builds from the rows.
 #include "common/json_text.h"
+#include "server/manuscript/draft_tree_answers.h"
 #include "server/manuscript/manuscript_tree.h"
 #include "server/storage/database.h"
+#include "tests/server/query_plans.h"
 #include "tests/server/server_fixture.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace brevadine::server::testing {
 namespace {
@@ -44,7 +49,31 @@ protected:
         ASSERT_TRUE(built) << after;
         EXPECT_EQ(common::writeJson(Codec<RecordList<Chapter>>::write(read)), common::writeJson(Codec<RecordList<Chapter>>::write(*built)))
             << after;
+        // The answer kept across the changes, byte for byte as one made from nothing.
+        RecordStore &records = server->records();
+        EXPECT_EQ(kept.chaptersOf(records, projectId, draftId), DraftTreeAnswers().chaptersOf(records, projectId, draftId))
+            << after;
     }
+
+    // A scene moved to another chapter and placed last there, in a transaction of its own.
+    void moveScene(RecordStore &records, const Uuid &sceneId, const Uuid &chapterId, int sortOrder)
+    {
+        Scene scene = *records.find<Scene>(sceneId);
+        const RecordPlace chapterPlace = *records.placeOf(chapterId);
+        scene.chapterId = chapterId;
+        scene.sortOrder = sortOrder;
+        storeScene(records, scene, chapterPlace);
+    }
+
+    void renameSceneInStore(const Uuid &sceneId, const QString &name)
+    {
+        RecordStore &records = server->records();
+        Scene scene = *records.find<Scene>(sceneId);
+        scene.title = name;
+        storeScene(records, scene, *records.placeOf(scene.chapterId));
+    }
+
+    DraftTreeAnswers kept;
 
     std::unique_ptr<SignedInAuthor> ann;
     Uuid projectId;
@@ -73,14 +102,39 @@ TEST_F(DraftTree, AnswersEveryChangeOfTheDraft)
         // Written beside the calls, as another server on the same database would: a scene moves
         // to another chapter, which neither chapter's own row shows.
         {"a scene moved by another writer",
+         [&] { server->database().transaction([&] { moveScene(server->records(), scenes[4], chapters[0], 9); }); }},
+        // Another server on the same database: its writes are none of this server's steps, also
+        // once this server has written after them.
+        {"a scene moved by another server, then one renamed here",
          [&] {
-             RecordStore &records = server->records();
-             server->database().transaction([&] {
-                 Scene scene = *records.find<Scene>(scenes[4]);
-                 const RecordPlace chapterPlace = *records.placeOf(chapters[0]);
-                 scene.chapterId = chapters[0];
-                 scene.sortOrder = 9;
-                 storeScene(records, scene, chapterPlace);
+             RecordStore elsewhere(server->database());
+             server->database().transaction([&] { moveScene(elsewhere, scenes[0], chapters[2], 10); });
+             server->database().transaction([&] { renameSceneInStore(scenes[5], QStringLiteral("Here")); });
+         }},
+        {"a rename rolled back",
+         [&] {
+             EXPECT_THROW(server->database().transaction([&] {
+                 renameSceneInStore(scenes[1], QStringLiteral("Never"));
+                 throw std::runtime_error("undone");
+             }),
+                          std::runtime_error);
+         }},
+        {"two calls in one commit",
+         [&] {
+             server->database().group([&] {
+                 server->database().transaction([&] { renameSceneInStore(scenes[1], QStringLiteral("First")); });
+                 server->database().transaction([&] { renameSceneInStore(scenes[5], QStringLiteral("Second")); });
+             });
+         }},
+        {"a call undone in a commit with another",
+         [&] {
+             server->database().group([&] {
+                 EXPECT_THROW(server->database().transaction([&] {
+                     moveScene(server->records(), scenes[1], chapters[2], 11);
+                     throw std::runtime_error("undone");
+                 }),
+                              std::runtime_error);
+                 server->database().transaction([&] { renameSceneInStore(scenes[5], QStringLiteral("Third")); });
              });
          }},
     };
@@ -88,6 +142,67 @@ TEST_F(DraftTree, AnswersEveryChangeOfTheDraft)
     for (const Change &change : changes) {
         change.make();
         expectTheDraftAsStored(change.name);
+    }
+}
+
+// Many sessions read one long draft between each other's saves: after a save the kept answer
+// reads the chapter it touched, not the draft's scenes.
+TEST_F(DraftTree, AReadAfterASaveReadsTheTouchedChapterAlone)
+{
+    RecordStore &records = server->records();
+    (void)kept.chaptersOf(records, projectId, draftId);
+    finish(ann->client->projects.saveSceneContent(scenes[2], QStringLiteral(R"([{"insert":"Low water.\n"}])"), 2, 2, 10));
+    QByteArray answer;
+    std::set<QString> statements;
+    {
+        StatementLog log(server->database());
+        answer = kept.chaptersOf(records, projectId, draftId);
+        statements = log.seen();
+    }
+    EXPECT_EQ(answer, DraftTreeAnswers().chaptersOf(records, projectId, draftId));
+    for (const QString &sql : statements)
+        EXPECT_FALSE(sql.contains(QStringLiteral("parent_id IN"))) << qPrintable(sql);
+    EXPECT_TRUE(std::ranges::any_of(statements, [](const QString &sql) { return sql.contains(QStringLiteral("SELECT id, body FROM records")); }))
+        << "the touched chapter's scenes were not read";
+}
+
+// Sessions of one author save into the draft and read its tree at once, the reads on the reader
+// threads beside the writes: each reads its own last save in the kept answer, and afterwards the
+// draft reads as stored, its chapters counting the words of their scenes.
+QCoro::Task<> saveAndRead(SignedInAuthor &author, Uuid draftId, Uuid sceneId, int rounds)
+{
+    for (int round = 1; round <= rounds; ++round) {
+        const QString content = QStringLiteral(R"([{"insert":"Tide %1.\n"}])").arg(round);
+        co_await author.client->projects.saveSceneContent(sceneId, content, round, 1, 6);
+        const RecordList<Chapter> read = co_await author.client->projects.getChaptersAndScenesForDraft(draftId);
+        std::optional<int> words;
+        for (const Chapter &chapter : read)
+            for (const Scene &scene : chapter.scenes.value_or(RecordList<Scene>()))
+                if (scene.id == sceneId)
+                    words = scene.wordCount;
+        EXPECT_EQ(words, round) << "the session's own save is not in the tree it read";
+    }
+}
+
+TEST_F(DraftTree, SessionsSavingWhileOthersReadEachReadTheirOwnSaves)
+{
+    constexpr int kRounds = 12;
+    std::vector<std::unique_ptr<SignedInAuthor>> sessions;
+    std::vector<std::shared_ptr<protocol::testing::Outcome<void>>> running;
+    for (const Uuid &scene : scenes) {
+        sessions.push_back(logIn(ann->email));
+        running.push_back(protocol::testing::start(saveAndRead(*sessions.back(), draftId, scene, kRounds)));
+    }
+    ASSERT_TRUE(spinUntil([&] { return std::ranges::all_of(running, [](const auto &outcome) { return outcome->done; }); },
+                          std::chrono::minutes(2)));
+    for (const auto &outcome : running)
+        EXPECT_NO_THROW(outcome->get());
+    expectTheDraftAsStored("the sessions' saves");
+    for (const Chapter &chapter : finish(ann->client->projects.getChaptersAndScenesForDraft(draftId))) {
+        int words = 0;
+        for (const Scene &scene : chapter.scenes.value_or(RecordList<Scene>()))
+            words += scene.wordCount;
+        EXPECT_EQ(chapter.wordCount, words) << qPrintable(chapter.title);
     }
 }
 

@@ -133,7 +133,9 @@ TEST_P(RefusedSave, ChangesNothing)
             return save(*ann->client, before, QStringLiteral("[1, 2]"), png, png);
         return save(*ann->client, before, kDesign, png, QByteArray(png.size() + kMaxProseCoverPictureBytes, 'x'));
     }();
-    const std::optional<protocol::ServerCallException> refused = protocol::testing::failureOf<protocol::ServerCallException>(std::move(call));
+    // The picture beyond the limit is some 60 MB of call: on a busy machine far longer than the usual wait.
+    const std::optional<protocol::ServerCallException> refused =
+        protocol::testing::failureOf<protocol::ServerCallException>(std::move(call), std::chrono::minutes(3));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->statusCode(), GetParam().status);
     EXPECT_TRUE(refused->body().contains(QString::fromUtf8(GetParam().says))) << refused->body().toStdString();

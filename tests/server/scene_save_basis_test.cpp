@@ -1,5 +1,7 @@
 // tests/server/scene_save_basis_test.cpp: a scene save names the stamp of the text it was based
 // on, the mark of no text yet, or nothing; the server refuses it when the scene changed since.
+// The words a save adds to the writer's day are those the stored text gained, whichever of the
+// author's devices saved, so that every device reads one figure.
 #include "protocol/client/call_errors.h"
 #include "protocol/scene_stamp.h"
 #include "tests/server/server_fixture.h"
@@ -74,6 +76,67 @@ INSTANTIATE_TEST_SUITE_P(HeldAndBasis, SceneSaveBasis, ::testing::Values(
     BasisCase{"TextRefusedOnAnOlderStamp", Held::Text, Basis::AnOlderStamp, false},
     BasisCase{"TextRefusedOnNoTextYet", Held::Text, Basis::NoTextYet, false},
     BasisCase{"TextSavedOnNothing", Held::Text, Basis::Nothing, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// One save of a sequence: by the desk or the laptop, the count it sends and its own count of the
+// words it wrote since its last save; based on the scene's stamp then, or refused as based on an
+// older one.
+struct DaySave
+{
+    bool laptop;
+    qint64 words;
+    qint64 written;
+    bool stale = false;
+};
+
+struct DayCase
+{
+    const char *name;
+    std::vector<DaySave> saves;
+    qint64 today;   // the day's count after them, as both devices read it
+};
+
+class WordsToday : public ServerFixture, public ::testing::WithParamInterface<DayCase> {};
+
+TEST_P(WordsToday, CountWhatTheStoredTextGainedAndBothDevicesReadIt)
+{
+    const auto desk = registerAuthor(QStringLiteral("ann@example.com"));
+    const auto laptop = logIn(QStringLiteral("ann@example.com"));
+    EndpointProjects &projects = desk->client->projects;
+    const Project project = finish(projects.createProject(NewProjectRequest{.authorProfile = desk->profile, .name = QStringLiteral("P")}));
+    const Book book = finish(projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("B")}));
+    const Chapter chapter = finish(projects.createChapter(
+        NewChapterRequest{.draftId = book.drafts->front().id, .title = QStringLiteral("C"), .skipInitialScene = true}));
+    const Uuid sceneId = finish(projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = QStringLiteral("S")}))->id;
+
+    QString stamp = protocol::noTextYetStamp();
+    for (const DaySave &save : GetParam().saves) {
+        EndpointProjects &by = save.laptop ? laptop->client->projects : projects;
+        const QString text = QStringLiteral(R"([{"insert":"%1\n"}])").arg(QStringLiteral("word ").repeated(int(save.words)).trimmed());
+        const QString basedOn = save.stale ? protocol::noTextYetStamp() : stamp;
+        if (save.stale) {
+            const auto refused = protocol::testing::failureOf<ServerCallException>(
+                by.saveSceneContent(sceneId, text, save.words, save.written, save.words * 4, basedOn));
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(refused->statusCode(), 409);
+            continue;
+        }
+        stamp = finish(by.saveSceneContent(sceneId, text, save.words, save.written, save.words * 4, basedOn))->toIsoString();
+    }
+    for (SignedInAuthor *device : {desk.get(), laptop.get()}) {
+        const std::optional<AuthorWordGoal> goal = finish(device->client->projects.getTodaysWordGoal(device->profile.id));
+        EXPECT_EQ(goal ? goal->currentWordCount.value_or(0) : 0, GetParam().today);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, WordsToday, ::testing::Values(
+    DayCase{"OneDeviceTypingOn", {{false, 4, 4}, {false, 9, 5}}, 9},
+    DayCase{"OneDeviceRemovingWords", {{false, 10, 10}, {false, 6, -4}}, 6},
+    DayCase{"TheOtherDevicesWordsReplaced", {{false, 10, 10}, {true, 10, 10}}, 10},
+    DayCase{"TheOtherDeviceAddsToWhatItRead", {{false, 10, 10}, {true, 14, 4}}, 14},
+    DayCase{"ALongerTextReplacedByAShorterOne", {{false, 12, 12}, {true, 7, 7}}, 7},
+    DayCase{"ARefusedSaveCountsNothing", {{false, 10, 10}, {true, 8, 8, true}}, 10},
+    DayCase{"WordsCountedBeforeAreNotCountedAgain", {{false, 20, 3}}, 3}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -138,6 +138,31 @@ TEST_F(TeamRoles, ATeamIsListedWithItsPeopleAndSharedProjectsReachTheMembers)
     EXPECT_EQ(finish(bob->client->team.getMyOwnedProjects()).front().id, projects[bob.get()].id);
 }
 
+// Sharing a project with the team and taking it back tell everyone in the team but the author
+// who did it: their screens list the team's projects.
+TEST_F(TeamRoles, ASharedProjectAndItsWithdrawalAreToldToEveryoneElseInTheTeam)
+{
+    const auto sharingNotices = [this](SignedInAuthor &who) {
+        QStringList titles;
+        for (const AppNotification &notice : finish(who.client->notifications.getNotifications(who.profile.id)))
+            if (notice.title.contains(u"shar") && notice.component == EventComponent::collaboration)
+                titles << notice.title;
+        titles.sort();
+        return titles;
+    };
+    const QString shared = QStringLiteral("ann Quill shared \"ann Quill's book\" with team \"Night Owls\"");
+    const QString withdrawn = QStringLiteral("bob Quill stopped sharing \"ann Quill's book\" with team \"Night Owls\"");
+    EXPECT_EQ(sharingNotices(*ann), QStringList());
+    EXPECT_EQ(sharingNotices(*bob), QStringList{shared});
+    EXPECT_EQ(sharingNotices(*cat), QStringList{shared});
+
+    finish(bob->client->team.removeProjectFromTeam(this->shared.id));
+    EXPECT_EQ(sharingNotices(*ann), QStringList{withdrawn});
+    EXPECT_EQ(sharingNotices(*bob), QStringList{shared});
+    EXPECT_EQ(sharingNotices(*cat), (QStringList{shared, withdrawn}));
+    EXPECT_EQ(sharingNotices(*dan), QStringList());
+}
+
 TEST_F(TeamRoles, AnAuthorSharesOnlyTheirOwnProjectsAndTheOwnerCannotLeave)
 {
     EXPECT_TRUE(failureOf<ServerCallForbidden>(bob->client->team.addProjectToTeam(team.id, projects[cat.get()].id)));

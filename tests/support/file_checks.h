@@ -26,6 +26,10 @@ inline std::optional<QString> toolFails(const QString &tool, const QStringList &
     if (program.endsWith(u".jar"_s)) {
         given.prepend(program);
         given.prepend(u"-jar"_s);
+        // One short check: the quick compiler alone and one collector thread start it in a fraction
+        // of the processor time, which counts on a machine busy with other work.
+        given.prepend(u"-XX:+UseSerialGC"_s);
+        given.prepend(u"-XX:TieredStopAtLevel=1"_s);
         program = QStandardPaths::findExecutable(u"java"_s);
         if (program.isEmpty())
             return std::nullopt;

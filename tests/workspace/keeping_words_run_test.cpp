@@ -1,11 +1,13 @@
 // tests/workspace/keeping_words_run_test.cpp: the last words typed into a scene outlive every way
 // the application ends, run offscreen against the embedded server: the window closed, Ctrl+Q, a
 // sign-out and SIGTERM right after the last key (online to the server, offline into the queue);
-// a SIGKILL, after which the next start offers the words back; and a save the server refuses,
-// which keeps the tab with the reason and Retry.
+// a SIGKILL, after which the next start offers the words back, and the workspace offers them once
+// another device deleted the scene; and a save the server refuses, which keeps the tab with the
+// reason and Retry.
 #include "app/components/manuscript/document_editor.h"
 #include "app/components/manuscript/editor_status_bar.h"
 #include "app/components/window_controls.h"
+#include "app/dialogs/confirm_delete_dialog.h"
 #include "app/local/cache_keys.h"
 #include "app/local/cache_store.h"
 #include "app/local/connectivity.h"
@@ -22,6 +24,7 @@
 #include "app/state/session_state.h"
 #include "app/state/timeline_state.h"
 #include "app/state/world_state.h"
+#include "app/workspace/deleted_scene_copy_notice.h"
 #include "app/workspace/docking_area.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
@@ -341,6 +344,119 @@ TEST_F(KeepingWordsRun, AfterAKillTheNextStartOffersTheWordsBack)
     ASSERT_TRUE(spinUntil([&] { return !editor->state().hasUnsavedChanges(); }));
     settleRead(*app, scene);
 }
+
+// The words of a scene deleted on another device while the application was killed: the next
+// start finds the copy, and once the scene's delete is known (the live update, or the tree read
+// when the project opens) the workspace names the scene and offers the words; "Restore" puts them
+// in a new scene of its chapter, "Discard…" asks and lets them go.
+enum class KeptWordsAnswer { restore, discardAfterARestart };
+
+struct KeptWordsCase
+{
+    const char *name;
+    KeptWordsAnswer answer;
+};
+
+class DeletedSceneCopyRun : public KeepingWordsRun, public ::testing::WithParamInterface<KeptWordsCase>
+{
+protected:
+    static DeletedSceneCopyNotice *offer(MainApp &app)
+    {
+        WorkspaceSection *page = workspacePage(app);
+        DeletedSceneCopyNotice *notice = page ? page->deletedSceneCopyNotice() : nullptr;
+        return notice && notice->isVisible() ? notice : nullptr;
+    }
+    static void showWorkspace(MainApp &app)
+    {
+        auto *home = app.window().findChild<MyHomePage *>();
+        requestedSectionProvider.notifier(app.container()).set(BrevadineSection::workspace);
+        ASSERT_TRUE(spinUntil([&] { return home->currentSection() == BrevadineSection::workspace; }));
+        ASSERT_TRUE(spinUntil([&] { return workspace(app).projectId() && !workspace(app).isRestoring(); }));
+    }
+    // The scenes of the current project on the server, by title, with their chapter's title.
+    static std::map<QString, std::pair<protocol::Uuid, QString>> serverScenes(MainApp &app)
+    {
+        std::map<QString, std::pair<protocol::Uuid, QString>> scenes;
+        protocol::Client &client = *app.bootstrap().client();
+        const protocol::AuthorProfile profile = *currentProfile(app.container().read(authorProfileProvider));
+        const std::optional<protocol::Project> tree = finish(client.projects.getAuthorCurrentProject(profile.id));
+        for (const protocol::Book &book : tree->books.value_or(protocol::RecordList<protocol::Book>{}))
+            for (const protocol::Draft &draft : book.drafts.value_or(protocol::RecordList<protocol::Draft>{}))
+                for (const protocol::Chapter &chapter : draft.chapters.value_or(protocol::RecordList<protocol::Chapter>{}))
+                    for (const protocol::Scene &scene : chapter.scenes.value_or(protocol::RecordList<protocol::Scene>{}))
+                        scenes.emplace(scene.title, std::pair(scene.id, chapter.title));
+        return scenes;
+    }
+};
+
+TEST_P(DeletedSceneCopyRun, TheWorkspaceNamesTheSceneAndOffersItsWords)
+{
+    const protocol::Scene scene = prepare(8);
+    QProcess child;
+    startTypingChild(child, scene);
+    QElapsedTimer sinceTyped;
+    sinceTyped.start();
+    const QString copyFile = CacheStore::open(dir.path())->pathFor(CK::sceneRecovery(scene.id));
+    ASSERT_TRUE(spinUntil([&] { return QFile::exists(copyFile) && sinceTyped.elapsed() >= 1500; }));
+    ::kill(pid_t(child.processId()), SIGKILL);
+    ASSERT_TRUE(spinUntil([&] { return child.state() == QProcess::NotRunning; }));
+
+    // The desk deletes the scene; this device hears of it while it shows the workspace.
+    std::unique_ptr<MainApp> app = start();
+    ASSERT_TRUE(waitLong([&] { return showsMainWindow(*app); }));
+    showWorkspace(*app);
+    EXPECT_FALSE(offer(*app)) << "a scene the server still has offers its copy when it opens, not here";
+    finish(app->bootstrap().client()->projects.deleteScene(scene.id));
+    const QString told = QStringLiteral("“The Thaw” was deleted on another device; the words typed into it here were kept.");
+    ASSERT_TRUE(waitLong([&] { return offer(*app) && offer(*app)->text() == told; })) << (offer(*app) ? offer(*app)->text().toStdString() : "");
+    screenshot(app->window(), QStringLiteral("kept-words-01-deleted-scene-offer"));
+
+    if (GetParam().answer == KeptWordsAnswer::discardAfterARestart) {
+        // Not answered, the offer comes back when the project opens at the next start.
+        settleRead(*app, scene);
+        app.reset();
+        app = start();
+        ASSERT_TRUE(waitLong([&] { return showsMainWindow(*app); }));
+        showWorkspace(*app);
+        ASSERT_TRUE(waitLong([&] { return offer(*app) && offer(*app)->text() == told; }));
+        QPushButton *discard = offer(*app)->discardButton();
+        discard->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(discard, Qt::Key_Space);
+        ConfirmDeleteDialog *question = nullptr;
+        ASSERT_TRUE(spinUntil([&] { return (question = app->window().findChild<ConfirmDeleteDialog *>()) && question->isVisible(); }));
+        screenshotWithDialog(app->window(), *question, QStringLiteral("kept-words-02-discard-question"));
+        EXPECT_TRUE(QFile::exists(copyFile)) << "nothing goes before the author says so";
+        find<QPushButton>(*question, QStringLiteral("deleteButton"))->click();
+        ASSERT_TRUE(spinUntil([&] { return !QFile::exists(copyFile); }));
+        EXPECT_FALSE(offer(*app));
+        for (const auto &[title, place] : serverScenes(*app))
+            EXPECT_FALSE(title.contains(QStringLiteral("recovered"))) << title.toStdString();
+        return;
+    }
+
+    QPushButton *restore = offer(*app)->restoreButton();
+    restore->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(restore, Qt::Key_Space);
+    const QString recovered = QStringLiteral("The Thaw (recovered)");
+    ASSERT_TRUE(waitLong([&] { return serverScenes(*app).contains(recovered); }));
+    const auto [madeId, chapterTitle] = serverScenes(*app).at(recovered);
+    EXPECT_FALSE(serverScenes(*app).contains(QStringLiteral("The Thaw"))) << "the delete stays";
+    EXPECT_EQ(chapterTitle, QStringLiteral("Chapter 1")) << "back in the chapter the scene stood in";
+    const std::optional<QString> kept = finish(app->bootstrap().client()->projects.getSceneContent(madeId));
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->contains(kWords)) << kept->toStdString();
+    const QString where = QStringLiteral("“The Thaw” was deleted on another device. Your words in it are kept in the new scene "
+                                         "“The Thaw (recovered)” in “%1”.").arg(chapterTitle);
+    ASSERT_TRUE(spinUntil([&] { return offer(*app) && offer(*app)->text() == where; })) << (offer(*app) ? offer(*app)->text().toStdString() : "");
+    EXPECT_FALSE(offer(*app)->restoreButton()->isVisible());
+    EXPECT_FALSE(QFile::exists(copyFile)) << "the words are on the server: the copy goes";
+    screenshot(app->window(), QStringLiteral("kept-words-03-restored"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DeletedSceneCopyRun,
+                         ::testing::Values(KeptWordsCase{"Restore", KeptWordsAnswer::restore},
+                                           KeptWordsCase{"DiscardAfterARestart", KeptWordsAnswer::discardAfterARestart}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // ---- a refused save
 

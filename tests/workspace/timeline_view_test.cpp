@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -171,6 +172,54 @@ TEST_F(TimelineView, ZoomKeepsThePointAtTheViewportCentre)
     EXPECT_NEAR(view.viewport()->toCanvas(centre).x(), before.x(), 1e-9);
     EXPECT_NEAR(view.viewport()->toCanvas(centre).y(), before.y(), 1e-9);
 }
+
+// Fit to view, by its button or Ctrl+0, after the author panned and zoomed: the whole canvas in
+// the view, so both ends of the axis and their labels (which never leave the canvas) are seen.
+class FitToView : public TimelineView, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FitToView, ShowsBothEndsOfTheAxisAndTheirLabels)
+{
+    TimelineWidget &view = show(calendar, GetParam());
+    TimelineViewport *viewport = view.viewport();
+    const auto wholeCanvasShown = [&] {
+        const QRectF shown = viewport->transform().mapRect(QRectF(QPointF(0, 0), view.canvasSize()));
+        return shown.left() >= -0.5 && shown.right() <= viewport->width() + 0.5;
+    };
+    const auto endsShown = [&] {
+        const TimelineResolvedLayout &layout = view.layout();
+        for (const TimelineAxisIndicator *end : {&layout.startIndicator(), &layout.endIndicator()}) {
+            const double x = viewport->toWidget(QPointF(end->x, 0)).x();
+            if (!end->labelVisible || x < 0 || x > viewport->width())
+                return false;
+        }
+        return true;
+    };
+    auto *fit = view.findChild<QToolButton *>(u"fitToViewButton"_s);
+    ASSERT_NE(fit, nullptr);
+    QTest::mouseClick(fit, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil(wholeCanvasShown)) << "scale " << view.viewScale() << ", canvas " << view.canvasSize().width();
+    EXPECT_TRUE(endsShown());
+    EXPECT_EQ(view.viewScale(), view.fitScale());
+    screenshot(u"timeline-fit-"_s + QString::number(GetParam()));
+
+    // Zoomed in and panned away, Ctrl+0 brings the whole span back; zoom out stops there at most.
+    viewport->setFocus();
+    QTest::keyClick(viewport, Qt::Key_Equal, Qt::ControlModifier);
+    QTest::keyClick(viewport, Qt::Key_Equal, Qt::ControlModifier);
+    viewport->panBy(QPointF(-300, 0));
+    ASSERT_FALSE(wholeCanvasShown());
+    QTest::keyClick(viewport, Qt::Key_0, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil(wholeCanvasShown));
+    EXPECT_TRUE(endsShown());
+    for (int step = 0; step < 12; ++step)
+        QTest::keyClick(viewport, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view.viewScale(), std::min(view.fitScale(), TimelineWidget::kMinimumZoom));
+    EXPECT_TRUE(wholeCanvasShown());
+}
+
+// As wide as the view gets in a large window, in a 1280 × 800 one beside the tree, in an
+// 800 × 600 one, and narrower than the usual zoom-out limit allows to fit.
+INSTANTIATE_TEST_SUITE_P(Widths, FitToView, ::testing::Values(1280, 900, 520, 320));
 
 TEST_F(TimelineView, HitTestsAtTheAxisEndsAndBetweenLanes)
 {

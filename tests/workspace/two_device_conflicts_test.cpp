@@ -8,6 +8,7 @@
 #include "app/components/modal_barrier.h"
 #include "app/local/server_reachability.h"
 #include "app/state/auto_save_delay.h"
+#include "app/state/project_state.h"
 #include "app/state/workspace_tabs.h"
 #include "tests/workspace/device_window.h"
 
@@ -167,6 +168,19 @@ TEST_P(ConflictAnswers, SimultaneousSavesAskOnTheDeviceThatSavedSecondAndKeepBot
     ASSERT_TRUE(spinUntil([&] { return !second.editor()->state().isDirty(sceneId) || second.editor()->state().hasConflict(sceneId); }));
     EXPECT_FALSE(second.editor()->state().hasConflict(sceneId));
     EXPECT_EQ(serverText(), deltaOf(second.text(sceneId).chopped(1)));
+
+    // Today's words count what the server holds (the set-up's three, the first device's two and
+    // "More."), not the words of the text that became a snapshot; both devices read that figure.
+    const auto serverToday = [&] {
+        const std::optional<AuthorWordGoal> goal = finish(desk->client->projects.getTodaysWordGoal(desk->profile.id));
+        return goal ? goal->currentWordCount.value_or(0) : 0;
+    };
+    EXPECT_EQ(serverToday(), 6);
+    for (DeviceWindow *device : {deskWindow.get(), laptopWindow.get()})
+        ASSERT_TRUE(spinUntil([&] {
+            const AsyncValue<std::optional<AuthorWordGoal>> goal = device->container.read(authorDailyWordGoalProvider);
+            return goal.hasData() && goal.value() && goal.value()->currentWordCount.value_or(0) == serverToday();
+        })) << (device == deskWindow.get() ? "the desk" : "the laptop") << " shows another figure than the server's";
 }
 
 // As it goes between two authors' devices: the desk's save reaches the laptop while its words
@@ -222,6 +236,10 @@ TEST_P(ConflictAnswers, AnOfflineSaveReplayedOverNewerTextRaisesTheSyncConflictD
     EXPECT_TRUE(laptopWindow->editor()->state().isLoaded(sceneId));
     EXPECT_EQ(laptopWindow->text(sceneId), offline);
     EXPECT_EQ(laptopWindow->dialog()->keepMineButton()->text(), u"Keep my offline changes"_s);
+    // While the question waits, nothing on the screen says the words are saved.
+    const QString status = laptopWindow->editor()->statusBar()->findChild<QLabel *>(u"saveState"_s)->text();
+    EXPECT_NE(status, u"All changes saved"_s);
+    EXPECT_FALSE(status.startsWith(u"Auto-saved"_s)) << status.toStdString();
     if (GetParam().keepMine)
         laptopWindow->screenshot(u"conflict-offline-02-choice"_s);
     answer(*laptopWindow->dialog(), GetParam().keepMine);

@@ -130,11 +130,11 @@ DocumentEditorState::DocumentEditorState(DocumentEditorServices services, Docume
     if (!m_services.queueContent)
         m_services.queueContent = &ProjectActions::queueSceneContent;
     m_recovery = std::make_unique<SceneRecovery>(recoveryStoreOf(*m_services.container), *m_services.clock,
-                                                 [this](const Uuid &sceneId) -> std::optional<Delta> {
+                                                 [this](const Uuid &sceneId) -> std::optional<SceneRecovery::SceneText> {
                                                      const Scene *scene = findScene(sceneId);
                                                      if (!scene || !scene->dirty)
                                                          return std::nullopt;
-                                                     return scene->controller->document().toDelta();
+                                                     return SceneRecovery::SceneText{scene->controller->document().toDelta(), placeOf(sceneId)};
                                                  });
     if (!m_services.checkSpelling) {
         ProviderContainer *container = m_services.container;
@@ -163,6 +163,19 @@ DocumentEditorState::DocumentEditorState(DocumentEditorServices services, Docume
     watchWorldNodes();
     if (m_inputs.onEditorCreated)
         m_inputs.onEditorCreated(*this);
+}
+
+RecoveryPlace DocumentEditorState::placeOf(const Uuid &sceneId) const
+{
+    RecoveryPlace place;
+    const auto shown = std::ranges::find(m_renderedScenes, sceneId, &protocol::Scene::id);
+    if (shown != m_renderedScenes.end())
+        place.title = shown->title;
+    if (m_inputs.chapter) {
+        place.chapterId = m_inputs.chapter->id;
+        place.draftId = m_inputs.chapter->draftId;
+    }
+    return place;
 }
 
 DocumentEditorState::~DocumentEditorState()

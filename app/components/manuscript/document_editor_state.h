@@ -252,6 +252,8 @@ private:
     // Reads a scene's stored text, kept unread since it arrived, into its document.
     void readStoredText(const protocol::Uuid &sceneId) const;
     [[nodiscard]] const Scene *findScene(const protocol::Uuid &sceneId) const;
+    // The scene's title and chapter as the editor shows them, kept with its recovery copy.
+    [[nodiscard]] RecoveryPlace placeOf(const protocol::Uuid &sceneId) const;
     void loadShownScenes();
     void watchContent(const protocol::Uuid &sceneId);
     void watchLastUpdated();

@@ -11,7 +11,7 @@
 namespace brevadine::app {
 
 namespace {
-constexpr int kHeight = 32;
+constexpr int kEditorStatusBarHeight = 32;
 const QColor kText = QColor::fromRgba(0xFFC4C5DA);
 const QColor kUnsaved = QColor::fromRgba(0xFFB88A3B);
 const QColor kSaved = QColor::fromRgba(0xFF5C8A64);
@@ -98,7 +98,7 @@ EditorStatusBar::EditorStatusBar(QColor background, QColor border, QLocale numbe
       m_saveState(new QLabel(this))
 {
     setObjectName(QStringLiteral("editorStatusBar"));
-    setFixedHeight(kHeight);
+    setFixedHeight(kEditorStatusBarHeight);
     m_words->setObjectName(QStringLiteral("wordCount"));
     m_lastSaved->setObjectName(QStringLiteral("lastSaved"));
     m_saveState->setObjectName(QStringLiteral("saveState"));

@@ -10,7 +10,6 @@ namespace brevadine::app {
 
 using richtext::Attribute;
 using richtext::RichController;
-using richtext::TextStyle;
 
 namespace {
 
@@ -42,10 +41,10 @@ std::optional<bool> tabAsSpaces(RichController &controller, bool readOnly, QKeyE
 
 } // namespace
 
-TextStyle manuscriptAttributeStyle(const Attribute &attribute, bool worldNodeLinks)
+richtext::TextStyle manuscriptAttributeStyle(const Attribute &attribute, bool worldNodeLinks)
 {
     const auto underlined = [](const QColor &color) {
-        TextStyle style;
+        richtext::TextStyle style;
         style.color = color;
         style.decoration = richtext::TextDecoration{.underline = true};
         style.decorationColor = color;
@@ -55,7 +54,7 @@ TextStyle manuscriptAttributeStyle(const Attribute &attribute, bool worldNodeLin
     if (attribute.key() == richtext::app_keys::footnote && !attribute.value().is_null())
         return underlined(kFootnoteColor);
     if (attribute.key() == richtext::app_keys::worldNode)
-        return worldNodeLinks && !attribute.value().is_null() ? underlined(kWorldNodeColor) : TextStyle();
+        return worldNodeLinks && !attribute.value().is_null() ? underlined(kWorldNodeColor) : richtext::TextStyle();
     return trackedChangeStyle(attribute);
 }
 

@@ -38,11 +38,12 @@ void SceneRecovery::write(const Uuid &sceneId)
 {
     if (!m_store)
         return;
-    std::optional<richtext::Delta> delta = m_snapshot(sceneId);
-    if (!delta)
+    std::optional<SceneText> text = m_snapshot(sceneId);
+    if (!text)
         return;
     try {
-        writeRecoveryCopy(*m_store, sceneId, [delta = std::move(*delta)] { return QString::fromStdString(richtext::writeStoredDelta(delta)); });
+        writeRecoveryCopy(*m_store, sceneId, [delta = std::move(text->delta)] { return QString::fromStdString(richtext::writeStoredDelta(delta)); },
+                          std::move(text->place));
     } catch (const std::exception &error) {
         // The autosave still runs; only the second chance is missing.
         qWarning().noquote() << QStringLiteral("Could not keep a scene's recovery copy: ") + QString::fromUtf8(error.what());

@@ -26,8 +26,13 @@ class SceneRecovery
 {
 public:
     static constexpr std::chrono::milliseconds kCopyDelay{500};
-    // The scene's text now; none when the scene has nothing unsaved any more.
-    using Snapshot = std::function<std::optional<richtext::Delta>(const protocol::Uuid &sceneId)>;
+    // The scene's text now and where it stands; none when the scene has nothing unsaved any more.
+    struct SceneText
+    {
+        richtext::Delta delta;
+        RecoveryPlace place;
+    };
+    using Snapshot = std::function<std::optional<SceneText>(const protocol::Uuid &sceneId)>;
 
     // Without a store (an editor built without the cache) nothing is kept.
     SceneRecovery(std::shared_ptr<CacheStore> store, protocol::Clock &clock, Snapshot snapshot);

@@ -30,7 +30,7 @@ QFont textFont(int pixels, QFont::Weight weight, const QString &family = {})
     return font;
 }
 
-QString cssColor(const QColor &color)
+QString hexArgb(const QColor &color)
 {
     return color.name(QColor::HexArgb);
 }
@@ -139,7 +139,7 @@ WorldNodeHoverPanel::WorldNodeHoverPanel(const BrevadineColors &colors, std::fun
     m_counter = new QLabel(m_counterRow);
     m_counter->setObjectName(QStringLiteral("worldNodeMatchCounter"));
     m_counter->setFont(textFont(12, QFont::DemiBold));
-    m_counter->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(m_softInk)));
+    m_counter->setStyleSheet(QStringLiteral("color: %1;").arg(hexArgb(m_softInk)));
     counterLine->addWidget(m_counter, 1);
     const auto stepButton = [this](const char *icon, const QString &tip, const QString &name) {
         auto *button = new QToolButton(m_counterRow);
@@ -168,7 +168,7 @@ WorldNodeHoverPanel::WorldNodeHoverPanel(const BrevadineColors &colors, std::fun
     m_name->setObjectName(QStringLiteral("worldNodeName"));
     m_name->setWordWrap(true);
     m_name->setFont(textFont(16, QFont::Bold, kDisplayFamily));
-    m_name->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(m_ink)));
+    m_name->setStyleSheet(QStringLiteral("color: %1;").arg(hexArgb(m_ink)));
     m_type = new QLabel(this);
     m_type->setObjectName(QStringLiteral("worldNodeType"));
     m_type->setFont(textFont(12, QFont::DemiBold));
@@ -250,7 +250,7 @@ void WorldNodeHoverPanel::rebuild()
     static_cast<TypeBadge *>(m_badge)->setLook(look);
     m_name->setText(node.name);
     m_type->setText(QString::fromUtf16(look.label));
-    m_type->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor::fromRgba(look.color))));
+    m_type->setStyleSheet(QStringLiteral("color: %1;").arg(hexArgb(QColor::fromRgba(look.color))));
 
     while (QLayoutItem *item = m_detailsColumn->takeAt(0)) {
         delete item->widget();
@@ -274,7 +274,7 @@ void WorldNodeHoverPanel::rebuild()
         line->setFont(textFont(12, QFont::Normal));
         QColor faded = m_softInk;
         faded.setAlphaF(0.8);
-        line->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(faded)));
+        line->setStyleSheet(QStringLiteral("color: %1;").arg(hexArgb(faded)));
         m_detailsColumn->addWidget(line);
     }
     if (node.tags && !node.tags->empty()) {

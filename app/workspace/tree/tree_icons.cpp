@@ -23,7 +23,7 @@ constexpr std::array<WorldRow, 22> kWorldTypes{
     {"sports_basketball", 0xFFE6A65B}};
 
 // Indexed by WSPlanningCat.
-constexpr std::array<WorldRow, 5> kCategories{
+constexpr std::array<WorldRow, 5> kTreeIconsCategories{
     WorldRow{"account_tree", 0xFFB98CEA}, {"dashboard_customize", 0xFF4FC9C0}, {"history_edu", 0xFFE6B964},
     {"timeline", 0xFF5BA4E6}, {"sticky_note_2", 0xFFE6D15B}};
 
@@ -36,7 +36,7 @@ constexpr std::array<const char *, 15> kPageTypes{
 NodeLook look(const char *icon, Argb color) { return NodeLook{QString::fromLatin1(icon), QColor::fromRgba(color)}; }
 NodeLook categoryLook(WSPlanningCat category)
 {
-    const WorldRow &row = kCategories[static_cast<size_t>(category)];
+    const WorldRow &row = kTreeIconsCategories[static_cast<size_t>(category)];
     return look(row.icon, row.color);
 }
 

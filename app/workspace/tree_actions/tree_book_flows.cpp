@@ -24,7 +24,7 @@
 namespace brevadine::app {
 namespace {
 
-QString quoted(const QString &label) { return QStringLiteral("\"") + label + QStringLiteral("\""); }
+QString treeBookFlowsQuoted(const QString &label) { return QStringLiteral("\"") + label + QStringLiteral("\""); }
 
 } // namespace
 
@@ -205,7 +205,7 @@ QCoro::Task<> TreeActionRunner::deleteMatterPage(WSNode node)
             c, page, bookTitle);
     };
     QCoro::Task<> asked = confirmDelete(QStringLiteral("Delete Custom Page"),
-                                        QStringLiteral("Delete %1? This cannot be undone.").arg(quoted(node.label)), std::move(remove));
+                                        QStringLiteral("Delete %1? This cannot be undone.").arg(treeBookFlowsQuoted(node.label)), std::move(remove));
     co_await std::move(asked);
 }
 

@@ -28,7 +28,7 @@
 namespace brevadine::app {
 namespace {
 
-QString quoted(const QString &label) { return QStringLiteral("\"") + label + QStringLiteral("\""); }
+QString treePlanningFlowsQuoted(const QString &label) { return QStringLiteral("\"") + label + QStringLiteral("\""); }
 
 template<typename T>
 T loaded(const AsyncValue<T> &value)
@@ -278,8 +278,8 @@ QCoro::Task<> TreeActionRunner::deletePlanningFolder(WSNode node)
     if (!self || !folder || !treeShown())
         co_return;
     const QString message = planningFolderHasContents(*folder)
-                                ? QStringLiteral("Delete %1 and everything inside it? This cannot be undone.").arg(quoted(node.label))
-                                : QStringLiteral("Delete %1? This cannot be undone.").arg(quoted(node.label));
+                                ? QStringLiteral("Delete %1 and everything inside it? This cannot be undone.").arg(treePlanningFlowsQuoted(node.label))
+                                : QStringLiteral("Delete %1? This cannot be undone.").arg(treePlanningFlowsQuoted(node.label));
     ProviderContainer &c = m_container;
     const protocol::PlanningFolder doomed = *folder;
     Write remove = [&c, doomed] {
@@ -345,7 +345,7 @@ QCoro::Task<> TreeActionRunner::deletePlanningItem(WSNode node)
     const protocol::Uuid projectId = project->id;
     const protocol::Uuid id = *node.id;
     const QString label = node.label;
-    const QString message = QStringLiteral("Delete %1? This cannot be undone.").arg(quoted(label));
+    const QString message = QStringLiteral("Delete %1? This cannot be undone.").arg(treePlanningFlowsQuoted(label));
     ProviderContainer &c = m_container;
     QString title;
     WorkspaceTabKind tab = WorkspaceTabKind::note;
@@ -542,7 +542,7 @@ QCoro::Task<> TreeActionRunner::deleteWorldNode(WSNode node)
     Write remove = [&c, doomed] {
         return [](ProviderContainer &c, protocol::WorldNode n) -> QCoro::Task<> { co_await WorldBuilderActions::deleteNode(c, n); }(c, doomed);
     };
-    QCoro::Task<> asked = confirmDelete(QStringLiteral("Delete Node"), QStringLiteral("Delete %1? This cannot be undone.").arg(quoted(node.label)),
+    QCoro::Task<> asked = confirmDelete(QStringLiteral("Delete Node"), QStringLiteral("Delete %1? This cannot be undone.").arg(treePlanningFlowsQuoted(node.label)),
                                         std::move(remove));
     co_await std::move(asked);
 }

@@ -427,20 +427,27 @@ TEST(CoverCompositionPdfGenerator, ErrorsBlockWhereTheyConcernWhatIsWrittenAndWa
     CoverRenderDocument spineError = cleanCover();
     CoverTextElement spineTitle = textElement(kSpineId, CoverSurface::spine, 0, 0, 0, 1, 1, QStringLiteral("A title far too long for any spine"), 30);
     spineError.composition.elements.push_back(spineTitle);
-    EXPECT_EQ(failure([&] { return writer.wrap(spineError); }), QStringLiteral("Cover export has blocking preflight issues."));
+    // Each refusal names every blocking finding and where it is; the warnings are left out.
+    EXPECT_EQ(failure([&] { return writer.wrap(spineError); }),
+              QStringLiteral("Cover export has blocking preflight issues:\nText does not fit inside its frame. (spine)"));
     EXPECT_TRUE(writer.surface(spineError, CoverSurface::front).startsWith("%PDF-"));
     EXPECT_EQ(failure([&] { return writer.surface(spineError, CoverSurface::spine); }),
-              QStringLiteral("Cover surface has blocking preflight issues."));
+              QStringLiteral("Cover surface has blocking preflight issues:\nText does not fit inside its frame. (spine)"));
 
     // An error of no surface blocks every surface.
     CoverRenderDocument noPages = cleanCover();
     noPages.pageCount = 0;
+    noPages.isbn.reset();
     EXPECT_EQ(failure([&] { return writer.surface(noPages, CoverSurface::front); }),
-              QStringLiteral("Cover surface has blocking preflight issues."));
+              QStringLiteral("Cover surface has blocking preflight issues:\nAdd at least one interior page before exporting a print cover."));
     CoverRenderDocument frontError = cleanCover();
     frontError.assets.clear();
+    frontError.composition.elements.push_back(spineTitle);
+    EXPECT_EQ(failure([&] { return writer.wrap(frontError); }),
+              QStringLiteral("Cover export has blocking preflight issues:\nCover artwork is unavailable. (front)\n"
+                             "Text does not fit inside its frame. (spine)"));
     EXPECT_EQ(failure([&] { return writer.surface(frontError, CoverSurface::front); }),
-              QStringLiteral("Cover surface has blocking preflight issues."));
+              QStringLiteral("Cover surface has blocking preflight issues:\nCover artwork is unavailable. (front)"));
     EXPECT_TRUE(writer.surface(frontError, CoverSurface::back).startsWith("%PDF-"));
 
     // A design that fails validation fails with the model's error, naming the field.
@@ -452,6 +459,28 @@ TEST(CoverCompositionPdfGenerator, ErrorsBlockWhereTheyConcernWhatIsWrittenAndWa
     } catch (const ArgumentError &error) {
         EXPECT_EQ(error.name(), QStringLiteral("color"));
     }
+}
+
+// Three pages make a spine half a point wide: a turned title there is left off the print (a
+// warning), and the wrap and the spine alone are written all the same, without it.
+TEST(CoverCompositionPdfGenerator, LeavesTextOffASpineTooThinForItAndWritesTheRest)
+{
+    Writer writer;
+    CoverRenderDocument thin = cleanCover();
+    thin.pageCount = 3;
+    CoverTextElement spineTitle = textElement(kSpineId, CoverSurface::spine, 0, 0.05, 0.1, 0.9, 0.8, QStringLiteral("Lighthouse"), 12);
+    spineTitle.rotationDegrees = 90;
+    thin.composition.elements.push_back(spineTitle);
+    const QByteArray wrap = writer.wrap(thin);
+    ASSERT_TRUE(wrap.startsWith("%PDF-"));
+    const QString words = PdfReading(wrap).pages().at(0).text();
+    EXPECT_TRUE(words.contains(QStringLiteral("Night"))) << words.toStdString();
+    EXPECT_FALSE(words.contains(QStringLiteral("Lighthouse"))) << words.toStdString();
+    EXPECT_FALSE(PdfReading(writer.surface(thin, CoverSurface::spine)).pages().at(0).text().contains(QStringLiteral("Lighthouse")));
+
+    // On a spine wide enough for the line, the same title is printed.
+    thin.pageCount = 400;
+    EXPECT_TRUE(PdfReading(writer.wrap(thin)).pages().at(0).text().contains(QStringLiteral("Lighthouse")));
 }
 
 TEST(CoverCompositionPdfGenerator, BrokenPicturesAreFindingsAndTheCallingThreadIsNeverHeld)
@@ -470,7 +499,7 @@ TEST(CoverCompositionPdfGenerator, BrokenPicturesAreFindingsAndTheCallingThreadI
         ticking.start(0);
         const bool outAtFirst = !outcome->done;
         ASSERT_TRUE(protocol::testing::spinUntil([&] { return outcome->done && (!outAtFirst || turns > 0); }));
-        EXPECT_EQ(failure([&] { return outcome->get(); }), QStringLiteral("Cover export has blocking preflight issues."));
+        EXPECT_TRUE(failure([&] { return outcome->get(); }).startsWith(QStringLiteral("Cover export has blocking preflight issues:\nCover artwork")));
     }
 }
 

@@ -51,6 +51,7 @@ const std::map<std::string, std::pair<Severity, QString>> kContract{
     {"image_crosses_safe_area", {Severity::warning, QStringLiteral("The element crosses the safe-area boundary.")}},
     {"text_crosses_safe_area", {Severity::warning, QStringLiteral("The element crosses the safe-area boundary.")}},
     {"text_overflow", {Severity::error, QStringLiteral("Text does not fit inside its frame.")}},
+    {"spine_too_thin_for_text", {Severity::warning, QStringLiteral("The spine is too thin for its text: the text is left off the printed spine.")}},
     {"kdp_spine_text_page_count", {Severity::warning, QStringLiteral("KDP does not print spine text on books below 80 pages.")}},
     {"manual_page_count_mismatch", {Severity::warning, QStringLiteral("The manual page count differs from current automatic pagination.")}},
     {"missing_barcode_isbn", {Severity::warning, QStringLiteral("The barcode guide is enabled, but the publication has no ISBN.")}}};
@@ -187,6 +188,21 @@ INSTANTIATE_TEST_SUITE_P(Design, CoverPreflight, ::testing::Values(
                   {{"text_crosses_safe_area", spine, kSpineId}, {"kdp_spine_text_page_count", spine, kSpineId}}},
     PreflightCase{"spine_text_80_pages", [](CoverRenderDocument &d) { pages(d, 80); addSpineTitle(d); },
                   {{"text_crosses_safe_area", spine, kSpineId}}},
+    // Three pages make a spine of 0.49 pt: no line of text fits across it, turned or upright;
+    // the upright title on 79 pages fits across (a letter) but not along.
+    PreflightCase{"spine_text_3_pages", [](CoverRenderDocument &d) { pages(d, 3); addSpineTitle(d); },
+                  {{"low_page_count"}, {"text_crosses_safe_area", spine, kSpineId}, {"spine_too_thin_for_text", spine, kSpineId},
+                   {"kdp_spine_text_page_count", spine, kSpineId}}},
+    PreflightCase{"upright_spine_text_3_pages", [](CoverRenderDocument &d) {
+                      pages(d, 3); addSpineTitle(d);
+                      std::get<CoverTextElement>(d.composition.elements.back()).rotationDegrees = 0; },
+                  {{"low_page_count"}, {"text_crosses_safe_area", spine, kSpineId}, {"spine_too_thin_for_text", spine, kSpineId},
+                   {"kdp_spine_text_page_count", spine, kSpineId}}},
+    PreflightCase{"upright_spine_text_79_pages", [](CoverRenderDocument &d) {
+                      pages(d, 79); addSpineTitle(d);
+                      std::get<CoverTextElement>(d.composition.elements.back()).rotationDegrees = 0; },
+                  {{"text_crosses_safe_area", spine, kSpineId}, {"text_overflow", spine, kSpineId},
+                   {"kdp_spine_text_page_count", spine, kSpineId}}},
     PreflightCase{"spine_text_custom_paper", [](CoverRenderDocument &d) {
                       pages(d, 79); addSpineTitle(d);
                       d.composition.paperPreset = PrintCoverPaperPreset::custom;

@@ -6,16 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 
 namespace brevadine::protocol::testing {
 
-// The exception a task ended with, rethrown as E; a failure when it ended otherwise.
+// The exception a task ended with, rethrown as E; a failure when it ended otherwise. A task known
+// to be long (a call of many megabytes) is given a deadline of its own.
 template<typename E, typename T>
-std::optional<E> failureOf(QCoro::Task<T> task)
+std::optional<E> failureOf(QCoro::Task<T> task, std::chrono::milliseconds deadline = std::chrono::seconds(20))
 {
     try {
-        finish(std::move(task));
+        finish(std::move(task), deadline);
         ADD_FAILURE() << "the task succeeded";
     } catch (const E &error) {
         return error;

@@ -54,7 +54,7 @@ bool isOrderedList(const Node &node)
     return list && list->value() == Json("ordered");
 }
 
-std::optional<int> headerLevel(const Style &style)
+std::optional<int> lineStackHeaderLevel(const Style &style)
 {
     const Attribute *header = style.attribute(keys::header);
     if (!header || !header->value().is_number())
@@ -64,11 +64,11 @@ std::optional<int> headerLevel(const Style &style)
     return level >= 1 && level <= 6 ? std::optional(level) : std::nullopt;
 }
 
-const std::optional<DefaultTextBlockStyle> *headerStyle(const DefaultStyles &styles, const Style &style)
+const std::optional<DefaultTextBlockStyle> *lineStackHeaderStyle(const DefaultStyles &styles, const Style &style)
 {
     const std::optional<DefaultTextBlockStyle> *headers[] = {&styles.header1, &styles.header2, &styles.header3,
                                                              &styles.header4, &styles.header5, &styles.header6};
-    const std::optional<int> level = headerLevel(style);
+    const std::optional<int> level = lineStackHeaderLevel(style);
     return level && *headers[*level - 1] ? headers[*level - 1] : nullptr;
 }
 
@@ -112,7 +112,7 @@ EditableTextLineConfig LineStack::lineConfig(const Line &line) const
     config.selection = m_editor.selection();
     config.hasFocus = m_editor.hasFocus();
     config.indentWidth = {};
-    if (const auto *header = headerStyle(styles, line.style())) {
+    if (const auto *header = lineStackHeaderStyle(styles, line.style())) {
         config.verticalSpacing = (*header)->verticalSpacing;
         config.decoration = (*header)->decoration;
     } else {
