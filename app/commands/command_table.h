@@ -5,7 +5,7 @@
 
 #include "app/providers/provider_container.h"
 #include "app/theme/brevadine_colors.h"
-#include "app/workspace/workspace_tab.h"
+#include "app/state/workspace_tab.h"
 
 #include <QString>
 #include <QWidget>

@@ -3,7 +3,7 @@
 // drafts. Walks of the project tree in list order; an absent list counts as empty.
 #pragma once
 
-#include "app/workspace/workspace_tab.h"
+#include "app/state/workspace_tab.h"
 #include "protocol/records.h"
 
 #include <optional>

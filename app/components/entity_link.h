@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/research_board/research_board_content.h"
-#include "app/workspace/workspace_tab.h"
+#include "app/state/workspace_tab.h"
 
 #include <QString>
 

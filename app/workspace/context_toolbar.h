@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/providers/providers.h"
-#include "app/workspace/workspace_tab.h"
+#include "app/state/workspace_tab.h"
 
 #include <QPointer>
 #include <QWidget>

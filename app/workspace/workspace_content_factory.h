@@ -9,7 +9,7 @@
 #include "app/providers/providers.h"
 #include "app/components/editor_providers.h"
 #include "app/components/tab_content_message.h"
-#include "app/workspace/workspace_tab.h"
+#include "app/state/workspace_tab.h"
 
 #include <QCoroTask>
 #include <QWidget>

@@ -11,7 +11,7 @@
 #include "app/providers/providers.h"
 #include "app/state/workspace_tabs.h"
 #include "app/workspace/dock_layout.h"
-#include "app/workspace/workspace_tab.h"
+#include "app/state/workspace_tab.h"
 
 #include <QCoroTask>
 #include <QHash>

@@ -3,7 +3,7 @@
 // {"layout": the layout text, "tabs": [each tab, in the order they were opened]}.
 #pragma once
 
-#include "app/workspace/workspace_tab.h"
+#include "app/state/workspace_tab.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,7 +1,7 @@
 // tests/workspace/workspace_tab_test.cpp: tab ids, icons and the stored form of tabs and of a
 // project's workspace.
 #include "app/workspace/workspace_layout_store.h"
-#include "app/workspace/workspace_tab.h"
+#include "app/state/workspace_tab.h"
 #include "tests/support/case_row_printer.h"
 #include "tests/support/qt_printers.h"
 

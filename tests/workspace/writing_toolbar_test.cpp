@@ -13,7 +13,7 @@
 #include "app/writing_panels/writing_right_toolbar.h"
 #include "app/workspace/docking_area.h"
 #include "app/workspace/workspace_content_factory.h"
-#include "app/workspace/workspace_tab.h"
+#include "app/state/workspace_tab.h"
 #include "tests/workspace/controller_fixture.h"
 
 #include <QApplication>

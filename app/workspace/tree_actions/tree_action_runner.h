@@ -7,7 +7,7 @@
 
 #include "app/providers/providers.h"
 #include "app/workspace/tree/tree_menu.h"
-#include "app/workspace/workspace_tab.h"
+#include "app/state/workspace_tab.h"
 
 #include <QCoroTask>
 #include <QObject>

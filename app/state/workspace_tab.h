@@ -1,4 +1,4 @@
-// app/workspace/workspace_tab.h: one open tab of the workspace: what it shows (its kind and the
+// app/state/workspace_tab.h: one open tab of the workspace: what it shows (its kind and the
 // target's id), the text on it and, for a world entry, the entry's type that picks its icon. The
 // tab's id ("scene:" and the scene's id) is its identity everywhere: the docking layout, the
 // editor registries, the reload counters and live reload all name the tab by it.

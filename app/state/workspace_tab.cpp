@@ -1,5 +1,5 @@
-// app/workspace/workspace_tab.cpp
-#include "app/workspace/workspace_tab.h"
+// app/state/workspace_tab.cpp
+#include "app/state/workspace_tab.h"
 
 #include <stdexcept>
 #include <string_view>
