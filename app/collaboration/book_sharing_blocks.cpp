@@ -1,16 +1,17 @@
 // app/collaboration/book_sharing_blocks.cpp
 #include "app/collaboration/book_sharing_blocks.h"
 
+#include "app/book_details/collaborator_roles.h"
 #include "app/collaboration/collaboration_steps.h"
 #include "app/collaboration/collaboration_texts.h"
 #include "app/collaboration/collaboration_views.h"
+#include "app/components/clear_layout.h"
 #include "app/components/cover_image.h"
 #include "app/components/flow_layout.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/state/navigation_state.h"
 #include "app/state/team_state.h"
-#include "app/book_details/collaborator_roles.h"
 #include "common/icons/icon.h"
 
 #include <QHBoxLayout>

@@ -50,7 +50,5 @@ void setCardLook(QWidget *card, const CollaborationLook &look, std::optional<QCo
 [[nodiscard]] QPushButton *outlinedButton(const QString &text, const QString &icon, const QColor &color);
 [[nodiscard]] QPushButton *filledButton(const QString &text, const QColor &color, const QString &icon = {});
 [[nodiscard]] QPushButton *flatButton(const QString &text, const QColor &color);
-// Removes and deletes everything a layout holds.
-void clearLayout(QLayout *layout);
 
 } // namespace brevadine::app

@@ -3,6 +3,7 @@
 
 #include "app/collaboration/collaboration_steps.h"
 #include "app/collaboration/collaboration_views.h"
+#include "app/components/clear_layout.h"
 #include "app/components/snack_bar.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/dialog_style.h"

@@ -3,12 +3,13 @@
 
 #include "app/collaboration/collaboration_steps.h"
 #include "app/collaboration/collaboration_texts.h"
-#include "app/profile/team_choices.h"
 #include "app/collaboration/collaboration_views.h"
 #include "app/collaboration/team_dialogs.h"
 #include "app/collaboration/team_projects_list.h"
+#include "app/components/clear_layout.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/dialog_style.h"
+#include "app/profile/team_choices.h"
 #include "app/state/team_state.h"
 #include "common/icons/icon.h"
 

@@ -3,6 +3,7 @@
 
 #include "app/collaboration/collaboration_texts.h"
 #include "app/collaboration/collaboration_views.h"
+#include "app/components/clear_layout.h"
 #include "app/components/press_keys.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/dialogs/task_details_dialog.h"

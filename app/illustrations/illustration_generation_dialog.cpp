@@ -2,6 +2,7 @@
 #include "app/illustrations/illustration_generation_dialog.h"
 
 #include "app/collaboration/collaboration_views.h"
+#include "app/components/clear_layout.h"
 #include "app/illustrations/illustration_picture.h"
 #include "app/illustrations/reference_chips.h"
 #include "app/screens/startup_screens.h"

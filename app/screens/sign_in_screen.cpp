@@ -4,13 +4,13 @@
 #include "app/components/snack_bar.h"
 #include "app/components/view_helpers.h"
 #include "app/components/window_controls.h"
+#include "app/components/window_drag_areas.h"
+#include "app/platform/app_config.h"
 #include "app/providers/provider_container.h"
 #include "app/screens/branding_panel.h"
 #include "app/screens/force_password_change_dialog.h"
 #include "app/screens/sign_in_form.h"
 #include "app/screens/startup_screens.h"
-#include "app/platform/app_config.h"
-#include "app/shell/shell_window.h"
 #include "app/state/author_profile_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "protocol/auth/session_manager.h"
@@ -66,7 +66,7 @@ SignInScreen::SignInScreen(ProviderContainer &container, protocol::Client &clien
     row->addWidget(m_panel, 0);
     // Made after the form, so that Tab reaches the window buttons after the form's fields.
     m_controls = new WindowControls(m_formRow);
-    ShellWindow::markDragArea(m_formRow);
+    markWindowDragArea(m_formRow);
     m_branding->setProperty("brevadineDragArea", true);
 
     auto *checking = new QVBoxLayout(m_checkingView);

@@ -1,6 +1,7 @@
 // app/settings/backup_settings_card.cpp
 #include "app/settings/backup_settings_card.h"
 
+#include "app/components/clear_layout.h"
 #include "app/components/snack_bar.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/dialog_style.h"
@@ -75,15 +76,6 @@ QPushButton *textButton(const QString &text, const QColor &color, QWidget *paren
                                          "QPushButton:disabled { color: #BDBECF; }")
                               .arg(color.name()));
     return button;
-}
-
-void clearLayout(QVBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
 }
 
 // A failure of the device's own flow reads "Exception: " and its message; a call's, as notices say it.

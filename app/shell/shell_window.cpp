@@ -1,6 +1,7 @@
 // app/shell/shell_window.cpp
 #include "app/shell/shell_window.h"
 
+#include "app/components/window_drag_areas.h"
 #include "app/theme/brevadine_palette.h"
 
 #include <QAbstractButton>
@@ -13,23 +14,6 @@
 
 namespace brevadine::app {
 namespace {
-
-const char *const kDragAreaProperty = "brevadineDragArea";
-const char *const kControlProperty = "brevadineControl";
-
-bool insideDragArea(QWidget *widget)
-{
-    for (QWidget *w = widget; w; w = w->parentWidget()) {
-        if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
-            || w->property(kControlProperty).toBool())
-            return false;   // the controls in a bar keep their own clicks
-        if (w->property(kDragAreaProperty).toBool())
-            return true;
-        if (w->isWindow())
-            return false;
-    }
-    return false;
-}
 
 Qt::CursorShape cursorFor(Qt::Edges edges)
 {
@@ -74,16 +58,6 @@ void ShellWindow::setBase(const QColor &base)
     setStyleSheet(QStringLiteral("QMainWindow { background: %1; }").arg(base.name()));
 }
 
-void ShellWindow::markDragArea(QWidget *area)
-{
-    area->setProperty(kDragAreaProperty, true);
-}
-
-void ShellWindow::markControl(QWidget *control)
-{
-    control->setProperty(kControlProperty, true);
-}
-
 Qt::Edges ShellWindow::edgesAt(const QPoint &point) const
 {
     if (isMaximized() || isFullScreen())
@@ -118,11 +92,11 @@ bool ShellWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
-        && insideDragArea(widget) && windowHandle()) {
+        && insideWindowDragArea(widget) && windowHandle()) {
         windowHandle()->startSystemMove();
         return true;
     }
-    if (event->type() == QEvent::MouseButtonDblClick && insideDragArea(widget)) {
+    if (event->type() == QEvent::MouseButtonDblClick && insideWindowDragArea(widget)) {
         isMaximized() ? showNormal() : showMaximized();
         return true;
     }

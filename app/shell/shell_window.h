@@ -1,5 +1,6 @@
 // app/shell/shell_window.h: the one frameless window. The system draws no frame, so the window
-// moves by any widget marked as a drag area (the top bars) and resizes by a thin edge of its own.
+// moves by any widget marked as a drag area (app/components/window_drag_areas.h) and resizes by a
+// thin edge of its own.
 #pragma once
 
 #include <QMainWindow>
@@ -21,12 +22,6 @@ public:
     // base, as the colour scheme editor's preview draws the window.
     void setBase(const QColor &base);
     [[nodiscard]] QWidget *content() const { return m_content; }
-
-    // A press on the area (not on a button or field in it) moves the window; a double click
-    // maximises or restores it.
-    static void markDragArea(QWidget *area);
-    // A control inside a drag area that keeps its own clicks, as buttons and fields do.
-    static void markControl(QWidget *control);
 
     // The edges a point of the window lies on; none inside the content or while maximised.
     [[nodiscard]] Qt::Edges edgesAt(const QPoint &point) const;

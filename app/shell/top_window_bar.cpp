@@ -1,17 +1,17 @@
 // app/shell/top_window_bar.cpp
 #include "app/shell/top_window_bar.h"
 
+#include "app/components/rail_items.h"
 #include "app/components/window_controls.h"
+#include "app/components/window_drag_areas.h"
 #include "app/local/connectivity.h"
 #include "app/local/write_queue.h"
 #include "app/platform/asset_paths.h"
 #include "app/shell/help_button.h"
 #include "app/shell/notification_icon.h"
 #include "app/shell/project_selector.h"
-#include "app/components/rail_items.h"
 #include "app/shell/refresh_button.h"
 #include "app/shell/search_bar.h"
-#include "app/shell/shell_window.h"
 #include "app/state/cache_warming.h"
 #include "app/state/discussion_poll.h"
 #include "app/state/notification_state.h"
@@ -218,8 +218,8 @@ TopWindowBar::TopWindowBar(ProviderContainer &container, QWidget *parent)
     setObjectName(QStringLiteral("topWindowBar"));
     const double s = uiScaleFactor(container.read(uiScaleProvider));
     setFixedHeight(int(std::lround(44 * s)));
-    ShellWindow::markDragArea(this);   // a press moves the window, a double click maximises or restores it
-    ShellWindow::markControl(m_search);
+    markWindowDragArea(this);   // a press moves the window, a double click maximises or restores it
+    markWindowControl(m_search);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(int(std::lround(8 * s)), 0, 0, 0);

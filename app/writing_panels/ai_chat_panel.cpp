@@ -7,15 +7,16 @@
 #include "app/ai/local_llm_service.h"
 #include "app/ai/local_model_keys.h"
 #include "app/components/bottom_sheet.h"
+#include "app/components/clear_layout.h"
 #include "app/screens/startup_screens.h"
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
 #include "app/state/world_state.h"
+#include "app/writing_aids/ai_prompts.h"
 #include "app/writing_panels/ai_assist_panel.h"
 #include "app/writing_panels/ai_panel_parts.h"
 #include "app/writing_panels/panel_cards.h"
 #include "app/writing_panels/panel_text.h"
-#include "app/writing_aids/ai_prompts.h"
 #include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/client/client.h"
@@ -51,18 +52,6 @@ constexpr Argb kSheetBackground = 0xFF181B34;
 QString aiChatPanelHex(const QColor &color)
 {
     return color.name(QColor::HexArgb);
-}
-
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();   // it may be the sender of the signal being handled
-        }
-        delete item;
-    }
 }
 
 QLabel *mutedLabel(const QString &text, QWidget *parent)
