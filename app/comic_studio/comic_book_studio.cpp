@@ -9,18 +9,18 @@
 #include "app/comic_studio/comic_panel_list.h"
 #include "app/comic_studio/comic_reading_order_panel.h"
 #include "app/comic_studio/comic_studio_toolbar.h"
+#include "app/components/tab_content_message.h"
 #include "app/components/view_helpers.h"
 #include "app/export/image_download.h"
 #include "app/illustrations/illustration_asset_browser.h"
 #include "app/picture_studio/picture_book_images.h"
 #include "app/state/creative_state.h"
+#include "app/state/tab_host.h"
 #include "app/state/visual_books.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
-#include "app/components/tab_content_message.h"
 #include "app/writing_panels/creative_goals_panel.h"
 #include "app/writing_panels/editor_right_toolbar.h"
-#include "app/workspace/workspace_controller.h"
 #include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
 
@@ -81,7 +81,7 @@ CreativeProgressTarget progressTarget(const Uuid &documentId)
 
 // ---- the loaded studio
 
-LoadedComicBookStudio::LoadedComicBookStudio(ProviderContainer &container, QPointer<WorkspaceController> workspace, QString tabId,
+LoadedComicBookStudio::LoadedComicBookStudio(ProviderContainer &container, QPointer<TabHost> workspace, QString tabId,
                                              const ComicBookDocument &document, const ComicSpreads &spreads, QWidget *parent,
                                              std::chrono::milliseconds saveDelay)
     : QWidget(parent), m_container(container), m_workspace(std::move(workspace)), m_tabId(std::move(tabId)),
@@ -368,7 +368,7 @@ void LoadedComicBookStudio::refresh()
 
 // ---- the entry view
 
-ComicBookStudio::ComicBookStudio(ProviderContainer &container, QPointer<WorkspaceController> workspace, QString tabId, Uuid documentId,
+ComicBookStudio::ComicBookStudio(ProviderContainer &container, QPointer<TabHost> workspace, QString tabId, Uuid documentId,
                                  QWidget *parent)
     : QWidget(parent), m_container(container), m_workspace(std::move(workspace)), m_tabId(std::move(tabId)), m_documentId(documentId)
 {

@@ -5,9 +5,9 @@
 // closing the tab or the window waits for them, and asks first when a save conflict is pending.
 #pragma once
 
+#include "app/comic_studio/comic_studio_state.h"
 #include "app/providers/providers.h"
 #include "app/state/workspace_tabs.h"
-#include "app/comic_studio/comic_studio_state.h"
 #include "protocol/values/uuid.h"
 
 #include <QPointer>
@@ -31,13 +31,13 @@ class EditorRightToolbar;
 class IllustrationAssetBrowser;
 class PictureBookImages;
 class TabContentMessage;
-class WorkspaceController;
+class TabHost;
 
 class LoadedComicBookStudio : public QWidget, public WorkspaceDirtyAware
 {
     Q_OBJECT
 public:
-    LoadedComicBookStudio(ProviderContainer &container, QPointer<WorkspaceController> workspace, QString tabId,
+    LoadedComicBookStudio(ProviderContainer &container, QPointer<TabHost> workspace, QString tabId,
                           const protocol::ComicBookDocument &document, const ComicSpreads &spreads, QWidget *parent = nullptr,
                           std::chrono::milliseconds saveDelay = ComicAutosave::kDelay);
     ~LoadedComicBookStudio() override;
@@ -74,7 +74,7 @@ private:
     void refreshArt();
 
     ProviderContainer &m_container;
-    QPointer<WorkspaceController> m_workspace;
+    QPointer<TabHost> m_workspace;
     QString m_tabId;
     ComicStudioState *m_state;
     PictureBookImages *m_images;   // the project's illustrations, fetched once for the whole studio
@@ -109,7 +109,7 @@ class ComicBookStudio : public QWidget
 {
     Q_OBJECT
 public:
-    ComicBookStudio(ProviderContainer &container, QPointer<WorkspaceController> workspace, QString tabId, protocol::Uuid documentId,
+    ComicBookStudio(ProviderContainer &container, QPointer<TabHost> workspace, QString tabId, protocol::Uuid documentId,
                     QWidget *parent = nullptr);
 
     [[nodiscard]] LoadedComicBookStudio *loaded() const { return m_loaded; }
@@ -120,7 +120,7 @@ private:
     void showMessage(const QString &text);   // empty: the progress indicator
 
     ProviderContainer &m_container;
-    QPointer<WorkspaceController> m_workspace;
+    QPointer<TabHost> m_workspace;
     QString m_tabId;
     protocol::Uuid m_documentId;
     TabContentMessage *m_message = nullptr;

@@ -4,8 +4,8 @@
 #include "app/state/planning_items.h"
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
+#include "app/state/tab_host.h"
 #include "app/state/world_state.h"
-#include "app/workspace/workspace_controller.h"
 
 namespace brevadine::app {
 
@@ -39,7 +39,7 @@ std::optional<WorkspaceTab> entityLinkTab(const std::optional<QString> &kind, co
     return WorkspaceTab(*tabKind, id->toLower(), title.value_or(QObject::tr("Untitled")), type);
 }
 
-bool openEntityLink(WorkspaceController &controller, const std::optional<QString> &kind, const std::optional<QString> &id,
+bool openEntityLink(TabHost &controller, const std::optional<QString> &kind, const std::optional<QString> &id,
                     const std::optional<QString> &title, const std::optional<QString> &worldNodeType)
 {
     const std::optional<WorkspaceTab> tab = entityLinkTab(kind, id, title, worldNodeType);

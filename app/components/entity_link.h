@@ -13,7 +13,7 @@
 namespace brevadine::app {
 
 class ProviderContainer;
-class WorkspaceController;
+class TabHost;
 
 struct EntityLinkTarget
 {
@@ -36,7 +36,7 @@ struct EntityLinkTarget
                                                         const std::optional<QString> &title,
                                                         const std::optional<QString> &worldNodeType);
 // Opens that tab (focusing it when it is open); false when the link cannot be opened.
-bool openEntityLink(WorkspaceController &controller, const std::optional<QString> &kind, const std::optional<QString> &id,
+bool openEntityLink(TabHost &controller, const std::optional<QString> &kind, const std::optional<QString> &id,
                     const std::optional<QString> &title, const std::optional<QString> &worldNodeType);
 
 // Writes the current title of each linked item found in the loaded project into its board

@@ -1,22 +1,22 @@
 // app/mind_map/mind_map_editor.cpp
 #include "app/mind_map/mind_map_editor.h"
 
+#include "app/components/canvas_tab_header.h"
+#include "app/components/entity_link.h"
 #include "app/components/snack_bar.h"
-#include "app/components/view_helpers.h"
 #include "app/components/thumbnail_service.h"
+#include "app/components/view_helpers.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/entity_link_picker.h"
 #include "app/dialogs/rename_dialogs.h"
 #include "app/export/export_services.h"
 #include "app/local/clock_provider.h"
 #include "app/mind_map/mind_map_mermaid.h"
+#include "app/mind_map/mind_map_widget.h"
 #include "app/state/canvas_auto_save.h"
 #include "app/state/planning_items.h"
-#include "app/components/canvas_tab_header.h"
+#include "app/state/tab_host.h"
 #include "app/theme/brevadine_colors.h"
-#include "app/components/entity_link.h"
-#include "app/mind_map/mind_map_widget.h"
-#include "app/workspace/workspace_controller.h"
 #include "protocol/client/notice_text.h"
 
 #include <QCheckBox>
@@ -48,7 +48,7 @@ QString errorOf(const std::exception_ptr &error)
 
 } // namespace
 
-MindMapEditor::MindMapEditor(ProviderContainer &container, WorkspaceController *workspace, protocol::MindMap mindMap,
+MindMapEditor::MindMapEditor(ProviderContainer &container, TabHost *workspace, protocol::MindMap mindMap,
                              std::function<void()> onDeleted, QString tabId, QWidget *parent)
     : QWidget(parent), m_container(container), m_workspace(workspace), m_map(std::move(mindMap)), m_onDeleted(std::move(onDeleted)),
       m_tabId(std::move(tabId)),

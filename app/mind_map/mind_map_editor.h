@@ -5,10 +5,10 @@
 // branch into a note, opens linked items, and renames and deletes the map.
 #pragma once
 
+#include "app/components/canvas_saves.h"
 #include "app/mind_map/mind_map_content.h"
 #include "app/providers/providers.h"
 #include "app/state/workspace_tabs.h"
-#include "app/components/canvas_saves.h"
 #include "protocol/records.h"
 
 #include <QCoroTask>
@@ -24,13 +24,13 @@ namespace brevadine::app {
 
 class CanvasTabHeader;
 class MindMapWidget;
-class WorkspaceController;
+class TabHost;
 
 class MindMapEditor : public QWidget, public WorkspaceDirtyAware
 {
     Q_OBJECT
 public:
-    MindMapEditor(ProviderContainer &container, WorkspaceController *workspace, protocol::MindMap mindMap, std::function<void()> onDeleted,
+    MindMapEditor(ProviderContainer &container, TabHost *workspace, protocol::MindMap mindMap, std::function<void()> onDeleted,
                   QString tabId, QWidget *parent = nullptr);
     ~MindMapEditor() override;
 
@@ -69,7 +69,7 @@ private:
     void showNotice(const QString &text);
 
     ProviderContainer &m_container;
-    QPointer<WorkspaceController> m_workspace;
+    QPointer<TabHost> m_workspace;
     protocol::MindMap m_map;
     std::function<void()> m_onDeleted;
     QString m_tabId;

@@ -1,6 +1,7 @@
 // app/notes/note_editor.cpp
 #include "app/notes/note_editor.h"
 
+#include "app/components/editor_providers.h"
 #include "app/components/manuscript/rich_document_parser.h"
 #include "app/components/serial_saves.h"
 #include "app/components/thumbnail_service.h"
@@ -8,11 +9,10 @@
 #include "app/spell_check/spell_checked_rich_editor.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/planning_items.h"
+#include "app/state/tab_host.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/brevadine_theme.h"
-#include "app/components/editor_providers.h"
-#include "app/workspace/workspace_controller.h"
 #include "common/icons/icon.h"
 #include "richtext/controller/rich_controller.h"
 #include "richtext/document/stored_format.h"
@@ -47,7 +47,7 @@ QCoro::Task<> writeNote(ProviderContainer *container, Note record, std::function
 
 } // namespace
 
-NoteEditor::NoteEditor(ProviderContainer &container, WorkspaceController *workspace, Note note, QString tabId, QWidget *parent)
+NoteEditor::NoteEditor(ProviderContainer &container, TabHost *workspace, Note note, QString tabId, QWidget *parent)
     : QWidget(parent), m_container(container), m_workspace(workspace), m_note(std::move(note)), m_tabId(std::move(tabId)),
       // Stored text that is no Delta opens as its plain words; the first save stores it as a Delta.
       m_controller(std::make_unique<richtext::RichController>(

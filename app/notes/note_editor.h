@@ -28,7 +28,7 @@ namespace brevadine::app {
 class ProgressRing;
 class SerialSaves;
 class SpellCheckedRichEditor;
-class WorkspaceController;
+class TabHost;
 
 class NoteEditor : public QWidget, public WorkspaceDirtyAware
 {
@@ -36,7 +36,7 @@ class NoteEditor : public QWidget, public WorkspaceDirtyAware
 public:
     enum class SaveStatus { saved, unsaved, saving };
 
-    NoteEditor(ProviderContainer &container, WorkspaceController *workspace, protocol::Note note, QString tabId, QWidget *parent = nullptr);
+    NoteEditor(ProviderContainer &container, TabHost *workspace, protocol::Note note, QString tabId, QWidget *parent = nullptr);
     ~NoteEditor() override;
 
     // A newer record of the note: its name and thumbnail path are taken, the page keeps its words.
@@ -64,7 +64,7 @@ private:
     void setStatus(SaveStatus status);
 
     ProviderContainer &m_container;
-    QPointer<WorkspaceController> m_workspace;
+    QPointer<TabHost> m_workspace;
     protocol::Note m_note;
     QString m_tabId;
     std::unique_ptr<richtext::RichController> m_controller;

@@ -3,8 +3,8 @@
 
 #include "app/picture_studio/loaded_picture_book_studio.h"
 #include "app/screens/startup_screens.h"
+#include "app/state/tab_host.h"
 #include "app/state/visual_books.h"
-#include "app/workspace/workspace_controller.h"
 #include "protocol/client/notice_text.h"
 
 #include <QLabel>
@@ -25,9 +25,9 @@ public:
     }
 };
 
-PictureBookStudio::PictureBookStudio(ProviderContainer &container, WorkspaceController *workspace, QString tabId, protocol::Uuid documentId,
-                                     QWidget *parent)
-    : QWidget(parent), m_container(container), m_workspace(workspace), m_tabId(std::move(tabId)), m_documentId(documentId),
+PictureBookStudio::PictureBookStudio(ProviderContainer &container, TabHost *workspace, PictureBookPageSelection *pageSelection,
+                                     QString tabId, protocol::Uuid documentId, QWidget *parent)
+    : QWidget(parent), m_container(container), m_workspace(workspace), m_pageSelection(pageSelection), m_tabId(std::move(tabId)), m_documentId(documentId),
       m_stack(new QStackedLayout(this)), m_loading(new QWidget(this)), m_error(new LoadError(this))
 {
     setObjectName(QStringLiteral("pictureBookTab"));
@@ -100,7 +100,7 @@ void PictureBookStudio::refresh()
         m_loaded->setAssets(*assets.valueOrNull());
         return;
     }
-    m_loaded = new LoadedPictureBookStudio(m_container, m_workspace ? m_workspace->pictureBookPageSelectionFor(m_documentId) : nullptr, **book,
+    m_loaded = new LoadedPictureBookStudio(m_container, m_pageSelection, **book,
                                            *spreads.valueOrNull(), *assets.valueOrNull(), this);
     m_stack->addWidget(m_loaded);
     m_stack->setCurrentWidget(m_loaded);

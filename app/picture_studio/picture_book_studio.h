@@ -16,15 +16,16 @@ class QStackedLayout;
 namespace brevadine::app {
 
 class LoadedPictureBookStudio;
-class WorkspaceController;
+class PictureBookPageSelection;
+class TabHost;
 
 class PictureBookStudio : public QWidget, public WorkspaceDirtyAware
 {
     Q_OBJECT
 public:
-    // Without a controller (the studio's own tests) the page selection is none.
-    PictureBookStudio(ProviderContainer &container, WorkspaceController *workspace, QString tabId, protocol::Uuid documentId,
-                      QWidget *parent = nullptr);
+    // The page selection is the one the tree shares with the studio; none in the studio's own tests.
+    PictureBookStudio(ProviderContainer &container, TabHost *workspace, PictureBookPageSelection *pageSelection, QString tabId,
+                      protocol::Uuid documentId, QWidget *parent = nullptr);
     ~PictureBookStudio() override;
 
     [[nodiscard]] LoadedPictureBookStudio *loaded() const { return m_loaded; }
@@ -41,7 +42,8 @@ private:
     void showMessage(const QString &text);
 
     ProviderContainer &m_container;
-    WorkspaceController *m_workspace;
+    TabHost *m_workspace;
+    PictureBookPageSelection *m_pageSelection;
     QString m_tabId;
     protocol::Uuid m_documentId;
     QStackedLayout *m_stack;

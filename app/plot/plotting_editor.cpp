@@ -4,16 +4,16 @@
 
 #include "app/components/snack_bar.h"
 #include "app/dialogs/edit_plot_scene_dialog.h"
-#include "app/state/preference_store.h"
-#include "app/theme/appearance_state.h"
-#include "app/theme/brevadine_theme.h"
-#include "app/theme/theme_fonts.h"
 #include "app/plot/beat_grid_view.h"
 #include "app/plot/canvas_view.h"
 #include "app/plot/outline_view.h"
 #include "app/plot/plot_corkboard.h"
 #include "app/plot/scene_inspector.h"
-#include "app/workspace/workspace_controller.h"
+#include "app/state/preference_store.h"
+#include "app/state/tab_host.h"
+#include "app/theme/appearance_state.h"
+#include "app/theme/brevadine_theme.h"
+#include "app/theme/theme_fonts.h"
 #include "common/icons/icon.h"
 
 #include <QHBoxLayout>
@@ -179,7 +179,7 @@ PlottingView PlottingEditor::viewFromName(const QString &name)
     return PlottingView::corkboard;
 }
 
-PlottingEditor::PlottingEditor(ProviderContainer &container, WorkspaceController *workspace, protocol::Uuid projectId, protocol::Plot plot,
+PlottingEditor::PlottingEditor(ProviderContainer &container, TabHost *workspace, protocol::Uuid projectId, protocol::Plot plot,
                                std::function<void()> onDeleted, QString tabId, QWidget *parent)
     : QWidget(parent), m_container(container), m_workspace(workspace), m_projectId(projectId), m_plot(std::move(plot)),
       m_onDeleted(std::move(onDeleted)), m_tabId(std::move(tabId)), m_template(templateFromString(m_plot.structureTemplate))

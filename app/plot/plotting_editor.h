@@ -7,11 +7,11 @@
 // still completes.
 #pragma once
 
-#include "app/providers/providers.h"
-#include "app/state/workspace_tabs.h"
 #include "app/plot/plot_outline.h"
 #include "app/plot/plot_structure.h"
 #include "app/plot/plot_view_inputs.h"
+#include "app/providers/providers.h"
+#include "app/state/workspace_tabs.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -36,7 +36,7 @@ class MenuButton;
 class OutlineView;
 class PlotCorkboard;
 class SceneInspectorPanel;
-class WorkspaceController;
+class TabHost;
 
 // The value's name is what is stored as the last view.
 enum class PlottingView { corkboard, outline, grid, canvas };
@@ -47,7 +47,7 @@ class PlottingEditor : public QWidget, public WorkspaceDirtyAware
 public:
     static inline const QString kLastViewKey = QStringLiteral("plotting_last_view");
 
-    PlottingEditor(ProviderContainer &container, WorkspaceController *workspace, protocol::Uuid projectId, protocol::Plot plot,
+    PlottingEditor(ProviderContainer &container, TabHost *workspace, protocol::Uuid projectId, protocol::Plot plot,
                    std::function<void()> onDeleted, QString tabId, QWidget *parent = nullptr);
     ~PlottingEditor() override;
 
@@ -130,7 +130,7 @@ private:
     void saveThumbnail();
 
     ProviderContainer &m_container;
-    QPointer<WorkspaceController> m_workspace;
+    QPointer<TabHost> m_workspace;
     protocol::Uuid m_projectId;
     protocol::Plot m_plot;
     std::function<void()> m_onDeleted;

@@ -1,11 +1,11 @@
 // app/plot_grid/corkboard_view.cpp
 #include "app/plot_grid/corkboard_view.h"
 
-#include "app/state/project_state.h"
+#include "app/components/tab_content_message.h"
 #include "app/plot_grid/board_rules.h"
 #include "app/plot_grid/scene_card.h"
-#include "app/components/tab_content_message.h"
-#include "app/workspace/workspace_controller.h"
+#include "app/state/project_state.h"
+#include "app/state/tab_host.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/client/notice_text.h"
 #include "richtext/toolbar/flow_layout.h"
@@ -43,7 +43,7 @@ QLabel *label(const QString &text, int pixels, QRgb color, bool bold = false, bo
 
 } // namespace
 
-CorkboardView::CorkboardView(ProviderContainer &container, WorkspaceController *controller, protocol::Uuid draftId, QWidget *parent)
+CorkboardView::CorkboardView(ProviderContainer &container, TabHost *controller, protocol::Uuid draftId, QWidget *parent)
     : QWidget(parent), m_container(container), m_controller(controller), m_draftId(draftId)
 {
     setObjectName(QStringLiteral("corkboardView"));

@@ -16,13 +16,13 @@ class QStackedLayout;
 namespace brevadine::app {
 
 class SceneCard;
-class WorkspaceController;
+class TabHost;
 
 class CorkboardView : public QWidget
 {
     Q_OBJECT
 public:
-    CorkboardView(ProviderContainer &container, WorkspaceController *controller, protocol::Uuid draftId, QWidget *parent = nullptr);
+    CorkboardView(ProviderContainer &container, TabHost *controller, protocol::Uuid draftId, QWidget *parent = nullptr);
     ~CorkboardView() override;
 
     // The card of the scene on the board now; null when there is none.
@@ -38,7 +38,7 @@ private:
     [[nodiscard]] QWidget *chapterSection(const protocol::Chapter &chapter, QHash<protocol::Uuid, QPointer<SceneCard>> &cards);
 
     ProviderContainer &m_container;
-    QPointer<WorkspaceController> m_controller;
+    QPointer<TabHost> m_controller;
     protocol::Uuid m_draftId;
     QStackedLayout *m_stack;
     QWidget *m_shown = nullptr;

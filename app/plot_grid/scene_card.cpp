@@ -3,12 +3,12 @@
 
 #include "app/components/snack_bar.h"
 #include "app/dialogs/brevadine_dialog.h"
+#include "app/plot_grid/board_buttons.h"
+#include "app/plot_grid/scene_status.h"
 #include "app/screens/startup_screens.h"
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
-#include "app/plot_grid/board_buttons.h"
-#include "app/plot_grid/scene_status.h"
-#include "app/workspace/workspace_controller.h"
+#include "app/state/tab_host.h"
 #include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/client/notice_text.h"
@@ -150,7 +150,7 @@ private:
 
 } // namespace
 
-SceneCard::SceneCard(ProviderContainer &container, WorkspaceController *controller, protocol::Scene scene, protocol::Uuid draftId,
+SceneCard::SceneCard(ProviderContainer &container, TabHost *controller, protocol::Scene scene, protocol::Uuid draftId,
                      QWidget *parent)
     : QWidget(parent), m_container(container), m_controller(controller), m_scene(std::move(scene)), m_draftId(draftId),
       m_shownStatus(m_scene.status)

@@ -20,7 +20,7 @@ namespace brevadine::app {
 
 class DialogButton;
 class ProviderContainer;
-class WorkspaceController;
+class TabHost;
 
 class SceneCard : public QWidget
 {
@@ -28,7 +28,7 @@ class SceneCard : public QWidget
 public:
     static constexpr int kWidth = 260;
 
-    SceneCard(ProviderContainer &container, WorkspaceController *controller, protocol::Scene scene, protocol::Uuid draftId,
+    SceneCard(ProviderContainer &container, TabHost *controller, protocol::Scene scene, protocol::Uuid draftId,
               QWidget *parent = nullptr);
 
     // The scene as reloaded; the edit and its text stay.
@@ -54,7 +54,7 @@ private:
     [[nodiscard]] QString shownSummary() const;
 
     ProviderContainer &m_container;
-    QPointer<WorkspaceController> m_controller;
+    QPointer<TabHost> m_controller;
     protocol::Scene m_scene;
     protocol::Uuid m_draftId;
     bool m_editing = false;

@@ -1,22 +1,22 @@
 // app/research_board/research_board_editor.cpp
 #include "app/research_board/research_board_editor.h"
 
+#include "app/components/canvas_tab_header.h"
 #include "app/components/snack_bar.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/entity_link_picker.h"
 #include "app/dialogs/rename_dialogs.h"
 #include "app/local/clock_provider.h"
-#include "app/state/action_support.h"
-#include "app/state/canvas_auto_save.h"
-#include "app/state/planning_items.h"
-#include "app/components/canvas_tab_header.h"
-#include "app/theme/appearance_state.h"
-#include "app/theme/brevadine_colors.h"
-#include "app/theme/brevadine_theme.h"
 #include "app/research_board/board_pictures.h"
 #include "app/research_board/board_surface.h"
 #include "app/research_board/research_board_canvas.h"
-#include "app/workspace/workspace_controller.h"
+#include "app/state/action_support.h"
+#include "app/state/canvas_auto_save.h"
+#include "app/state/planning_items.h"
+#include "app/state/tab_host.h"
+#include "app/theme/appearance_state.h"
+#include "app/theme/brevadine_colors.h"
+#include "app/theme/brevadine_theme.h"
 #include "common/icons/icon.h"
 #include "protocol/client/client.h"
 #include "protocol/client/notice_text.h"
@@ -56,7 +56,7 @@ bool isTextField(const QWidget *widget)
 
 } // namespace
 
-ResearchBoardEditor::ResearchBoardEditor(ProviderContainer &container, WorkspaceController *workspace, protocol::ResearchBoard board,
+ResearchBoardEditor::ResearchBoardEditor(ProviderContainer &container, TabHost *workspace, protocol::ResearchBoard board,
                                          std::function<void()> onDeleted, QString tabId, QWidget *parent)
     : QWidget(parent), m_container(container), m_workspace(workspace), m_board(std::move(board)), m_onDeleted(std::move(onDeleted)),
       m_tabId(std::move(tabId)),

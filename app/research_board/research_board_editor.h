@@ -5,10 +5,10 @@
 // pictures from a file, the clipboard and dropped files, and renames and deletes the board.
 #pragma once
 
-#include "app/research_board/research_board_content.h"
-#include "app/providers/providers.h"
-#include "app/state/workspace_tabs.h"
 #include "app/components/canvas_saves.h"
+#include "app/providers/providers.h"
+#include "app/research_board/research_board_content.h"
+#include "app/state/workspace_tabs.h"
 #include "protocol/records.h"
 
 #include <QCoroTask>
@@ -26,14 +26,14 @@ namespace brevadine::app {
 
 class CanvasTabHeader;
 class ResearchBoardCanvas;
-class WorkspaceController;
+class TabHost;
 struct PickedImage;
 
 class ResearchBoardEditor : public QWidget, public WorkspaceDirtyAware
 {
     Q_OBJECT
 public:
-    ResearchBoardEditor(ProviderContainer &container, WorkspaceController *workspace, protocol::ResearchBoard board,
+    ResearchBoardEditor(ProviderContainer &container, TabHost *workspace, protocol::ResearchBoard board,
                         std::function<void()> onDeleted, QString tabId, QWidget *parent = nullptr);
     ~ResearchBoardEditor() override;
 
@@ -78,7 +78,7 @@ private:
     void showNotice(const QString &text);
 
     ProviderContainer &m_container;
-    QPointer<WorkspaceController> m_workspace;
+    QPointer<TabHost> m_workspace;
     protocol::ResearchBoard m_board;
     std::function<void()> m_onDeleted;
     QString m_tabId;

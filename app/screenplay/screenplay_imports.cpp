@@ -5,7 +5,7 @@
 #include "app/import/fdx_import_dialog.h"
 #include "app/import/file_questions.h"
 #include "app/state/screenplay_actions.h"
-#include "app/workspace/workspace_controller.h"
+#include "app/state/tab_host.h"
 #include "export/screenplay/docx_screenplay_codec.h"
 #include "export/screenplay/fdx_codec.h"
 #include "export/screenplay/fountain_codec.h"
@@ -73,7 +73,7 @@ void tell(const QPointer<QWidget> &view, const QString &text)
         SnackBar::show(view, text, 0xFF30344B, std::chrono::seconds(6));
 }
 
-void openDocument(const QPointer<WorkspaceController> &workspace, const protocol::ScreenplayDocument &document)
+void openDocument(const QPointer<TabHost> &workspace, const protocol::ScreenplayDocument &document)
 {
     if (workspace)
         workspace->openTab(WorkspaceTab(WorkspaceTabKind::screenplayDocument, document.id.toString(), document.title));
@@ -99,7 +99,7 @@ QString importedScriptTitle(ScriptImportKind kind, const QString &fileName)
     return title.trimmed().isEmpty() ? QString::fromLatin1(scriptImportRow(kind).defaultTitle) : title;
 }
 
-QCoro::Task<> importScript(ProviderContainer &container, QPointer<QWidget> view, QPointer<WorkspaceController> workspace,
+QCoro::Task<> importScript(ProviderContainer &container, QPointer<QWidget> view, QPointer<TabHost> workspace,
                            protocol::Uuid projectId, ScriptImportKind kind)
 {
     const ScriptImportRow &row = scriptImportRow(kind);

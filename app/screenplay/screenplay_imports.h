@@ -16,7 +16,7 @@ class QWidget;
 
 namespace brevadine::app {
 
-class WorkspaceController;
+class TabHost;
 
 enum class ScriptImportKind { docx, markdown, fountain, fdx };
 
@@ -34,7 +34,7 @@ struct ScriptImportRow
 
 // Asks for one file, imports it into the project and opens the new document's tab. `view` is
 // the screen that asked: once it is gone, the import stops and tells nothing.
-QCoro::Task<> importScript(ProviderContainer &container, QPointer<QWidget> view, QPointer<WorkspaceController> workspace,
+QCoro::Task<> importScript(ProviderContainer &container, QPointer<QWidget> view, QPointer<TabHost> workspace,
                            protocol::Uuid projectId, ScriptImportKind kind);
 
 } // namespace brevadine::app

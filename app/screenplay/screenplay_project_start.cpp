@@ -2,8 +2,8 @@
 #include "app/screenplay/screenplay_project_start.h"
 
 #include "app/dialogs/screenplay_dialogs.h"
+#include "app/state/tab_host.h"
 #include "app/theme/brevadine_colors.h"
-#include "app/workspace/workspace_controller.h"
 #include "common/icons/icon.h"
 
 #include <QFrame>
@@ -40,7 +40,7 @@ const std::array<StartButton, 6> kButtons{{
 
 } // namespace
 
-ScreenplayProjectStart::ScreenplayProjectStart(ProviderContainer &container, WorkspaceController *workspace, protocol::Uuid projectId,
+ScreenplayProjectStart::ScreenplayProjectStart(ProviderContainer &container, TabHost *workspace, protocol::Uuid projectId,
                                                QWidget *parent)
     : QWidget(parent), m_container(container), m_workspace(workspace), m_projectId(projectId)
 {

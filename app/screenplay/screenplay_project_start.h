@@ -14,13 +14,13 @@ class QPushButton;
 
 namespace brevadine::app {
 
-class WorkspaceController;
+class TabHost;
 
 class ScreenplayProjectStart : public QWidget
 {
     Q_OBJECT
 public:
-    ScreenplayProjectStart(ProviderContainer &container, WorkspaceController *workspace, protocol::Uuid projectId, QWidget *parent = nullptr);
+    ScreenplayProjectStart(ProviderContainer &container, TabHost *workspace, protocol::Uuid projectId, QWidget *parent = nullptr);
 
     [[nodiscard]] const protocol::Uuid &projectId() const { return m_projectId; }
     // By key: "start-new-screenplay", "start-new-season", "import-fdx-screenplay", ...
@@ -34,7 +34,7 @@ private:
     QCoro::Task<> newSeason();
 
     ProviderContainer &m_container;
-    QPointer<WorkspaceController> m_workspace;
+    QPointer<TabHost> m_workspace;
     protocol::Uuid m_projectId;
 };
 

@@ -10,18 +10,18 @@
 #include "app/screenplay/screenplay_preferences.h"
 #include "app/screenplay/screenplay_review_panel.h"
 #include "app/screenplay/screenplay_right_toolbar.h"
+#include "app/screenplay/screenplay_statistics.h"
 #include "app/screenplay/screenplay_title_page_dialog.h"
+#include "app/screenplay/script_editor.h"
+#include "app/screenplay/script_inspector.h"
 #include "app/screenplay/season_board.h"
 #include "app/screenplay/series_bible_panel.h"
-#include "app/screenplay/screenplay_statistics.h"
-#include "app/screenplay/script_inspector.h"
-#include "app/theme/appearance_state.h"
-#include "app/theme/ui_scale.h"
-#include "app/screenplay/script_editor.h"
 #include "app/state/screenplay_actions.h"
 #include "app/state/screenplay_state.h"
+#include "app/state/tab_host.h"
+#include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
-#include "app/workspace/workspace_controller.h"
+#include "app/theme/ui_scale.h"
 #include "export/screenplay/stored_script.h"
 #include "protocol/client/notice_text.h"
 
@@ -37,7 +37,7 @@ namespace brevadine::app {
 
 using protocol::ScreenplayDocument;
 
-ScreenplayWorkspace::ScreenplayWorkspace(ProviderContainer &container, WorkspaceController *workspace, QString tabId,
+ScreenplayWorkspace::ScreenplayWorkspace(ProviderContainer &container, TabHost *workspace, QString tabId,
                                          protocol::Uuid documentId, QWidget *parent)
     : QWidget(parent), m_container(container), m_workspace(workspace), m_tabId(std::move(tabId)), m_documentId(documentId),
       m_saver(std::make_shared<ScreenplaySaver>(container, documentId))

@@ -30,7 +30,7 @@ class ScreenplayRightToolbar;
 class ScriptEditor;
 class ScriptInspector;
 class ScriptOutline;
-class WorkspaceController;
+class TabHost;
 enum class ScreenplayToolbarPanel;
 enum class ScreenplayBeatStatus;
 enum class ScriptImportKind;
@@ -40,7 +40,7 @@ class ScreenplayWorkspace : public QWidget, public WorkspaceDirtyAware
 {
     Q_OBJECT
 public:
-    ScreenplayWorkspace(ProviderContainer &container, WorkspaceController *workspace, QString tabId, protocol::Uuid documentId,
+    ScreenplayWorkspace(ProviderContainer &container, TabHost *workspace, QString tabId, protocol::Uuid documentId,
                         QWidget *parent = nullptr);
     ~ScreenplayWorkspace() override;
 
@@ -99,7 +99,7 @@ private:
     void refreshStoredPanels();
 
     ProviderContainer &m_container;
-    QPointer<WorkspaceController> m_workspace;
+    QPointer<TabHost> m_workspace;
     QString m_tabId;
     protocol::Uuid m_documentId;
     std::shared_ptr<ScreenplaySaver> m_saver;

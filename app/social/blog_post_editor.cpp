@@ -1,15 +1,15 @@
 // app/social/blog_post_editor.cpp
 #include "app/social/blog_post_editor.h"
 
+#include "app/components/editor_providers.h"
 #include "app/components/serial_saves.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/social/blog_post_body.h"
 #include "app/social/social_widgets.h"
 #include "app/spell_check/spell_checked_rich_editor.h"
 #include "app/state/community_state.h"
+#include "app/state/tab_host.h"
 #include "app/theme/brevadine_colors.h"
-#include "app/components/editor_providers.h"
-#include "app/workspace/workspace_controller.h"
 #include "app/world/world_node_tag_editor.h"
 #include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
@@ -54,7 +54,7 @@ QCoro::Task<> writePost(ProviderContainer *container, Uuid postId, QString title
 
 } // namespace
 
-BlogPostEditor::BlogPostEditor(ProviderContainer &container, WorkspaceController *workspace, Uuid postId, QString tabId,
+BlogPostEditor::BlogPostEditor(ProviderContainer &container, TabHost *workspace, Uuid postId, QString tabId,
                                QWidget *parent)
     : QWidget(parent), m_container(container), m_workspace(workspace), m_postId(postId), m_tabId(std::move(tabId)),
       m_controller(std::make_unique<richtext::RichController>(std::make_shared<richtext::Document>(),

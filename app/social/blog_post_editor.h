@@ -27,14 +27,14 @@ namespace brevadine::app {
 class SpinnerButton;
 class SerialSaves;
 class SpellCheckedRichEditor;
-class WorkspaceController;
+class TabHost;
 class WorldNodeTagEditor;
 
 class BlogPostEditor : public QWidget, public WorkspaceDirtyAware
 {
     Q_OBJECT
 public:
-    BlogPostEditor(ProviderContainer &container, WorkspaceController *workspace, protocol::Uuid postId, QString tabId,
+    BlogPostEditor(ProviderContainer &container, TabHost *workspace, protocol::Uuid postId, QString tabId,
                    QWidget *parent = nullptr);
     ~BlogPostEditor() override;
 
@@ -77,7 +77,7 @@ private:
     void refreshControls();
 
     ProviderContainer &m_container;
-    QPointer<WorkspaceController> m_workspace;
+    QPointer<TabHost> m_workspace;
     protocol::Uuid m_postId;
     QString m_tabId;
     std::optional<protocol::BlogPost> m_post;

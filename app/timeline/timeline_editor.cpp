@@ -3,6 +3,7 @@
 #include "app/timeline/timeline_editor.h"
 
 #include "app/components/flow_layout.h"
+#include "app/state/tab_host.h"
 #include "app/state/timeline_normal_form.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
@@ -10,7 +11,6 @@
 #include "app/timeline/timeline_layout.h"
 #include "app/timeline/timeline_painter.h"
 #include "app/timeline/timeline_widget.h"
-#include "app/workspace/workspace_controller.h"
 #include "common/icons/icon.h"
 
 #include <QFontMetrics>
@@ -118,7 +118,7 @@ std::optional<TimelineCoordinate> startOf(const Timeline &timeline, const Timeli
 
 } // namespace
 
-TimelineEditor::TimelineEditor(ProviderContainer &container, WorkspaceController *workspace, protocol::Uuid projectId, Timeline timeline,
+TimelineEditor::TimelineEditor(ProviderContainer &container, TabHost *workspace, protocol::Uuid projectId, Timeline timeline,
                                std::function<void()> onDeleted, QString tabId, QWidget *parent)
     : QWidget(parent), m_container(container), m_workspace(workspace), m_projectId(projectId),
       m_timeline(normalizeTimelineForStudio(timeline)), m_onDeleted(std::move(onDeleted)), m_tabId(std::move(tabId))

@@ -26,7 +26,7 @@ namespace brevadine::app {
 
 class FlowLayout;
 class TimelineWidget;
-class WorkspaceController;
+class TabHost;
 
 class TimelineEditor : public QWidget, public WorkspaceDirtyAware
 {
@@ -34,7 +34,7 @@ class TimelineEditor : public QWidget, public WorkspaceDirtyAware
 public:
     static constexpr double kExportPixelRatio = 2.5;
 
-    TimelineEditor(ProviderContainer &container, WorkspaceController *workspace, protocol::Uuid projectId, protocol::Timeline timeline,
+    TimelineEditor(ProviderContainer &container, TabHost *workspace, protocol::Uuid projectId, protocol::Timeline timeline,
                    std::function<void()> onDeleted, QString tabId, QWidget *parent = nullptr);
     ~TimelineEditor() override;
 
@@ -81,7 +81,7 @@ private:
     void reportError(const std::exception_ptr &error, const QString &action);
 
     ProviderContainer &m_container;
-    QPointer<WorkspaceController> m_workspace;
+    QPointer<TabHost> m_workspace;
     protocol::Uuid m_projectId;
     protocol::Timeline m_timeline;
     std::function<void()> m_onDeleted;

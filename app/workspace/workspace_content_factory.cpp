@@ -1,34 +1,35 @@
 // app/workspace/workspace_content_factory.cpp
-#include "app/notes/note_editor.h"
-#include "app/research_board/research_board_editor.h"
 #include "app/workspace/workspace_content_factory.h"
 
+#include "app/notes/note_editor.h"
+#include "app/research_board/research_board_editor.h"
+
+#include "app/book_details/book_details_view.h"
+#include "app/comic_studio/comic_book_studio.h"
 #include "app/components/manuscript/document_editor.h"
+#include "app/components/tab_content_message.h"
 #include "app/local/swapped_ids.h"
 #include "app/local/write_queue.h"
+#include "app/mind_map/mind_map_editor.h"
+#include "app/picture_studio/picture_book_studio.h"
+#include "app/plot/plotting_editor.h"
+#include "app/plot_grid/corkboard_view.h"
+#include "app/plot_grid/plot_grid_view.h"
 #include "app/screenplay/screenplay_project_start.h"
 #include "app/screenplay/screenplay_workspace.h"
 #include "app/social/blog_post_editor.h"
 #include "app/state/deleted_scene_rescue.h"
 #include "app/state/live_reload.h"
 #include "app/state/local_deletes.h"
-#include "app/state/timeline_state.h"
 #include "app/state/planning_items.h"
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
+#include "app/state/timeline_state.h"
 #include "app/state/workspace_tabs.h"
 #include "app/state/world_state.h"
 #include "app/theme/brevadine_colors.h"
-#include "app/picture_studio/picture_book_studio.h"
-#include "app/plot_grid/corkboard_view.h"
-#include "app/plot_grid/plot_grid_view.h"
-#include "app/book_details/book_details_view.h"
-#include "app/mind_map/mind_map_editor.h"
-#include "app/plot/plotting_editor.h"
-#include "app/components/tab_content_message.h"
-#include "app/workspace/workspace_controller.h"
 #include "app/timeline/timeline_editor.h"
-#include "app/comic_studio/comic_book_studio.h"
+#include "app/workspace/workspace_controller.h"
 #include "app/world/world_node_editor.h"
 #include "protocol/client/notice_text.h"
 #include "richtext/controller/shared_clipboard.h"
@@ -809,8 +810,11 @@ void WorkspaceTabContent::rebuild(std::optional<EditorPlace> resumed)
             view = new TabContentMessage(m_container, tr("Book not found"), this);
         else if (m_tab.kind() == WorkspaceTabKind::comicBook)
             view = new ComicBookStudio(m_container, &m_controller, m_tab.id(), protocol::Uuid::parse(m_tab.targetId()), this);
-        else
-            view = new PictureBookStudio(m_container, &m_controller, m_tab.id(), protocol::Uuid::parse(m_tab.targetId()), this);
+        else {
+            const protocol::Uuid documentId = protocol::Uuid::parse(m_tab.targetId());
+            view = new PictureBookStudio(m_container, &m_controller, m_controller.pictureBookPageSelectionFor(documentId), m_tab.id(),
+                                         documentId, this);
+        }
         break;
     }   // every kind has its view: the compiler warns of one added without
     view->setProperty("contentKey", contentKey());

@@ -1,8 +1,8 @@
 // app/workspace/workspace_controller.cpp
 #include "app/workspace/workspace_controller.h"
 
-#include "app/state/preference_store.h"
 #include "app/picture_studio/picture_book_page_selection.h"
+#include "app/state/preference_store.h"
 #include "app/state/project_state.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_layout_store.h"
@@ -72,7 +72,7 @@ DocumentEditorState *WorkspaceEditorRef::currentState() const
 }
 
 WorkspaceController::WorkspaceController(ProviderContainer &container, QObject *parent)
-    : QObject(parent), m_container(container), m_registry(container.read(workspaceTabRegistryProvider))
+    : TabHost(parent), m_container(container), m_registry(container.read(workspaceTabRegistryProvider))
 {
     m_projectWatch = container.listen(initialLoadProvider, [this](const auto *, const AsyncValue<std::optional<Project>> &project) {
         if (project.hasData())

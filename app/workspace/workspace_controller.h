@@ -9,9 +9,10 @@
 #include "app/components/manuscript/document_editor_ref.h"
 #include "app/local/swapped_ids.h"
 #include "app/providers/providers.h"
+#include "app/state/tab_host.h"
+#include "app/state/workspace_tab.h"
 #include "app/state/workspace_tabs.h"
 #include "app/workspace/dock_layout.h"
-#include "app/state/workspace_tab.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -51,7 +52,7 @@ private:
     QString m_tabId;
 };
 
-class WorkspaceController : public QObject
+class WorkspaceController : public TabHost
 {
     Q_OBJECT
 public:
@@ -65,7 +66,7 @@ public:
     [[nodiscard]] const DockLayout &layout() const { return m_layout; }
     // Open tabs in the order they were registered.
     [[nodiscard]] std::vector<WorkspaceTab> tabs() const;
-    [[nodiscard]] std::optional<WorkspaceTab> tab(const QString &tabId) const;
+    [[nodiscard]] std::optional<WorkspaceTab> tab(const QString &tabId) const override;
     // The text on an item's tab: its tab's title, "Unknown" for an item whose id names no tab.
     [[nodiscard]] QString titleFor(const QString &itemId) const;
     [[nodiscard]] const std::optional<QString> &projectId() const { return m_projectId; }
@@ -73,7 +74,7 @@ public:
 
     // Activates the tab when one with its id is open (keeping its title); else opens it beside
     // the active tab and writes the layout.
-    void openTab(const WorkspaceTab &tab);
+    void openTab(const WorkspaceTab &tab) override;
     // As openTab, but a new tab takes a split of its own on that side of the active tab's group.
     void openTabInSplit(const WorkspaceTab &tab, DockSide side);
     // Starts the tab's editors saving, removes the tab and writes the layout at once; completes
@@ -93,7 +94,7 @@ public:
     enum class UnsavedCloseAnswer { save, discard, cancel };
     using UnsavedCloseQuestion = std::function<QCoro::Task<UnsavedCloseAnswer>(QString title)>;
     void setUnsavedCloseQuestion(UnsavedCloseQuestion question) { m_unsavedCloseQuestion = std::move(question); }
-    void updateTabTitle(const QString &tabId, const QString &title);
+    void updateTabTitle(const QString &tabId, const QString &title) override;
     // The author opened the tab to write in it (from the tree): its editor takes the keyboard,
     // now if it is built, else once it is. A later request for another tab replaces this one.
     void requestKeyboard(const QString &tabId);
@@ -114,8 +115,8 @@ public:
     void unregisterEditor(const QString &tabId, const DocumentEditorState *state);
     [[nodiscard]] DocumentEditorState *editorStateFor(const QString &tabId) const;
     [[nodiscard]] WorkspaceEditorRef editorRefFor(const QString &tabId) const { return WorkspaceEditorRef(this, tabId); }
-    void registerDirtyAware(const QString &tabId, WorkspaceDirtyAware *editor);
-    void unregisterDirtyAware(const QString &tabId, const WorkspaceDirtyAware *editor);
+    void registerDirtyAware(const QString &tabId, WorkspaceDirtyAware *editor) override;
+    void unregisterDirtyAware(const QString &tabId, const WorkspaceDirtyAware *editor) override;
     [[nodiscard]] bool hasUnsavedChanges(const QString &tabId) const;
 
     // The page shared by the tree and the studio of one picture book: made on first use and kept,

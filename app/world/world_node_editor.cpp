@@ -1,8 +1,9 @@
 // app/world/world_node_editor.cpp
 #include "app/world/world_node_editor.h"
 
-#include "app/components/manuscript/rich_document_parser.h"
+#include "app/components/editor_providers.h"
 #include "app/components/flow_layout.h"
+#include "app/components/manuscript/rich_document_parser.h"
 #include "app/components/manuscript/world_node_hover.h"
 #include "app/components/serial_saves.h"
 #include "app/screens/startup_screens.h"
@@ -10,12 +11,11 @@
 #include "app/state/auto_save_delay.h"
 #include "app/state/navigation_state.h"
 #include "app/state/project_state.h"
+#include "app/state/tab_host.h"
 #include "app/state/world_actions.h"
 #include "app/state/world_state.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_theme.h"
-#include "app/components/editor_providers.h"
-#include "app/workspace/workspace_controller.h"
 #include "app/world/world_node_field_inputs.h"
 #include "app/world/world_node_tag_editor.h"
 #include "app/world/world_node_templates.h"
@@ -100,7 +100,7 @@ QCoro::Task<> writeNode(ProviderContainer *container, WorldNode record, quint64 
 
 } // namespace
 
-WorldNodeEditor::WorldNodeEditor(ProviderContainer &container, WorkspaceController *workspace, Uuid nodeId, QString tabId, QWidget *parent)
+WorldNodeEditor::WorldNodeEditor(ProviderContainer &container, TabHost *workspace, Uuid nodeId, QString tabId, QWidget *parent)
     : QWidget(parent), m_container(container), m_workspace(workspace), m_nodeId(nodeId), m_tabId(std::move(tabId)),
       m_saves(std::make_shared<SerialSaves>()), m_stack(new QStackedWidget(this))
 {

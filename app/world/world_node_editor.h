@@ -36,14 +36,14 @@ namespace brevadine::app {
 
 class SerialSaves;
 class SpellCheckedRichEditor;
-class WorkspaceController;
+class TabHost;
 class WorldNodeTagEditor;
 
 class WorldNodeEditor : public QWidget, public WorkspaceDirtyAware
 {
     Q_OBJECT
 public:
-    WorldNodeEditor(ProviderContainer &container, WorkspaceController *workspace, protocol::Uuid nodeId, QString tabId,
+    WorldNodeEditor(ProviderContainer &container, TabHost *workspace, protocol::Uuid nodeId, QString tabId,
                     QWidget *parent = nullptr);
     ~WorldNodeEditor() override;
 
@@ -90,7 +90,7 @@ private:
     [[nodiscard]] const void *guardKey() const { return m_saves.get(); }
 
     ProviderContainer &m_container;
-    QPointer<WorkspaceController> m_workspace;
+    QPointer<TabHost> m_workspace;
     protocol::Uuid m_nodeId;
     QString m_tabId;
 

@@ -73,7 +73,7 @@ protected:
 
     LoadedPictureBookStudio &openStudio(const Uuid &bookId)
     {
-        studio = new PictureBookStudio(*container, nullptr, QStringLiteral("pictureBook:") + bookId.toString(), bookId, &window);
+        studio = new PictureBookStudio(*container, nullptr, nullptr, QStringLiteral("pictureBook:") + bookId.toString(), bookId, &window);
         studio->resize(window.size());
         studio->show();
         EXPECT_TRUE(spinUntil([&] { return studio->loaded() != nullptr; }));
