@@ -31,12 +31,6 @@ constexpr QRgb kSelectedTitle = 0xFFF2EBDD;
 constexpr int kMaxRowsEmpty = 7;
 constexpr int kMaxRowsTyped = 8;
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
 // The 1-pixel line that runs while a search is out.
 class ProgressLine : public QWidget
 {

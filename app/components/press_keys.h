@@ -15,4 +15,10 @@ namespace brevadine::app {
     return (event.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::NoModifier;
 }
 
+// Return or Enter, with any modifier: the keys that press a chip or row among fields, where Space types.
+[[nodiscard]] inline bool isReturnOrEnter(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
 } // namespace brevadine::app

@@ -16,12 +16,6 @@
 namespace brevadine::app {
 namespace {
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
 const QColor kCream = QColor::fromRgba(0xFFF2EBDD);
 
 bool choosesByKey(const QKeyEvent *event)

@@ -70,7 +70,7 @@ std::optional<QString> unlessBlank(const QString &text)
     return trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);
 }
 
-QString textOf(std::string_view text)
+QString latin1Text(std::string_view text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -118,7 +118,7 @@ EditSceneDialog::EditSceneDialog(ProviderContainer &container, protocol::Uuid pr
     m_location->setObjectName(QStringLiteral("locationSelector"));
     m_statusBox->setObjectName(QStringLiteral("statusField"));
     for (const std::string_view status : kStatuses)
-        m_statusBox->addItem(dot(plotSceneStatusColor(textOf(status), colors())), capitalize(textOf(status)), textOf(status));
+        m_statusBox->addItem(dot(plotSceneStatusColor(latin1Text(status), colors())), capitalize(latin1Text(status)), latin1Text(status));
     // An unknown status shows as "Outlined" and is kept unless another is chosen.
     m_statusBox->setCurrentIndex(std::max(0, m_statusBox->findData(m_status)));
     connect(m_statusBox, &QComboBox::activated, this, [this](int index) { m_status = m_statusBox->itemData(index).toString(); });

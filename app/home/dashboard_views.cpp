@@ -3,6 +3,7 @@
 
 #include "app/components/flow_layout.h"
 #include "app/components/press_keys.h"
+#include "app/theme/brevadine_colors.h"
 #include "common/icons/icon.h"
 
 #include <QHelpEvent>
@@ -15,12 +16,6 @@
 
 namespace brevadine::app {
 namespace {
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
 
 const QString kLabelStyle = QStringLiteral("border: none; background: transparent;");
 

@@ -38,12 +38,6 @@ QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
 class NotificationTileDelegate : public QStyledItemDelegate
 {
 public:

@@ -39,7 +39,7 @@ QFont gridFont(QFont font, int pixels, bool bold = false)
     return font;
 }
 
-QColor withAlpha(QColor color, double alpha)
+QColor scaledAlpha(QColor color, double alpha)
 {
     color.setAlphaF(color.alphaF() * alpha);
     return color;
@@ -116,7 +116,7 @@ protected:
         }
         case Kind::thread: {
             painter.fillRect(rect(), Qt::white);
-            painter.fillRect(rect(), withAlpha(m_color, 0.08));
+            painter.fillRect(rect(), scaledAlpha(m_color, 0.08));
             painter.fillRect(QRectF(inner.left(), (height() - 22) / 2.0, 4, 22), m_color);
             const QRect textRect = inner.adjusted(14, 0, 0, 0);
             painter.setFont(titleFont());
@@ -127,7 +127,7 @@ protected:
         case Kind::note:
             painter.fillRect(rect(), Qt::white);
             if (showsNote()) {
-                painter.fillRect(rect(), withAlpha(m_color, 0.05));
+                painter.fillRect(rect(), scaledAlpha(m_color, 0.05));
                 painter.setFont(noteFont());
                 painter.setPen(QColor::fromRgba(kInk));
                 painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, elideToLines(text(), noteFont(), inner.width(), 5));

@@ -19,7 +19,7 @@ namespace brevadine::app {
 
 namespace {
 
-const QColor kIcon(0xC8, 0xCB, 0xE0);
+const QColor kBeatIcon(0xC8, 0xCB, 0xE0);
 
 QLabel *mutedLabel(const QString &text, QWidget *parent)
 {
@@ -186,8 +186,8 @@ QCoro::Task<std::optional<std::pair<QString, QString>>> showBeatDetailsDialog(Pr
 
 BeatColumn::BeatColumn(ScreenplayBeatStatus status, const QList<ScreenplayBeat> &beats, const std::optional<QString> &selectedBlockId,
                        const BeatBoardCallbacks &callbacks, QWidget *parent)
-    : BeatColumn(status, beats, selectedBlockId, callbacks, common::Icon("edit", kIcon, 16).toQIcon(),
-                 common::Icon("flag", kIcon, 16).toQIcon(), parent)
+    : BeatColumn(status, beats, selectedBlockId, callbacks, common::Icon("edit", kBeatIcon, 16).toQIcon(),
+                 common::Icon("flag", kBeatIcon, 16).toQIcon(), parent)
 {
 }
 
@@ -232,8 +232,8 @@ ScreenplayBeatBoard::ScreenplayBeatBoard(BeatBoardCallbacks callbacks, QWidget *
         QTimer::singleShot(0, this, [call, beat] { if (call) call(beat); });
     };
     setObjectName(QStringLiteral("screenplayBeatBoard"));
-    m_editIcon = common::Icon("edit", kIcon, 16).toQIcon();
-    m_statusIcon = common::Icon("flag", kIcon, 16).toQIcon();
+    m_editIcon = common::Icon("edit", kBeatIcon, 16).toQIcon();
+    m_statusIcon = common::Icon("flag", kBeatIcon, 16).toQIcon();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(8);

@@ -31,8 +31,6 @@ const QColor kBackupSettingsCardInk(0x26, 0x2A, 0x3C);
 const QColor kBackupSettingsCardError(0x8A, 0x4A, 0x4A);
 const QColor kSuccess(0x5C, 0x8A, 0x64);
 const QColor kBackupSettingsCardMuted(0x96, 0x98, 0xB4);
-constexpr CloudStorageProvider kProviders[] = {CloudStorageProvider::googleDrive, CloudStorageProvider::dropbox,
-                                               CloudStorageProvider::oneDrive};
 
 QLabel *label(const QString &text, const QColor &color, QWidget *parent, int pixels = 13, int weight = QFont::Normal)
 {
@@ -209,7 +207,7 @@ BackupSettingsCard::BackupSettingsCard(ProviderContainer &container, QWidget *pa
     column->addLayout(m_accountRows);
     auto *connectRow = new QHBoxLayout;
     connectRow->setSpacing(12);
-    for (CloudStorageProvider provider : kProviders) {
+    for (CloudStorageProvider provider : kBackupProviders) {
         auto *button = new QPushButton(common::Icon(u"link", kBackupSettingsCardInk, 18), QStringLiteral("Connect ") + cloudProviderName(provider), content);
         button->setObjectName(QStringLiteral("connect_%1").arg(int(provider)));
         button->setProperty("outlined", true);
@@ -378,7 +376,7 @@ void BackupSettingsCard::showConnections()
     }
     for (size_t i = 0; i < m_connectButtons.size(); ++i) {
         const bool mine = m_connecting && size_t(*m_connecting) == i;
-        m_connectButtons[i]->setVisible(std::ranges::find(offered, kProviders[i]) != offered.end());
+        m_connectButtons[i]->setVisible(std::ranges::find(offered, kBackupProviders[i]) != offered.end());
         m_connectButtons[i]->setEnabled(!m_connecting);
         m_connectButtons[i]->setIcon(mine ? QIcon() : QIcon(common::Icon(u"link", kBackupSettingsCardInk, 18)));
         m_connectRings[i]->setVisible(mine);

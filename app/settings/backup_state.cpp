@@ -15,9 +15,6 @@ namespace {
 
 Client &client(ProviderContainer &container) { return *container.read(clientProvider); }
 
-constexpr CloudStorageProvider kProviders[] = {CloudStorageProvider::googleDrive, CloudStorageProvider::dropbox,
-                                               CloudStorageProvider::oneDrive};
-
 } // namespace
 
 const NotifierProvider<CloudStorageConnectionsNotifier> cloudStorageConnectionsProvider(QStringLiteral("cloudStorageConnectionsProvider"));
@@ -30,7 +27,7 @@ const FutureProvider<std::vector<CloudStorageProvider>> offeredCloudProvidersPro
         if (!profile)
             co_return offered;
         const common::LifetimeToken alive = ref.alive();
-        for (const CloudStorageProvider provider : kProviders) {
+        for (const CloudStorageProvider provider : kBackupProviders) {
             // Read again after each answer: the value (and its client) may have gone meanwhile.
             if (alive.expired())
                 co_return offered;

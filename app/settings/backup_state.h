@@ -12,6 +12,10 @@
 
 namespace brevadine::app {
 
+// The storage providers a backup can go to, in the order the settings card shows them.
+inline constexpr protocol::CloudStorageProvider kBackupProviders[] = {
+    protocol::CloudStorageProvider::googleDrive, protocol::CloudStorageProvider::dropbox, protocol::CloudStorageProvider::oneDrive};
+
 class RedirectListener;
 
 using CloudConnectionList = protocol::RecordList<protocol::CloudStorageConnectionStatus>;

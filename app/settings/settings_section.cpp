@@ -46,7 +46,7 @@ const QColor kGround(0xED, 0xEE, 0xF8);
 const QColor kInk(0x26, 0x2A, 0x3C);
 const QColor kCardBorder(0xE7, 0xE1, 0xD6);   // warm, thin
 
-constexpr int kGap = 24;
+constexpr int kSectionGap = 24;
 
 QLabel *text(const QString &value, int pixels, const QColor &color, QWidget *parent, int weight = QFont::Normal)
 {
@@ -120,8 +120,8 @@ SettingsResponsiveLayout::SettingsResponsiveLayout(std::vector<QWidget *> compac
 {
     setObjectName(QStringLiteral("settingsCards"));
     m_grid->setContentsMargins(0, 0, 0, 0);
-    m_grid->setHorizontalSpacing(kGap);
-    m_grid->setVerticalSpacing(kGap);
+    m_grid->setHorizontalSpacing(kSectionGap);
+    m_grid->setVerticalSpacing(kSectionGap);
     for (QWidget *card : m_compact)
         card->setParent(this);
     for (QWidget *card : m_fullWidth)

@@ -27,7 +27,7 @@ namespace brevadine::app {
 
 namespace {
 
-const QColor kAccent(0x63, 0x66, 0xF1);
+const QColor kWizardAccent(0x63, 0x66, 0xF1);
 const QColor kInkBlack(0x0A, 0x0B, 0x12);
 const QColor kCreated(0x5C, 0x8A, 0x64);
 const QColor kSetupWizardDialogError(0x8A, 0x4A, 0x4A);
@@ -216,8 +216,8 @@ QWidget *SetupWizardDialog::welcomePage()
     auto *badge = new QLabel(widget);
     badge->setFixedSize(88, 88);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setPixmap(common::Icon(u"menu_book", kAccent, 40).pixmap());
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 44px;").arg(cssColor(withOpacity(kAccent, 0.12))));
+    badge->setPixmap(common::Icon(u"menu_book", kWizardAccent, 40).pixmap());
+    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 44px;").arg(cssColor(withOpacity(kWizardAccent, 0.12))));
     column->addWidget(badge, 0, Qt::AlignHCenter);
     auto *heading = new QLabel(tr("A focused home for your stories"), widget);
     heading->setStyleSheet(QStringLiteral("font-family: \"%1\"; font-size: 20pt; font-weight: bold; color: %2;")
@@ -322,7 +322,7 @@ QWidget *SetupWizardDialog::aiPage()
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
     auto *sparkle = new QLabel(frame);
-    sparkle->setPixmap(common::Icon(u"auto_awesome", kAccent, 22).pixmap());
+    sparkle->setPixmap(common::Icon(u"auto_awesome", kWizardAccent, 22).pixmap());
     row->addWidget(sparkle);
     m_aiLabel = bodyText(QString(), frame);
     m_aiLabel->setObjectName(QStringLiteral("aiChoiceLabel"));

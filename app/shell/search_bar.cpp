@@ -29,12 +29,6 @@ namespace {
 const QColor kGrey = QColor::fromRgba(0xFF9698B4);
 const QColor kTitle = QColor::fromRgba(0xFFF2EBDD);
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
 // The click region of the box and its panel together: a press inside either keeps the search open.
 bool within(const QWidget *area, const QObject *target)
 {

@@ -5,6 +5,12 @@
 
 namespace brevadine::app {
 
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
 BrevadineColors BrevadineColors::of(const BrevadinePalette &palette)
 {
     BrevadineColors colors;

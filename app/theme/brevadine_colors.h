@@ -6,7 +6,12 @@
 #include "app/providers/providers.h"
 #include "app/theme/brevadine_palette.h"
 
+#include <QColor>
+
 namespace brevadine::app {
+
+// The colour at that opacity (0 to 1), whatever its own was.
+[[nodiscard]] QColor withAlpha(QColor color, double alpha);
 
 struct BrevadineColors
 {

@@ -1,16 +1,11 @@
 // app/theme/brevadine_theme.cpp
 #include "app/theme/brevadine_theme.h"
 
+#include "app/theme/brevadine_colors.h"
 #include "app/theme/theme_fonts.h"
 
 namespace brevadine::app {
 namespace {
-
-QColor withAlpha(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
 
 QString css(const QColor &color)
 {

@@ -53,7 +53,7 @@ constexpr qint64 kNameTokens = 1024;
 constexpr std::chrono::milliseconds kCopyNotice{1'000};
 constexpr std::chrono::milliseconds kFilingNotice{2'000};
 
-enum BodyPage { generatingPage, listPage, emptyPage, errorPage };
+enum BodyPage { generatingPage, listPage, namesEmptyPage, namesErrorPage };
 enum HistoryPage { historyLoadingPage, historyEmptyPage, historyListPage };
 
 // Answers and notices reach the screen only while it is shown: the Tools section hides a screen
@@ -571,13 +571,13 @@ void NameGeneratorScreen::refresh()
         m_body->setCurrentIndex(generatingPage);
     } else if (m_error) {
         m_errorLabel->setText(*m_error);
-        m_body->setCurrentIndex(errorPage);
+        m_body->setCurrentIndex(namesErrorPage);
     } else if (!m_results.isEmpty()) {
         m_body->setCurrentIndex(listPage);
     } else {
         m_emptyHint->setText(m_narrow ? tr("Configure options above,\nthen tap Generate Names.")
                                       : tr("Set your genre, type, and options on the left,\nthen click Generate Names."));
-        m_body->setCurrentIndex(emptyPage);
+        m_body->setCurrentIndex(namesEmptyPage);
     }
     const bool canFile = nameResults::worldNodeTypeFor(m_nameType).has_value();
     for (NameResultTile *tile : m_tiles)

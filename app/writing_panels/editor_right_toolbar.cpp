@@ -20,7 +20,7 @@ namespace {
 constexpr double kEntryHeight = 48;
 constexpr double kEntryIcon = 22;
 constexpr double kEditorRightToolbarHeaderHeight = 48;
-constexpr double kStripWidth = 20;
+constexpr double kToolbarStripWidth = 20;
 constexpr double kStripChevron = 18;
 constexpr double kEditorRightToolbarRailFoot = 12;
 
@@ -157,7 +157,7 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-        setFixedWidth(look.px(kStripWidth));
+        setFixedWidth(look.px(kToolbarStripWidth));
     }
     void setCollapsed(bool collapsed)
     {

@@ -1,6 +1,7 @@
 // app/writing_panels/panel_chips.cpp
 #include "app/writing_panels/panel_chips.h"
 
+#include "app/components/press_keys.h"
 #include "common/icons/icon.h"
 
 #include <QKeyEvent>
@@ -11,11 +12,6 @@ namespace {
 
 constexpr double kChipPadding = 10;
 constexpr double kMarkSide = 16;
-
-bool isPressKey(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
 
 // The chip's delete mark: a small cross in a circle that lights up under the pointer or focus.
 class DeleteMark : public QAbstractButton
@@ -45,7 +41,7 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (isPressKey(event))
+        if (isReturnOrEnter(event))
             return click();
         QAbstractButton::keyPressEvent(event);
     }
@@ -116,7 +112,7 @@ void PanelChip::paintEvent(QPaintEvent *)
 
 void PanelChip::keyPressEvent(QKeyEvent *event)
 {
-    if (isPressKey(event))
+    if (isReturnOrEnter(event))
         return click();
     QAbstractButton::keyPressEvent(event);
 }

@@ -1,6 +1,7 @@
 // app/writing_panels/style_panel.cpp
 #include "app/writing_panels/style_panel.h"
 
+#include "app/components/press_keys.h"
 #include "app/screens/startup_screens.h"
 #include "app/writing_panels/panel_cards.h"
 #include "app/writing_panels/panel_text.h"
@@ -25,11 +26,6 @@ constexpr double kPillGap = 6;
 constexpr double kTileWidth = 136;   // two to a row of the panel
 constexpr double kTilePadding = 10;
 constexpr double kPillPadding = 10;
-
-bool isPressKey(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
 
 // A word and its count in the theme's primary colour; a tap, Space or Enter selects the word.
 class StylePill : public QAbstractButton
@@ -71,7 +67,7 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (isPressKey(event))
+        if (isReturnOrEnter(event))
             return click();
         QAbstractButton::keyPressEvent(event);
     }
@@ -126,7 +122,7 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (isPressKey(event))
+        if (isReturnOrEnter(event))
             return click();
         QAbstractButton::keyPressEvent(event);
     }

@@ -1,6 +1,8 @@
 // app/writing_panels/track_changes_panel.cpp
 #include "app/writing_panels/track_changes_panel.h"
 
+#include "app/components/press_keys.h"
+#include "app/theme/brevadine_colors.h"
 #include "app/writing_panels/panel_cards.h"
 #include "common/icons/icon.h"
 
@@ -22,22 +24,11 @@ constexpr qsizetype kQuoteLimit = 80;
 constexpr Argb kAcceptGreen = 0xFF4CAF50;
 constexpr Argb kRejectRed = 0xFFEF5350;
 
-QColor withAlpha(QColor color, double opacity)
-{
-    color.setAlphaF(float(opacity));
-    return color;
-}
-
 void trackChangesPanelSetTextColor(QWidget *widget, const QColor &color)
 {
     QPalette colours = widget->palette();
     colours.setColor(QPalette::WindowText, color);
     widget->setPalette(colours);
-}
-
-bool isPressKey(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
 // The quoted text, wrapped to the card's width; a deletion's lines are struck in the author's colour.
@@ -166,7 +157,7 @@ void PillButton::paintEvent(QPaintEvent *)
 
 void PillButton::keyPressEvent(QKeyEvent *event)
 {
-    if (isPressKey(event))
+    if (isReturnOrEnter(event))
         return click();
     QAbstractButton::keyPressEvent(event);
 }

@@ -50,12 +50,6 @@ constexpr int kTitleBottom = 8;
 const QColor kAreaColor = QColor::fromRgba(0xFFEDEEF8);
 const QColor kCardBorder = QColor::fromRgba(0xFFC4C5DA);
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(alpha);
-    return color;
-}
-
 // A translucent colour laid over an opaque one.
 QColor over(QColor top, QColor below)
 {

@@ -1,6 +1,7 @@
 // app/workspace/tree/section_bars.cpp
 #include "app/workspace/tree/section_bars.h"
 
+#include "app/theme/brevadine_colors.h"
 #include "app/workspace/tree/tree_icons.h"
 #include "common/icons/icon.h"
 
@@ -12,12 +13,6 @@
 
 namespace brevadine::app {
 namespace {
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
 
 QFont titleFont(const QFont &base, double pixels, double spacing)
 {
