@@ -158,6 +158,10 @@ QString rescuedSceneTitle(const std::optional<QString> &title)
 {
     if (!title || title->trimmed().isEmpty())
         return QObject::tr("Recovered scene");
+    // The words of a recovered scene deleted again go back under the same name, not "… (recovered) (recovered)".
+    const QString marked = QObject::tr("%1 (recovered)").arg(QString());
+    if (title->endsWith(marked))
+        return *title;
     return QObject::tr("%1 (recovered)").arg(*title);
 }
 

@@ -43,7 +43,7 @@ struct RescuedWords
 // Where the scene stands in the tree this device cached last; the id alone when it is not there.
 [[nodiscard]] DeletedScene cachedPlaceOf(ProviderContainer &container, const protocol::Uuid &sceneId);
 
-// "Thaw (recovered)"; "Recovered scene" for a scene whose title is not known.
+// "Thaw (recovered)", also for "Thaw (recovered)"; "Recovered scene" for a scene whose title is not known.
 [[nodiscard]] QString rescuedSceneTitle(const std::optional<QString> &title);
 
 // Creates the new scene and saves the words into it. `learn` hears the new scene's id as soon as

@@ -2,6 +2,7 @@
 // when the connection returns: under the server's ids, in order, once each.
 #include "app/local/operation_replay.h"
 #include "app/local/recovery_copies.h"
+#include "app/state/deleted_scene_rescue.h"
 #include "app/state/project_actions.h"
 #include "app/state/scene_bases.h"
 #include "tests/app/device_fixture.h"
@@ -659,6 +660,19 @@ INSTANTIATE_TEST_SUITE_P(Refusals, RefusedQueuedSave, ::testing::Values(
     RefusalCase{"Unauthorized401", 401, WordsKept::inQueue, {}},
     RefusalCase{"ConnectionLost", 0, WordsKept::inQueue, {}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The words of a recovered scene deleted once more go back under its own name.
+TEST(RescuedSceneTitle, MarksTheTitleOnce)
+{
+    const std::pair<std::optional<QString>, QString> cases[] = {
+        {u"Thaw"_s, u"Thaw (recovered)"_s},
+        {u"Thaw (recovered)"_s, u"Thaw (recovered)"_s},
+        {u"  "_s, u"Recovered scene"_s},
+        {std::nullopt, u"Recovered scene"_s},
+    };
+    for (const auto &[title, made] : cases)
+        EXPECT_EQ(rescuedSceneTitle(title), made) << title.value_or(u"none"_s).toStdString();
+}
 
 } // namespace
 } // namespace brevadine::app::testing
