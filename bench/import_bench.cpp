@@ -4,7 +4,7 @@
 // time to read the same file into Markdown (-f markdown, -f docx, -f rtf) over ours.
 // DialogStall/<format> drives the import dialog offscreen from the pick to the full review list
 // and reports ui_stall_ms, the longest time the interface thread did not answer (goal: under 50).
-// Run: build/bench/import_bench --benchmark_min_time=1x
+// Run: build/bench/import_bench (the iterations are set per benchmark)
 #include "app/import/docx_import_dialog.h"
 #include "app/import/file_questions.h"
 #include "app/import/markdown_import_dialog.h"

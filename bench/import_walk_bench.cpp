@@ -5,7 +5,7 @@
 // "seconds", "scenes" made, "import_calls" (the batched calls the server answered) and, where
 // pandoc is installed, "pandoc_ratio": the time of `pandoc -f <format> -t json` on the same file
 // over the walk's (goal: at least 10). The pick and the review before Import are not timed.
-// Run: build/bench/import_walk_bench --benchmark_min_time=1x
+// Run: build/bench/import_walk_bench (each walk runs once)
 #include "app/events/activity_logger.h"
 #include "app/import/docx_import_dialog.h"
 #include "app/import/file_questions.h"

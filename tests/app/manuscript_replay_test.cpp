@@ -629,7 +629,8 @@ TEST_P(RefusedQueuedSave, LeavesTheQueueWithItsWordsKeptOrStaysToBeSentAgain)
     EXPECT_EQ(finish(author->client->projects.getSceneContent(behind)), kLaterWords);
     EXPECT_NE(serverText, kRefusedWords);
     EXPECT_EQ(queue().notice.value_or(QString()), GetParam().notice);
-    const Scene *rescued = sceneTitled(*serverTree(), u"Scene 1 (recovered)"_s);
+    const Project onServer = *serverTree();   // kept: the scene found points into it
+    const Scene *rescued = sceneTitled(onServer, u"Scene 1 (recovered)"_s);
     if (GetParam().kept == WordsKept::inNewScene) {
         ASSERT_TRUE(rescued);
         EXPECT_EQ(rescued->chapterId, chapter.id);

@@ -62,6 +62,8 @@ protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
+        if (IsSkipped())
+            return;
         ann = registerAuthor(QStringLiteral("ann@example.com"));
         project = finish(ann->client->projects.createProject(NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("Sea")}));
         book = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("Tides"),

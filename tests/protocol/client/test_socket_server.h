@@ -38,6 +38,13 @@ public:
             }
         });
     }
+    ~TestSocketServer() override
+    {
+        // The sockets are children, deleted after the members their signals reach: a socket
+        // closing then must find no one listening.
+        for (QWebSocket *socket : findChildren<QWebSocket *>(Qt::FindDirectChildrenOnly))
+            socket->disconnect(this);
+    }
 
     [[nodiscard]] QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
 

@@ -202,7 +202,8 @@ TEST(LinkTapTest, OnlyWebAndMailLinksOpen)
                          config.readOnly = true;
                          config.launchUrl = [&](const QUrl &url) { opened.append(url); };
                      });
-    for (const TextSpan *leaf : leavesOf(laid.text->build().span))
+    const ParagraphContent built = laid.text->build();   // kept: the leaves point into it
+    for (const TextSpan *leaf : leavesOf(built.span))
         if (leaf->recognizer)
             leaf->recognizer->onTap();
     EXPECT_EQ(opened, (QList<QUrl>{QUrl("HTTP://example.org"), QUrl("mailto:a@b.c"), QUrl("https://example.com:8080")}));
