@@ -85,7 +85,8 @@ TEST_F(WorldGuardRun, LeavingTheWorkspaceWithUnsavedChangesAsksAndEachAnswerDoes
     ASSERT_TRUE(spinUntil([&] { return question(*app) != nullptr; }));
     answer(*app, QStringLiteral("Discard"));
     ASSERT_TRUE(spinUntil([&] { return home->currentSection() == BrevadineSection::tasks; }));
-    ASSERT_TRUE(spinUntil([&] { return editor->nameInput()->text() == QStringLiteral("Harbour"); }));   // the stored entry again
+    // The stored entry again, read anew: no fields until it is back.
+    ASSERT_TRUE(spinUntil([&] { return editor->nameInput() && editor->nameInput()->text() == QStringLiteral("Harbour"); }));
     EXPECT_FALSE(editor->hasUnsavedChanges());
     EXPECT_EQ(storedName(), QStringLiteral("Harbour"));
 

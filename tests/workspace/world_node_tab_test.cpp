@@ -182,7 +182,8 @@ TEST_F(WorldNodeTab, TheGuardKnowsEveryDirtyEditor)
 
     typeInto(second->nameInput(), u"Rook Ruin"_s);
     worldBuildingGuardProvider.notifier(*container).discardAndClear();
-    ASSERT_TRUE(spinUntil([&] { return second->nameInput()->text() == u"Rook Keep"_s; }));
+    // The editor reads the entry anew: its fields are gone until the stored entry is back.
+    ASSERT_TRUE(spinUntil([&] { return second->nameInput() && second->nameInput()->text() == u"Rook Keep"_s; }));
     EXPECT_FALSE(second->hasUnsavedChanges());
     EXPECT_FALSE(container->read(worldBuildingGuardProvider));
     EXPECT_EQ(stored(rook.id).name, u"Rook Keep"_s);
