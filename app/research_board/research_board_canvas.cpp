@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace brevadine::app {
 
@@ -141,6 +142,9 @@ ResearchBoardCanvas::ResearchBoardCanvas(ResearchBoardContent &content, BoardCan
 ResearchBoardCanvas::~ResearchBoardCanvas()
 {
     *m_alive = false;
+    // The surface reads this canvas's state when it loses the focus, which the widget's own
+    // destructor takes from it once this canvas is gone: it goes first, while the canvas is whole.
+    delete std::exchange(m_surface, nullptr);
 }
 
 // --- state helpers ---------------------------------------------------------------------------

@@ -46,6 +46,7 @@ protected:
         for (DeviceWindow *device : {deskWindow.get(), laptopWindow.get()})
             if (device && device->editor() && server)
                 finish(device->editor()->state().saveAll());
+        laptopEvents.close();   // it listens in the laptop's container, which goes next
         laptopWindow.reset();
         deskWindow.reset();
     }
