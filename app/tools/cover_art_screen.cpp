@@ -795,7 +795,9 @@ QCoro::Task<> CoverArtGeneratorScreen::generate()
         const std::optional<Book> book = targetBook();
         const std::optional<QString> bookTitle = book ? std::optional(book->title) : std::nullopt;
         std::optional<QString> penName;
-        if (const auto *profile = m_container.read(authorProfileProvider).valueOrNull(); profile && *profile)
+        // Held by name: the read's answer is a value, and the profile is read out of it.
+        const auto profileRead = m_container.read(authorProfileProvider);
+        if (const auto *profile = profileRead.valueOrNull(); profile && *profile)
             penName = (*profile)->penName;
         const std::optional<AiPlatform> platform =
             effectivePlatformForTool(currentApiKeyStatuses(m_container), currentToolPlatformPrefs(m_container), aiTools::kCoverArt, true);
