@@ -201,8 +201,12 @@ TEST_F(SettingsSectionTest, TheCacheIsMeasuredAndClearedWithTheKeptFilesMeasured
     shootCard(QStringLiteral("Offline Cache"), QStringLiteral("settings-06-cache-measured"));
 
     press(section->clearCacheButton());
-    EXPECT_TRUE(section->isClearingCache());
-    EXPECT_FALSE(section->clearCacheButton()->isEnabled());
+    // The files go on a worker: on a busy machine it may be done before the key is, and the
+    // clear then ends at once. While it runs the button takes no second press.
+    if (section->isClearingCache())
+        EXPECT_FALSE(section->clearCacheButton()->isEnabled());
+    else
+        EXPECT_EQ(notice(), QStringLiteral("Offline scene cache cleared."));
     ASSERT_TRUE(spinUntil([&] { return !section->isClearingCache(); }));
     EXPECT_EQ(notice(), QStringLiteral("Offline scene cache cleared."));
     EXPECT_FALSE(store->contains(CK::sceneContent(sceneId)));
