@@ -211,6 +211,28 @@ bool CanvasPlacement::renameIds(const std::vector<std::pair<QString, QString>> &
     return renamed;
 }
 
+bool CanvasPlacement::forgetCardsNotIn(const PlotChapters &allChapters, const QSet<QString> &keep)
+{
+    QSet<QString> present = keep;
+    for (const protocol::PlotChapter &chapter : allChapters) {
+        present.insert(chapter.id.toString());
+        for (const protocol::PlotScene &scene : scenesInOrder(chapter))
+            present.insert(scene.id.toString());
+    }
+    bool forgot = false;
+    for (auto at = m_positions.begin(); at != m_positions.end();) {
+        if (present.contains(at.key())) {
+            ++at;
+            continue;
+        }
+        m_placed.remove(at.key());
+        m_fresh.remove(at.key());
+        at = m_positions.erase(at);
+        forgot = true;
+    }
+    return forgot;
+}
+
 std::optional<QPointF> CanvasPlacement::position(const QString &id) const
 {
     const auto at = m_positions.constFind(id);

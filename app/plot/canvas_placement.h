@@ -69,6 +69,10 @@ public:
     // Ids made offline that the server has named since: the server's id takes the card's place,
     // unless the card was dragged or read under it already; answers whether any was taken.
     bool renameIds(const std::vector<std::pair<QString, QString>> &temporaryToServer);
+    // Forgets the places of cards the plot no longer has (removed here or on another device), but
+    // those in `keep`: a place left behind would still count for the fit and push new cards down.
+    // Answers whether any was forgotten.
+    bool forgetCardsNotIn(const PlotChapters &allChapters, const QSet<QString> &keep);
 
     [[nodiscard]] std::optional<QPointF> position(const QString &id) const;
     [[nodiscard]] const QHash<QString, QPointF> &positions() const { return m_positions; }

@@ -118,10 +118,16 @@ void CanvasView::setInputs(PlotViewInputs inputs)
             loadPositions();   // runs on by itself
         }
     } else {
-        if (m_placement.insertNewNodes(m_all))
+        // The record may name a card by its server id before the swap reached this view, or after:
+        // a card's place under the id it was made under offline is kept for the swap below.
+        const SwappedIds swapped = m_container.read(swappedIdsProvider);
+        QSet<QString> madeOffline;
+        for (const auto &[temporary, server] : swapped)
+            madeOffline.insert(temporary);
+        const bool forgot = m_placement.forgetCardsNotIn(m_all, madeOffline);
+        if (m_placement.insertNewNodes(m_all) || forgot)
             keepArrangement();
-        // The record may name a card by its server id before the swap reached this view, or after.
-        if (m_placement.renameIds(m_container.read(swappedIdsProvider)))
+        if (m_placement.renameIds(swapped))
             scheduleSave();
     }
     // A card held while another device removed it is let go: the press names no card any more.

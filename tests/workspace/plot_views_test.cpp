@@ -417,7 +417,26 @@ INSTANTIATE_TEST_SUITE_P(Canvas, CanvasCards, ::testing::Values(
                       EXPECT_TRUE(p.renameIds({{temporary, server}}));
                       EXPECT_EQ(at(p, server), QPointF(80, 380));
                   },
-                  [](const CanvasPlacement &, const PlotChapters &) {}}),
+                  [](const CanvasPlacement &, const PlotChapters &) {}},
+    PlacementCase{"a_card_removed_elsewhere_leaves_no_place_for_new_cards_or_the_fit", [](CanvasPlacement &p, PlotChapters &c) {
+                      c = {withScenes(chapter(u"A"_s, 1), {{u"a1"_s, {}}, {u"a2"_s, {}}, {u"a3"_s, {}}})};
+                      p.layoutAll(c);
+                      const QString removed = idOf(c[0], 2);
+                      const QString madeOffline = Uuid::random().toString();
+                      p.moveNode(removed, QPointF(0, 5000), 1.0);   // dragged far down before it went
+                      c[0].scenes->erase(c[0].scenes->begin() + 2);
+                      EXPECT_TRUE(p.forgetCardsNotIn(c, {madeOffline}));
+                      EXPECT_FALSE(p.forgetCardsNotIn(c, {}));
+                      EXPECT_FALSE(p.position(removed));
+                      addScene(c[0], u"a4"_s);
+                      p.insertNewNodes(c);
+                  },
+                  [](const CanvasPlacement &p, const PlotChapters &c) {
+                      EXPECT_EQ(at(p, idOf(c[0], 2)), QPointF(92, 476 + 172)) << "where the removed card lay, below a2";
+                      const std::optional<CanvasFit> fit = p.fitToScreen(QSizeF(800, 600));
+                      ASSERT_TRUE(fit);
+                      EXPECT_GT(fit->scale, 0.5) << "the fit spans the cards the plot has";
+                  }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The tab rebuilt under the author: the new canvas is made while the old one, its drag not
