@@ -10,11 +10,10 @@
 #include "tests/protocol/client/manual_clock.h"
 #include "tests/protocol/client/test_http_server.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/test_gate.h"
 
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include <qcorosignal.h>
 
 #include <gtest/gtest.h>
 
@@ -97,11 +96,13 @@ protected:
     protocol::AuthorProfile m_profile;
     const FutureProvider<std::optional<protocol::AuthorProfile>> m_profileSource{
         QStringLiteral("profile"), [this](Ref) -> QCoro::Task<std::optional<protocol::AuthorProfile>> {
-            if (m_profileGate)
-                co_await qCoro(m_profileGate, &QTimer::timeout);   // a slow profile read, answered when the test says
+            if (m_profileGate) {   // a slow profile read, answered when the test says
+                QFuture<void> opening = m_profileGate->opening();
+                co_await opening;
+            }
             co_return m_profile;
         }};
-    QTimer *m_profileGate = nullptr;
+    brevadine::testing::TestGate *m_profileGate = nullptr;
     ProviderContainer m_container;
 };
 
@@ -150,14 +151,13 @@ TEST_F(ProjectStateTest, WhileTheProfileReloadsTheTreeNeverReadsNoProject)
             ++settledWithoutProject;
     });
 
-    QTimer gate;
-    gate.setSingleShot(true);
+    brevadine::testing::TestGate gate;
     m_profileGate = &gate;
     m_container.invalidate(authorProfileProvider);
     m_container.invalidate(initialLoadProvider);
     for (int turn = 0; turn < 20; ++turn)
         QCoreApplication::processEvents();
-    gate.start(0);
+    gate.open();
     const std::optional<Project> loaded = await(initialLoadProvider);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->id, tree.id);

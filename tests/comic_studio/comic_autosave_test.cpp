@@ -5,9 +5,8 @@
 #include "app/comic_studio/comic_autosave.h"
 #include "app/state/author_profile_state.h"
 #include "tests/protocol/client/task_runner.h"
+#include "tests/support/test_gate.h"
 
-#include <QCoroSignal>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -21,12 +20,13 @@ class ComicAutosaveTest : public ::testing::Test
 protected:
     ComicAutosaveTest()
     {
-        gate.setSingleShot(true);
         autosave = std::make_shared<ComicAutosave>(
             [this](ComicSnapshot snapshot) -> QCoro::Task<> {
                 started.push_back(snapshot.revision);
-                if (holding)
-                    co_await qCoro(&gate, &QTimer::timeout);
+                if (holding) {
+                    QFuture<void> opening = gate.opening();
+                    co_await opening;
+                }
                 if (refusal)
                     throw StateError(refusal);
                 landed.push_back(snapshot.revision);
@@ -34,9 +34,9 @@ protected:
             std::chrono::milliseconds(30));
     }
     static ComicSnapshot snapshot(qint64 revision) { return ComicSnapshot{{}, revision, {}}; }
-    void release() { gate.start(0); }
+    void release() { gate.open(); }
 
-    QTimer gate;
+    brevadine::testing::TestGate gate;
     bool holding = false;
     const char *refusal = nullptr;
     std::vector<qint64> started;

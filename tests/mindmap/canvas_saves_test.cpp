@@ -7,9 +7,9 @@
 #include "app/local/swapped_ids.h"
 #include "app/components/canvas_saves.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/test_gate.h"
 
 #include <QApplication>
-#include <QCoroSignal>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -39,7 +39,7 @@ bool canvasSavesSettle(const std::function<bool()> &condition)
 // The server side: what each write carried, in order; writes wait for release() while gated.
 struct CanvasSavesStore
 {
-    QObject gate;
+    brevadine::testing::TestGate gate;
     bool gated = false;
     int refusals = 0;   // how many of the next writes fail
     QStringList sent;
@@ -48,7 +48,11 @@ struct CanvasSavesStore
     int running = 0;
     int mostRunning = 0;   // writes of one tab out at the same time, at most
 
-    void release() { gate.setObjectName(QString::number(++releases)); }
+    void release()
+    {
+        ++releases;
+        gate.open();
+    }
     CanvasSaves<MindMap>::Store store();
 };
 
@@ -56,8 +60,10 @@ QCoro::Task<MindMap> canvasSavesWrite(CanvasSavesStore *server, MindMap record)
 {
     server->sent << record.content.value_or(QString());
     server->mostRunning = std::max(server->mostRunning, ++server->running);
-    if (server->gated)
-        co_await qCoro(&server->gate, &QObject::objectNameChanged);
+    if (server->gated) {
+        QFuture<void> opening = server->gate.opening();
+        co_await opening;
+    }
     --server->running;
     ++server->finished;
     if (server->refusals > 0) {
