@@ -3,6 +3,7 @@
 
 #include "app/local/connectivity.h"
 #include "app/state/data_reload.h"
+#include "app/state/live_reload.h"
 #include "app/state/project_state.h"
 #include "common/icons/icon.h"
 
@@ -208,7 +209,12 @@ QCoro::Task<> OfflineBanner::showConflictDialog(ConflictEntry conflict)
         co_await writeQueueProvider.notifier(m_container).resolveConflict(*choice);
     } catch (const std::exception &) {
         // The queue keeps its own error, which the strip shows as a failed sync.
+        co_return;
     }
+    // A snapshot that could not be made leaves the question for the next replay: nothing to tell.
+    if (!self || !conflict.screenplayId.isEmpty() || m_container.read(writeQueueProvider).lastError)
+        co_return;
+    liveReloadProvider.notifier(m_container).tellOfflineConflictSettled(protocol::Uuid::parse(conflict.sceneId), *choice);
 }
 
 void OfflineBanner::refresh()

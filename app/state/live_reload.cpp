@@ -540,6 +540,19 @@ void LiveReloadNotifier::publishSceneConflict(const QString &tabId, const Uuid &
     setState(LiveReloadState{std::move(event)});
 }
 
+void LiveReloadNotifier::tellOfflineConflictSettled(const Uuid &sceneId, bool keptMine)
+{
+    const QString title = sceneTitle(sceneId);
+    const QString name = title.isEmpty() ? tr("The scene") : title;
+    const QString text = keptMine
+        ? tr("“%1” keeps the words you wrote offline. The other device's text is in the snapshot “Version from another "
+             "device”: open Snapshots in the writing toolbar to see or restore it.").arg(name)
+        : tr("“%1” shows the other device's text. The words you wrote offline are in the snapshot “My offline "
+             "version”: open Snapshots in the writing toolbar to see or restore them.").arg(name);
+    for (const QString &tabId : openTabsForScene(sceneId))
+        tell(tabId, text);
+}
+
 QString LiveReloadNotifier::sceneTitle(const Uuid &sceneId) const
 {
     const std::optional<Project> project = currentProject(*m_container);
@@ -586,6 +599,8 @@ QCoro::Task<> LiveReloadNotifier::reloadSceneIn(QString tabId, Uuid sceneId, boo
     }
     if (alive.expired())
         co_return;
+    if (reloaded)   // the scene shows the server's text now, whose count the tree has
+        sceneWordCountOverridesProvider.notifier(*m_container).forget(sceneId);
     LiveReloadEvent event{.tabId = tabId, .label = QStringLiteral("Scene")};
     event.sceneId = sceneId;
     event.sceneTitle = sceneTitle(sceneId);
@@ -715,6 +730,7 @@ QCoro::Task<> LiveReloadNotifier::catchUpOpenTabs(bool afterDrop)
     container.invalidate(initialLoadProvider);
     container.invalidate(sceneContentProvider);
     container.invalidate(sceneLastUpdatedProvider);
+    container.invalidate(authorDailyWordGoalProvider);   // today's words may have grown on another device meanwhile
     // Every text compared is read anew (the reads write through to the cached copies).
     std::vector<OptionalId> reads;
     for (const OpenTab &tab : tabs)

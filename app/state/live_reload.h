@@ -54,6 +54,9 @@ public:
     void reloadTab(const QString &tabId, const std::optional<protocol::Uuid> &sceneId = std::nullopt);
     // A notice of the tab's own (words kept elsewhere, a snapshot made), kept until dismissed.
     void tell(QString tabId, QString text);
+    // The author answered the question about a save made offline: each open tab of the scene
+    // says which text it keeps and names the snapshot that holds the other.
+    void tellOfflineConflictSettled(const protocol::Uuid &sceneId, bool keptMine);
     // After the editor saved a scene: the other open tabs that show it catch up.
     QCoro::Task<> reloadSiblingScene(protocol::Uuid sceneId, QString ownTabId);
 

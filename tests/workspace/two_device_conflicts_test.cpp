@@ -254,7 +254,26 @@ TEST_P(ConflictAnswers, AnOfflineSaveReplayedOverNewerTextRaisesTheSyncConflictD
     EXPECT_EQ(laptopWindow->dialog(), nullptr);
     // The tab shows the version kept.
     ASSERT_TRUE(spinUntil([&] { return laptopWindow->editor()->state().isLoaded(sceneId) && laptopWindow->text(sceneId) == kept; }));
+    // Each device whose text became a snapshot is told its name, and so is the one that answered.
+    const QString told = GetParam().keepMine ? u"snapshot “Version from another device”"_s : u"snapshot “My offline version”"_s;
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice().contains(told); })) << laptopWindow->notice().toStdString();
+    if (GetParam().keepMine)
+        ASSERT_TRUE(spinUntil([&] { return deskWindow->notice().contains(told); })) << deskWindow->notice().toStdString();
     laptopWindow->screenshot(GetParam().keepMine ? u"conflict-offline-03-kept-mine"_s : u"conflict-offline-04-took-theirs"_s);
+    // The device that was away reads today's words anew as it comes back: both show the server's figure.
+    const std::optional<AuthorWordGoal> goal = finish(desk->client->projects.getTodaysWordGoal(desk->profile.id));
+    const qint64 serverToday = goal ? goal->currentWordCount.value_or(0) : 0;
+    for (DeviceWindow *device : {deskWindow.get(), laptopWindow.get()})
+        ASSERT_TRUE(spinUntil([&] {
+            const AsyncValue<std::optional<AuthorWordGoal>> shown = device->container.read(authorDailyWordGoalProvider);
+            return shown.hasData() && shown.value() && shown.value()->currentWordCount.value_or(0) == serverToday;
+        })) << (device == deskWindow.get() ? "the desk" : "the laptop") << " shows another figure than the server's";
+    // And the manuscript's words: the laptop's count of its offline text gives way to the server's.
+    ASSERT_TRUE(spinUntil([&] {
+        const AsyncValue<WordCountPair> onDesk = deskWindow->container.read(projectWordCountProvider);
+        const AsyncValue<WordCountPair> onLaptop = laptopWindow->container.read(projectWordCountProvider);
+        return onDesk.hasData() && onLaptop.hasData() && onDesk.value().current == onLaptop.value().current;
+    })) << "the two devices count the manuscript's words differently";
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ConflictAnswers,
