@@ -20,9 +20,9 @@
 #include "app/state/navigation_state.h"
 #include "app/state/plot_actions.h"
 #include "app/state/project_state.h"
+#include "app/state/tab_host.h"
 #include "app/state/timeline_actions.h"
 #include "app/state/world_actions.h"
-#include "app/workspace/workspace_controller.h"
 #include "protocol/client/notice_text.h"
 
 #include <QCoreApplication>
@@ -44,7 +44,7 @@ void openInWorkspace(ProviderContainer &container, WorkspaceTabKind kind, const 
 {
     CommandActions::goTo(container, BrevadineSection::workspace);
     const WorkspaceTab tab(kind, id.toString(), title, worldNodeType);
-    container.read(workspaceControllerProvider)->openTab(tab);
+    container.read(tabHostProvider)->openTab(tab);
 }
 
 } // namespace
@@ -64,10 +64,11 @@ std::optional<Project> CommandActions::currentProject(ProviderContainer &contain
 
 std::optional<ActiveTabTarget> CommandActions::activeTab(ProviderContainer &container)
 {
-    const std::shared_ptr<WorkspaceController> controller = container.read(workspaceControllerProvider);
-    if (!controller || !controller->state().activeTabId)
+    const std::shared_ptr<TabHost> tabs = container.read(tabHostProvider);
+    const std::optional<QString> activeTabId = tabs ? tabs->activeTabId() : std::nullopt;
+    if (!activeTabId)
         return std::nullopt;
-    const std::optional<WorkspaceTab> tab = controller->tab(*controller->state().activeTabId);
+    const std::optional<WorkspaceTab> tab = tabs->tab(*activeTabId);
     if (!tab)
         return std::nullopt;
     return ActiveTabTarget{tab->kind(), tab->targetId()};

@@ -6,8 +6,8 @@
 #include "app/state/feature_flags.h"
 #include "app/state/quest_state.h"
 #include "app/state/session_state.h"
+#include "app/state/tab_host.h"
 #include "app/theme/brevadine_colors.h"
-#include "app/workspace/workspace_controller.h"
 #include "common/icons/icon.h"
 
 #include <QEvent>
@@ -410,12 +410,12 @@ void PowerBarOverlay::execute(int index)
     }
     const protocol::SearchResult hit = *row.searchResult;
     const std::optional<WorkspaceTabKind> kind = contentTypeFor(hit.resultType).tabKind;
-    const std::shared_ptr<WorkspaceController> controller = kind ? container.read(workspaceControllerProvider) : nullptr;
+    const std::shared_ptr<TabHost> tabs = kind ? container.read(tabHostProvider) : nullptr;
     close();
     if (kind) {
         CommandActions::goTo(container, BrevadineSection::workspace);
         const WorkspaceTab tab(*kind, hit.id.toString(), hit.title);
-        controller->openTab(tab);
+        tabs->openTab(tab);
     } else if (hit.resultType == u"project") {
         CommandActions::goTo(container, BrevadineSection::projects);
     }

@@ -27,7 +27,7 @@ using protocol::Project;
 
 namespace {
 
-constexpr int kMaxContentHeight = 420;
+constexpr int kExportMaxContentHeight = 420;
 
 template<typename T>
 std::vector<T> plainList(const protocol::RecordList<T> &list)
@@ -98,7 +98,7 @@ ProjectExportDialog::ProjectExportDialog(ProviderContainer &container, std::opti
     column->addStretch();
     m_pages->addWidget(idle);
     m_pages->addWidget(m_progress);
-    m_pages->setMaximumHeight(kMaxContentHeight);
+    m_pages->setMaximumHeight(kExportMaxContentHeight);
     setContent(m_pages);
 
     m_cancel = addAction(tr("Cancel"), false);

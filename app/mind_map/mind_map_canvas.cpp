@@ -3,6 +3,7 @@
 
 #include "app/mind_map/mind_map_painter.h"
 #include "app/mind_map/mind_map_widget.h"
+#include "app/theme/brevadine_colors.h"
 #include "common/icons/icon.h"
 
 #include <QApplication>
@@ -36,13 +37,6 @@ bool isLight(const QColor &fill)
 {
     const double l = 0.2126 * channel(fill.redF()) + 0.7152 * channel(fill.greenF()) + 0.0722 * channel(fill.blueF());
     return (l + 0.05) * (l + 0.05) > 0.15;
-}
-
-QColor withAlpha(QRgb rgb, double alpha)
-{
-    QColor color = QColor::fromRgba(rgb);
-    color.setAlphaF(float(alpha));
-    return color;
 }
 
 } // namespace
@@ -148,7 +142,7 @@ void MindMapCanvas::paintCollapseBadge(QPainter &painter, const MindMapNode &nod
 {
     const QRectF pill = collapseBadgeRect(node);
     painter.setPen(QPen(QColor::fromRgba(kGrey800), 1));
-    painter.setBrush(withAlpha(m_owner.colors().midnight, 0.7));
+    painter.setBrush(withAlpha(QColor::fromRgba(m_owner.colors().midnight), 0.7));
     painter.drawRoundedRect(pill, 10, 10);
     const QRectF icon(pill.left() + (node.collapsed ? 5 : (pill.width() - 12) / 2), pill.center().y() - 6, 12, 12);
     common::Icon(node.collapsed ? u"add" : u"remove", Qt::white, 12).paint(painter, icon);

@@ -3,7 +3,6 @@
 
 #include "app/components/canvas_tab_header.h"
 #include "app/components/entity_link.h"
-#include "app/components/snack_bar.h"
 #include "app/components/thumbnail_service.h"
 #include "app/components/view_helpers.h"
 #include "app/dialogs/confirm_delete_dialog.h"
@@ -19,12 +18,10 @@
 #include "app/theme/brevadine_colors.h"
 #include "protocol/client/notice_text.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QSaveFile>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <QWidgetAction>
 
 namespace brevadine::app {
@@ -50,40 +47,23 @@ QString errorOf(const std::exception_ptr &error)
 
 MindMapEditor::MindMapEditor(ProviderContainer &container, TabHost *workspace, protocol::MindMap mindMap,
                              std::function<void()> onDeleted, QString tabId, QWidget *parent)
-    : QWidget(parent), m_container(container), m_workspace(workspace), m_map(std::move(mindMap)), m_onDeleted(std::move(onDeleted)),
-      m_tabId(std::move(tabId)),
-      m_saves(m_container, this, m_map, &MindMapActions::updateMindMap,
-              {.autoSaveOn = [this] { return autoSaveOn(); },
-               .setAutoSave = [this](bool on) { mindMapAutoSaveProvider.notifier(m_container).setEnabled(on); },
-               .stamp = [this] { writeRecord(); },
-               .surface = [this]() -> QWidget * { return m_canvas ? m_canvas->repaintBoundary() : nullptr; },
-               .showState = [this] { showHeader(); },
-               .showNotice = [this](const QString &text) { showNotice(text); },
-               .savedText = tr("Mind map saved"),
-               .failedText = tr("Error saving mind map: ")})
+    : CanvasTabEditor(container, workspace, std::move(mindMap), std::move(onDeleted), std::move(tabId), &MindMapActions::updateMindMap,
+                      {.setAutoSave = [this](bool on) { mindMapAutoSaveProvider.notifier(m_container).setEnabled(on); },
+                       .stamp = [this] { writeRecord(); },
+                       .surface = [this]() -> QWidget * { return m_canvas ? m_canvas->repaintBoundary() : nullptr; },
+                       .savedText = tr("Mind map saved"),
+                       .failedText = tr("Error saving mind map: ")},
+                      parent)
 {
     setObjectName(QStringLiteral("mindMapEditor"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    buildHeader(layout);
-    m_body = new QVBoxLayout;
-    m_body->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(m_body, 1);
-    readContent();
-    rebuildCanvas();
+    buildHeader();
     m_autoSaveWatch = m_container.listen(mindMapAutoSaveProvider, [this](const auto *, const bool &) { showHeader(); }, false);
-    if (m_workspace)
-        m_workspace->registerDirtyAware(m_tabId, this);
-    showHeader();
+    openView();
 }
 
 MindMapEditor::~MindMapEditor()
 {
-    if (m_workspace)
-        m_workspace->unregisterDirtyAware(m_tabId, this);
-    // The workspace flushed before a close; anything else that ends the view keeps the work too.
-    m_saves.flush();
+    endView();
 }
 
 bool MindMapEditor::autoSaveOn() const
@@ -91,50 +71,31 @@ bool MindMapEditor::autoSaveOn() const
     return m_container.read(mindMapAutoSaveProvider);
 }
 
-void MindMapEditor::readContent()
+void MindMapEditor::readRecordContent()
 {
-    m_unreadable = false;
-    m_readError.clear();
-    try {
-        m_loaded = MindMapContent::deserialize(m_map.content.value_or(QString()), m_container.read(brevadineColorsProvider));
-    } catch (const std::exception &error) {
-        // Shown as a message and never saved: an empty map written over it would lose the author's map.
-        m_loaded = {};
-        m_unreadable = true;
-        m_readError = QString::fromUtf8(error.what());
-    }
+    m_loaded = MindMapContent::deserialize(m_record.content.value_or(QString()), m_container.read(brevadineColorsProvider));
 }
 
-void MindMapEditor::rebuildCanvas()
+QString MindMapEditor::unreadableText() const
 {
-    ++m_reloads;
-    QWidget *old = std::exchange(m_view, nullptr);
-    m_canvas = nullptr;
-    if (m_unreadable) {
-        auto *message = new QLabel(tr("This mind map could not be read, so it is neither shown nor saved: ") + m_readError, this);
-        message->setObjectName(QStringLiteral("mindMapUnreadable"));
-        message->setAlignment(Qt::AlignCenter);
-        message->setWordWrap(true);
-        m_view = message;
-    } else {
-        MindMapCallbacks callbacks;
-        callbacks.onChanged = [this](const MindMapContent &) { m_saves.changed(); };
-        callbacks.onPickEntityLink = [this]() { return showEntityLinkPicker(m_container, this); };
-        callbacks.onOpenLinkedEntity = [this](const MindMapNode &node) { openLinkedEntity(node); };
-        callbacks.onConvertBranchToNote = [this](QString title, QString richText) { return createOutlineNote(std::move(title), std::move(richText)); };
-        callbacks.confirmDelete = [this](QString title, QString message) -> QCoro::Task<bool> {
-            return ConfirmDeleteDialog::show(m_container, this, std::move(title), std::move(message));
-        };
-        m_canvas = new MindMapWidget(m_loaded, std::move(callbacks), m_container.read(brevadineColorsProvider), this);
-        m_view = m_canvas;
-    }
-    m_body->addWidget(m_view, 1);
-    if (isVisible())
-        m_view->show();
-    delete old;
+    return tr("This mind map could not be read, so it is neither shown nor saved: ");
 }
 
-void MindMapEditor::buildHeader(QVBoxLayout *layout)
+QWidget *MindMapEditor::makeCanvas()
+{
+    MindMapCallbacks callbacks;
+    callbacks.onChanged = [this](const MindMapContent &) { m_saves.changed(); };
+    callbacks.onPickEntityLink = [this]() { return showEntityLinkPicker(m_container, this); };
+    callbacks.onOpenLinkedEntity = [this](const MindMapNode &node) { openLinkedEntity(node); };
+    callbacks.onConvertBranchToNote = [this](QString title, QString richText) { return createOutlineNote(std::move(title), std::move(richText)); };
+    callbacks.confirmDelete = [this](QString title, QString message) -> QCoro::Task<bool> {
+        return ConfirmDeleteDialog::show(m_container, this, std::move(title), std::move(message));
+    };
+    m_canvas = new MindMapWidget(m_loaded, std::move(callbacks), m_container.read(brevadineColorsProvider), this);
+    return m_canvas;
+}
+
+void MindMapEditor::buildHeader()
 {
     const BrevadineColors colors = m_container.read(brevadineColorsProvider);
     m_header = new CanvasTabHeader(colors, QStringLiteral("mindMap"), this);
@@ -149,9 +110,7 @@ void MindMapEditor::buildHeader(QVBoxLayout *layout)
     connect(remove, &QToolButton::clicked, this, [this] { this->remove(); });
     for (QToolButton *button : {png, mermaid, remove})
         m_header->addTool(button);
-    m_header->addSaveState();
-    connect(m_header->autoSaveBox(), &QCheckBox::toggled, this, [this](bool on) { m_saves.switchAutoSave(on); });
-    connect(m_header->saveButton(), &QToolButton::clicked, this, [this] { save(true); });
+    addSaveState();
 
     auto *help = canvasHeaderButton(QStringLiteral("mindMapHelpButton"), QStringLiteral("help_outline"), tr("Mind map help"), Qt::white, m_header);
     help->setPopupMode(QToolButton::InstantPopup);
@@ -175,61 +134,33 @@ void MindMapEditor::buildHeader(QVBoxLayout *layout)
     menu->addAction(entry);
     help->setMenu(menu);
     m_header->addTool(help);
-    layout->addWidget(m_header);
-}
-
-void MindMapEditor::showHeader()
-{
-    m_header->showState({.name = m_map.name,
-                         .lastSaved = m_saves.lastSaved(),
-                         .saving = m_saves.isSaving(),
-                         .dirty = m_saves.isDirty(),
-                         .autoSaveOn = autoSaveOn(),
-                         .savable = !m_unreadable});
 }
 
 void MindMapEditor::writeRecord()
 {
     const MindMapContent &content = m_canvas ? m_canvas->content() : m_loaded;
-    m_map.content = content.serialize();
-    m_map.nodeCount = qint64(content.nodes.size());
-    m_map.updatedAt = m_container.read(clockProvider)->currentTime();
-}
-
-QCoro::Task<> MindMapEditor::save(bool showNotice)
-{
-    return m_saves.save(showNotice);
-}
-
-void MindMapEditor::flushPendingSaves()
-{
-    m_saves.flush();
+    m_record.content = content.serialize();
+    m_record.nodeCount = qint64(content.nodes.size());
+    m_record.updatedAt = m_container.read(clockProvider)->currentTime();
 }
 
 void MindMapEditor::setMindMap(protocol::MindMap mindMap)
 {
-    const QString shown = m_canvas ? m_canvas->content().serialize() : m_map.content.value_or(QString());
-    const protocol::Uuid was = m_map.id;
-    if (m_saves.takeNewer(std::move(mindMap), shown)) {
-        readContent();
-        // The same map's canvas takes the new content where it is: made again, it would lose the
-        // view, the selection and a node held in a drag.
-        if (m_canvas && !m_unreadable && m_map.id == was) {
-            ++m_reloads;
-            m_canvas->takeContent(m_loaded);
-        } else {
-            rebuildCanvas();
-        }
-    }
-    showHeader();
+    const QString shown = m_canvas ? m_canvas->content().serialize() : m_record.content.value_or(QString());
+    takeRecord(std::move(mindMap), shown);
+}
+
+void MindMapEditor::takeContentInCanvas()
+{
+    m_canvas->takeContent(m_loaded);
 }
 
 QCoro::Task<> MindMapEditor::exportMermaid()
 {
     if (!m_canvas)
         co_return;
-    const QString text = mindMapMermaid(m_canvas->content(), m_map.name);
-    const QString name = mindMapExportBaseName(m_map.name) + QStringLiteral(".mmd");
+    const QString text = mindMapMermaid(m_canvas->content(), m_record.name);
+    const QString name = mindMapExportBaseName(m_record.name) + QStringLiteral(".mmd");
     QPointer self(this);
     const SaveFileAsker ask = m_container.read(saveFileAskerProvider);
     SaveFileQuestion question{tr("Export as Mermaid"), name, QStringLiteral("mmd")};
@@ -261,7 +192,7 @@ QCoro::Task<> MindMapEditor::exportPng()
         showNotice(tr("Could not capture the canvas."));
         co_return;
     }
-    const QString name = mindMapExportBaseName(m_map.name) + QStringLiteral(".png");
+    const QString name = mindMapExportBaseName(m_record.name) + QStringLiteral(".png");
     const SaveFileAsker ask = m_container.read(saveFileAskerProvider);
     SaveFileQuestion question{tr("Export as PNG"), name, QStringLiteral("png")};
     const std::optional<QString> path = co_await ask(this, std::move(question));
@@ -279,7 +210,7 @@ QCoro::Task<> MindMapEditor::createOutlineNote(QString title, QString richText)
 {
     QPointer self(this);
     protocol::Note note;
-    note.projectId = m_map.projectId;
+    note.projectId = m_record.projectId;
     note.name = title;
     note.content = richText;
     note.createdAt = m_container.read(clockProvider)->currentTime();
@@ -305,32 +236,15 @@ void MindMapEditor::openLinkedEntity(const MindMapNode &node)
 QCoro::Task<> MindMapEditor::rename()
 {
     QPointer self(this);
-    const BrevadineDialog::Result renamed = co_await RenameMindMapDialog::show(m_container, this, m_map);
+    const BrevadineDialog::Result renamed = co_await RenameMindMapDialog::show(m_container, this, m_record);
     if (self && renamed.value_or(false))
         showHeader();
 }
 
 QCoro::Task<> MindMapEditor::remove()
 {
-    QPointer self(this);
-    const QString message = tr("Are you sure you want to delete \"%1\"? This cannot be undone.").arg(m_map.name);
-    const bool confirmed = co_await ConfirmDeleteDialog::show(m_container, this, tr("Delete Mind Map"), message);
-    if (!self || !confirmed)
-        co_return;
-    try {
-        protocol::MindMap record = m_map;
-        co_await MindMapActions::deleteMindMap(m_container, std::move(record));
-        if (self && m_onDeleted)
-            m_onDeleted();
-    } catch (const std::exception &) {
-        if (self)
-            showNotice(tr("Error deleting mind map: ") + errorOf(std::current_exception()));
-    }
-}
-
-void MindMapEditor::showNotice(const QString &text)
-{
-    SnackBar::show(this, text);
+    return removeRecord(tr("Delete Mind Map"), tr("Are you sure you want to delete \"%1\"? This cannot be undone.").arg(m_record.name),
+                        &MindMapActions::deleteMindMap, tr("Error deleting mind map: "));
 }
 
 } // namespace brevadine::app

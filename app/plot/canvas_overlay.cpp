@@ -21,7 +21,7 @@
 namespace brevadine::app {
 namespace {
 
-constexpr QRgb kDanger = 0xFF8A4A4A;
+constexpr QRgb kOverlayDanger = 0xFF8A4A4A;
 
 QLabel *text(const QString &shown, int pixels, const QString &color, QFont::Weight weight = QFont::Normal)
 {
@@ -38,7 +38,7 @@ QLabel *text(const QString &shown, int pixels, const QString &color, QFont::Weig
 QPushButton *overlayButton(const QString &icon, const QString &label, const QString &name, const QString &kind)
 {
     const bool danger = kind == u"danger";
-    auto *button = new QPushButton(common::Icon(icon, danger ? QColor::fromRgba(kDanger) : QColor(Qt::white), 16), label);
+    auto *button = new QPushButton(common::Icon(icon, danger ? QColor::fromRgba(kOverlayDanger) : QColor(Qt::white), 16), label);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);

@@ -22,7 +22,7 @@ namespace brevadine::app {
 namespace {
 
 constexpr QRgb kConnectBlue = 0xFF2196F3;
-constexpr QRgb kDanger = 0xFF8A4A4A;
+constexpr QRgb kBoardDanger = 0xFF8A4A4A;
 constexpr double kDragThreshold = 3;   // widget pixels before a press becomes a drag
 
 QFont pixelFont(double pixels, bool bold = false, QFont::Weight weight = QFont::Normal)
@@ -361,7 +361,7 @@ void BoardSurface::paintToolbar(QPainter &painter) const
             common::Icon(e->groupId ? QStringLiteral("group_remove") : QStringLiteral("group_add"), Qt::white, 20).paint(painter, box);
             break;
         case BoardToolbarButton::remove:
-            common::Icon(QStringLiteral("delete"), QColor::fromRgba(kDanger), 20).paint(painter, box);
+            common::Icon(QStringLiteral("delete"), QColor::fromRgba(kBoardDanger), 20).paint(painter, box);
             break;
         }
     }

@@ -2,7 +2,6 @@
 #include "app/research_board/research_board_editor.h"
 
 #include "app/components/canvas_tab_header.h"
-#include "app/components/snack_bar.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/entity_link_picker.h"
 #include "app/dialogs/rename_dialogs.h"
@@ -23,19 +22,16 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace brevadine::app {
 
@@ -58,41 +54,24 @@ bool isTextField(const QWidget *widget)
 
 ResearchBoardEditor::ResearchBoardEditor(ProviderContainer &container, TabHost *workspace, protocol::ResearchBoard board,
                                          std::function<void()> onDeleted, QString tabId, QWidget *parent)
-    : QWidget(parent), m_container(container), m_workspace(workspace), m_board(std::move(board)), m_onDeleted(std::move(onDeleted)),
-      m_tabId(std::move(tabId)),
-      m_saves(m_container, this, m_board, &ResearchBoardActions::updateResearchBoard,
-              {.autoSaveOn = [this] { return autoSaveOn(); },
-               .setAutoSave = [this](bool on) { researchBoardAutoSaveProvider.notifier(m_container).setEnabled(on); },
-               .stamp = [this] { writeRecord(); },
-               .surface = [this]() -> QWidget * { return m_canvas ? m_canvas->surface() : nullptr; },
-               .showState = [this] { showHeader(); },
-               .showNotice = [this](const QString &text) { showNotice(text); },
-               .savedText = tr("Board saved"),
-               .failedText = tr("Error saving board: ")})
+    : CanvasTabEditor(container, workspace, std::move(board), std::move(onDeleted), std::move(tabId), &ResearchBoardActions::updateResearchBoard,
+                      {.setAutoSave = [this](bool on) { researchBoardAutoSaveProvider.notifier(m_container).setEnabled(on); },
+                       .stamp = [this] { writeRecord(); },
+                       .surface = [this]() -> QWidget * { return m_canvas ? m_canvas->surface() : nullptr; },
+                       .savedText = tr("Board saved"),
+                       .failedText = tr("Error saving board: ")},
+                      parent)
 {
     setObjectName(QStringLiteral("researchBoardEditor"));
     setAcceptDrops(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    buildHeader(layout);
-    m_body = new QVBoxLayout;
-    m_body->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(m_body, 1);
-    readContent();
-    rebuildCanvas();
+    buildHeader();
     m_autoSaveWatch = m_container.listen(researchBoardAutoSaveProvider, [this](const auto *, const bool &) { showHeader(); }, false);
-    if (m_workspace)
-        m_workspace->registerDirtyAware(m_tabId, this);
-    showHeader();
+    openView();
 }
 
 ResearchBoardEditor::~ResearchBoardEditor()
 {
-    if (m_workspace)
-        m_workspace->unregisterDirtyAware(m_tabId, this);
-    // The workspace flushed before a close; anything else that ends the view keeps the work too.
-    m_saves.flush();
+    endView();
 }
 
 bool ResearchBoardEditor::autoSaveOn() const
@@ -100,64 +79,45 @@ bool ResearchBoardEditor::autoSaveOn() const
     return m_container.read(researchBoardAutoSaveProvider);
 }
 
-void ResearchBoardEditor::readContent()
+void ResearchBoardEditor::readRecordContent()
 {
-    m_unreadable = false;
-    m_readError.clear();
-    try {
-        m_content = ResearchBoardContent::deserialize(m_board.content.value_or(QString()));
-        refreshEntityLinkTitles(m_container, m_content);   // newer titles go with the next save
-    } catch (const std::exception &error) {
-        // Shown as a message and never saved: an empty board written over it would lose the author's.
-        m_content = {};
-        m_unreadable = true;
-        m_readError = QString::fromUtf8(error.what());
-    }
+    m_content = ResearchBoardContent::deserialize(m_record.content.value_or(QString()));
+    refreshEntityLinkTitles(m_container, m_content);   // newer titles go with the next save
 }
 
-void ResearchBoardEditor::rebuildCanvas()
+QString ResearchBoardEditor::unreadableText() const
 {
-    ++m_reloads;
-    QWidget *old = std::exchange(m_view, nullptr);
-    m_canvas = nullptr;
-    if (m_unreadable) {
-        auto *message = new QLabel(tr("This research board could not be read, so it is neither shown nor saved: ") + m_readError, this);
-        message->setObjectName(QStringLiteral("researchBoardUnreadable"));
-        message->setAlignment(Qt::AlignCenter);
-        message->setWordWrap(true);
-        m_view = message;
-    } else {
-        BoardCanvasCallbacks callbacks;
-        callbacks.onChanged = [this](ResearchBoardContent &) { m_saves.changed(); };
-        callbacks.onOpenTab = [this](const WorkspaceTab &tab) {
-            if (m_workspace)
-                m_workspace->openTab(tab);
-        };
-        callbacks.pickAndUploadImage = [this]() -> QCoro::Task<std::optional<QString>> {
-            std::optional<UploadedBoardImage> uploaded = co_await pickAndUploadBoardImage(m_container, this, m_board.id.toString());
-            co_return uploaded ? std::optional(uploaded->url) : std::nullopt;
-        };
-        callbacks.pickEntityLink = [this]() { return showEntityLinkPicker(m_container, this); };
-        callbacks.confirmDelete = [this](QString title, QString message) -> QCoro::Task<bool> {
-            return ConfirmDeleteDialog::show(m_container, this, std::move(title), std::move(message));
-        };
-        ProviderContainer *container = &m_container;
-        callbacks.scrapeMetadata = [container](QString url) { return serverClient(*container).researchBoard.scrapeMetadata(url); };
-        callbacks.showNotice = [this](const QString &text) { showNotice(text); };
-        const BrevadineColors colors = m_container.read(brevadineColorsProvider);
-        const QColor primary = BrevadineTheme::lightEditorial(m_container.read(accentColorProvider), colors).primary;
-        m_canvas = new ResearchBoardCanvas(m_content, std::move(callbacks), primary, m_board.id.toString(), this);
-        m_canvas->setSnapToGrid(m_snap);
-        m_canvas->setSearchQuery(m_search ? m_search->text() : QString());
-        m_view = m_canvas;
-    }
-    m_body->addWidget(m_view, 1);
-    if (isVisible())
-        m_view->show();
-    delete old;
+    return tr("This research board could not be read, so it is neither shown nor saved: ");
 }
 
-void ResearchBoardEditor::buildHeader(QVBoxLayout *layout)
+QWidget *ResearchBoardEditor::makeCanvas()
+{
+    BoardCanvasCallbacks callbacks;
+    callbacks.onChanged = [this](ResearchBoardContent &) { m_saves.changed(); };
+    callbacks.onOpenTab = [this](const WorkspaceTab &tab) {
+        if (m_workspace)
+            m_workspace->openTab(tab);
+    };
+    callbacks.pickAndUploadImage = [this]() -> QCoro::Task<std::optional<QString>> {
+        std::optional<UploadedBoardImage> uploaded = co_await pickAndUploadBoardImage(m_container, this, m_record.id.toString());
+        co_return uploaded ? std::optional(uploaded->url) : std::nullopt;
+    };
+    callbacks.pickEntityLink = [this]() { return showEntityLinkPicker(m_container, this); };
+    callbacks.confirmDelete = [this](QString title, QString message) -> QCoro::Task<bool> {
+        return ConfirmDeleteDialog::show(m_container, this, std::move(title), std::move(message));
+    };
+    ProviderContainer *container = &m_container;
+    callbacks.scrapeMetadata = [container](QString url) { return serverClient(*container).researchBoard.scrapeMetadata(url); };
+    callbacks.showNotice = [this](const QString &text) { showNotice(text); };
+    const BrevadineColors colors = m_container.read(brevadineColorsProvider);
+    const QColor primary = BrevadineTheme::lightEditorial(m_container.read(accentColorProvider), colors).primary;
+    m_canvas = new ResearchBoardCanvas(m_content, std::move(callbacks), primary, m_record.id.toString(), this);
+    m_canvas->setSnapToGrid(m_snap);
+    m_canvas->setSearchQuery(m_search ? m_search->text() : QString());
+    return m_canvas;
+}
+
+void ResearchBoardEditor::buildHeader()
 {
     const BrevadineColors colors = m_container.read(brevadineColorsProvider);
     const QColor primary = BrevadineTheme::lightEditorial(m_container.read(accentColorProvider), colors).primary;
@@ -221,83 +181,42 @@ void ResearchBoardEditor::buildHeader(QVBoxLayout *layout)
     connect(m_clearSearch, &QToolButton::clicked, this, [this] { m_search->clear(); });
     m_header->addTool(m_search);
     m_header->addTool(m_clearSearch);
-    m_header->addSaveState();
-    connect(m_header->autoSaveBox(), &QCheckBox::toggled, this, [this](bool on) { m_saves.switchAutoSave(on); });
-    connect(m_header->saveButton(), &QToolButton::clicked, this, [this] { save(true); });
-    layout->addWidget(m_header);
-}
-
-void ResearchBoardEditor::showHeader()
-{
-    m_header->showState({.name = m_board.name,
-                         .lastSaved = m_saves.lastSaved(),
-                         .saving = m_saves.isSaving(),
-                         .dirty = m_saves.isDirty(),
-                         .autoSaveOn = autoSaveOn(),
-                         .savable = !m_unreadable});
+    addSaveState();
 }
 
 void ResearchBoardEditor::writeRecord()
 {
-    m_board.content = m_content.serialize();
-    m_board.updatedAt = m_container.read(clockProvider)->currentTime();
-}
-
-QCoro::Task<> ResearchBoardEditor::save(bool showNotice)
-{
-    return m_saves.save(showNotice);
-}
-
-void ResearchBoardEditor::flushPendingSaves()
-{
-    m_saves.flush();
+    m_record.content = m_content.serialize();
+    m_record.updatedAt = m_container.read(clockProvider)->currentTime();
 }
 
 void ResearchBoardEditor::setBoard(protocol::ResearchBoard board)
 {
-    const QString shown = m_unreadable ? m_board.content.value_or(QString()) : m_content.serialize();
-    const protocol::Uuid was = m_board.id;
-    if (m_saves.takeNewer(std::move(board), shown)) {
-        readContent();
-        // The same board's canvas takes the new content where it is: made again, it would lose
-        // the view, the selection and a card held in a drag.
-        if (m_canvas && !m_unreadable && m_board.id == was) {
-            ++m_reloads;
-            m_canvas->takeContent();
-        } else {
-            rebuildCanvas();
-        }
-    }
-    showHeader();
+    const QString shown = m_unreadable ? m_record.content.value_or(QString()) : m_content.serialize();
+    takeRecord(std::move(board), shown);
+}
+
+void ResearchBoardEditor::takeContentInCanvas()
+{
+    m_canvas->takeContent();
 }
 
 QCoro::Task<> ResearchBoardEditor::rename()
 {
     QPointer self(this);
-    const BrevadineDialog::Result renamed = co_await RenameResearchBoardDialog::show(m_container, this, m_board);
+    const BrevadineDialog::Result renamed = co_await RenameResearchBoardDialog::show(m_container, this, m_record);
     if (self && renamed.value_or(false)) {
         showHeader();
         if (m_workspace)
-            m_workspace->updateTabTitle(m_tabId, m_board.name);
+            m_workspace->updateTabTitle(m_tabId, m_record.name);
     }
 }
 
 QCoro::Task<> ResearchBoardEditor::remove()
 {
-    QPointer self(this);
-    const QString message = tr("Are you sure you want to delete \"%1\"? This cannot be undone.").arg(m_board.name);
-    const bool confirmed = co_await ConfirmDeleteDialog::show(m_container, this, tr("Delete Research Board"), message);
-    if (!self || !confirmed)
-        co_return;
-    try {
-        protocol::ResearchBoard record = m_board;
-        co_await ResearchBoardActions::deleteResearchBoard(m_container, std::move(record));
-        if (self && m_onDeleted)
-            m_onDeleted();
-    } catch (const std::exception &) {
-        if (self)
-            showNotice(tr("Error deleting board: ") + errorOf(std::current_exception()));
-    }
+    return removeRecord(tr("Delete Research Board"),
+                        tr("Are you sure you want to delete \"%1\"? This cannot be undone.").arg(m_record.name),
+                        &ResearchBoardActions::deleteResearchBoard, tr("Error deleting board: "));
 }
 
 // --- pictures --------------------------------------------------------------------------------
@@ -306,7 +225,7 @@ QCoro::Task<> ResearchBoardEditor::addImage()
 {
     QPointer self(this);
     try {
-        const std::optional<UploadedBoardImage> uploaded = co_await pickAndUploadBoardImage(m_container, this, m_board.id.toString());
+        const std::optional<UploadedBoardImage> uploaded = co_await pickAndUploadBoardImage(m_container, this, m_record.id.toString());
         if (self && uploaded && m_canvas)
             m_canvas->addImageElement(std::nullopt, uploaded->url);
     } catch (const std::exception &) {
@@ -319,7 +238,7 @@ QCoro::Task<> ResearchBoardEditor::uploadAndAdd(PickedImage image, QString failu
 {
     QPointer self(this);
     try {
-        const UploadedBoardImage uploaded = co_await uploadBoardImage(m_container, m_board.id.toString(), std::move(image));
+        const UploadedBoardImage uploaded = co_await uploadBoardImage(m_container, m_record.id.toString(), std::move(image));
         if (self && m_canvas)
             m_canvas->addImageElement(std::nullopt, uploaded.url);
     } catch (const std::exception &) {
@@ -393,11 +312,6 @@ void ResearchBoardEditor::dropEvent(QDropEvent *event)
         paths.push_back(url.isLocalFile() ? url.toLocalFile() : url.toString());
     event->acceptProposedAction();
     addDroppedFiles(paths);
-}
-
-void ResearchBoardEditor::showNotice(const QString &text)
-{
-    SnackBar::show(this, text);
 }
 
 } // namespace brevadine::app

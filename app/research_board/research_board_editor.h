@@ -5,31 +5,27 @@
 // pictures from a file, the clipboard and dropped files, and renames and deletes the board.
 #pragma once
 
-#include "app/components/canvas_saves.h"
+#include "app/components/canvas_tab_editor.h"
 #include "app/providers/providers.h"
 #include "app/research_board/research_board_content.h"
-#include "app/state/workspace_tabs.h"
 #include "protocol/records.h"
 
 #include <QCoroTask>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
-#include <optional>
+#include <vector>
 
 class QLineEdit;
 class QToolButton;
-class QVBoxLayout;
 
 namespace brevadine::app {
 
-class CanvasTabHeader;
 class ResearchBoardCanvas;
 class TabHost;
 struct PickedImage;
 
-class ResearchBoardEditor : public QWidget, public WorkspaceDirtyAware
+class ResearchBoardEditor : public CanvasTabEditor<protocol::ResearchBoard>
 {
     Q_OBJECT
 public:
@@ -42,19 +38,12 @@ public:
     // under way.
     void setBoard(protocol::ResearchBoard board);
 
-    [[nodiscard]] bool hasUnsavedChanges() const override { return m_saves.isDirty() || m_saves.isSaving(); }
-    void flushPendingSaves() override;
-
-    [[nodiscard]] const protocol::ResearchBoard &board() const { return m_board; }
+    [[nodiscard]] const protocol::ResearchBoard &board() const { return m_record; }
     [[nodiscard]] ResearchBoardCanvas *canvas() const { return m_canvas; }
-    [[nodiscard]] bool isDirty() const { return m_saves.isDirty(); }
-    [[nodiscard]] bool isSaving() const { return m_saves.isSaving(); }
-    [[nodiscard]] bool isUnreadable() const { return m_unreadable; }
     [[nodiscard]] bool snapToGrid() const { return m_snap; }
-    [[nodiscard]] int reloadCount() const { return m_reloads; }   // times the content was read anew
     [[nodiscard]] QLineEdit *searchField() const { return m_search; }
 
-    QCoro::Task<> save(bool showNotice = true);
+    // The toolbar's commands (and save()).
     QCoro::Task<> rename();
     QCoro::Task<> remove();
     QCoro::Task<> addImage();
@@ -68,35 +57,27 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    void buildHeader(QVBoxLayout *layout);
-    void showHeader();
-    void readContent();
-    void rebuildCanvas();
+    void buildHeader();
     void writeRecord();
-    [[nodiscard]] bool autoSaveOn() const;
+    [[nodiscard]] bool autoSaveOn() const override;
+    void readRecordContent() override;
+    void clearContent() override { m_content = {}; }
+    QWidget *makeCanvas() override;
+    void forgetCanvas() override { m_canvas = nullptr; }
+    void takeContentInCanvas() override;
+    [[nodiscard]] bool hasCanvas() const override { return m_canvas != nullptr; }
+    [[nodiscard]] QString unreadableText() const override;
+    [[nodiscard]] QString unreadableName() const override { return QStringLiteral("researchBoardUnreadable"); }
     QCoro::Task<> uploadAndAdd(PickedImage image, QString failurePrefix);
-    void showNotice(const QString &text);
 
-    ProviderContainer &m_container;
-    QPointer<TabHost> m_workspace;
-    protocol::ResearchBoard m_board;
-    std::function<void()> m_onDeleted;
-    QString m_tabId;
     ResearchBoardContent m_content;   // the canvas edits it in place
-    bool m_unreadable = false;
-    QString m_readError;
     bool m_snap = false;
-    int m_reloads = 0;
 
-    QVBoxLayout *m_body = nullptr;
-    QWidget *m_view = nullptr;
     ResearchBoardCanvas *m_canvas = nullptr;
-    CanvasTabHeader *m_header = nullptr;
     QToolButton *m_snapButton = nullptr;
     QLineEdit *m_search = nullptr;
     QToolButton *m_clearSearch = nullptr;
     Subscription m_autoSaveWatch;
-    CanvasSaves<protocol::ResearchBoard> m_saves;   // last: its hooks reach the widgets above
 };
 
 } // namespace brevadine::app

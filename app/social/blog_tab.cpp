@@ -8,7 +8,7 @@
 #include "app/state/community_state.h"
 #include "app/state/navigation_state.h"
 #include "app/state/session_state.h"
-#include "app/workspace/workspace_controller.h"
+#include "app/state/tab_host.h"
 #include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
 
@@ -486,7 +486,7 @@ QCoro::Task<> BlogManagementView::newPost()
 
 void BlogManagementView::editPost(const BlogPost &post)
 {
-    m_container.read(workspaceControllerProvider)->openTab(WorkspaceTab(WorkspaceTabKind::blogPost, post.id.toString(), post.title));
+    m_container.read(tabHostProvider)->openTab(WorkspaceTab(WorkspaceTabKind::blogPost, post.id.toString(), post.title));
     requestedSectionProvider.notifier(m_container).set(BrevadineSection::workspace);
 }
 
@@ -507,10 +507,10 @@ QCoro::Task<> BlogManagementView::deletePost(BlogPost post)
         co_return;
     }
     // Its tab goes too: the post it would save to is gone.
-    const std::shared_ptr<WorkspaceController> workspace = m_container.read(workspaceControllerProvider);
+    const std::shared_ptr<TabHost> tabs = m_container.read(tabHostProvider);
     const QString tabId = WorkspaceTab(WorkspaceTabKind::blogPost, post.id.toString(), post.title).id();
-    if (workspace->tab(tabId))
-        workspace->closeTab(tabId, WorkspaceController::TabClose::discardEdits);
+    if (tabs->tab(tabId))
+        tabs->discardTab(tabId);
 }
 
 QCoro::Task<> BlogManagementView::togglePublish(BlogPost post)

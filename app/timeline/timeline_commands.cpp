@@ -11,11 +11,11 @@
 #include "app/dialogs/edit_timeline_lane_dialog.h"
 #include "app/dialogs/edit_timeline_settings_dialog.h"
 #include "app/export/export_services.h"
+#include "app/state/tab_host.h"
 #include "app/state/timeline_actions.h"
 #include "app/state/timeline_state.h"
 #include "app/timeline/timeline_image.h"
 #include "app/timeline/timeline_widget.h"
-#include "app/workspace/workspace_controller.h"
 #include "protocol/client/notice_text.h"
 
 #include <QFileInfo>

@@ -8,25 +8,13 @@
 #include "richtext/document/document.h"
 #include "richtext/document/stored_format.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
 namespace brevadine::app {
 namespace {
-
-constexpr QRgb kNoticeBackground = 0xFF30344B;   // as the window's other short notices
-constexpr int kNoticeMaxWidth = 640;
-
-QString actionStyle()
-{
-    return QStringLiteral("QPushButton { color: #C9B8FF; background: transparent; border: none; font-weight: 600;"
-                          " padding: 4px 8px; } QPushButton:hover { color: white; }");
-}
 
 const DeletedSceneCopy *findCopy(const DeletedSceneCopies &copies, const protocol::Uuid &sceneId)
 {
@@ -37,45 +25,19 @@ const DeletedSceneCopy *findCopy(const DeletedSceneCopies &copies, const protoco
 } // namespace
 
 DeletedSceneCopyNotice::DeletedSceneCopyNotice(ProviderContainer &container, QWidget *parent)
-    : QWidget(parent), m_container(container), m_text(new QLabel(this)), m_restore(new QPushButton(tr("Restore"), this)),
-      m_discard(new QPushButton(tr("Discard…"), this)), m_dismiss(new QToolButton(this))
+    : SectionNotice(Edge::Top, parent), m_container(container), m_restore(addAction(tr("Restore"))), m_discard(addAction(tr("Discard…")))
 {
     setObjectName(QStringLiteral("deletedSceneCopyNotice"));
-    m_text->setObjectName(QStringLiteral("deletedSceneCopyText"));
-    m_text->setWordWrap(true);
-    m_text->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
+    textLabel()->setObjectName(QStringLiteral("deletedSceneCopyText"));
     m_restore->setObjectName(QStringLiteral("deletedSceneCopyRestore"));
     m_discard->setObjectName(QStringLiteral("deletedSceneCopyDiscard"));
-    for (QPushButton *action : {m_restore, m_discard}) {
-        action->setCursor(Qt::PointingHandCursor);
-        action->setStyleSheet(actionStyle());
-    }
-    m_dismiss->setObjectName(QStringLiteral("deletedSceneCopyDismiss"));
-    m_dismiss->setText(QStringLiteral("\u00D7"));
-    m_dismiss->setToolTip(tr("Dismiss"));
-    m_dismiss->setCursor(Qt::PointingHandCursor);
-    m_dismiss->setStyleSheet(QStringLiteral("QToolButton { color: #9698B4; background: transparent; border: none; font-size: 16px; }"
-                                            "QToolButton:hover { color: white; }"));
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 8, 8, 8);
-    row->setSpacing(8);
-    row->addWidget(m_text, 1);
-    row->addWidget(m_restore);
-    row->addWidget(m_discard);
-    row->addWidget(m_dismiss);
+    dismissButton()->setObjectName(QStringLiteral("deletedSceneCopyDismiss"));
     connect(m_restore, &QPushButton::clicked, this, [this] { restore(); });   // catches inside
     connect(m_discard, &QPushButton::clicked, this, [this] { discard(); });   // catches inside
-    // A notice of words kept goes away; an offer stays offered and comes back at the next start.
-    connect(m_dismiss, &QToolButton::clicked, this, &QWidget::hide);
-    parent->installEventFilter(this);
-    hide();
+    // A notice of words kept goes away (the dismiss button hides it); an offer stays offered and
+    // comes back at the next start.
     m_copiesWatch = container.listen(
         deletedSceneCopiesProvider, [this](const DeletedSceneCopies *, const DeletedSceneCopies &copies) { follow(copies); }, true);
-}
-
-QString DeletedSceneCopyNotice::text() const
-{
-    return m_text->text();
 }
 
 // The first copy offered, unless one is shown already or the author is answering about it.
@@ -88,22 +50,18 @@ void DeletedSceneCopyNotice::follow(const DeletedSceneCopies &copies)
         return;   // a notice of where restored words went stays until dismissed
     const DeletedSceneCopy &first = copies.copies.front();
     m_shown = first.sceneId;
-    m_text->setText(deletedSceneCopyNotice(first));
+    textLabel()->setText(deletedSceneCopyNotice(first));
     m_restore->show();
     m_discard->show();
-    place();
-    show();
-    raise();
+    showOverSection();
 }
 
 void DeletedSceneCopyNotice::tell(const QString &text)
 {
-    m_text->setText(text);
+    textLabel()->setText(text);
     m_restore->hide();
     m_discard->hide();
-    place();
-    show();
-    raise();
+    showOverSection();
 }
 
 QCoro::Task<> DeletedSceneCopyNotice::restore()
@@ -165,31 +123,6 @@ QCoro::Task<> DeletedSceneCopyNotice::discard()
     m_shown.reset();
     hide();
     deletedSceneCopiesProvider.notifier(container).discard(sceneId);   // the next one follows
-}
-
-bool DeletedSceneCopyNotice::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
-        place();
-    return QWidget::eventFilter(watched, event);
-}
-
-void DeletedSceneCopyNotice::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(kNoticeBackground));
-    painter.drawRoundedRect(rect(), 6, 6);
-}
-
-void DeletedSceneCopyNotice::place()
-{
-    const QWidget *host = parentWidget();
-    const int width = std::min(host->width() - 32, kNoticeMaxWidth);
-    setFixedWidth(width);
-    adjustSize();
-    move((host->width() - width) / 2, 16);
 }
 
 } // namespace brevadine::app

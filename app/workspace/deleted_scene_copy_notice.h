@@ -5,47 +5,37 @@
 #pragma once
 
 #include "app/providers/providers.h"
+#include "app/workspace/section_notice.h"
 #include "protocol/values/uuid.h"
 
 #include <QCoroTask>
-#include <QWidget>
 
 #include <optional>
 
-class QLabel;
 class QPushButton;
-class QToolButton;
 
 namespace brevadine::app {
 
 struct DeletedSceneCopies;
 
-class DeletedSceneCopyNotice : public QWidget
+class DeletedSceneCopyNotice : public SectionNotice
 {
     Q_OBJECT
 public:
     DeletedSceneCopyNotice(ProviderContainer &container, QWidget *parent);
 
-    [[nodiscard]] QString text() const;
     [[nodiscard]] QPushButton *restoreButton() const { return m_restore; }
     [[nodiscard]] QPushButton *discardButton() const { return m_discard; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     void follow(const DeletedSceneCopies &copies);
     void tell(const QString &text);
     QCoro::Task<> restore();
     QCoro::Task<> discard();
-    void place();
 
     ProviderContainer &m_container;
-    QLabel *m_text;
     QPushButton *m_restore;
     QPushButton *m_discard;
-    QToolButton *m_dismiss;
     std::optional<protocol::Uuid> m_shown;   // the scene whose words are offered
     bool m_busy = false;                     // a restore or the question is under way
     Subscription m_copiesWatch;

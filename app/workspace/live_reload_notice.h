@@ -3,24 +3,22 @@
 // it holds unsaved edits (it stays, offering "Reload", until the author acts or dismisses it).
 #pragma once
 
+#include "app/workspace/section_notice.h"
 #include "protocol/values/uuid.h"
 
 #include <QTimer>
-#include <QWidget>
 
 #include <chrono>
 #include <functional>
 #include <optional>
 
-class QLabel;
 class QPushButton;
-class QToolButton;
 
 namespace brevadine::app {
 
 struct LiveReloadEvent;
 
-class LiveReloadNotice : public QWidget
+class LiveReloadNotice : public SectionNotice
 {
     Q_OBJECT
 public:
@@ -36,20 +34,10 @@ public:
     [[nodiscard]] QString conflictTab() const { return m_conflictTab; }
     [[nodiscard]] std::optional<protocol::Uuid> conflictScene() const { return m_conflictScene; }
 
-    [[nodiscard]] QString text() const;
     [[nodiscard]] QPushButton *reloadButton() const { return m_reload; }
-    [[nodiscard]] QToolButton *dismissButton() const { return m_dismiss; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
-    void place();
-
-    QLabel *m_text;
     QPushButton *m_reload;
-    QToolButton *m_dismiss;
     std::function<void()> m_onReload;
     QTimer m_hide;
     QString m_conflictTab;   // the conflict shown, while it is

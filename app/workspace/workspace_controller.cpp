@@ -601,4 +601,8 @@ const Provider<std::shared_ptr<WorkspaceController>> workspaceControllerProvider
         return controller;
     });
 
+const Provider<std::shared_ptr<TabHost>> tabHostProvider(QStringLiteral("tabHostProvider"), [](Ref &ref) -> std::shared_ptr<TabHost> {
+    return ref.watch(workspaceControllerProvider);
+});
+
 } // namespace brevadine::app

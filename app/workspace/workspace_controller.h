@@ -41,6 +41,11 @@ class WorkspaceEditorRef final : public DocumentEditorRef
 public:
     WorkspaceEditorRef(const WorkspaceController *controller, QString tabId) : m_controller(controller), m_tabId(std::move(tabId)) {}
     [[nodiscard]] DocumentEditorState *currentState() const override;
+    [[nodiscard]] bool isSameAs(const DocumentEditorRef &other) const override
+    {
+        const auto *same = dynamic_cast<const WorkspaceEditorRef *>(&other);
+        return same && *this == *same;
+    }
     friend bool operator==(const WorkspaceEditorRef &a, const WorkspaceEditorRef &b)
     {
         return a.m_controller == b.m_controller && a.m_tabId == b.m_tabId;
@@ -67,6 +72,7 @@ public:
     // Open tabs in the order they were registered.
     [[nodiscard]] std::vector<WorkspaceTab> tabs() const;
     [[nodiscard]] std::optional<WorkspaceTab> tab(const QString &tabId) const override;
+    [[nodiscard]] std::optional<QString> activeTabId() const override { return m_state.activeTabId; }
     // The text on an item's tab: its tab's title, "Unknown" for an item whose id names no tab.
     [[nodiscard]] QString titleFor(const QString &itemId) const;
     [[nodiscard]] const std::optional<QString> &projectId() const { return m_projectId; }
@@ -86,6 +92,7 @@ public:
     // cancel, or a save that fails, leaves the tab open with the edits in it.
     enum class TabClose { askFirst, discardEdits };
     QCoro::Task<> closeTab(QString tabId, TabClose how = TabClose::askFirst);
+    void discardTab(const QString &tabId) override { closeTab(tabId, TabClose::discardEdits); }
     // Asked before a tab whose save was refused closes, with the tab's title and the server's
     // reason: true to close, the words kept in the offline queue. Without one the tab closes so.
     using RefusedCloseQuestion = std::function<QCoro::Task<bool>(QString title, QString reason)>;

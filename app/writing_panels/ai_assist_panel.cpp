@@ -37,7 +37,7 @@ using protocol::AiPlatform;
 
 namespace {
 
-constexpr double kPadding = 16;
+constexpr double kAiPanelPadding = 16;
 constexpr qint64 kGenerateTokens = 2048;
 constexpr Argb kErrorRed = 0xFFC25B5B;
 constexpr Argb kInsertGreen = 0xFF4E8A5E;
@@ -108,7 +108,7 @@ void AiAssistPanel::buildBody()
     layout()->addWidget(scroll);
     auto *body = new QWidget(scroll);
     auto *column = new QVBoxLayout(body);
-    const int padding = m_look.px(kPadding);
+    const int padding = m_look.px(kAiPanelPadding);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(m_look.px(10));
 

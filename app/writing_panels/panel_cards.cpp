@@ -32,7 +32,7 @@ QColor white(double opacity)
     return ToolbarLook::color(0xFFFFFFFF, opacity);
 }
 
-QColor mix(const QColor &from, const QColor &to, double t)
+QColor mixCardColor(const QColor &from, const QColor &to, double t)
 {
     return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t), float(from.greenF() + (to.greenF() - from.greenF()) * t),
                             float(from.blueF() + (to.blueF() - from.blueF()) * t),
@@ -147,7 +147,7 @@ void PanelCard::paintEvent(QPaintEvent *)
         }
     }
     const double edge = 1.0 + 0.5 * m_glow;
-    const QColor border = mix(white(0.06), ToolbarLook::color(kHighlightIndigo, 0.7), m_glow);
+    const QColor border = mixCardColor(white(0.06), ToolbarLook::color(kHighlightIndigo, 0.7), m_glow);
     painter.setPen(QPen(border, edge));
     painter.setBrush(ToolbarLook::color(m_look.colors.interfaceSecondary));
     painter.drawRoundedRect(box.adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2), radius, radius);

@@ -9,7 +9,6 @@
 #include "app/writing_panels/rail_button.h"
 #include "app/writing_panels/tool_panel.h"
 #include "app/writing_panels/width_box.h"
-#include "app/workspace/workspace_controller.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -36,17 +35,7 @@ bool sameEditorRef(const DocumentEditorRef *a, const DocumentEditorRef *b)
 {
     if (a == b)
         return true;
-    if (!a || !b)
-        return false;
-    if (const auto *x = dynamic_cast<const WorkspaceEditorRef *>(a)) {
-        const auto *y = dynamic_cast<const WorkspaceEditorRef *>(b);
-        return y && *x == *y;
-    }
-    if (const auto *x = dynamic_cast<const GlobalKeyEditorRef *>(a)) {
-        const auto *y = dynamic_cast<const GlobalKeyEditorRef *>(b);
-        return y && *x == *y;
-    }
-    return false;
+    return a && b && a->isSameAs(*b);
 }
 
 WritingRightToolbar::WritingRightToolbar(ProviderContainer &container, WritingToolbarInputs inputs, bool mobile, QWidget *parent)

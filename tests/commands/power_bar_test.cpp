@@ -1,8 +1,10 @@
 // tests/commands/power_bar_test.cpp: the command bar over a signed-in window, driven from the
 // keyboard: filtering, the pause before the server's search, selection and running rows, content
 // hits opening in the workspace, and answers arriving late or out of order.
+#include "app/commands/command_actions.h"
 #include "app/commands/power_bar.h"
 #include "app/state/navigation_state.h"
+#include "app/state/tab_host.h"
 #include "app/workspace/workspace_controller.h"
 #include "tests/commands/command_fixture.h"
 
@@ -150,6 +152,26 @@ TEST_F(PowerBar, ContentHitsOfTheServerOpenTheirItemInTheWorkspace)
     ASSERT_TRUE(barGone());
     EXPECT_EQ(container->read(requestedSectionProvider), BrevadineSection::projects);
     EXPECT_EQ(controller->tabs().size(), 1u);
+}
+
+// The commands' target is the tab the author is in, as the tab host tells it: none before any
+// tab is open, then the one opened last.
+TEST_F(PowerBar, CommandsTargetTheTabTheAuthorIsIn)
+{
+    const Draft draft = serverDraft();
+    const Chapter &chapter = draft.chapters->front();
+    const Scene &scene = chapter.scenes->front();
+    EXPECT_FALSE(CommandActions::activeTab(*container));
+    const std::shared_ptr<TabHost> tabs = container->read(tabHostProvider);
+    ASSERT_EQ(tabs.get(), container->read(workspaceControllerProvider).get()) << "the tab host is the workspace's controller";
+    for (const WorkspaceTab &tab : {WorkspaceTab(WorkspaceTabKind::chapter, chapter.id.toString(), chapter.title),
+                                    WorkspaceTab(WorkspaceTabKind::scene, scene.id.toString(), scene.title)}) {
+        tabs->openTab(tab);
+        const std::optional<ActiveTabTarget> target = CommandActions::activeTab(*container);
+        ASSERT_TRUE(target) << tab.title().toStdString();
+        EXPECT_EQ(target->kind, tab.kind());
+        EXPECT_EQ(target->targetId, tab.targetId());
+    }
 }
 
 TEST_F(PowerBar, AHitOfAnUnknownKindShowsItsCategoryAndOnlyClosesTheBar)
