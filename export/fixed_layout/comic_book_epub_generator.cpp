@@ -171,8 +171,8 @@ QCoro::Task<QByteArray> ComicBookEpubGenerator::generate(ComicBookExportDocument
         add(QStringLiteral("mimetype"), QByteArrayLiteral("application/epub+zip"), ZipCompression::store);
         add(QStringLiteral("META-INF/container.xml"), containerXml().toUtf8());
         add(QStringLiteral("EPUB/styles/comic.css"), comicStylesheet(true).toUtf8());
-        for (const EpubAsset &asset : assets.list())
-            add(QLatin1String("EPUB/images/") + asset.fileName, asset.bytes);
+        for (const EpubAsset &asset : assets.list())   // PNG and JPEG: compressed already
+            add(QLatin1String("EPUB/images/") + asset.fileName, asset.bytes, ZipCompression::deflateQuickly);
         for (const EpubFont &font : fonts)
             add(QLatin1String("EPUB/fonts/") + font.fileName, font.bytes);
         const EpubAsset *cover = document.coverAssetId ? assets.find(*document.coverAssetId) : nullptr;
