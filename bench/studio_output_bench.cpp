@@ -10,6 +10,8 @@
 // - EpubPreviewOnWorker/100: the same preview as the studio makes it now, its HTML built on a
 //   worker: "peak_mb" (goal under 1 GB) and "ui_stall_ms", the longest time the window's event
 //   loop did not turn from the start to the first page drawn (goal under 50 ms).
+// - EpubPreviewReadOnWorker/100: the same with the preview's pages read on the worker too, as the
+//   studios do now: "peak_mb" (goal under 1 GB), "ui_stall_ms" (goal under 50 ms).
 #include "app/comic_studio/comic_book_preview_dialogs.h"
 #include "app/export/fixed_layout_epub_view.h"
 #include "app/export/fixed_layout_output.h"
@@ -244,6 +246,34 @@ void EpubPreviewOnWorker(benchmark::State &state)
     state.counters["ui_stall_ms"] = stall;
 }
 BENCHMARK(EpubPreviewOnWorker)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
+
+// As the studios make it now: the HTML built and its pages read on workers, so the dialog opens
+// on pages already read.
+void EpubPreviewReadOnWorker(benchmark::State &state)
+{
+    const exporter::ComicBookExportDocument document = previewDocument(int(state.range(0)));
+    double stall = 0;
+    for (auto _ : state) {
+        bench::resetPeakMemory();
+        const bench::UiStall watch;
+        const std::shared_ptr<exporter::DecodedImages> pictures = exporter::ComicBookEpubGenerator::pictures(document);
+        std::function<app::ReadEpubPreview()> build = [document, pictures] {
+            return app::readEpubPreview(exporter::ComicBookEpubGenerator::previewHtml(document, *pictures));
+        };
+        app::ReadEpubPreview read = finishTask(exporter::onWorker(std::move(build)));
+        state.counters["html_mb"] = double(read.html.size()) / kMegabyte;
+        app::ComicBookEpubPreviewDialog dialog(std::move(read), true, nullptr);
+        dialog.resize(1280, 800);
+        dialog.QWidget::show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(dialog.grab());
+        QApplication::processEvents();
+        stall = watch.longestMs();
+    }
+    state.counters["peak_mb"] = bench::peakMemoryMb();
+    state.counters["ui_stall_ms"] = stall;
+}
+BENCHMARK(EpubPreviewReadOnWorker)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

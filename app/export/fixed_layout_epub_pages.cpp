@@ -312,6 +312,14 @@ QByteArray dataAddressBytes(QStringView address)
     return QByteArray::fromBase64(address.mid(comma + 1).toLatin1());
 }
 
+ReadEpubPreview readEpubPreview(QString html)
+{
+    ReadEpubPreview read;
+    read.html = std::move(html);
+    read.pages = readEpubPreviewPages(read.html);
+    return read;
+}
+
 EpubPreviewPages readEpubPreviewPages(const QString &html)
 {
     EpubPreviewPages read;

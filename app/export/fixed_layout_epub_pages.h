@@ -82,6 +82,15 @@ struct EpubPreviewPages
 // Reads the preview's pages; markup it does not know is passed over.
 [[nodiscard]] EpubPreviewPages readEpubPreviewPages(const QString &html);
 
+// The preview's markup with its pages read from it, made on a worker: a long book's preview is
+// hundreds of megabytes of text, which the window would otherwise wait for while it is read.
+struct ReadEpubPreview
+{
+    QString html;
+    EpubPreviewPages pages;   // its pictures are ranges of html
+};
+[[nodiscard]] ReadEpubPreview readEpubPreview(QString html);
+
 // The picture bytes of a data address ("data:image/png;base64,..."); empty for any other address.
 [[nodiscard]] QByteArray dataAddressBytes(QStringView address);
 

@@ -2,6 +2,7 @@
 #include "app/export/fixed_layout_epub_view.h"
 
 #include <QEvent>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -9,7 +10,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <list>
 
@@ -24,7 +27,7 @@ public:
     static constexpr int kGap = 16;
     static constexpr qsizetype kKeptPictures = 24;
 
-    EpubPreviewCanvas(QString html, QWidget *parent) : QWidget(parent), m_html(std::move(html)), m_pages(readEpubPreviewPages(m_html))
+    EpubPreviewCanvas(ReadEpubPreview read, QWidget *parent) : QWidget(parent), m_html(std::move(read.html)), m_pages(std::move(read.pages))
     {
         setObjectName(QStringLiteral("epubPreviewPages"));
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -72,6 +75,15 @@ public:
         painter.setClipRect(bounds);
         paintItems(painter, page.items, page.size);
         painter.restore();
+    }
+
+    // The page with every picture in it decoded first, as checks look at it; the view itself
+    // draws a picture once a worker has decoded it.
+    void paintWholePage(QPainter &painter, int index)
+    {
+        m_waitForPictures = true;
+        paintPage(painter, index);
+        m_waitForPictures = false;
     }
 
     [[nodiscard]] double scale() const { return m_scale; }
@@ -210,7 +222,18 @@ private:
         painter.drawText(text, flags, item.text);
     }
 
-    // Decoded on first sight and kept among the last few, so a long book holds a screenful.
+    // A picture of some megabytes takes tens of milliseconds to decode, which the window would
+    // wait for at every page that comes into view.
+    static QImage decodedPicture(QStringView address)
+    {
+        QImage picture = QImage::fromData(dataAddressBytes(address));
+        if (!picture.isNull() && std::max(picture.width(), picture.height()) > 2400)
+            picture = picture.scaled(2400, 2400, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return picture;
+    }
+
+    // Decoded on first sight, on a worker unless a whole page is asked for, and kept among the
+    // last few, so a long book holds a screenful.
     QImage pictureOf(const Item &item)
     {
         if (item.dataLength == 0)
@@ -221,16 +244,41 @@ private:
             m_order.push_back(item.dataFrom);
             return *kept;
         }
-        QImage picture = QImage::fromData(dataAddressBytes(QStringView(m_html).mid(item.dataFrom, item.dataLength)));
-        if (!picture.isNull() && std::max(picture.width(), picture.height()) > 2400)
-            picture = picture.scaled(2400, 2400, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        m_pictures.insert(item.dataFrom, picture);
-        m_order.push_back(item.dataFrom);
+        if (!m_waitForPictures) {
+            decodeLater(item.dataFrom, item.dataLength);
+            return {};
+        }
+        const QImage picture = decodedPicture(QStringView(m_html).mid(item.dataFrom, item.dataLength));
+        keep(item.dataFrom, picture);
+        return picture;
+    }
+
+    void decodeLater(qsizetype from, qsizetype length)
+    {
+        if (m_decoding.contains(from))
+            return;
+        m_decoding.insert(from);
+        // The watcher is the canvas's child: a picture decoded after the canvas is gone is dropped.
+        auto *watcher = new QFutureWatcher<QImage>(this);
+        connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, from] {
+            m_decoding.remove(from);
+            keep(from, watcher->result());
+            watcher->deleteLater();
+            update();
+        });
+        watcher->setFuture(QtConcurrent::run([html = m_html, from, length] { return decodedPicture(QStringView(html).mid(from, length)); }));
+    }
+
+    void keep(qsizetype from, const QImage &picture)
+    {
+        if (m_pictures.contains(from))
+            return;
+        m_pictures.insert(from, picture);
+        m_order.push_back(from);
         while (qsizetype(m_order.size()) > kKeptPictures) {
             m_pictures.remove(m_order.front());
             m_order.pop_front();
         }
-        return picture;
     }
 
     QString m_html;
@@ -239,10 +287,14 @@ private:
     double m_scale = 1;
     QHash<qsizetype, QImage> m_pictures;
     std::list<qsizetype> m_order;
+    QSet<qsizetype> m_decoding;
+    bool m_waitForPictures = false;
 };
 
-FixedLayoutEpubView::FixedLayoutEpubView(QString html, QWidget *parent)
-    : QWidget(parent), m_scroll(new QScrollArea(this)), m_canvas(new EpubPreviewCanvas(std::move(html), m_scroll))
+FixedLayoutEpubView::FixedLayoutEpubView(QString html, QWidget *parent) : FixedLayoutEpubView(readEpubPreview(std::move(html)), parent) {}
+
+FixedLayoutEpubView::FixedLayoutEpubView(ReadEpubPreview read, QWidget *parent)
+    : QWidget(parent), m_scroll(new QScrollArea(this)), m_canvas(new EpubPreviewCanvas(std::move(read), m_scroll))
 {
     setObjectName(QStringLiteral("epubPreview"));
     setAttribute(Qt::WA_StyledBackground);
@@ -322,7 +374,7 @@ QImage FixedLayoutEpubView::renderedPage(int index) const
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(-box.topLeft());
-    m_canvas->paintPage(painter, index);
+    m_canvas->paintWholePage(painter, index);
     return image;
 }
 

@@ -15,6 +15,7 @@ namespace brevadine::app::testing {
 namespace {
 
 using protocol::testing::finish;
+using protocol::testing::spinUntil;
 
 struct OutputFileBaseCase
 {
@@ -162,6 +163,31 @@ TEST(EpubPreviewView, DrawsThePageItsLinkNames)
     // The sea artwork (40, 90, 140) fills the panel away from the balloon.
     const QColor at = page.pixelColor(page.width() * 3 / 4, page.height() * 9 / 10);
     EXPECT_LT(std::abs(at.red() - 40) + std::abs(at.green() - 90) + std::abs(at.blue() - 140), 30) << at.name().toStdString();
+}
+
+bool showsTheSea(const QImage &shot)
+{
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2) {
+            const QColor at = shot.pixelColor(x, y);
+            if (std::abs(at.red() - 40) + std::abs(at.green() - 90) + std::abs(at.blue() - 140) < 30)
+                return true;
+        }
+    return false;
+}
+
+// A long book's pictures take the window tens of milliseconds each to decode: the view draws the
+// page at once and each picture when a worker has decoded it.
+TEST(EpubPreviewView, DrawsAPageAtOnceAndItsArtworkWhenAWorkerHasDecodedIt)
+{
+    const exporter::ComicBookExportDocument book = exporter::comic_epub_fixture::plainComic();
+    FixedLayoutEpubView view(readEpubPreview(exporter::ComicBookEpubGenerator::previewHtml(book)));
+    view.resize(900, 700);
+    view.show();
+    auto *canvas = view.findChild<QWidget *>(QStringLiteral("epubPreviewPages"));
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_FALSE(showsTheSea(canvas->grab().toImage()));   // painted without waiting for the decode
+    EXPECT_TRUE(spinUntil([&] { return showsTheSea(canvas->grab().toImage()); }));
 }
 
 } // namespace
