@@ -11,7 +11,8 @@
 //   worker: "peak_mb" (goal under 1 GB) and "ui_stall_ms", the longest time the window's event
 //   loop did not turn from the start to the first page drawn (goal under 50 ms).
 // - EpubPreviewReadOnWorker/100: the same with the preview's pages read on the worker too, as the
-//   studios do now: "peak_mb" (goal under 1 GB), "ui_stall_ms" (goal under 50 ms).
+//   studios do now, through the dialog's closing: "peak_mb" (goal under 1 GB), "ui_stall_ms"
+//   (goal under 50 ms).
 #include "app/comic_studio/comic_book_preview_dialogs.h"
 #include "app/export/fixed_layout_epub_view.h"
 #include "app/export/fixed_layout_output.h"
@@ -262,12 +263,15 @@ void EpubPreviewReadOnWorker(benchmark::State &state)
         };
         app::ReadEpubPreview read = finishTask(exporter::onWorker(std::move(build)));
         state.counters["html_mb"] = double(read.html.size()) / kMegabyte;
-        app::ComicBookEpubPreviewDialog dialog(std::move(read), true, nullptr);
-        dialog.resize(1280, 800);
-        dialog.QWidget::show();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(dialog.grab());
-        QApplication::processEvents();
+        {
+            app::ComicBookEpubPreviewDialog dialog(std::move(read), true, nullptr);
+            dialog.resize(1280, 800);
+            dialog.QWidget::show();
+            QApplication::processEvents();
+            benchmark::DoNotOptimize(dialog.grab());
+            QApplication::processEvents();
+        }
+        QApplication::processEvents();   // the dialog's closing counts too
         stall = watch.longestMs();
     }
     state.counters["peak_mb"] = bench::peakMemoryMb();

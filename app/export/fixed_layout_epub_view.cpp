@@ -33,6 +33,13 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
+    // A long book's preview text is a gigabyte or more, whose freeing alone would hold the window
+    // for a fifth of a second: it is let go on a worker.
+    ~EpubPreviewCanvas() override
+    {
+        (void)QtConcurrent::run([html = std::move(m_html), pages = std::move(m_pages)] {});
+    }
+
     [[nodiscard]] const EpubPreviewPages &pages() const { return m_pages; }
 
     void fitTo(QSize viewport)
