@@ -17,6 +17,7 @@
 #include "app/export/fixed_layout_epub_view.h"
 #include "app/export/fixed_layout_output.h"
 #include "app/export/root_bundle_font_loader.h"
+#include "bench/goal_report.h"
 #include "bench/peak_memory.h"
 #include "bench/ui_stall.h"
 #include "comic_books/comic_book_export_adapter.h"
@@ -279,6 +280,15 @@ void EpubPreviewReadOnWorker(benchmark::State &state)
 }
 BENCHMARK(EpubPreviewReadOnWorker)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The goals each figure is printed beside at the end of the run.
+constexpr bench::Goal kGoals[] = {
+    {"EpubPreview", "first_page_s", 3},
+    {"EpubPreviewOnWorker", "peak_mb", 1024},
+    {"EpubPreviewOnWorker", "ui_stall_ms", 50},
+    {"EpubPreviewReadOnWorker", "peak_mb", 1024},
+    {"EpubPreviewReadOnWorker", "ui_stall_ms", 50},
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -286,10 +296,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brevadine::bench::runWithGoals(argc, argv, kGoals);
 }
