@@ -10,8 +10,8 @@
 // - EpubPreviewOnWorker/100: the same preview as the studio makes it now, its HTML built on a
 //   worker: "peak_mb" (goal under 1 GB) and "ui_stall_ms", the longest time the window's event
 //   loop did not turn from the start to the first page drawn (goal under 50 ms).
-// - EpubPreviewReadOnWorker/100: the same with the preview's pages read on the worker too, as the
-//   studios do now, through the dialog's closing: "peak_mb" (goal under 1 GB), "ui_stall_ms"
+// - EpubPreviewReadOnWorker/100: the same as the studios make it now, through the dialog's
+//   closing: the markup with the pictures beside it (not inlined), its pages read on the worker: "peak_mb" (goal under 1 GB), "ui_stall_ms"
 //   (goal under 50 ms).
 #include "app/comic_studio/comic_book_preview_dialogs.h"
 #include "app/export/fixed_layout_epub_view.h"
@@ -260,7 +260,8 @@ void EpubPreviewReadOnWorker(benchmark::State &state)
         const bench::UiStall watch;
         const std::shared_ptr<exporter::DecodedImages> pictures = exporter::ComicBookEpubGenerator::pictures(document);
         std::function<app::ReadEpubPreview()> build = [document, pictures] {
-            return app::readEpubPreview(exporter::ComicBookEpubGenerator::previewHtml(document, *pictures));
+            exporter::ComicBookEpubGenerator::PreviewParts parts = exporter::ComicBookEpubGenerator::previewParts(document, *pictures);
+            return app::readEpubPreview(std::move(parts.html), std::move(parts.pictures));
         };
         app::ReadEpubPreview read = finishTask(exporter::onWorker(std::move(build)));
         state.counters["html_mb"] = double(read.html.size()) / kMegabyte;

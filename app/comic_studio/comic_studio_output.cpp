@@ -176,8 +176,10 @@ QCoro::Task<> ComicStudioState::runOutput(ComicBookExportFormat format, bool all
         QCoro::Task<QByteArray> writing = exporter::ComicBookEpubGenerator::generate(document, *fonts->loader, run);
         epub = co_await std::move(writing);
         ensureShown();
+        // The pictures go beside the markup, shared with the document, rather than inlined as text.
         std::function<ReadEpubPreview()> preview = [document, pictures] {
-            return readEpubPreview(exporter::ComicBookEpubGenerator::previewHtml(document, *pictures));
+            exporter::ComicBookEpubGenerator::PreviewParts parts = exporter::ComicBookEpubGenerator::previewParts(document, *pictures);
+            return readEpubPreview(std::move(parts.html), std::move(parts.pictures));
         };
         QCoro::Task<ReadEpubPreview> previewing = exporter::onWorker(std::move(preview));
         read = co_await std::move(previewing);

@@ -15,6 +15,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <list>
+#include <optional>
 
 namespace brevadine::app {
 
@@ -27,7 +28,8 @@ public:
     static constexpr int kGap = 16;
     static constexpr qsizetype kKeptPictures = 24;
 
-    EpubPreviewCanvas(ReadEpubPreview read, QWidget *parent) : QWidget(parent), m_html(std::move(read.html)), m_pages(std::move(read.pages))
+    EpubPreviewCanvas(ReadEpubPreview read, QWidget *parent)
+        : QWidget(parent), m_html(std::move(read.html)), m_pages(std::move(read.pages)), m_files(std::move(read.pictures))
     {
         setObjectName(QStringLiteral("epubPreviewPages"));
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -37,7 +39,7 @@ public:
     // for a fifth of a second: it is let go on a worker.
     ~EpubPreviewCanvas() override
     {
-        (void)QtConcurrent::run([html = std::move(m_html), pages = std::move(m_pages)] {});
+        (void)QtConcurrent::run([html = std::move(m_html), pages = std::move(m_pages), files = std::move(m_files)] {});
     }
 
     [[nodiscard]] const EpubPreviewPages &pages() const { return m_pages; }
@@ -229,11 +231,29 @@ private:
         painter.drawText(text, flags, item.text);
     }
 
+    // Where a picture's bytes are: a data address in the markup, or a file handed in beside it.
+    struct PictureSource
+    {
+        QString key;
+        qsizetype from = 0;
+        qsizetype length = 0;
+        QByteArray bytes;
+    };
+
+    [[nodiscard]] std::optional<PictureSource> sourceOf(const Item &item) const
+    {
+        if (item.dataLength > 0)
+            return PictureSource{QLatin1Char('@') + QString::number(item.dataFrom), item.dataFrom, item.dataLength, {}};
+        if (const auto file = m_files.constFind(item.pictureName); !item.pictureName.isEmpty() && file != m_files.cend())
+            return PictureSource{item.pictureName, 0, 0, *file};
+        return std::nullopt;
+    }
+
     // A picture of some megabytes takes tens of milliseconds to decode, which the window would
     // wait for at every page that comes into view.
-    static QImage decodedPicture(QStringView address)
+    static QImage decodedPicture(const QString &html, const PictureSource &source)
     {
-        QImage picture = QImage::fromData(dataAddressBytes(address));
+        QImage picture = QImage::fromData(source.length > 0 ? dataAddressBytes(QStringView(html).mid(source.from, source.length)) : source.bytes);
         if (!picture.isNull() && std::max(picture.width(), picture.height()) > 2400)
             picture = picture.scaled(2400, 2400, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         return picture;
@@ -243,45 +263,46 @@ private:
     // last few, so a long book holds a screenful.
     QImage pictureOf(const Item &item)
     {
-        if (item.dataLength == 0)
+        const std::optional<PictureSource> source = sourceOf(item);
+        if (!source)
             return {};
-        const auto kept = m_pictures.find(item.dataFrom);
+        const auto kept = m_pictures.find(source->key);
         if (kept != m_pictures.end()) {
-            m_order.remove(item.dataFrom);
-            m_order.push_back(item.dataFrom);
+            m_order.remove(source->key);
+            m_order.push_back(source->key);
             return *kept;
         }
         if (!m_waitForPictures) {
-            decodeLater(item.dataFrom, item.dataLength);
+            decodeLater(*source);
             return {};
         }
-        const QImage picture = decodedPicture(QStringView(m_html).mid(item.dataFrom, item.dataLength));
-        keep(item.dataFrom, picture);
+        const QImage picture = decodedPicture(m_html, *source);
+        keep(source->key, picture);
         return picture;
     }
 
-    void decodeLater(qsizetype from, qsizetype length)
+    void decodeLater(const PictureSource &source)
     {
-        if (m_decoding.contains(from))
+        if (m_decoding.contains(source.key))
             return;
-        m_decoding.insert(from);
+        m_decoding.insert(source.key);
         // The watcher is the canvas's child: a picture decoded after the canvas is gone is dropped.
         auto *watcher = new QFutureWatcher<QImage>(this);
-        connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, from] {
-            m_decoding.remove(from);
-            keep(from, watcher->result());
+        connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, key = source.key] {
+            m_decoding.remove(key);
+            keep(key, watcher->result());
             watcher->deleteLater();
             update();
         });
-        watcher->setFuture(QtConcurrent::run([html = m_html, from, length] { return decodedPicture(QStringView(html).mid(from, length)); }));
+        watcher->setFuture(QtConcurrent::run([html = m_html, source] { return decodedPicture(html, source); }));
     }
 
-    void keep(qsizetype from, const QImage &picture)
+    void keep(const QString &key, const QImage &picture)
     {
-        if (m_pictures.contains(from))
+        if (m_pictures.contains(key))
             return;
-        m_pictures.insert(from, picture);
-        m_order.push_back(from);
+        m_pictures.insert(key, picture);
+        m_order.push_back(key);
         while (qsizetype(m_order.size()) > kKeptPictures) {
             m_pictures.remove(m_order.front());
             m_order.pop_front();
@@ -292,9 +313,10 @@ private:
     EpubPreviewPages m_pages;
     QList<int> m_tops;
     double m_scale = 1;
-    QHash<qsizetype, QImage> m_pictures;
-    std::list<qsizetype> m_order;
-    QSet<qsizetype> m_decoding;
+    QHash<QString, QByteArray> m_files;
+    QHash<QString, QImage> m_pictures;
+    std::list<QString> m_order;
+    QSet<QString> m_decoding;
     bool m_waitForPictures = false;
 };
 

@@ -181,8 +181,11 @@ QCoro::Task<> LoadedPictureBookStudio::runOutput(PictureBookOutputFormat format,
         QCoro::Task<QByteArray> writing = generator.generate(bytes, index, document, current, run);
         epub = co_await std::move(writing);
         ensureShown();
+        // The pictures go beside the markup, shared with the book's bytes, rather than inlined as text.
         std::function<ReadEpubPreview()> preview = [bytes, index, document, current, pictures] {
-            return readEpubPreview(exporter::PictureBookEpubGenerator::previewHtml(bytes, index, document, current, *pictures));
+            exporter::ComicBookEpubGenerator::PreviewParts parts =
+                exporter::PictureBookEpubGenerator::previewParts(bytes, index, document, current, *pictures);
+            return readEpubPreview(std::move(parts.html), std::move(parts.pictures));
         };
         QCoro::Task<ReadEpubPreview> previewing = exporter::onWorker(std::move(preview));
         read = co_await std::move(previewing);

@@ -190,5 +190,25 @@ TEST(EpubPreviewView, DrawsAPageAtOnceAndItsArtworkWhenAWorkerHasDecodedIt)
     EXPECT_TRUE(spinUntil([&] { return showsTheSea(canvas->grab().toImage()); }));
 }
 
+// The studios' preview holds each picture once, beside the markup: its pages are drawn as those of
+// the preview that inlines them, and a name it was not handed shows nothing.
+TEST(EpubPreviewView, DrawsPicturesHandedInBesideTheMarkupAsThoseInlined)
+{
+    const exporter::ComicBookExportDocument book = exporter::comic_epub_fixture::plainComic();
+    exporter::DecodedImages images;
+    exporter::ComicBookEpubGenerator::PreviewParts parts = exporter::ComicBookEpubGenerator::previewParts(book, images);
+    EXPECT_FALSE(parts.html.contains(QStringLiteral("data:")));
+    ASSERT_FALSE(parts.pictures.isEmpty());
+    FixedLayoutEpubView inlined(exporter::ComicBookEpubGenerator::previewHtml(book));
+    FixedLayoutEpubView beside(readEpubPreview(parts.html, parts.pictures));
+    FixedLayoutEpubView without(readEpubPreview(parts.html));
+    for (FixedLayoutEpubView *view : {&inlined, &beside, &without})
+        view->resize(900, 700);
+    for (int page = 0; page < inlined.pages().pages.size(); ++page)
+        EXPECT_EQ(beside.renderedPage(page), inlined.renderedPage(page)) << page;
+    EXPECT_TRUE(showsTheSea(beside.renderedPage(0)));
+    EXPECT_FALSE(showsTheSea(without.renderedPage(0)));
+}
+
 } // namespace
 } // namespace brevadine::app::testing
