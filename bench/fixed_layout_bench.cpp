@@ -10,6 +10,9 @@
 // calling thread's event loop did not turn (goal under 50 ms); the comic preflight on a worker
 // (goal under 3 s), the comic PDF's "img2pdf_ratio" to Debian's img2pdf packing the book's 40
 // PNGs (goal at most 2), and the preview built on a worker with its peak (goal under 1 GB).
+// The preview once more as the studios make it now, its pictures beside the markup. The run ends
+// with each of these figures printed beside its goal.
+#include "bench/goal_report.h"
 #include "bench/peak_memory.h"
 #include "bench/ui_stall.h"
 #include "export/fixed_layout/comic_book_epub_generator.h"
@@ -26,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -440,4 +444,57 @@ void BM_ComicPreviewHtmlOnWorker(benchmark::State &state)
 }
 BENCHMARK(BM_ComicPreviewHtmlOnWorker)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same preview as the studios make it now: on a worker, its pictures beside the markup rather
+// than inlined, and let go on the worker.
+void BM_ComicPreviewPartsOnWorker(benchmark::State &state)
+{
+    const exporter::ComicBookExportDocument book = previewBook();
+    bench::resetPeakMemory();
+    qint64 size = 0;
+    double stall = 0;
+    for (auto _ : state) {
+        const std::shared_ptr<exporter::DecodedImages> pictures = exporter::ComicBookEpubGenerator::pictures(book);
+        std::function<qint64()> build = [book, pictures] {
+            const exporter::ComicBookEpubGenerator::PreviewParts parts = exporter::ComicBookEpubGenerator::previewParts(book, *pictures);
+            qint64 bytes = parts.html.size();
+            for (const QByteArray &picture : parts.pictures)
+                bytes += picture.size();
+            return bytes;
+        };
+        const bench::UiStall watch;
+        size = awaited(exporter::onWorker(std::move(build)));
+        stall = std::max(stall, watch.longestMs());
+    }
+    state.counters["preview_mb"] = size / 1048576.0;
+    state.counters["peak_mb"] = bench::peakMemoryMb();
+    state.counters["ui_stall_ms"] = stall;
+}
+BENCHMARK(BM_ComicPreviewPartsOnWorker)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The goals each figure is printed beside at the end of the run.
+constexpr bench::Goal kGoals[] = {
+    {"BM_ComicPreflightOnWorker", "ms", 3000},
+    {"BM_ComicPreflightOnWorker", "ui_stall_ms", 50},
+    {"BM_ComicPdf", "ms_per_page", 300},
+    {"BM_ComicPdf", "img2pdf_ratio", 2, false},
+    {"BM_ComicPdf", "ui_stall_ms", 50},
+    {"BM_PictureBookPreflightAndPdf", "ui_stall_ms", 50},
+    {"BM_PictureBookReusedPhotosPdf", "ui_stall_ms", 50},
+    {"BM_ComicEpub", "zip_ratio", 2, false},
+    {"BM_ComicEpub", "ui_stall_ms", 50},
+    {"BM_ComicPreviewHtmlOnWorker", "peak_mb", 1024},
+    {"BM_ComicPreviewHtmlOnWorker", "ui_stall_ms", 50},
+    {"BM_ComicPreviewPartsOnWorker", "peak_mb", 1024},
+    {"BM_ComicPreviewPartsOnWorker", "ui_stall_ms", 50},
+};
+
 } // namespace
+
+// A QGuiApplication for the PDF writers' fonts; offscreen unless the caller chose a platform.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    return brevadine::bench::runWithGoals(argc, argv, kGoals);
+}

@@ -10,10 +10,14 @@
 // - EpubPreviewOnWorker/100: the same preview as the studio makes it now, its HTML built on a
 //   worker: "peak_mb" (goal under 1 GB) and "ui_stall_ms", the longest time the window's event
 //   loop did not turn from the start to the first page drawn (goal under 50 ms).
+// - EpubPreviewReadOnWorker/100: the same as the studios make it now, through the dialog's
+//   closing: the markup with the pictures beside it (not inlined), its pages read on the worker: "peak_mb" (goal under 1 GB), "ui_stall_ms"
+//   (goal under 50 ms).
 #include "app/comic_studio/comic_book_preview_dialogs.h"
 #include "app/export/fixed_layout_epub_view.h"
 #include "app/export/fixed_layout_output.h"
 #include "app/export/root_bundle_font_loader.h"
+#include "bench/goal_report.h"
 #include "bench/peak_memory.h"
 #include "bench/ui_stall.h"
 #include "comic_books/comic_book_export_adapter.h"
@@ -245,6 +249,47 @@ void EpubPreviewOnWorker(benchmark::State &state)
 }
 BENCHMARK(EpubPreviewOnWorker)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
 
+// As the studios make it now: the HTML built and its pages read on workers, so the dialog opens
+// on pages already read.
+void EpubPreviewReadOnWorker(benchmark::State &state)
+{
+    const exporter::ComicBookExportDocument document = previewDocument(int(state.range(0)));
+    double stall = 0;
+    for (auto _ : state) {
+        bench::resetPeakMemory();
+        const bench::UiStall watch;
+        const std::shared_ptr<exporter::DecodedImages> pictures = exporter::ComicBookEpubGenerator::pictures(document);
+        std::function<app::ReadEpubPreview()> build = [document, pictures] {
+            exporter::ComicBookEpubGenerator::PreviewParts parts = exporter::ComicBookEpubGenerator::previewParts(document, *pictures);
+            return app::readEpubPreview(std::move(parts.html), std::move(parts.pictures));
+        };
+        app::ReadEpubPreview read = finishTask(exporter::onWorker(std::move(build)));
+        state.counters["html_mb"] = double(read.html.size()) / kMegabyte;
+        {
+            app::ComicBookEpubPreviewDialog dialog(std::move(read), true, nullptr);
+            dialog.resize(1280, 800);
+            dialog.QWidget::show();
+            QApplication::processEvents();
+            benchmark::DoNotOptimize(dialog.grab());
+            QApplication::processEvents();
+        }
+        QApplication::processEvents();   // the dialog's closing counts too
+        stall = watch.longestMs();
+    }
+    state.counters["peak_mb"] = bench::peakMemoryMb();
+    state.counters["ui_stall_ms"] = stall;
+}
+BENCHMARK(EpubPreviewReadOnWorker)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The goals each figure is printed beside at the end of the run.
+constexpr bench::Goal kGoals[] = {
+    {"EpubPreview", "first_page_s", 3},
+    {"EpubPreviewOnWorker", "peak_mb", 1024},
+    {"EpubPreviewOnWorker", "ui_stall_ms", 50},
+    {"EpubPreviewReadOnWorker", "peak_mb", 1024},
+    {"EpubPreviewReadOnWorker", "ui_stall_ms", 50},
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -252,10 +297,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brevadine::bench::runWithGoals(argc, argv, kGoals);
 }

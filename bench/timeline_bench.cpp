@@ -11,6 +11,7 @@
 #include "app/theme/theme_fonts.h"
 #include "app/timeline/timeline_image.h"
 #include "app/timeline/timeline_widget.h"
+#include "bench/goal_report.h"
 #include "bench/ui_stall.h"
 #include "tests/protocol/client/task_runner.h"
 
@@ -222,6 +223,13 @@ void BM_TimelineExportPngOnWorker(benchmark::State &state)
 }
 BENCHMARK(BM_TimelineExportPngOnWorker)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The goals each figure is printed beside at the end of the run.
+constexpr bench::Goal kGoals[] = {
+    {"BM_TimelineExportPng", "ms", 2000},
+    {"BM_TimelineExportPng", "peak_mb", 400},
+    {"BM_TimelineExportPngOnWorker", "ui_stall_ms", 50},
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -230,10 +238,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     brevadine::app::loadThemeFonts(brevadine::app::assetPath(QStringLiteral("fonts")));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brevadine::bench::runWithGoals(argc, argv, kGoals);
 }

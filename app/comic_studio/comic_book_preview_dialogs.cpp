@@ -23,6 +23,16 @@ ComicBookEpubPreviewDialog::ComicBookEpubPreviewDialog(const QString &html, bool
 {
 }
 
+ComicBookEpubPreviewDialog::ComicBookEpubPreviewDialog(ReadEpubPreview read, bool allowExport, QWidget *parent)
+    : FixedLayoutPreviewDialog(tr("Fixed-layout EPUB preview"), tr("Export EPUB"), allowExport, new FixedLayoutEpubView(std::move(read)), parent)
+{
+}
+
+QCoro::Task<bool> ComicBookEpubPreviewDialog::show(ReadEpubPreview read, bool allowExport, QWidget *parent)
+{
+    return run(new ComicBookEpubPreviewDialog(std::move(read), allowExport, parent));
+}
+
 QCoro::Task<bool> ComicBookEpubPreviewDialog::show(QString html, bool allowExport, QWidget *parent)
 {
     return run(new ComicBookEpubPreviewDialog(html, allowExport, parent));

@@ -170,19 +170,23 @@ QCoro::Task<> ComicStudioState::runOutput(ComicBookExportFormat format, bool all
         co_return;
     ensureShown();
     QByteArray epub;
-    QString html;
-    // The file and its preview under one window.
+    ReadEpubPreview read;
+    // The file and its preview under one window; the preview is made and read on workers.
     std::function<QCoro::Task<>(exporter::OutputRun)> write = [&](exporter::OutputRun run) -> QCoro::Task<> {
         QCoro::Task<QByteArray> writing = exporter::ComicBookEpubGenerator::generate(document, *fonts->loader, run);
         epub = co_await std::move(writing);
         ensureShown();
-        std::function<QString()> preview = [document, pictures] { return exporter::ComicBookEpubGenerator::previewHtml(document, *pictures); };
-        QCoro::Task<QString> previewing = exporter::onWorker(std::move(preview));
-        html = co_await std::move(previewing);
+        // The pictures go beside the markup, shared with the document, rather than inlined as text.
+        std::function<ReadEpubPreview()> preview = [document, pictures] {
+            exporter::ComicBookEpubGenerator::PreviewParts parts = exporter::ComicBookEpubGenerator::previewParts(document, *pictures);
+            return readEpubPreview(std::move(parts.html), std::move(parts.pictures));
+        };
+        QCoro::Task<ReadEpubPreview> previewing = exporter::onWorker(std::move(preview));
+        read = co_await std::move(previewing);
     };
     co_await runWithFixedLayoutProgress(container, m_host, tr("Making the comic book EPUB"), pictures, std::move(write));
     document = {};   // the preview holds the pictures from here on
-    if (!co_await ComicBookEpubPreviewDialog::show(std::move(html), allowExport, m_host))
+    if (!co_await ComicBookEpubPreviewDialog::show(std::move(read), allowExport, m_host))
         co_return;
     ensureShown();
     SaveFileQuestion question{tr("Save fixed-layout comic EPUB"), base + QStringLiteral(".epub"), QStringLiteral("epub")};

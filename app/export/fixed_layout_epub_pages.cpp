@@ -295,7 +295,7 @@ struct Open
 // A picture whose markup named no data address has nothing to draw (a page's empty viewport).
 void dropEmptyPictures(QList<Item> &items)
 {
-    items.removeIf([](const Item &item) { return (item.kind == Item::Kind::picture || item.kind == Item::Kind::artwork) && item.dataLength == 0; });
+    items.removeIf([](const Item &item) { return (item.kind == Item::Kind::picture || item.kind == Item::Kind::artwork) && item.dataLength == 0 && item.pictureName.isEmpty(); });
     for (Item &item : items)
         dropEmptyPictures(item.children);
 }
@@ -312,7 +312,16 @@ QByteArray dataAddressBytes(QStringView address)
     return QByteArray::fromBase64(address.mid(comma + 1).toLatin1());
 }
 
-EpubPreviewPages readEpubPreviewPages(const QString &html)
+ReadEpubPreview readEpubPreview(QString html, QHash<QString, QByteArray> pictures)
+{
+    ReadEpubPreview read;
+    read.html = std::move(html);
+    read.pictures = std::move(pictures);
+    read.pages = readEpubPreviewPages(read.html, &read.pictures);
+    return read;
+}
+
+EpubPreviewPages readEpubPreviewPages(const QString &html, const QHash<QString, QByteArray> *pictures)
 {
     EpubPreviewPages read;
     std::vector<Open> open;
@@ -415,6 +424,10 @@ EpubPreviewPages readEpubPreviewPages(const QString &html)
             if (href.startsWith(u"data:")) {
                 svg.dataFrom = href.data() - html.constData();
                 svg.dataLength = href.size();
+            } else if (href.startsWith(u"../images/") && pictures) {
+                const QString name = decodeEntities(href.mid(qsizetype(sizeof "../images/") - 1));
+                if (pictures->contains(name))
+                    svg.pictureName = name;
             }
         }
         if (!tag.selfClosing) {

@@ -5,7 +5,9 @@
 // and scripts, styles and the hidden reading-order text are skipped.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QPainterPath>
 #include <QList>
 #include <QRectF>
@@ -41,6 +43,7 @@ struct EpubPreviewItem
     QRectF viewBox;
     qsizetype dataFrom = 0;
     qsizetype dataLength = 0;
+    QString pictureName;         // "../images/<name>": shown only from the pictures handed in with the markup
     bool slice = true;           // preserveAspectRatio slice (cover) rather than meet
     // A balloon: its shapes in a 0..100 box stretched over the frame.
     QList<EpubPreviewShape> shapes;
@@ -79,8 +82,19 @@ struct EpubPreviewPages
     QList<EpubPreviewLink> links;
 };
 
-// Reads the preview's pages; markup it does not know is passed over.
-[[nodiscard]] EpubPreviewPages readEpubPreviewPages(const QString &html);
+// Reads the preview's pages; markup it does not know is passed over. A picture named
+// "../images/<name>" is kept only when pictures holds that name.
+[[nodiscard]] EpubPreviewPages readEpubPreviewPages(const QString &html, const QHash<QString, QByteArray> *pictures = nullptr);
+
+// The preview's markup with its pages read from it, made on a worker: a long book's preview is
+// hundreds of megabytes of text, which the window would otherwise wait for while it is read.
+struct ReadEpubPreview
+{
+    QString html;
+    EpubPreviewPages pages;                // its pictures are ranges of html or names in pictures
+    QHash<QString, QByteArray> pictures;   // by file name, for markup that refers to them
+};
+[[nodiscard]] ReadEpubPreview readEpubPreview(QString html, QHash<QString, QByteArray> pictures = {});
 
 // The picture bytes of a data address ("data:image/png;base64,..."); empty for any other address.
 [[nodiscard]] QByteArray dataAddressBytes(QStringView address);

@@ -2,6 +2,7 @@
 #include "app/export/fixed_layout_epub_view.h"
 
 #include <QEvent>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -9,9 +10,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <list>
+#include <optional>
 
 namespace brevadine::app {
 
@@ -24,10 +28,18 @@ public:
     static constexpr int kGap = 16;
     static constexpr qsizetype kKeptPictures = 24;
 
-    EpubPreviewCanvas(QString html, QWidget *parent) : QWidget(parent), m_html(std::move(html)), m_pages(readEpubPreviewPages(m_html))
+    EpubPreviewCanvas(ReadEpubPreview read, QWidget *parent)
+        : QWidget(parent), m_html(std::move(read.html)), m_pages(std::move(read.pages)), m_files(std::move(read.pictures))
     {
         setObjectName(QStringLiteral("epubPreviewPages"));
         setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    // A long book's preview text is a gigabyte or more, whose freeing alone would hold the window
+    // for a fifth of a second: it is let go on a worker.
+    ~EpubPreviewCanvas() override
+    {
+        (void)QtConcurrent::run([html = std::move(m_html), pages = std::move(m_pages), files = std::move(m_files)] {});
     }
 
     [[nodiscard]] const EpubPreviewPages &pages() const { return m_pages; }
@@ -72,6 +84,15 @@ public:
         painter.setClipRect(bounds);
         paintItems(painter, page.items, page.size);
         painter.restore();
+    }
+
+    // The page with every picture in it decoded first, as checks look at it; the view itself
+    // draws a picture once a worker has decoded it.
+    void paintWholePage(QPainter &painter, int index)
+    {
+        m_waitForPictures = true;
+        paintPage(painter, index);
+        m_waitForPictures = false;
     }
 
     [[nodiscard]] double scale() const { return m_scale; }
@@ -210,39 +231,99 @@ private:
         painter.drawText(text, flags, item.text);
     }
 
-    // Decoded on first sight and kept among the last few, so a long book holds a screenful.
-    QImage pictureOf(const Item &item)
+    // Where a picture's bytes are: a data address in the markup, or a file handed in beside it.
+    struct PictureSource
     {
-        if (item.dataLength == 0)
-            return {};
-        const auto kept = m_pictures.find(item.dataFrom);
-        if (kept != m_pictures.end()) {
-            m_order.remove(item.dataFrom);
-            m_order.push_back(item.dataFrom);
-            return *kept;
-        }
-        QImage picture = QImage::fromData(dataAddressBytes(QStringView(m_html).mid(item.dataFrom, item.dataLength)));
+        QString key;
+        qsizetype from = 0;
+        qsizetype length = 0;
+        QByteArray bytes;
+    };
+
+    [[nodiscard]] std::optional<PictureSource> sourceOf(const Item &item) const
+    {
+        if (item.dataLength > 0)
+            return PictureSource{QLatin1Char('@') + QString::number(item.dataFrom), item.dataFrom, item.dataLength, {}};
+        if (const auto file = m_files.constFind(item.pictureName); !item.pictureName.isEmpty() && file != m_files.cend())
+            return PictureSource{item.pictureName, 0, 0, *file};
+        return std::nullopt;
+    }
+
+    // A picture of some megabytes takes tens of milliseconds to decode, which the window would
+    // wait for at every page that comes into view.
+    static QImage decodedPicture(const QString &html, const PictureSource &source)
+    {
+        QImage picture = QImage::fromData(source.length > 0 ? dataAddressBytes(QStringView(html).mid(source.from, source.length)) : source.bytes);
         if (!picture.isNull() && std::max(picture.width(), picture.height()) > 2400)
             picture = picture.scaled(2400, 2400, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        m_pictures.insert(item.dataFrom, picture);
-        m_order.push_back(item.dataFrom);
+        return picture;
+    }
+
+    // Decoded on first sight, on a worker unless a whole page is asked for, and kept among the
+    // last few, so a long book holds a screenful.
+    QImage pictureOf(const Item &item)
+    {
+        const std::optional<PictureSource> source = sourceOf(item);
+        if (!source)
+            return {};
+        const auto kept = m_pictures.find(source->key);
+        if (kept != m_pictures.end()) {
+            m_order.remove(source->key);
+            m_order.push_back(source->key);
+            return *kept;
+        }
+        if (!m_waitForPictures) {
+            decodeLater(*source);
+            return {};
+        }
+        const QImage picture = decodedPicture(m_html, *source);
+        keep(source->key, picture);
+        return picture;
+    }
+
+    void decodeLater(const PictureSource &source)
+    {
+        if (m_decoding.contains(source.key))
+            return;
+        m_decoding.insert(source.key);
+        // The watcher is the canvas's child: a picture decoded after the canvas is gone is dropped.
+        auto *watcher = new QFutureWatcher<QImage>(this);
+        connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, key = source.key] {
+            m_decoding.remove(key);
+            keep(key, watcher->result());
+            watcher->deleteLater();
+            update();
+        });
+        watcher->setFuture(QtConcurrent::run([html = m_html, source] { return decodedPicture(html, source); }));
+    }
+
+    void keep(const QString &key, const QImage &picture)
+    {
+        if (m_pictures.contains(key))
+            return;
+        m_pictures.insert(key, picture);
+        m_order.push_back(key);
         while (qsizetype(m_order.size()) > kKeptPictures) {
             m_pictures.remove(m_order.front());
             m_order.pop_front();
         }
-        return picture;
     }
 
     QString m_html;
     EpubPreviewPages m_pages;
     QList<int> m_tops;
     double m_scale = 1;
-    QHash<qsizetype, QImage> m_pictures;
-    std::list<qsizetype> m_order;
+    QHash<QString, QByteArray> m_files;
+    QHash<QString, QImage> m_pictures;
+    std::list<QString> m_order;
+    QSet<QString> m_decoding;
+    bool m_waitForPictures = false;
 };
 
-FixedLayoutEpubView::FixedLayoutEpubView(QString html, QWidget *parent)
-    : QWidget(parent), m_scroll(new QScrollArea(this)), m_canvas(new EpubPreviewCanvas(std::move(html), m_scroll))
+FixedLayoutEpubView::FixedLayoutEpubView(QString html, QWidget *parent) : FixedLayoutEpubView(readEpubPreview(std::move(html)), parent) {}
+
+FixedLayoutEpubView::FixedLayoutEpubView(ReadEpubPreview read, QWidget *parent)
+    : QWidget(parent), m_scroll(new QScrollArea(this)), m_canvas(new EpubPreviewCanvas(std::move(read), m_scroll))
 {
     setObjectName(QStringLiteral("epubPreview"));
     setAttribute(Qt::WA_StyledBackground);
@@ -322,7 +403,7 @@ QImage FixedLayoutEpubView::renderedPage(int index) const
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(-box.topLeft());
-    m_canvas->paintPage(painter, index);
+    m_canvas->paintWholePage(painter, index);
     return image;
 }
 

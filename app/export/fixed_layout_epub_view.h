@@ -23,7 +23,8 @@ class FixedLayoutEpubView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FixedLayoutEpubView(QString html, QWidget *parent = nullptr);
+    explicit FixedLayoutEpubView(QString html, QWidget *parent = nullptr);   // reads the pages here
+    explicit FixedLayoutEpubView(ReadEpubPreview read, QWidget *parent = nullptr);
     ~FixedLayoutEpubView() override;
 
     [[nodiscard]] const EpubPreviewPages &pages() const;

@@ -175,20 +175,23 @@ QCoro::Task<> LoadedPictureBookStudio::runOutput(PictureBookOutputFormat format,
     ensureShown();
     exporter::PictureBookEpubGenerator generator(*fonts->loader);
     QByteArray epub;
-    QString html;
-    // The file and its preview under one window.
+    ReadEpubPreview read;
+    // The file and its preview under one window; the preview is made and read on workers.
     std::function<QCoro::Task<>(exporter::OutputRun)> write = [&](exporter::OutputRun run) -> QCoro::Task<> {
         QCoro::Task<QByteArray> writing = generator.generate(bytes, index, document, current, run);
         epub = co_await std::move(writing);
         ensureShown();
-        std::function<QString()> preview = [bytes, index, document, current, pictures] {
-            return exporter::PictureBookEpubGenerator::previewHtml(bytes, index, document, current, *pictures);
+        // The pictures go beside the markup, shared with the book's bytes, rather than inlined as text.
+        std::function<ReadEpubPreview()> preview = [bytes, index, document, current, pictures] {
+            exporter::ComicBookEpubGenerator::PreviewParts parts =
+                exporter::PictureBookEpubGenerator::previewParts(bytes, index, document, current, *pictures);
+            return readEpubPreview(std::move(parts.html), std::move(parts.pictures));
         };
-        QCoro::Task<QString> previewing = exporter::onWorker(std::move(preview));
-        html = co_await std::move(previewing);
+        QCoro::Task<ReadEpubPreview> previewing = exporter::onWorker(std::move(preview));
+        read = co_await std::move(previewing);
     };
     co_await runWithFixedLayoutProgress(container, this, tr("Making the picture book EPUB"), pictures, std::move(write));
-    if (!co_await PictureBookEpubPreviewDialog::show(std::move(html), allowExport, this))
+    if (!co_await PictureBookEpubPreviewDialog::show(std::move(read), allowExport, this))
         co_return;
     ensureShown();
     SaveFileQuestion question{tr("Save fixed-layout picture-book EPUB"), base + QStringLiteral(".epub"), QStringLiteral("epub")};

@@ -23,6 +23,16 @@ PictureBookEpubPreviewDialog::PictureBookEpubPreviewDialog(const QString &html, 
 {
 }
 
+PictureBookEpubPreviewDialog::PictureBookEpubPreviewDialog(ReadEpubPreview read, bool allowExport, QWidget *parent)
+    : FixedLayoutPreviewDialog(tr("Picture-book EPUB preview"), tr("Export EPUB"), allowExport, new FixedLayoutEpubView(std::move(read)), parent)
+{
+}
+
+QCoro::Task<bool> PictureBookEpubPreviewDialog::show(ReadEpubPreview read, bool allowExport, QWidget *parent)
+{
+    return run(new PictureBookEpubPreviewDialog(std::move(read), allowExport, parent));
+}
+
 QCoro::Task<bool> PictureBookEpubPreviewDialog::show(QString html, bool allowExport, QWidget *parent)
 {
     return run(new PictureBookEpubPreviewDialog(html, allowExport, parent));

@@ -3,6 +3,7 @@
 // their export button answers true.
 #pragma once
 
+#include "app/export/fixed_layout_epub_pages.h"
 #include "app/export/fixed_layout_preview_dialog.h"
 
 #include <QString>
@@ -26,7 +27,9 @@ class PictureBookEpubPreviewDialog : public FixedLayoutPreviewDialog
     Q_OBJECT
 public:
     PictureBookEpubPreviewDialog(const QString &html, bool allowExport, QWidget *parent);
+    PictureBookEpubPreviewDialog(ReadEpubPreview read, bool allowExport, QWidget *parent);   // read on a worker beforehand
     static QCoro::Task<bool> show(QString html, bool allowExport, QWidget *parent);
+    static QCoro::Task<bool> show(ReadEpubPreview read, bool allowExport, QWidget *parent);
     [[nodiscard]] FixedLayoutEpubView *preview() const;
 };
 

@@ -13,6 +13,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace brevadine::exporter {
@@ -90,6 +91,9 @@ QString inlined(const PreviewFrames &frames, const QString &head, const QString 
     html += tail;
     return html;
 }
+
+using PreviewFinish = std::function<void(const PreviewFrames &frames, const QString &head, const QString &tail)>;
+void buildComicPreview(const ComicBookExportDocument &given, DecodedImages &images, const PreviewFinish &finish);
 
 } // namespace
 
@@ -171,8 +175,8 @@ QCoro::Task<QByteArray> ComicBookEpubGenerator::generate(ComicBookExportDocument
         add(QStringLiteral("mimetype"), QByteArrayLiteral("application/epub+zip"), ZipCompression::store);
         add(QStringLiteral("META-INF/container.xml"), containerXml().toUtf8());
         add(QStringLiteral("EPUB/styles/comic.css"), comicStylesheet(true).toUtf8());
-        for (const EpubAsset &asset : assets.list())
-            add(QLatin1String("EPUB/images/") + asset.fileName, asset.bytes);
+        for (const EpubAsset &asset : assets.list())   // PNG and JPEG: compressed already
+            add(QLatin1String("EPUB/images/") + asset.fileName, asset.bytes, ZipCompression::deflateQuickly);
         for (const EpubFont &font : fonts)
             add(QLatin1String("EPUB/fonts/") + font.fileName, font.bytes);
         const EpubAsset *cover = document.coverAssetId ? assets.find(*document.coverAssetId) : nullptr;
@@ -208,6 +212,26 @@ QString ComicBookEpubGenerator::previewHtml(const ComicBookExportDocument &given
 }
 
 QString ComicBookEpubGenerator::previewHtml(const ComicBookExportDocument &given, DecodedImages &images)
+{
+    QString html;
+    buildComicPreview(given, images, [&html](const PreviewFrames &frames, const QString &head, const QString &tail) { html = inlined(frames, head, tail); });
+    return html;
+}
+
+ComicBookEpubGenerator::PreviewParts ComicBookEpubGenerator::previewParts(const ComicBookExportDocument &given, DecodedImages &images)
+{
+    PreviewParts parts;
+    buildComicPreview(given, images, [&parts](const PreviewFrames &frames, const QString &head, const QString &tail) {
+        parts.html = head + frames.text + tail;
+        for (auto it = frames.assetsByFileName.cbegin(); it != frames.assetsByFileName.cend(); ++it)
+            parts.pictures.insert(it.key(), it.value()->bytes);
+    });
+    return parts;
+}
+
+namespace {
+// The preview's frames, head and tail, handed to finish while the prepared assets they point to live.
+void buildComicPreview(const ComicBookExportDocument &given, DecodedImages &images, const PreviewFinish &finish)
 {
     if (hasBlockingIssue(ComicBookEpubPreflight::run(given, images)))
         throw StateError(QStringLiteral("Comic EPUB preview has blocking preflight issues."));
@@ -256,7 +280,8 @@ QString ComicBookEpubGenerator::previewHtml(const ComicBookExportDocument &given
                         ".preview-frame .comic-page { flex: none; box-shadow: 0 10px 40px #000; }\n"
                         "  </style>\n</head>\n<body>\n  <nav class=\"preview-navigation\" aria-label=\"Page navigation\">")
         + links + QLatin1String("</nav>\n");
-    return inlined(frames, head, QStringLiteral("\n\n</body>\n</html>\n"));
+    finish(frames, head, QStringLiteral("\n\n</body>\n</html>\n"));
 }
+} // namespace
 
 } // namespace brevadine::exporter

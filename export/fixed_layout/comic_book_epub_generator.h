@@ -7,6 +7,7 @@
 #include "export/pdf/pdf_font_cache.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <QCoroTask>
@@ -28,6 +29,15 @@ public:
     static QString previewHtml(const ComicBookExportDocument &document);
     // The same taking the run's decoded pictures; blocks, so for a worker.
     static QString previewHtml(const ComicBookExportDocument &document, DecodedImages &images);
+    // The same markup with each picture referenced as "../images/<file>" beside those files'
+    // bytes, shared with the document's: for our own view, so that a long book's pictures are
+    // not held a second time as text. Blocks, so for a worker.
+    struct PreviewParts
+    {
+        QString html;
+        QHash<QString, QByteArray> pictures;   // by file name
+    };
+    static PreviewParts previewParts(const ComicBookExportDocument &document, DecodedImages &images);
 
     // An empty store that knows which pictures the EPUB converts, for its preflight to decode
     // into and its writer to take from.

@@ -30,7 +30,8 @@ class ComicBookPreflight
 {
 public:
     // Every finding in the order found; never throws for bad layout data. Only placed artwork is
-    // decoded, each once per run however many elements show it.
+    // looked at, each once per run however many elements show it: a PNG or JPEG read for its
+    // structure, anything else decoded (DecodedImages::check).
     static QList<ComicBookIssue> run(const ComicBookExportDocument &document);
     // The same, decoding into images for the writer that follows; progress hears of each
     // artwork, and Cancel ends the run with OutputCancelled. Blocks: for a worker.

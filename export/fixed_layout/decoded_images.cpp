@@ -45,11 +45,14 @@ void DecodedImages::check(const QList<std::pair<QString, QByteArray>> &images, c
     std::atomic_bool stop = false;
     for (const std::pair<QString, QByteArray> &image : std::as_const(pending))
         m_decoders.start([this, image, keep = kept.contains(image.first), &answered, &done, &stop] {
-            // Decoded outside the lock: only the answer and the holding take turns.
-            const QImage decoded = stop ? QImage() : decodeRaster(image.second);
+            // What is not kept here is decoded by its writer, if at all: it needs no pixels now
+            // when its structure shows it whole. Decoded outside the lock: only the answer and
+            // the holding take turns.
+            const bool whole = !stop && !keep && wholeByStructure(image.second);
+            const QImage decoded = stop || whole ? QImage() : decodeRaster(image.second);
             const QMutexLocker lock(&m_checking);
             if (!stop) {
-                m_answers.insert(image.first, !decoded.isNull());
+                m_answers.insert(image.first, whole || !decoded.isNull());
                 if (keep && !decoded.isNull() && m_heldBytes + decoded.sizeInBytes() <= m_budget)
                     hold(image.first, decoded);
             }
@@ -72,6 +75,12 @@ bool DecodedImages::decodes(const QString &id, const QByteArray &bytes)
 {
     if (const auto known = m_answers.constFind(id); known != m_answers.cend())
         return *known;
+    const qint64 estimate = m_usesLeft.value(id) > 0 && !m_held.contains(id) ? decodedSizeEstimate(bytes) : 0;
+    const bool worthHolding = estimate > 0 && m_heldBytes + estimate <= m_budget;
+    if (!worthHolding && wholeByStructure(bytes)) {
+        m_answers.insert(id, true);
+        return true;
+    }
     const QImage decoded = decodeRaster(bytes);
     answer(id, decoded);
     return !decoded.isNull();

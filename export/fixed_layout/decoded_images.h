@@ -32,8 +32,9 @@ public:
     // Whether each image decodes, answered once per run: the images not answered yet are
     // decoded a few at a time on worker threads, and the call returns once all are, so it
     // belongs on a worker. What the run will use is kept for its first use while the budget
-    // allows. progress hears of each image; after Cancel the rest are skipped and
-    // OutputCancelled is thrown.
+    // allows; a PNG or JPEG it will not keep is only read for its structure (wholeByStructure),
+    // so that no image is decoded twice in a run and none the run never draws. progress hears
+    // of each image; after Cancel the rest are skipped and OutputCancelled is thrown.
     void check(const QList<std::pair<QString, QByteArray>> &images, const OutputProgress *progress = nullptr);
     [[nodiscard]] bool decodes(const QString &id, const QByteArray &bytes);
 

@@ -19,6 +19,13 @@ bool decodesAsImage(const QByteArray &bytes);
 // the header says nothing.
 [[nodiscard]] qint64 decodedSizeEstimate(const QByteArray &bytes);
 
+// Whether PNG or JPEG bytes are whole, read from their structure without decoding a pixel: a PNG
+// header a decoder reads and every chunk's checksum through the end chunk; a JPEG's segments from
+// its start marker through a frame and a scan to its end marker. The header's size must be within
+// the decoder's memory limit. False for any other format and for anything unusual, which only a
+// decode can answer.
+[[nodiscard]] bool wholeByStructure(const QByteArray &bytes);
+
 // How many images are decoded at once: a full-size artwork takes some 50 MB decoded.
 [[nodiscard]] int decoderCount();
 

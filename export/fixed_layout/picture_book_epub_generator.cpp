@@ -128,6 +128,17 @@ QString PictureBookEpubGenerator::previewHtml(const QHash<QString, QByteArray> &
     return ComicBookEpubGenerator::previewHtml(_toExportDocument(assetBytes, assetsById, document, spreads), images);
 }
 
+ComicBookEpubGenerator::PreviewParts PictureBookEpubGenerator::previewParts(const QHash<QString, QByteArray> &assetBytes,
+                                                                            const QHash<QString, protocol::IllustrationAsset> &assetsById,
+                                                                            const protocol::PictureBookDocument &document,
+                                                                            const QList<protocol::PictureBookSpread> &spreads, DecodedImages &images)
+{
+    const QList<PictureBookPreflightIssue> findings = preflight(assetBytes, assetsById, document, spreads, images);
+    if (std::ranges::any_of(findings, &PictureBookPreflightIssue::blocking))
+        throw StateError(QStringLiteral("Picture-book EPUB preview has blocking preflight issues."));
+    return ComicBookEpubGenerator::previewParts(_toExportDocument(assetBytes, assetsById, document, spreads), images);
+}
+
 ComicBookExportDocument PictureBookEpubGenerator::_toExportDocument(const QHash<QString, QByteArray> &assetBytes,
                                                                     const QHash<QString, protocol::IllustrationAsset> &assetsById,
                                                                     const protocol::PictureBookDocument &document,

@@ -3,6 +3,7 @@
 // the comic-book EPUB writer.
 #pragma once
 
+#include "export/fixed_layout/comic_book_epub_generator.h"
 #include "export/fixed_layout/comic_book_export_document.h"
 #include "export/fixed_layout/picture_book_pdf_generator.h"
 
@@ -53,6 +54,11 @@ public:
                                const QHash<QString, protocol::IllustrationAsset> &assetsById,
                                const protocol::PictureBookDocument &document, const QList<protocol::PictureBookSpread> &spreads,
                                DecodedImages &images);
+    // The same with the pictures beside the markup, not inlined (ComicBookEpubGenerator::previewParts).
+    static ComicBookEpubGenerator::PreviewParts previewParts(const QHash<QString, QByteArray> &assetBytes,
+                                                             const QHash<QString, protocol::IllustrationAsset> &assetsById,
+                                                             const protocol::PictureBookDocument &document,
+                                                             const QList<protocol::PictureBookSpread> &spreads, DecodedImages &images);
 
     // Pages in spread, page and element order without panels; only image and text elements.
     static ComicBookExportDocument _toExportDocument(const QHash<QString, QByteArray> &assetBytes,

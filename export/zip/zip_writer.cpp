@@ -102,9 +102,10 @@ QByteArray encodeZip(std::span<const ZipEntry> entries)
             zip_discard(archive);
             fail(reason);
         }
-        const zip_int32_t method = entry.compression == ZipCompression::deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE;
+        const zip_int32_t method = entry.compression == ZipCompression::store ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+        const zip_uint32_t level = entry.compression == ZipCompression::deflateQuickly ? 1 : 0;   // 0: the library's default
         // The DOS fields directly: zip_file_set_mtime would go through the local time zone.
-        if (zip_set_file_compression(archive, zip_uint64_t(index), method, 0) < 0
+        if (zip_set_file_compression(archive, zip_uint64_t(index), method, level) < 0
             || zip_file_set_dostime(archive, zip_uint64_t(index), dosTime(entry.modified), dosDate(entry.modified), 0) < 0) {
             const QString reason = QString::fromUtf8(zip_strerror(archive));
             zip_discard(archive);

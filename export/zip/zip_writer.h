@@ -10,7 +10,9 @@
 
 namespace brevadine::exporter {
 
-enum class ZipCompression { deflate, store };
+// deflateQuickly: the fastest level, for content compressed already (PNG, JPEG), where the
+// library's default effort gains next to nothing and takes most of the time.
+enum class ZipCompression { deflate, deflateQuickly, store };
 
 // The local date and time fields of a ZIP header, 1980 to 2107, two-second steps.
 struct ZipTime

@@ -1,28 +1,105 @@
 // tests/export/decoded_images_test.cpp: a PDF run's artworks: each decoded once and handed out as
 // the same image while it is still to be used, let go after its last use, and decoded per use
 // once the budget is spent; a part cut out of one the same way; an undecodable artwork gives a
-// null image; the checks before it decode into the same store, and Cancel stops them.
+// null image; the checks before it decode into the same store, and Cancel stops them. A PNG or
+// JPEG the run will not keep is answered from its structure, which tells whole files from cut,
+// damaged and oversized ones.
 #include "export/fixed_layout/decoded_images.h"
+#include "export/fixed_layout/image_probe.h"
 #include "export/work/output_progress.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
 namespace brevadine::exporter {
 namespace {
 
-QByteArray png(int width, int height)
+QByteArray encoded(int width, int height, const char *format, bool progressive = false)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
     return bytes;
 }
+
+QByteArray png(int width, int height) { return encoded(width, height, "PNG"); }
+
+quint32 chunkSum(QByteArrayView typeAndData)
+{
+    quint32 sum = 0xFFFFFFFFu;
+    for (const char byte : typeAndData) {
+        sum ^= uchar(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            sum = (sum >> 1) ^ (0xEDB88320u & (0u - (sum & 1u)));
+    }
+    return ~sum;
+}
+
+QByteArray chunk(const char *type, const QByteArray &data)
+{
+    QByteArray out(4, '\0');
+    qToBigEndian(quint32(data.size()), out.data());
+    const QByteArray typeAndData = QByteArray(type, 4) + data;
+    QByteArray sum(4, '\0');
+    qToBigEndian(chunkSum(typeAndData), sum.data());
+    return out + typeAndData + sum;
+}
+
+// A PNG of chunks whose checksums all hold: IHDR of that size (8-bit RGB), one IDAT, IEND.
+QByteArray builtPng(quint32 width, quint32 height, const QByteArray &pixelData)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian(width, header.data());
+    qToBigEndian(height, header.data() + 4);
+    header[8] = 8;
+    header[9] = 2;
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", pixelData) + chunk("IEND", {});
+}
+
+QByteArray withByteFlipped(QByteArray bytes, qsizetype at)
+{
+    bytes[at] = char(bytes[at] ^ 0x5A);
+    return bytes;
+}
+
+struct StructureCase
+{
+    const char *name;
+    QByteArray bytes;
+    bool whole;
+};
+
+class WholeByStructure : public testing::TestWithParam<StructureCase> {};
+
+TEST_P(WholeByStructure, TellsWholeFilesFromCutDamagedAndOversizedOnes)
+{
+    EXPECT_EQ(wholeByStructure(GetParam().bytes), GetParam().whole);
+    if (GetParam().whole)   // never says whole of what the decoder would refuse
+        EXPECT_FALSE(decodeRaster(GetParam().bytes).isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, WholeByStructure, testing::Values(
+    StructureCase{"png", png(40, 30), true},
+    StructureCase{"jpeg", encoded(40, 30, "JPEG"), true},
+    StructureCase{"progressive_jpeg", encoded(40, 30, "JPEG", true), true},
+    StructureCase{"png_cut_short", png(40, 30).chopped(20), false},
+    StructureCase{"png_damaged_inside", withByteFlipped(png(40, 30), 45), false},
+    StructureCase{"png_without_end", png(40, 30).chopped(12), false},
+    StructureCase{"png_over_the_pixel_limit", builtPng(10000, 10000, QByteArray(8, 'x')), false},
+    StructureCase{"jpeg_cut_short", encoded(40, 30, "JPEG").chopped(2), false},
+    StructureCase{"jpeg_cut_in_its_header", encoded(40, 30, "JPEG").left(30), false},
+    StructureCase{"gif", encoded(40, 30, "GIF"), false},   // converted for the EPUB: only a decode answers
+    StructureCase{"text", QByteArray("\x89PNG not really", 15), false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DecodedImages, EachIsHandedOutAsOneImageUntilItsLastUse)
 {
@@ -96,6 +173,25 @@ TEST(DecodedImages, TheChecksDecodeEachPictureOnceAndTheWriterTakesWhatTheyKept)
     EXPECT_EQ(kept.size(), QSize(40, 30));
     EXPECT_EQ(images.heldBytes(), 0);
     EXPECT_EQ(images.use(QStringLiteral("hill"), hill).size(), QSize(20, 20));   // past the budget: decoded again
+}
+
+// A PNG whose chunks all hold but whose pixels do not inflate shows which answers decoded: only
+// what the run keeps for its writer is decoded by the checks.
+TEST(DecodedImages, TheChecksDecodeOnlyWhatTheyKeepAndReadTheRestForTheirStructure)
+{
+    const QByteArray hollow = builtPng(40, 30, QByteArray("not deflated pixels"));
+    ASSERT_TRUE(decodeRaster(hollow).isNull());
+    DecodedImages images(40 * 30 * 4);   // room for one
+    images.expectUse(QStringLiteral("kept"));
+    images.expectUse(QStringLiteral("past_budget"));
+    images.check({{QStringLiteral("kept"), hollow}, {QStringLiteral("past_budget"), hollow}, {QStringLiteral("unused"), hollow}});
+    EXPECT_FALSE(images.decodes(QStringLiteral("kept"), hollow));
+    EXPECT_TRUE(images.decodes(QStringLiteral("past_budget"), hollow));
+    EXPECT_TRUE(images.decodes(QStringLiteral("unused"), hollow));
+    EXPECT_TRUE(images.decodes(QStringLiteral("cover"), hollow));   // one at a time, the same rule
+    images.expectUse(QStringLiteral("drawn"));
+    EXPECT_FALSE(images.decodes(QStringLiteral("drawn"), hollow));
+    EXPECT_EQ(images.heldBytes(), 0);
 }
 
 TEST(DecodedImages, CancelledChecksThrowAndAnswerNothingMore)

@@ -15,6 +15,7 @@ namespace brevadine::app::testing {
 namespace {
 
 using protocol::testing::finish;
+using protocol::testing::spinUntil;
 
 struct OutputFileBaseCase
 {
@@ -162,6 +163,51 @@ TEST(EpubPreviewView, DrawsThePageItsLinkNames)
     // The sea artwork (40, 90, 140) fills the panel away from the balloon.
     const QColor at = page.pixelColor(page.width() * 3 / 4, page.height() * 9 / 10);
     EXPECT_LT(std::abs(at.red() - 40) + std::abs(at.green() - 90) + std::abs(at.blue() - 140), 30) << at.name().toStdString();
+}
+
+bool showsTheSea(const QImage &shot)
+{
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2) {
+            const QColor at = shot.pixelColor(x, y);
+            if (std::abs(at.red() - 40) + std::abs(at.green() - 90) + std::abs(at.blue() - 140) < 30)
+                return true;
+        }
+    return false;
+}
+
+// A long book's pictures take the window tens of milliseconds each to decode: the view draws the
+// page at once and each picture when a worker has decoded it.
+TEST(EpubPreviewView, DrawsAPageAtOnceAndItsArtworkWhenAWorkerHasDecodedIt)
+{
+    const exporter::ComicBookExportDocument book = exporter::comic_epub_fixture::plainComic();
+    FixedLayoutEpubView view(readEpubPreview(exporter::ComicBookEpubGenerator::previewHtml(book)));
+    view.resize(900, 700);
+    view.show();
+    auto *canvas = view.findChild<QWidget *>(QStringLiteral("epubPreviewPages"));
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_FALSE(showsTheSea(canvas->grab().toImage()));   // painted without waiting for the decode
+    EXPECT_TRUE(spinUntil([&] { return showsTheSea(canvas->grab().toImage()); }));
+}
+
+// The studios' preview holds each picture once, beside the markup: its pages are drawn as those of
+// the preview that inlines them, and a name it was not handed shows nothing.
+TEST(EpubPreviewView, DrawsPicturesHandedInBesideTheMarkupAsThoseInlined)
+{
+    const exporter::ComicBookExportDocument book = exporter::comic_epub_fixture::plainComic();
+    exporter::DecodedImages images;
+    exporter::ComicBookEpubGenerator::PreviewParts parts = exporter::ComicBookEpubGenerator::previewParts(book, images);
+    EXPECT_FALSE(parts.html.contains(QStringLiteral("data:")));
+    ASSERT_FALSE(parts.pictures.isEmpty());
+    FixedLayoutEpubView inlined(exporter::ComicBookEpubGenerator::previewHtml(book));
+    FixedLayoutEpubView beside(readEpubPreview(parts.html, parts.pictures));
+    FixedLayoutEpubView without(readEpubPreview(parts.html));
+    for (FixedLayoutEpubView *view : {&inlined, &beside, &without})
+        view->resize(900, 700);
+    for (int page = 0; page < inlined.pages().pages.size(); ++page)
+        EXPECT_EQ(beside.renderedPage(page), inlined.renderedPage(page)) << page;
+    EXPECT_TRUE(showsTheSea(beside.renderedPage(0)));
+    EXPECT_FALSE(showsTheSea(without.renderedPage(0)));
 }
 
 } // namespace

@@ -1,0 +1,65 @@
+// bench/goal_report.cpp
+#include "bench/goal_report.h"
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace brevadine::bench {
+
+GoalReporter::GoalReporter(std::span<const Goal> goals)
+    : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_None), m_goals(goals)
+{
+}
+
+void GoalReporter::ReportRuns(const std::vector<Run> &runs)
+{
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &run : runs) {
+        if (run.run_type != Run::RT_Iteration || run.iterations == 0)
+            continue;
+        const std::string name = run.benchmark_name();
+        const std::string_view base = std::string_view(name).substr(0, name.find('/'));
+        for (const Goal &goal : m_goals) {
+            if (goal.benchmark != base)
+                continue;
+            double value = 0;
+            if (goal.figure == "ms") {
+                value = run.real_accumulated_time * 1000.0 / double(run.iterations);
+            } else if (const auto counter = run.counters.find(std::string(goal.figure)); counter != run.counters.end()) {
+                value = counter->second.value;
+            } else {
+                continue;   // not measured in this run (a tool was missing)
+            }
+            m_seen.push_back({name, std::string(goal.figure), value, &goal});
+        }
+    }
+}
+
+void GoalReporter::Finalize()
+{
+    ConsoleReporter::Finalize();
+    if (m_seen.empty())
+        return;
+    std::FILE *out = stdout;
+    std::fprintf(out, "\nFigures beside their goals\n");
+    for (const Seen &seen : m_seen) {
+        const bool met = seen.goal->below ? seen.value < seen.goal->limit : seen.value <= seen.goal->limit;
+        std::fprintf(out, "  %-46s %-14s %12.2f   goal %s %-10.4g %s\n", seen.name.c_str(), seen.figure.c_str(), seen.value,
+                     seen.goal->below ? "< " : "<=", seen.goal->limit, met ? "met" : "MISSED");
+    }
+    std::fflush(out);
+}
+
+int runWithGoals(int argc, char **argv, std::span<const Goal> goals)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    GoalReporter reporter(goals);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace brevadine::bench

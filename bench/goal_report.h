@@ -1,0 +1,45 @@
+// bench/goal_report.h: the console report, followed once the runs are done by each figure that
+// has a goal beside that goal, met or missed, so that one run shows where the program stands.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brevadine::bench {
+
+struct Goal
+{
+    std::string_view benchmark;   // the name before its first "/"
+    std::string_view figure;      // a counter, or "ms" for the time of one iteration
+    double limit;
+    bool below = true;            // the figure must stay under the limit (else: at most it)
+};
+
+class GoalReporter : public benchmark::ConsoleReporter
+{
+public:
+    // Coloured and in columns on a terminal, plain into a file, as the library's own report.
+    explicit GoalReporter(std::span<const Goal> goals);
+    void ReportRuns(const std::vector<Run> &runs) override;
+    void Finalize() override;
+
+private:
+    struct Seen
+    {
+        std::string name;
+        std::string figure;
+        double value;
+        const Goal *goal;
+    };
+    std::span<const Goal> m_goals;
+    std::vector<Seen> m_seen;
+};
+
+// Runs the benchmarks the command line selects with that report; 1 for an unknown argument.
+int runWithGoals(int argc, char **argv, std::span<const Goal> goals);
+
+} // namespace brevadine::bench
