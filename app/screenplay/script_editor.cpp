@@ -340,6 +340,10 @@ void ScriptEditor::showStructure()
     // A long script is shown from its top at once and the rest follows a chunk per turn of the
     // event loop; the focused block always has its view.
     qsizetype limit = std::min(blocks.size(), std::max(m_built, qsizetype(kFirstBuild)));
+    // Once every block has its view, a block added gets its view at once: the column's last views
+    // then stay the document's last blocks, and the change costs its neighbourhood alone.
+    if (m_builtAll)
+        limit = blocks.size();
     if (focused)
         limit = std::max(limit, qsizetype(controller->focusedIndex()) + 1);
 
@@ -357,6 +361,8 @@ void ScriptEditor::showStructure()
     qsizetype tail = 0;
     while (tail < shown.size() - head && tail < limit - head && shown[shown.size() - 1 - tail] == viewAt(limit - 1 - tail))
         ++tail;
+    // The column lays itself out once for what changed, not once per view lifted or put back.
+    m_column->setEnabled(false);
     for (qsizetype n = shown.size() - tail - 1; n >= head; --n)
         delete m_column->takeAt(int(n));
     for (qsizetype at = head; at < limit - tail; ++at)
@@ -393,10 +399,13 @@ void ScriptEditor::showStructure()
             it = m_blocks.erase(it);
         }
     }
-    m_built = limit;
-    if (m_built < blocks.size())
-        buildLater();
     m_empty->setVisible(blocks.isEmpty());
+    m_column->setEnabled(true);
+    m_column->invalidate();
+    m_built = limit;
+    m_builtAll = m_built >= blocks.size();
+    if (!m_builtAll)
+        buildLater();
     const int at = controller->focusedIndex();
     const std::optional<screenplay::ScriptElementType> focusedType = at >= 0 ? std::optional(blocks[at].type) : std::nullopt;
     if (focused != m_shownFocus || focusedType != m_shownFocusType) {
@@ -472,7 +481,8 @@ void ScriptEditor::buildLater()
         m_column->setEnabled(true);
         m_column->invalidate();
         m_built = end;
-        if (m_built < blocks.size())
+        m_builtAll = m_built >= blocks.size();
+        if (!m_builtAll)
             buildLater();
     });
 }

@@ -144,6 +144,7 @@ private:
     QColor m_ink;
     qsizetype m_built = 0;   // the leading blocks that have their views in the column
     bool m_buildQueued = false;
+    bool m_builtAll = false;   // every block had its view at the last count
     bool m_restyle = true;   // new inputs: every view takes them at the next showStructure()
     std::optional<QString> m_shownFocus;   // the focused block's id and type as last told
     std::optional<screenplay::ScriptElementType> m_shownFocusType;
