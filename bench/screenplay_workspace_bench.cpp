@@ -5,7 +5,8 @@
 // Beside it the same keys into a QTextEdit holding the same text, and the longest stall of the
 // event loop once typing pauses: while the page count and the panels follow ("refresh_stall_ms"),
 // then while the whole list is saved to the server, which runs in this process too
-// ("save_stall_ms").
+// ("save_stall_ms"). The structural keys (a focus move, a new block and its undo, a type change)
+// are timed the same way, beside QTextEdit's nearest keys where it has them.
 // Run: build/bench/screenplay_workspace_bench.
 #include "app/local/cache_store.h"
 #include "app/local/connectivity.h"
@@ -42,6 +43,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -244,6 +246,110 @@ void BM_ScreenplayTabKeyToWindowPaintBesideQTextEdit(benchmark::State &state)
 BENCHMARK(BM_ScreenplayTabKeyToWindowPaintBesideQTextEdit)
     ->Arg(int(ScreenplayToolbarPanel::outline))
     ->Arg(int(ScreenplayToolbarPanel::beats))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+
+// The script's structural keys, timed like the letters above: a focus move (Down, then Up), a
+// new block and its undo (Ctrl+Return, then Ctrl+Z) and a type change (Tab, then Shift+Tab), each
+// from its key event to the window's repaint. Beside the first two, QTextEdit's nearest keys on
+// the same text: Down and Up, Return and Backspace.
+void BM_ScreenplayTabStructuralKeyToWindowPaintBesideQTextEdit(benchmark::State &state)
+{
+    Studio &shared = studio();
+    const auto panel = ScreenplayToolbarPanel(state.range(0));
+    const int kind = int(state.range(1));
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *view = new ScreenplayWorkspace(shared.container, nullptr, QStringLiteral("bench"), shared.documentId, &window);
+    column->addWidget(view);
+    window.resize(kWindow);
+    window.show();
+    const QString middle = shared.blocks[shared.blocks.size() / 2 + 1].id.toString();   // an action line
+    if (!spinUntil([&] { return view->editor() && view->editor()->blockWidget(shared.blocks.back().id.toString()); })) {
+        state.SkipWithError("the script never opened");
+        return;
+    }
+    QTest::mouseClick(view->toolbar()->railButton(panel), Qt::LeftButton);
+    view->editor()->focusElement(middle);
+    // The field of the block the controller holds focused. The keys go to it as to the focused
+    // widget: the QTextEdit's window beside it holds the keyboard of this offscreen session.
+    const auto focusedField = [&]() -> QWidget * {
+        const auto &id = view->controller()->focusedBlockId();
+        ScriptBlockWidget *shown = id ? view->editor()->blockWidget(*id) : nullptr;
+        return shown ? shown->field() : nullptr;
+    };
+    if (!spinUntil([&] { return focusedField() && focusedField()->hasFocus(); })) {
+        state.SkipWithError("the middle block never took the focus");
+        return;
+    }
+    brevadine::bench::settle(*view->editor()->findChild<QScrollArea *>(QStringLiteral("scriptPage"))->verticalScrollBar());
+
+    QTextEdit anchor;
+    anchor.setFont(view->editor()->blockWidget(middle)->field()->font());
+    QString text;
+    for (const protocol::ScreenplayBlock &block : shared.blocks)
+        text += block.text + u'\n';
+    anchor.setPlainText(text);
+    anchor.resize(kWindow);
+    anchor.show();
+    QTextCursor cursor(anchor.document());
+    cursor.setPosition(int(text.size() / 2));
+    anchor.setTextCursor(cursor);
+    anchor.ensureCursorVisible();
+    QApplication::processEvents();
+
+    struct Key { Qt::Key key; Qt::KeyboardModifiers modifiers; };
+    const std::array<Key, 2> ourKeys[] = {{Key{Qt::Key_Down, Qt::NoModifier}, Key{Qt::Key_Up, Qt::NoModifier}},
+                                          {Key{Qt::Key_Return, Qt::ControlModifier}, Key{Qt::Key_Z, Qt::ControlModifier}},
+                                          {Key{Qt::Key_Tab, Qt::NoModifier}, Key{Qt::Key_Backtab, Qt::ShiftModifier}}};
+    const std::array<Key, 2> theirKeys[] = {{Key{Qt::Key_Down, Qt::NoModifier}, Key{Qt::Key_Up, Qt::NoModifier}},
+                                            {Key{Qt::Key_Return, Qt::NoModifier}, Key{Qt::Key_Backspace, Qt::NoModifier}}};
+    const bool besideQt = kind < int(std::size(theirKeys));
+    brevadine::bench::WindowPaints paints(window);
+    brevadine::bench::WindowPaints anchorPaints(anchor);
+    std::vector<double> ours, theirs;
+    int step = 0;
+    for (auto _ : state) {
+        const Key key = ourKeys[kind][step % 2];
+        QWidget *field = focusedField();
+        if (!field) {
+            state.SkipWithError("the focused block has no view");
+            return;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(field, key.key, key.modifiers);
+        paints.waitForPaint();
+        ours.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (besideQt) {
+            const Key same = theirKeys[kind][step % 2];
+            timer.restart();
+            QTest::keyClick(anchor.viewport(), same.key, same.modifiers);
+            anchorPaints.waitForPaint();
+            theirs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        ++step;
+        state.SetIterationTime(ours.back() / 1e3);
+    }
+    state.counters["refresh_stall_ms"] = longestStall(ScriptEditor::kRefreshDelayMs + 150);
+    state.counters["median_ms"] = at(ours, 0.5);
+    state.counters["p99_ms"] = at(ours, 0.99);
+    state.counters["goal_ms"] = 16;
+    if (besideQt) {
+        state.counters["qt_median_ms"] = at(theirs, 0.5);
+        state.counters["qt_p99_ms"] = at(theirs, 0.99);
+    }
+    state.counters["blocks"] = double(view->controller()->document().blocks.size());
+    static const char *const kinds[] = {"focus move", "new block and undo", "type change"};
+    state.SetLabel(screenplayPanelName(panel).toStdString() + ", " + kinds[kind]);
+    view->flushPendingSaves();
+    const std::shared_ptr<ScreenplaySaver> saver = view->saver().shared_from_this();
+    finish(saver->settled());
+}
+BENCHMARK(BM_ScreenplayTabStructuralKeyToWindowPaintBesideQTextEdit)
+    ->ArgsProduct({{int(ScreenplayToolbarPanel::outline), int(ScreenplayToolbarPanel::beats)}, {0, 1, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);

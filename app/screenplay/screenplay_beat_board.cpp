@@ -283,6 +283,7 @@ void ScreenplayBeatBoard::setDocument(const screenplay::ScriptDocument &document
 {
     m_document = document;
     m_selected = selectedBlockId;
+    m_beats = buildScreenplayBeats(m_document, &m_pages);
     rebuild();
 }
 
@@ -295,16 +296,21 @@ void ScreenplayBeatBoard::fillTagMenu()
         QTimer::singleShot(0, this, &ScreenplayBeatBoard::rebuild);
     };
     menu->addAction(tr("All tags"), this, [choose] { choose(std::nullopt); });
-    for (const QString &tag : beatTags(buildScreenplayBeats(m_document)))
+    for (const QString &tag : beatTags(m_beats))
         menu->addAction(tag, this, [choose, tag] { choose(tag); });
 }
 
 void ScreenplayBeatBoard::rebuild()
 {
-    const QList<ScreenplayBeat> shown = filterScreenplayBeats(buildScreenplayBeats(m_document), m_filter);
+    const QList<ScreenplayBeat> shown = filterScreenplayBeats(m_beats, m_filter);
     m_count->setText(QString::number(shown.size()) + tr(" scenes"));
     m_tag->setText(m_filter.tag.value_or(tr("All tags")));
     m_status->setText(m_filter.status ? beatStatusLabel(*m_filter.status) : tr("All statuses"));
+    // A key outside the headings changes no card, unless its scene's page count.
+    if (m_content && m_shownBeats == shown && m_shownSelected == m_selected)
+        return;
+    m_shownBeats = shown;
+    m_shownSelected = m_selected;
     delete m_content;
     m_content = new QWidget(this);
     auto *column = new QVBoxLayout(m_content);

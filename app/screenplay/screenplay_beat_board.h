@@ -58,7 +58,8 @@ class ScreenplayBeatBoard : public QWidget
     Q_OBJECT
 public:
     explicit ScreenplayBeatBoard(BeatBoardCallbacks callbacks, QWidget *parent = nullptr);
-    // Rebuilds from the script as it stands; the filters stay.
+    // Shows the script as it stands, making the cards again only when the beats shown changed;
+    // the filters stay.
     void setDocument(const screenplay::ScriptDocument &document, const std::optional<QString> &selectedBlockId);
 
     [[nodiscard]] const ScreenplayBeatFilter &filter() const { return m_filter; }
@@ -77,6 +78,10 @@ private:
     BeatBoardCallbacks m_callbacks;
     screenplay::ScriptDocument m_document;
     std::optional<QString> m_selected;
+    ScreenplayScenePages m_pages;
+    QList<ScreenplayBeat> m_beats;   // of m_document
+    std::optional<QList<ScreenplayBeat>> m_shownBeats;   // the cards' beats, filtered
+    std::optional<QString> m_shownSelected;
     ScreenplayBeatFilter m_filter;
     QLabel *m_count;
     QToolButton *m_unplanned;

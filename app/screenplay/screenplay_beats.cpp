@@ -79,7 +79,26 @@ std::optional<QString> metadataText(const screenplay::ScriptMetadata &metadata, 
     return text->isEmpty() ? std::nullopt : text;
 }
 
-QList<ScreenplayBeat> buildScreenplayBeats(const ScriptDocument &document)
+QList<int> ScreenplayScenePages::pagesOf(const std::vector<ScriptDocument> &scenes)
+{
+    QList<int> counts;
+    counts.reserve(qsizetype(scenes.size()));
+    QHash<QString, std::pair<ScriptDocument, int>> known;
+    known.reserve(qsizetype(scenes.size()));
+    for (const ScriptDocument &scene : scenes) {
+        const QString &heading = scene.blocks.front().id;
+        const auto kept = m_known.constFind(heading);
+        const int pages = kept != m_known.cend() && kept->first == scene
+                              ? kept->second
+                              : int(std::max<qsizetype>(screenplay::ScreenplayPaginator::paginate(scene).size(), 1));
+        counts.push_back(pages);
+        known.insert(heading, {scene, pages});
+    }
+    m_known = std::move(known);
+    return counts;
+}
+
+QList<ScreenplayBeat> buildScreenplayBeats(const ScriptDocument &document, ScreenplayScenePages *pages)
 {
     QList<ScreenplayBeat> beats;
     std::vector<QList<screenplay::ScriptBlock>> spans;   // each beat's blocks, its heading first
@@ -100,10 +119,14 @@ QList<ScreenplayBeat> buildScreenplayBeats(const ScriptDocument &document)
             spans.back().push_back(block);
     }
     // Each scene set on pages of its own: its length, wherever the script's page breaks fall.
-    for (qsizetype k = 0; k < beats.size(); ++k) {
-        const qsizetype pages = screenplay::ScreenplayPaginator::paginate(document.copyWithBlocks(spans[std::size_t(k)])).size();
-        beats[k].pageCount = int(std::max<qsizetype>(pages, 1));
-    }
+    std::vector<ScriptDocument> scenes;
+    scenes.reserve(spans.size());
+    for (QList<screenplay::ScriptBlock> &span : spans)
+        scenes.push_back(document.copyWithBlocks(std::move(span)));
+    ScreenplayScenePages once;
+    const QList<int> counts = (pages ? pages : &once)->pagesOf(scenes);
+    for (qsizetype k = 0; k < beats.size(); ++k)
+        beats[k].pageCount = counts[k];
     return beats;
 }
 

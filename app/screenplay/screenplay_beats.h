@@ -5,12 +5,15 @@
 
 #include "export/screenplay/script_model.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace brevadine::app {
 
@@ -43,9 +46,22 @@ struct ScreenplayBeatFilter
     bool unplannedOnly = false;   // neither tag nor summary
 };
 
+// Each scene's page count, kept while the scene stays as it was: after a key in one scene only
+// that scene is paginated again. It holds the scenes of the last derivation alone.
+class ScreenplayScenePages
+{
+public:
+    // The page count of each scene (each a document of its blocks, heading first), in order.
+    [[nodiscard]] QList<int> pagesOf(const std::vector<screenplay::ScriptDocument> &scenes);
+
+private:
+    QHash<QString, std::pair<screenplay::ScriptDocument, int>> m_known;   // by the heading's id
+};
+
 // One beat per scene start, in script order; blocks before the first belong to none. A beat's
-// page count is that of its blocks paginated on their own, at least one.
-[[nodiscard]] QList<ScreenplayBeat> buildScreenplayBeats(const screenplay::ScriptDocument &document);
+// page count is that of its blocks paginated on their own, at least one; `pages` keeps the counts
+// of scenes unchanged since its last use.
+[[nodiscard]] QList<ScreenplayBeat> buildScreenplayBeats(const screenplay::ScriptDocument &document, ScreenplayScenePages *pages = nullptr);
 [[nodiscard]] QList<ScreenplayBeat> filterScreenplayBeats(const QList<ScreenplayBeat> &beats, const ScreenplayBeatFilter &filter);
 // Every distinct tag, in ascending character-code order.
 [[nodiscard]] QStringList beatTags(const QList<ScreenplayBeat> &beats);

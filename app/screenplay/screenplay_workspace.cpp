@@ -279,6 +279,7 @@ void ScreenplayWorkspace::showEditor()
     inputs.onChanged = [this] { onChanged(); };
     inputs.onSave = [this] { m_saver->saveNow(); };
     inputs.onRefreshed = [this] { refreshPanels(); };
+    inputs.onFocusChanged = [this] { showFocusedBlock(); };
     inputs.showElementLabels = m_labels;
     inputs.characterSuggestions = m_characters;
     inputs.locationSuggestions = m_locations;
@@ -383,7 +384,11 @@ QWidget *ScreenplayWorkspace::makePanel(ScreenplayToolbarPanel panel, QWidget *p
         break;
     case ScreenplayToolbarPanel::document: {
         ScreenplayDocumentActions actions;
-        actions.onSaveNow = [this] { m_saver->saveNow(); };
+        actions.onSaveNow = [this] {
+            if (m_editor)
+                m_editor->flushRefresh();
+            m_saver->saveNow();
+        };
         actions.onEditTitlePage = [this] { editTitlePage(); };
         actions.onExport = [this] { openExport(); };
         actions.onImportFdx = [this] { importScript(ScriptImportKind::fdx); };
@@ -407,6 +412,9 @@ QWidget *ScreenplayWorkspace::makePanel(ScreenplayToolbarPanel panel, QWidget *p
     // fill) would paint the palette's base, light under a light appearance.
     scroll->viewport()->setAutoFillBackground(false);
     made->setAutoFillBackground(false);
+    // The panel opens on the script as it is now, not as it was before the last keys.
+    if (m_editor)
+        m_editor->flushRefresh();
     refreshPanels();
     return scroll;
 }
@@ -419,18 +427,23 @@ const screenplay::ScriptBlock *ScreenplayWorkspace::shownBlock() const
     return &m_controller->document().blocks[at >= 0 ? at : 0];
 }
 
+void ScreenplayWorkspace::showFocusedBlock()
+{
+    const screenplay::ScriptBlock *shown = shownBlock();
+    if (!m_inspector)
+        return;
+    m_inspector->setVisible(shown);
+    m_noBlock->setVisible(!shown);
+    if (shown)
+        m_inspector->setBlock(*shown);
+}
+
 void ScreenplayWorkspace::refreshPanels()
 {
     if (!m_controller)
         return;
     const screenplay::ScriptDocument &document = m_controller->document();
-    const screenplay::ScriptBlock *shown = shownBlock();
-    if (m_inspector) {
-        m_inspector->setVisible(shown);
-        m_noBlock->setVisible(!shown);
-        if (shown)
-            m_inspector->setBlock(*shown);
-    }
+    showFocusedBlock();
     if (m_outline)
         m_outline->setDocument(document, m_controller->focusedBlockId());
     if (m_goals)
@@ -548,6 +561,8 @@ QCoro::Task<> ScreenplayWorkspace::openExport()
         co_return;
     QPointer self(this);
     m_exporting = true;
+    if (m_editor)
+        m_editor->flushRefresh();
     m_saver->flush();
     const std::shared_ptr<ScreenplaySaver> saver = m_saver;
     const bool saved = co_await saver->settled();

@@ -94,6 +94,8 @@ private:
     // After a block's metadata changed here (the beat board): saved after the delay, shown now.
     void onMetadataChanged();
     QWidget *makePanel(ScreenplayToolbarPanel panel, QWidget *parent);
+    // The inspector on the focused block: it follows the focus at once, the rest after the pause.
+    void showFocusedBlock();
     void refreshPanels();
     // The panels that show the stored document and the save's state.
     void refreshStoredPanels();

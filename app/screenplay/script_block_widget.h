@@ -64,6 +64,8 @@ public:
     void setInk(const QColor &ink);
     [[nodiscard]] ScriptTextField *field() const { return m_field; }
     [[nodiscard]] const screenplay::ScriptBlock &block() const { return m_block; }
+    // Whether the last setBlock() showed it as the focused block.
+    [[nodiscard]] bool showsFocused() const { return m_focused; }
     // The names offered now, in order.
     [[nodiscard]] QStringList shownSuggestions() const { return m_shownSuggestions; }
     [[nodiscard]] bool labelShown() const;

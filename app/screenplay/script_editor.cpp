@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -142,6 +143,7 @@ ScriptEditor::~ScriptEditor() = default;
 void ScriptEditor::setInputs(ScriptEditorInputs inputs)
 {
     m_inputs = std::move(inputs);
+    m_restyle = true;
     rebuild();
 }
 
@@ -257,8 +259,16 @@ void ScriptEditor::updateToolbar()
     const bool findings = !screenplay::validateScriptDocument(document).isEmpty();
     m_check->setIcon(common::Icon("fact_check_outlined", findings ? kAmber : kIconColor, 20));
     m_check->setProperty("hasFindings", findings);
+    updateCommands();
+}
+
+void ScriptEditor::updateCommands()
+{
+    const auto &controller = m_inputs.controller;
+    if (!controller)
+        return;
     const int at = controller->focusedIndex();
-    const int count = int(document.blocks.size());
+    const int count = int(controller->document().blocks.size());
     m_undo->setEnabled(controller->canUndo());
     m_redo->setEnabled(controller->canRedo());
     m_deleteButton->setEnabled(at >= 0);
@@ -309,39 +319,112 @@ void ScriptEditor::renameBlocks(const QHash<QString, QString> &renamed)
 
 void ScriptEditor::rebuild()
 {
+    showStructure();
+    refresh();
+}
+
+void ScriptEditor::showChange()
+{
+    showStructure();
+    updateCommands();
+    refreshLater();
+}
+
+void ScriptEditor::showStructure()
+{
     const auto &controller = m_inputs.controller;
     if (!controller)
         return;
-    const screenplay::ScriptDocument &document = controller->document();
+    const QList<ScriptBlock> &blocks = controller->document().blocks;
     const std::optional<QString> &focused = controller->focusedBlockId();
-    QHash<QString, QPointer<ScriptBlockWidget>> kept;
-    // Lifts every block out of the column, then puts them back in document order.
-    for (int n = m_column->count() - 1; n >= 0; --n) {
-        QLayoutItem *item = m_column->itemAt(n);
-        if (item->widget() && item->widget() != m_empty)
-            delete m_column->takeAt(n);
-    }
     // A long script is shown from its top at once and the rest follows a chunk per turn of the
     // event loop; the focused block always has its view.
-    qsizetype limit = std::min(document.blocks.size(), std::max(m_built, qsizetype(kFirstBuild)));
+    qsizetype limit = std::min(blocks.size(), std::max(m_built, qsizetype(kFirstBuild)));
+    // Once every block has its view, a block added gets its view at once: the column's last views
+    // then stay the document's last blocks, and the change costs its neighbourhood alone.
+    if (m_builtAll)
+        limit = blocks.size();
     if (focused)
         limit = std::max(limit, qsizetype(controller->focusedIndex()) + 1);
-    for (qsizetype at = 0; at < limit; ++at)
-        kept.insert(document.blocks[at].id, placeBlock(at));
-    for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it)
-        if (!kept.contains(it.key()) && it.value())
-            it.value()->deleteLater();
-    m_blocks = std::move(kept);
+
+    QList<ScriptBlockWidget *> shown;   // the column's views in order; the empty note and the stretch follow
+    shown.reserve(m_column->count());
+    for (int n = 0; n < m_column->count(); ++n)
+        if (auto *view = qobject_cast<ScriptBlockWidget *>(m_column->itemAt(n)->widget()))
+            shown.push_back(view);
+    const auto viewAt = [&](qsizetype at) -> ScriptBlockWidget * { return m_blocks.value(blocks[at].id); };
+    // The views before and after the change stay in the column; only those between are lifted
+    // out and put back, so a block added, removed or moved costs its neighbourhood, not the script.
+    qsizetype head = 0;
+    while (head < shown.size() && head < limit && shown[head] == viewAt(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shown.size() - head && tail < limit - head && shown[shown.size() - 1 - tail] == viewAt(limit - 1 - tail))
+        ++tail;
+    // The column lays itself out once for what changed, not once per view lifted or put back.
+    m_column->setEnabled(false);
+    for (qsizetype n = shown.size() - tail - 1; n >= head; --n)
+        delete m_column->takeAt(int(n));
+    for (qsizetype at = head; at < limit - tail; ++at)
+        m_blocks.insert(blocks[at].id, placeBlock(at));
+    // The views kept in place follow only what changed under them: undo gives a block its old
+    // text, a focus move changes two.
+    const auto follow = [&](qsizetype at) {
+        ScriptBlockWidget *view = viewAt(at);
+        const ScriptBlock &block = blocks[at];
+        if (m_restyle || view->block() != block || view->showsFocused() != (focused == block.id))
+            view->setBlock(block, controller->rules(), focused == block.id, m_inputs.showElementLabels, m_inputs.characterSuggestions,
+                           m_inputs.locationSuggestions);
+    };
+    for (qsizetype at = 0; at < head; ++at)
+        follow(at);
+    for (qsizetype at = limit - tail; at < limit; ++at)
+        follow(at);
+    m_restyle = false;
+    if (m_blocks.size() != limit || head + tail < shown.size()) {
+        // Views of blocks that left the document go; each id that stays has its one view.
+        QSet<QString> ids;
+        ids.reserve(limit);
+        for (qsizetype at = 0; at < limit; ++at)
+            ids.insert(blocks[at].id);
+        for (auto it = m_blocks.begin(); it != m_blocks.end();) {
+            if (ids.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            if (it.value()) {
+                it.value()->hide();
+                it.value()->deleteLater();
+            }
+            it = m_blocks.erase(it);
+        }
+    }
+    m_empty->setVisible(blocks.isEmpty());
+    m_column->setEnabled(true);
+    m_column->invalidate();
     m_built = limit;
-    if (m_built < document.blocks.size())
+    m_builtAll = m_built >= blocks.size();
+    if (!m_builtAll)
         buildLater();
-    m_empty->setVisible(document.blocks.isEmpty());
-    refresh();
+    const int at = controller->focusedIndex();
+    const std::optional<screenplay::ScriptElementType> focusedType = at >= 0 ? std::optional(blocks[at].type) : std::nullopt;
+    if (focused != m_shownFocus || focusedType != m_shownFocusType) {
+        m_shownFocus = focused;
+        m_shownFocusType = focusedType;
+        if (m_inputs.onFocusChanged)
+            m_inputs.onFocusChanged();
+    }
 }
 
 void ScriptEditor::refreshLater()
 {
     m_refresh.start();
+}
+
+void ScriptEditor::flushRefresh()
+{
+    if (m_refresh.isActive())
+        refresh();
 }
 
 void ScriptEditor::refresh()
@@ -398,14 +481,15 @@ void ScriptEditor::buildLater()
         m_column->setEnabled(true);
         m_column->invalidate();
         m_built = end;
-        if (m_built < blocks.size())
+        m_builtAll = m_built >= blocks.size();
+        if (!m_builtAll)
             buildLater();
     });
 }
 
 void ScriptEditor::notify()
 {
-    rebuild();
+    showChange();
     if (m_inputs.onChanged)
         m_inputs.onChanged();
 }
@@ -415,7 +499,7 @@ void ScriptEditor::focusElement(const QString &id)
     if (!m_inputs.controller)
         return;
     m_inputs.controller->focusBlock(id);
-    rebuild();
+    showChange();
     QTimer::singleShot(0, this, [self = QPointer(this), id] {
         if (!self || !self->isVisible())
             return;
@@ -486,6 +570,7 @@ bool ScriptEditor::handleKey(QKeyEvent *event)
         return true;
     }
     if (ctrl(mods) && key == Qt::Key_S) {
+        flushRefresh();
         if (m_inputs.onSave)
             m_inputs.onSave();
         return true;
@@ -555,7 +640,7 @@ bool ScriptEditor::eventFilter(QObject *watched, QEvent *event)
                 QTimer::singleShot(0, this, [self = QPointer(this), id] {
                     if (self && self->m_inputs.controller && self->m_inputs.controller->focusedBlockId() != id) {
                         self->m_inputs.controller->focusBlock(id);
-                        self->rebuild();
+                        self->showChange();
                     }
                 });
             }
@@ -687,6 +772,7 @@ void ScriptEditor::checkScript()
 {
     if (!m_inputs.controller)
         return;
+    flushRefresh();   // the toolbar's mark agrees with the findings shown
     const QList<screenplay::ScriptValidationIssue> findings = screenplay::validateScriptDocument(m_inputs.controller->document());
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("checkScriptDialog"));

@@ -32,8 +32,11 @@ struct ScriptEditorInputs
     std::shared_ptr<screenplay::ScriptEditorController> controller;
     std::function<void()> onChanged;
     std::function<void()> onSave;
-    // After each rebuild, and once typing pauses: what the panels beside the editor show is due.
+    // Once changes pause (or at once when flushed): what the panels beside the editor show is due.
     std::function<void()> onRefreshed;
+    // The focus went to another block, or the focused block took another type: what follows the
+    // focused block alone (the inspector) is due at once.
+    std::function<void()> onFocusChanged;
     bool showElementLabels = true;
     QStringList characterSuggestions;
     QStringList locationSuggestions;
@@ -56,13 +59,17 @@ public:
 
     // New inputs from the host (a new controller after a reload, new names); rebuilds.
     void setInputs(ScriptEditorInputs inputs);
-    // Shows the controller's document as it is now.
+    // Shows the controller's document as it is now, and the page count, the check and the panels
+    // with it.
     void rebuild();
     // After the controller took new ids for blocks (old id to new): the views stay, under them.
     void renameBlocks(const QHash<QString, QString> &renamed);
     // After a change the editor shows as it is (a keystroke, a block's metadata): the page
     // count, the check and the panels follow once the changes pause.
     void refreshLater();
+    // What waits for the pause follows now: before a save or an export, or when the author opens
+    // what shows it.
+    void flushRefresh();
     // Focuses the block and scrolls it into view.
     void focusElement(const QString &id);
 
@@ -85,7 +92,15 @@ private:
     bool handleKey(QKeyEvent *event);
     [[nodiscard]] bool isMapped(const QKeyEvent *event) const;
     void notify();
+    // Brings the column to the document: views whose place, block or focus changed are touched,
+    // the others left as they are.
+    void showStructure();
+    // A structural change or a focus move: the column and the commands now, the rest after the pause.
+    void showChange();
     void buildToolbar();
+    // The commands that follow the focus and the history; cheap, so they follow every change.
+    void updateCommands();
+    // The page count and the check: a whole pagination and validation of the script.
     void updateToolbar();
     void refresh();
     // Gives the block's view the controller's block, touching no other view.
@@ -129,6 +144,10 @@ private:
     QColor m_ink;
     qsizetype m_built = 0;   // the leading blocks that have their views in the column
     bool m_buildQueued = false;
+    bool m_builtAll = false;   // every block had its view at the last count
+    bool m_restyle = true;   // new inputs: every view takes them at the next showStructure()
+    std::optional<QString> m_shownFocus;   // the focused block's id and type as last told
+    std::optional<screenplay::ScriptElementType> m_shownFocusType;
     QPropertyAnimation m_scrollAnimation;
     QTimer m_refresh;   // restarted by each keystroke
 };

@@ -157,6 +157,47 @@ TEST(ScreenplayBeats, EachSceneIsPaginatedOnItsOwn)
     EXPECT_EQ(beats[2].pageCount, longestAlone);
 }
 
+// The page counts kept between derivations agree with a derivation afresh after each edit: a
+// scene grown past a page and shrunk again, a heading untyped and typed again, a block moved
+// from one scene into another.
+TEST(ScreenplayBeats, KeptPageCountsFollowEveryEditAsADerivationAfreshWould)
+{
+    QList<ScriptBlock> blocks;
+    for (const QString &id : {u"a"_s, u"b"_s, u"c"_s}) {
+        blocks.push_back(block(id, ScriptElementType::sceneHeading, u"INT. HALL - NIGHT"_s));
+        for (int n = 0; n < 12; ++n)
+            blocks.push_back(block(id + QString::number(n), ScriptElementType::action, u"Footsteps on the stairs."_s));
+    }
+    ScriptDocument document = script(blocks);
+    ScreenplayScenePages kept;
+    const auto agrees = [&](const char *step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(buildScreenplayBeats(document, &kept), buildScreenplayBeats(document));
+    };
+    agrees("first");
+    const auto edit = [&](qsizetype at, ScriptBlock changed) {
+        QList<ScriptBlock> next = document.blocks;
+        next[at] = std::move(changed);
+        document = document.copyWithBlocks(next);
+    };
+    QString longText;
+    for (int n = 0; n < 60; ++n)
+        longText += u"The stairs creak under every step she takes. "_s;
+    edit(14, block(u"b1"_s, ScriptElementType::action, longText));   // the second scene past a page
+    agrees("grown");
+    ASSERT_GE(buildScreenplayBeats(document)[1].pageCount, 2);
+    edit(14, block(u"b1"_s, ScriptElementType::action, u"Footsteps."_s));
+    agrees("shrunk");
+    edit(13, block(u"b"_s, ScriptElementType::action, u"INT. HALL - NIGHT"_s));   // the heading no more
+    agrees("untyped");
+    edit(13, block(u"b"_s, ScriptElementType::sceneHeading, u"INT. HALL - NIGHT"_s));
+    agrees("typed again");
+    QList<ScriptBlock> moved = document.blocks;
+    moved.move(2, moved.size() - 1);   // an action of the first scene to the end of the last
+    document = document.copyWithBlocks(moved);
+    agrees("moved");
+}
+
 class WidgetTest : public ::testing::Test
 {
 protected:

@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <map>
 
 namespace brevadine::app::testing {
 namespace {
@@ -490,7 +491,7 @@ TEST_F(ScreenplayTab, TheToolRailEditsMovesCountsAndSaves)
 // A keystroke pays only for its own block: the page count and the panels beside the script
 // follow once typing pauses, a structural edit shows in them at once, and a tab closed before
 // they followed keeps every key.
-TEST_F(ScreenplayTab, ThePanelsFollowTypingOnceItPausesAndAStructuralEditAtOnce)
+TEST_F(ScreenplayTab, ThePanelsFollowTypingAndStructuralEditsOnceTheyPause)
 {
     // A heading and as many short actions as one page holds: a long line typed makes it two.
     screenplay::ScriptDocument counted;
@@ -521,9 +522,12 @@ TEST_F(ScreenplayTab, ThePanelsFollowTypingOnceItPausesAndAStructuralEditAtOnce)
 
     // The last action made long enough to wrap onto the next page; the outline's row stays.
     const QString last = view->controller()->document().blocks.back().id;
+    const QPointer<QWidget> highlighted = row(0);
     view->editor()->focusElement(last);
     field = focusedField(*view);
     ASSERT_EQ(view->controller()->focusedBlockId(), std::optional(last));
+    // The heading's row loses its highlight after the pause, and is made again for that alone.
+    ASSERT_TRUE(spinUntil([&] { return !highlighted && row(0); }));
     const QPointer<QWidget> heading = row(0);
     typeEnd(field, u" It drums on the roof, on the sill, on the upturned bucket by the door, on the old car in the yard,"
                    " on the tin of the shed and on the leaves of the walnut tree until the whole house hums with it."_s);
@@ -532,12 +536,13 @@ TEST_F(ScreenplayTab, ThePanelsFollowTypingOnceItPausesAndAStructuralEditAtOnce)
     EXPECT_TRUE(heading) << "typing outside the headings made the outline's rows again";
     screenshot(u"screenplay-17-panels-after-a-pause"_s);
 
-    // A new block turned into a scene heading is a second scene in the outline at once.
+    // A new block turned into a scene heading is a second scene in the outline once the keys pause.
     QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
     field = focusedField(*view);
     while (focusedType(*view) != ScriptElementType::sceneHeading)
         QTest::keyClick(field, Qt::Key_Tab);
-    EXPECT_NE(row(1), nullptr);
+    EXPECT_EQ(row(1), nullptr) << "the structural keys paid for the outline";
+    ASSERT_TRUE(spinUntil([&] { return row(1) != nullptr; }));
 
     // On the beat board too the heading's new words wait for the pause.
     QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::beats), Qt::LeftButton);
@@ -556,6 +561,128 @@ TEST_F(ScreenplayTab, ThePanelsFollowTypingOnceItPausesAndAStructuralEditAtOnce)
     const screenplay::ScriptDocument typed = view->controller()->document();
     finish(workspace->closeTab(tabId()));
     ASSERT_TRUE(spinUntil([&] { return serverHolds(typed); }));
+}
+
+// The script's keys that add, move, retype, refocus and undo blocks touch only the views they
+// change: every other view stays the same object in its place, the column follows the document's
+// order, and the outline and the beat board show the script once the keys pause.
+TEST_F(ScreenplayTab, StructuralKeysTouchOnlyTheViewsTheyChangeAndThePanelsFollowThePause)
+{
+    RecordList<ScreenplayBlock> blocks;
+    blocks.push_back(block(0, "sceneHeading", u"INT. KITCHEN - NIGHT"_s));
+    blocks.push_back(block(1, "action", u"Rain on the glass."_s));
+    blocks.push_back(block(2, "character", u"MARA"_s));
+    blocks.push_back(block(3, "dialogue", u"Not again."_s));
+    blocks.push_back(block(4, "sceneHeading", u"EXT. YARD - NIGHT"_s));
+    blocks.push_back(block(5, "action", u"Mud to the ankles."_s));
+    finish(author->client->screenplay.saveBlocks(document.id, blocks, Timestamp::now(),
+                                                 ScreenplayActions::screenplayRevisionToken(*onServer().blocks)));
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    ScriptEditor *editor = view->editor();
+    const auto fieldAt = [&](int line) {
+        SCOPED_TRACE(line);
+        return focusedField(*view);
+    };
+    const QList<screenplay::ScriptBlock> &script = view->controller()->document().blocks;
+    ASSERT_EQ(script.size(), 6);
+    ScreenplayRightToolbar *rail = view->toolbar();
+    QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::outline), Qt::LeftButton);
+    const auto outlineRows = [&] {
+        QStringList rows;
+        for (int n = 0; QWidget *row = rail->content()->findChild<QWidget *>(u"outlineScene_%1"_s.arg(n)); ++n)
+            rows.push_back(row->accessibleName());
+        return rows;
+    };
+    const auto headings = [&] {
+        QStringList texts;
+        for (const screenplay::ScriptBlock &each : script)
+            if (screenplay::isSceneStart(each.type))
+                texts.push_back(each.text);
+        return texts;
+    };
+    ASSERT_EQ(outlineRows(), headings());
+    QLayout *column = editor->findChild<QWidget *>(u"scriptSheet"_s)->layout();
+    const auto columnIds = [&] {
+        QStringList ids;
+        for (int n = 0; n < column->count(); ++n)
+            if (auto *shown = qobject_cast<ScriptBlockWidget *>(column->itemAt(n)->widget()))
+                ids.push_back(shown->block().id);
+        return ids;
+    };
+    const auto documentIds = [&] {
+        QStringList ids;
+        for (const screenplay::ScriptBlock &each : script)
+            ids.push_back(each.id);
+        return ids;
+    };
+    std::map<QString, QPointer<ScriptBlockWidget>> views;
+    for (const screenplay::ScriptBlock &each : script)
+        views[each.id] = editor->blockWidget(each.id);
+    // Each view once made stays the same object while its block is in the script, shows that
+    // block, and only the focused block is shown focused.
+    const auto viewsKept = [&](const char *step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(columnIds(), documentIds());
+        for (const screenplay::ScriptBlock &each : script) {
+            ScriptBlockWidget *shown = editor->blockWidget(each.id);
+            ASSERT_NE(shown, nullptr) << each.text.toStdString();
+            if (views.contains(each.id))
+                EXPECT_EQ(shown, views[each.id].data()) << each.text.toStdString();
+            views[each.id] = shown;
+            EXPECT_EQ(shown->block(), each);
+            EXPECT_EQ(shown->showsFocused(), view->controller()->focusedBlockId() == each.id) << each.text.toStdString();
+        }
+    };
+
+    editor->focusElement(script[2].id);
+    ScriptTextField *field = fieldAt(__LINE__);
+    viewsKept("focused the cue");
+    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);   // a block after the cue
+    field = fieldAt(__LINE__);
+    ASSERT_EQ(script.size(), 7);
+    const QString added = script[3].id;
+    viewsKept("added a block");
+    QTest::keyClicks(field, u"EXT. BARN - NIGHT"_s);
+    while (focusedType(*view) != ScriptElementType::sceneHeading)
+        QTest::keyClick(field, Qt::Key_Tab);
+    viewsKept("made it a heading");
+    EXPECT_EQ(outlineRows().size(), 2) << "the keys paid for the outline";
+    ASSERT_TRUE(spinUntil([&] { return outlineRows() == headings(); }));
+    EXPECT_EQ(outlineRows().size(), 3);
+
+    QTest::keyClick(field, Qt::Key_Down, Qt::AltModifier);   // the new heading below the dialogue
+    field = fieldAt(__LINE__);
+    ASSERT_EQ(script[4].id, added);
+    viewsKept("moved it down");
+    QTest::keyClick(field, Qt::Key_Up);
+    field = fieldAt(__LINE__);
+    EXPECT_EQ(view->controller()->focusedIndex(), 3);
+    viewsKept("moved the focus up");
+
+    // The beat board opened now shows the three scenes with their blocks as they stand.
+    QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::beats), Qt::LeftButton);
+    const auto beatTitles = [&] {
+        QStringList titles;
+        for (const screenplay::ScriptBlock &each : script)
+            if (QWidget *card = rail->content()->findChild<QWidget *>(u"beat-card-"_s + each.id))
+                if (auto *title = card->findChild<QLabel *>(u"beatTitle"_s))
+                    titles.push_back(title->toolTip());
+        return titles;
+    };
+    ASSERT_TRUE(spinUntil([&] { return beatTitles() == headings(); }));
+    EXPECT_EQ(beatTitles().size(), 3);
+
+    // Undo takes the move and the heading back; the view of the block that left goes with it.
+    const QPointer<ScriptBlockWidget> addedView = editor->blockWidget(added);
+    QTest::mouseClick(field->viewport(), Qt::LeftButton);   // the rail's click took the keyboard
+    while (view->controller()->document().blocks.size() > 6 && view->controller()->canUndo())
+        QTest::keyClick(fieldAt(__LINE__), Qt::Key_Z, Qt::ControlModifier);
+    viewsKept("undone");
+    EXPECT_EQ(editor->blockWidget(added), nullptr);
+    ASSERT_TRUE(spinUntil([&] { return !addedView && beatTitles() == headings(); }));
+    EXPECT_EQ(headings(), (QStringList{u"INT. KITCHEN - NIGHT"_s, u"EXT. YARD - NIGHT"_s}));
+    ASSERT_TRUE(spinUntil([&] { return view->status() == SaveStatus::saved && serverHolds(view->controller()->document()); }));
 }
 
 // Two metadata fields typed into one after the other, before the pause: both entries are kept.
