@@ -232,8 +232,10 @@ struct PageRenderer
             const int ch = std::clamp(int(std::lround(std::clamp(cropH, 0.01, 1.0) * ih)), 1, ih - py);
             return QRect(px, py, cw, ch);
         });
+        // The checks read a picture they did not keep by its structure alone: one whose pixels
+        // still fail to decode stops the export rather than leaving its frame empty.
         if (image.isNull())
-            return;
+            throw FormatError(QStringLiteral("Artwork source is corrupt or unsupported."));
         // The crop fills the frame, as the studio shows it: the author sets the crop to keep the
         // picture's proportions, and every file draws it the same.
         painter.drawImage(box, image);

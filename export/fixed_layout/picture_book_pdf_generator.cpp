@@ -92,8 +92,10 @@ struct PageRenderer
         // The same image for every placement of the asset, so that the PDF holds it once; a crop
         // is drawn through the clip, never cut out as an image of its own.
         const QImage picture = images.use(assetId, *bytes);
+        // The checks read a picture they did not keep by its structure alone: one whose pixels
+        // still fail to decode stops the export rather than leaving its frame empty.
         if (picture.isNull())
-            return;
+            throw FormatError(QStringLiteral("An illustration is corrupt or unsupported."));
         const QJsonObject crop = payload.value(QLatin1String("crop")).toObject();
         const double cx = std::clamp(jsonNumber(crop.value(QLatin1String("x")), 0), 0.0, 0.99);
         const double cy = std::clamp(jsonNumber(crop.value(QLatin1String("y")), 0), 0.0, 0.99);
