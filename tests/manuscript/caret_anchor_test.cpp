@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -337,6 +338,39 @@ TEST_F(FarScenes, ASceneWithWordsNotSavedKeepsItsEditor)
     EXPECT_TRUE(view->state().isDirty(first));
     EXPECT_EQ(textOf(view->state(), first), sceneText(0) + QStringLiteral(" The tide turned.\n"));
     EXPECT_EQ(view->sceneEditor(first), editor) << "the same editor throughout";
+}
+
+// Words typed and then saved let their scene go once the author has gone on: the scene is built
+// again from its text in the model, with its words and the history that takes them back.
+TEST_F(FarScenes, ASceneGivenUpAfterItsWordsWereSavedComesBackWithThemAndTheirUndo)
+{
+    openView();
+    const Uuid first = longScenes[0];
+    const QString typed = sceneText(0) + QStringLiteral(" The tide turned.\n");
+    const QPointer<richtext::RichEditor> editor = view->sceneEditor(first);
+    editor->rawEditor().setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(spinUntil([&] { return editor->rawEditor().hasFocus(); }));
+    QTest::keyClick(&editor->rawEditor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&editor->rawEditor(), QStringLiteral(" The tide turned."));
+    view->sceneEditor(longScenes[4])->rawEditor().setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(spinUntil([&] { return view->state().focusedSceneId() == longScenes[4]; }));
+    view->state().flushDirtyScenes();
+    ASSERT_TRUE(spinUntil([&] { return !view->state().isDirty(first) && !view->state().isSaving(first); }));
+
+    walkThrough([&] {
+        EXPECT_TRUE(editor.isNull()) << "saved, without the caret, far above the view: its editor is given up";
+        EXPECT_EQ(textOf(view->state(), first), typed);
+    });
+    ASSERT_TRUE(spinUntil([&] { return built(first); })) << "back near the view";
+    EXPECT_EQ(textOf(view->state(), first), typed);
+
+    richtext::RichRawEditor &raw = view->sceneEditor(first)->rawEditor();
+    raw.setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
+    ASSERT_TRUE(view->state().controllerFor(first).hasUndo()) << "the history of the typed words outlives the editor";
+    for (int step = 0; step < 40 && textOf(view->state(), first) != sceneText(0) + u'\n'; ++step)
+        QTest::keyClick(&raw, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(textOf(view->state(), first), sceneText(0) + u'\n') << "undo takes the typed words back";
 }
 
 } // namespace
