@@ -268,6 +268,15 @@ INSTANTIATE_TEST_SUITE_P(
                          return 0;
                      },
                      [](CaretAnchor &t) { return t.view->surface()->viewport()->width() < 880; }},
+        RelayoutCase{"window_narrower_as_the_caret_moves", true,
+                     [](CaretAnchor &t) {
+                         // A key and a new width in one frame, as when the key's status widened
+                         // the surface: the caret went to its row's start, and that row stays.
+                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+                         t.view->resize(880, 700);
+                         return 0;
+                     },
+                     [](CaretAnchor &t) { return t.view->surface()->viewport()->width() < 880; }},
         RelayoutCase{"window_narrower_and_shorter", true,
                      [](CaretAnchor &t) {
                          t.view->resize(800, 320);
@@ -338,6 +347,32 @@ TEST_F(FarScenes, ASceneWithWordsNotSavedKeepsItsEditor)
     EXPECT_TRUE(view->state().isDirty(first));
     EXPECT_EQ(textOf(view->state(), first), sceneText(0) + QStringLiteral(" The tide turned.\n"));
     EXPECT_EQ(view->sceneEditor(first), editor) << "the same editor throughout";
+}
+
+// The surface sits in a splitter beside the project's tree: were its minimum width to grow with
+// what the status bar says, the splitter would widen it at the author's first key and lay every
+// scene out anew under the caret.
+class TypedWords : public CaretAnchor
+{
+};
+
+TEST_F(TypedWords, TheSurfaceAsksForNoMoreWidthWhateverTheStatusSays)
+{
+    gateShut = true;   // saves wait, so that the bar shows each state in turn
+    openView();
+    const int narrowest = view->minimumSizeHint().width();
+    const auto stillAsNarrow = [&](const char *state) {
+        EXPECT_EQ(view->minimumSizeHint().width(), narrowest) << "while the status bar says " << state;
+    };
+    placeCaret(false);
+    ASSERT_TRUE(spinUntil([&] { return view->state().isDirty(caretScene()); }));
+    stillAsNarrow("unsaved changes");
+    view->state().flushDirtyScenes();
+    ASSERT_TRUE(spinUntil([&] { return view->state().isSaving(caretScene()); }));
+    stillAsNarrow("saving");
+    openGate();
+    ASSERT_TRUE(spinUntil([&] { return !view->state().isSaving(caretScene()) && !view->state().isDirty(caretScene()); }));
+    stillAsNarrow("all changes saved, with the time");
 }
 
 // Words typed and then saved let their scene go once the author has gone on: the scene is built

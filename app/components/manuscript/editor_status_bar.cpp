@@ -108,6 +108,7 @@ EditorStatusBar::EditorStatusBar(QColor background, QColor border, QLocale numbe
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(0);
+    row->setSizeConstraint(QLayout::SetNoConstraint);   // the row sets the bar no minimum: minimumSizeHint() does
     row->addWidget(m_words);
     row->addSpacing(16);
     row->addWidget(m_lastSaved);
@@ -128,6 +129,11 @@ void EditorStatusBar::showStatus(const SceneStatus &status)
     m_spinner->setSpinning(status.saving);
     m_dot->setColor(status.dirty || status.queued ? kUnsaved : kSaved);
     m_saveState->setText(saveStateText(status, m_numbers));
+}
+
+QSize EditorStatusBar::minimumSizeHint() const
+{
+    return {0, kEditorStatusBarHeight};
 }
 
 void EditorStatusBar::paintEvent(QPaintEvent *)

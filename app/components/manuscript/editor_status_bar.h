@@ -32,6 +32,9 @@ class EditorStatusBar : public QWidget
 public:
     EditorStatusBar(QColor background, QColor border, QLocale numbers, QWidget *parent = nullptr);
     void showStatus(const SceneStatus &status);
+    // As narrow as its frame: a longer status never widens the surface, which in a splitter would
+    // take the width from its neighbour and lay every scene out anew as the author types.
+    [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
