@@ -4,12 +4,14 @@
 // stays where the author saw it, or follows exactly the author's own scroll. Scenes far from the
 // view give their editors up, never one holding words not saved.
 #include "app/components/manuscript/document_editor.h"
+#include "app/components/manuscript/editor_status_bar.h"
 #include "app/spell_check/rich_spell_checker.h"
 #include "richtext/editor/rich_editor.h"
 #include "tests/manuscript/chapter_on_server.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -373,6 +375,15 @@ TEST_F(TypedWords, TheSurfaceAsksForNoMoreWidthWhateverTheStatusSays)
     openGate();
     ASSERT_TRUE(spinUntil([&] { return !view->state().isSaving(caretScene()) && !view->state().isDirty(caretScene()); }));
     stillAsNarrow("all changes saved, with the time");
+
+    // Too narrow for all it says, the bar gives up the time and keeps the state whole.
+    type(view->state(), caretScene(), QStringLiteral(" more words"));
+    view->resize(narrowest, 700);
+    const QWidget *bar = view->statusBar();
+    const auto *state = bar->findChild<QLabel *>(QStringLiteral("saveState"));
+    ASSERT_TRUE(spinUntil([&] { return view->width() == narrowest && state->text().startsWith(QStringLiteral("Unsaved")); }));
+    EXPECT_LE(state->geometry().right(), bar->width()) << "the save state runs past the bar";
+    EXPECT_FALSE(bar->findChild<QLabel *>(QStringLiteral("lastSaved"))->isVisible());
 }
 
 // Words typed and then saved let their scene go once the author has gone on: the scene is built

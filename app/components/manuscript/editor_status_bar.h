@@ -38,9 +38,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     class Spinner;
+    void fitRow();   // "Last Saved" gives way first when the bar is too narrow for all it says
     class Dot;
     QColor m_background;
     QColor m_border;
@@ -50,6 +52,7 @@ private:
     Spinner *m_spinner;
     Dot *m_dot;
     QLabel *m_saveState;
+    bool m_hasLastSaved = false;
 };
 
 } // namespace brevadine::app
