@@ -335,8 +335,10 @@ BENCHMARK(BM_BookChapterOpenToFirstPaintInItsOwnProcess)->UseManualTime()->Unit(
 // plain text and as HTML: each child reports its peak and its end resident memory. The
 // surface's editors of scenes far from the view are given up on the way, and the plain text
 // their scenes read with them; the goal is within 1.5 times QTextEdit's plain-text memory, at
-// its peak (peak_ratio_plain) and at the walk's end (end_ratio_plain).
+// its peak (peak_ratio_plain) and at the walk's end (end_ratio_plain), printed as goal_ratio_plain
+// with the run's verdict as its label.
 const char kWalkChild[] = "--walk-child=";
+constexpr double kWalkGoalRatio = 1.5;   // of QTextEdit's plain-text memory, at the peak and at the end
 
 double residentMb()
 {
@@ -427,6 +429,10 @@ void BM_BookChapterWalkedToItsEndMemoryBesideQTextEdit(benchmark::State &state)
         state.counters["peak_ratio_plain"] = peak / plainPeak;
         state.counters["peak_ratio_html"] = peak / htmlPeak;
         state.counters["end_ratio_plain"] = end / plainEnd;
+        state.counters["goal_ratio_plain"] = kWalkGoalRatio;
+        const bool met = peak / plainPeak <= kWalkGoalRatio && end / plainEnd <= kWalkGoalRatio;
+        state.SetLabel(met ? "goal met: peak and end within 1.5x QTextEdit's plain text"
+                           : "goal missed: peak or end above 1.5x QTextEdit's plain text");
     }
     state.counters["words"] = double(kBookScenes * kBookWordsPerScene);
 }

@@ -4,12 +4,15 @@
 // stays where the author saw it, or follows exactly the author's own scroll. Scenes far from the
 // view give their editors up, never one holding words not saved.
 #include "app/components/manuscript/document_editor.h"
+#include "app/components/manuscript/editor_status_bar.h"
 #include "app/spell_check/rich_spell_checker.h"
 #include "richtext/editor/rich_editor.h"
 #include "tests/manuscript/chapter_on_server.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -267,6 +270,15 @@ INSTANTIATE_TEST_SUITE_P(
                          return 0;
                      },
                      [](CaretAnchor &t) { return t.view->surface()->viewport()->width() < 880; }},
+        RelayoutCase{"window_narrower_as_the_caret_moves", true,
+                     [](CaretAnchor &t) {
+                         // A key and a new width in one frame, as when the key's status widened
+                         // the surface: the caret went to its row's start, and that row stays.
+                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+                         t.view->resize(880, 700);
+                         return 0;
+                     },
+                     [](CaretAnchor &t) { return t.view->surface()->viewport()->width() < 880; }},
         RelayoutCase{"window_narrower_and_shorter", true,
                      [](CaretAnchor &t) {
                          t.view->resize(800, 320);
@@ -337,6 +349,74 @@ TEST_F(FarScenes, ASceneWithWordsNotSavedKeepsItsEditor)
     EXPECT_TRUE(view->state().isDirty(first));
     EXPECT_EQ(textOf(view->state(), first), sceneText(0) + QStringLiteral(" The tide turned.\n"));
     EXPECT_EQ(view->sceneEditor(first), editor) << "the same editor throughout";
+}
+
+// The surface sits in a splitter beside the project's tree: were its minimum width to grow with
+// what the status bar says, the splitter would widen it at the author's first key and lay every
+// scene out anew under the caret.
+class TypedWords : public CaretAnchor
+{
+};
+
+TEST_F(TypedWords, TheSurfaceAsksForNoMoreWidthWhateverTheStatusSays)
+{
+    gateShut = true;   // saves wait, so that the bar shows each state in turn
+    openView();
+    const int narrowest = view->minimumSizeHint().width();
+    const auto stillAsNarrow = [&](const char *state) {
+        EXPECT_EQ(view->minimumSizeHint().width(), narrowest) << "while the status bar says " << state;
+    };
+    placeCaret(false);
+    ASSERT_TRUE(spinUntil([&] { return view->state().isDirty(caretScene()); }));
+    stillAsNarrow("unsaved changes");
+    view->state().flushDirtyScenes();
+    ASSERT_TRUE(spinUntil([&] { return view->state().isSaving(caretScene()); }));
+    stillAsNarrow("saving");
+    openGate();
+    ASSERT_TRUE(spinUntil([&] { return !view->state().isSaving(caretScene()) && !view->state().isDirty(caretScene()); }));
+    stillAsNarrow("all changes saved, with the time");
+
+    // Too narrow for all it says, the bar gives up the time and keeps the state whole.
+    type(view->state(), caretScene(), QStringLiteral(" more words"));
+    view->resize(narrowest, 700);
+    const QWidget *bar = view->statusBar();
+    const auto *state = bar->findChild<QLabel *>(QStringLiteral("saveState"));
+    ASSERT_TRUE(spinUntil([&] { return view->width() == narrowest && state->text().startsWith(QStringLiteral("Unsaved")); }));
+    EXPECT_LE(state->geometry().right(), bar->width()) << "the save state runs past the bar";
+    EXPECT_FALSE(bar->findChild<QLabel *>(QStringLiteral("lastSaved"))->isVisible());
+}
+
+// Words typed and then saved let their scene go once the author has gone on: the scene is built
+// again from its text in the model, with its words and the history that takes them back.
+TEST_F(FarScenes, ASceneGivenUpAfterItsWordsWereSavedComesBackWithThemAndTheirUndo)
+{
+    openView();
+    const Uuid first = longScenes[0];
+    const QString typed = sceneText(0) + QStringLiteral(" The tide turned.\n");
+    const QPointer<richtext::RichEditor> editor = view->sceneEditor(first);
+    editor->rawEditor().setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(spinUntil([&] { return editor->rawEditor().hasFocus(); }));
+    QTest::keyClick(&editor->rawEditor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&editor->rawEditor(), QStringLiteral(" The tide turned."));
+    view->sceneEditor(longScenes[4])->rawEditor().setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(spinUntil([&] { return view->state().focusedSceneId() == longScenes[4]; }));
+    view->state().flushDirtyScenes();
+    ASSERT_TRUE(spinUntil([&] { return !view->state().isDirty(first) && !view->state().isSaving(first); }));
+
+    walkThrough([&] {
+        EXPECT_TRUE(editor.isNull()) << "saved, without the caret, far above the view: its editor is given up";
+        EXPECT_EQ(textOf(view->state(), first), typed);
+    });
+    ASSERT_TRUE(spinUntil([&] { return built(first); })) << "back near the view";
+    EXPECT_EQ(textOf(view->state(), first), typed);
+
+    richtext::RichRawEditor &raw = view->sceneEditor(first)->rawEditor();
+    raw.setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
+    ASSERT_TRUE(view->state().controllerFor(first).hasUndo()) << "the history of the typed words outlives the editor";
+    for (int step = 0; step < 40 && textOf(view->state(), first) != sceneText(0) + u'\n'; ++step)
+        QTest::keyClick(&raw, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(textOf(view->state(), first), sceneText(0) + u'\n') << "undo takes the typed words back";
 }
 
 } // namespace

@@ -928,6 +928,12 @@ std::optional<DocumentEditor::Anchor> DocumentEditor::findAnchor()
         if (const std::optional<QRect> line = anchorLine(caret); line && line->bottom() >= 0 && line->top() < shown->height()) {
             caret.y = line->top();
             caret.height = line->height();
+            // anchorLine() has laid the editor out: the row's start is read from the same layout.
+            richtext::RichRawEditor &raw = builtEditor(caret.sceneId)->rawEditor();
+            caret.length = raw.controller().document().length();
+            const qsizetype offset = std::clamp<qsizetype>(*caret.offset, 0, std::max<qsizetype>(caret.length - 1, 0));
+            const QRectF row = raw.renderEditor().getLocalRectForCaret({offset});
+            caret.rowStart = raw.renderEditor().getPositionForOffset(QPointF(0, row.center().y())).offset;
             return caret;
         }
     }
@@ -999,8 +1005,11 @@ void DocumentEditor::holdAnchor()
         moved = false;
         wanted = caret.y;
     }
-    for (int pass = 0; m_anchor && !moved && pass < 4; ++pass) {
-        const std::optional<QRect> line = anchorLine(*m_anchor);
+    std::optional<Anchor> held = m_anchor;
+    if (moved && (held = formerCaretRow(here, wanted)))
+        moved = false;
+    for (int pass = 0; held && !moved && pass < 4; ++pass) {
+        const std::optional<QRect> line = anchorLine(*held);
         if (!line || line->top() == wanted)
             break;
         const int before = bar->value();
@@ -1010,6 +1019,26 @@ void DocumentEditor::holdAnchor()
         settleLayouts();   // of the scenes built near the new place
     }
     m_anchor = findAnchor();   // as the frame shows it
+}
+
+std::optional<DocumentEditor::Anchor> DocumentEditor::formerCaretRow(const EditorPlace &here, int wanted) const
+{
+    if (!m_anchor || !m_anchor->rowStart || !here.focused || here.sceneId != m_anchor->sceneId)
+        return std::nullopt;   // the caret went to another scene, or away
+    if (wanted < 0 || wanted + m_anchor->height > m_scroll->viewport()->height())
+        return std::nullopt;   // a page or a search away: the editor's own scroll shows the caret
+    const richtext::RichController *controller = m_state->controller(m_anchor->sceneId);
+    if (!controller)
+        return std::nullopt;
+    // Text typed or deleted from the row's start on leaves the row where it starts; an edit
+    // reaching above it (a line joined to the one before) moves the row, and the view follows.
+    const qsizetype editStart = std::min(*m_anchor->offset, here.selection.start());
+    if (controller->document().length() != m_anchor->length && editStart < *m_anchor->rowStart)
+        return std::nullopt;
+    Anchor row = *m_anchor;
+    row.offset = m_anchor->rowStart;
+    row.caret = false;
+    return row;
 }
 
 void DocumentEditor::focusScene(const Uuid &sceneId)

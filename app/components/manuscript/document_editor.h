@@ -123,10 +123,17 @@ private:
         int y = 0;                         // the line's top in the viewport
         int height = 0;
         int scroll = 0;                    // the scroll bar's value then
+        // Of the caret's: where its row starts, and the text's length then. A caret moved inside
+        // the view (a key typed, a click) keeps that row still through a relayout of the same frame.
+        std::optional<qsizetype> rowStart;
+        qsizetype length = 0;
     };
     void holdAnchor();   // before each frame: the anchor back where it was, then taken anew
     void settleLayouts();
     [[nodiscard]] std::optional<Anchor> findAnchor();
+    // The caret's former row, when the author moved the caret inside the view without an edit
+    // above that row; none: the view follows the caret.
+    [[nodiscard]] std::optional<Anchor> formerCaretRow(const EditorPlace &here, int wanted) const;
     [[nodiscard]] std::optional<QRect> anchorLine(const Anchor &anchor);   // where it is now, in the viewport
     [[nodiscard]] QRect blockRect(const SceneBlock &block) const;          // in the viewport
     void watchFrames();

@@ -12,6 +12,9 @@ namespace brevadine::app {
 
 namespace {
 constexpr int kEditorStatusBarHeight = 32;
+constexpr int kWordsGap = 16;     // after the word count
+constexpr int kSpinnerGap = 8;    // before the spinner
+constexpr int kDotGap = 8;        // between the dot and the save state
 const QColor kText = QColor::fromRgba(0xFFC4C5DA);
 const QColor kUnsaved = QColor::fromRgba(0xFFB88A3B);
 const QColor kSaved = QColor::fromRgba(0xFF5C8A64);
@@ -108,14 +111,15 @@ EditorStatusBar::EditorStatusBar(QColor background, QColor border, QLocale numbe
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(0);
+    row->setSizeConstraint(QLayout::SetNoConstraint);   // the row sets the bar no minimum: minimumSizeHint() does
     row->addWidget(m_words);
-    row->addSpacing(16);
+    row->addSpacing(kWordsGap);
     row->addWidget(m_lastSaved);
-    row->addSpacing(8);
+    row->addSpacing(kSpinnerGap);
     row->addWidget(m_spinner);
     row->addStretch(1);
     row->addWidget(m_dot);
-    row->addSpacing(8);
+    row->addSpacing(kDotGap);
     row->addWidget(m_saveState);
     showStatus(SceneStatus());
 }
@@ -123,11 +127,36 @@ EditorStatusBar::EditorStatusBar(QColor background, QColor border, QLocale numbe
 void EditorStatusBar::showStatus(const SceneStatus &status)
 {
     m_words->setText(tr("Words: ") + m_numbers.toString(status.words));
-    m_lastSaved->setVisible(status.lastSaved.has_value());
+    m_hasLastSaved = status.lastSaved.has_value();
     m_lastSaved->setText(tr("Last Saved: ") + status.lastSaved.value_or(QString()));
     m_spinner->setSpinning(status.saving);
     m_dot->setColor(status.dirty || status.queued ? kUnsaved : kSaved);
     m_saveState->setText(saveStateText(status, m_numbers));
+    fitRow();
+}
+
+void EditorStatusBar::fitRow()
+{
+    // Measured from the pieces, not the row: hiding and showing the label to ask the row would
+    // lay the bar out twice at every key.
+    const QMargins margins = layout()->contentsMargins();
+    const int spinner = m_spinner->isVisibleTo(this) ? m_spinner->width() : 0;
+    const int needed = margins.left() + margins.right() + kWordsGap + kSpinnerGap + kDotGap + m_words->sizeHint().width()
+        + m_lastSaved->sizeHint().width() + spinner + m_dot->width() + m_saveState->sizeHint().width();
+    const bool shown = m_hasLastSaved && needed <= width();
+    if (m_lastSaved->isVisibleTo(this) != shown)
+        m_lastSaved->setVisible(shown);
+}
+
+void EditorStatusBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitRow();
+}
+
+QSize EditorStatusBar::minimumSizeHint() const
+{
+    return {0, kEditorStatusBarHeight};
 }
 
 void EditorStatusBar::paintEvent(QPaintEvent *)

@@ -32,12 +32,17 @@ class EditorStatusBar : public QWidget
 public:
     EditorStatusBar(QColor background, QColor border, QLocale numbers, QWidget *parent = nullptr);
     void showStatus(const SceneStatus &status);
+    // As narrow as its frame: a longer status never widens the surface, which in a splitter would
+    // take the width from its neighbour and lay every scene out anew as the author types.
+    [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     class Spinner;
+    void fitRow();   // "Last Saved" gives way first when the bar is too narrow for all it says
     class Dot;
     QColor m_background;
     QColor m_border;
@@ -47,6 +52,7 @@ private:
     Spinner *m_spinner;
     Dot *m_dot;
     QLabel *m_saveState;
+    bool m_hasLastSaved = false;
 };
 
 } // namespace brevadine::app
