@@ -167,24 +167,49 @@ double longestStall(int ms)
     return longest;
 }
 
-void BM_ScreenplayTabKeyToWindowPaintBesideQTextEdit(benchmark::State &state)
+// The script open in a tab of its own with the panel shown and the middle block focused; none
+// when the script never opened.
+ScreenplayWorkspace *openWithPanel(Studio &shared, ScreenplayToolbarPanel panel, const QString &middle, QWidget &window)
 {
-    Studio &shared = studio();
-    const auto panel = ScreenplayToolbarPanel(state.range(0));
-    QWidget window;
     auto *column = new QVBoxLayout(&window);
     column->setContentsMargins(0, 0, 0, 0);
     auto *view = new ScreenplayWorkspace(shared.container, nullptr, QStringLiteral("bench"), shared.documentId, &window);
     column->addWidget(view);
     window.resize(kWindow);
     window.show();
+    if (!spinUntil([&] { return view->editor() && view->editor()->blockWidget(shared.blocks.back().id.toString()); }))
+        return nullptr;
+    QTest::mouseClick(view->toolbar()->railButton(panel), Qt::LeftButton);
+    view->editor()->focusElement(middle);
+    return view;
+}
+
+// The same text in a QTextEdit of the same size, its caret in the middle.
+void showScriptBeside(QTextEdit &anchor, const Studio &shared)
+{
+    QString text;
+    for (const protocol::ScreenplayBlock &block : shared.blocks)
+        text += block.text + u'\n';
+    anchor.setPlainText(text);
+    anchor.resize(kWindow);
+    anchor.show();
+    QTextCursor cursor(anchor.document());
+    cursor.setPosition(int(text.size() / 2));
+    anchor.setTextCursor(cursor);
+    anchor.ensureCursorVisible();
+}
+
+void BM_ScreenplayTabKeyToWindowPaintBesideQTextEdit(benchmark::State &state)
+{
+    Studio &shared = studio();
+    const auto panel = ScreenplayToolbarPanel(state.range(0));
+    QWidget window;
     const QString middle = shared.blocks[shared.blocks.size() / 2 + 1].id.toString();   // an action line
-    if (!spinUntil([&] { return view->editor() && view->editor()->blockWidget(shared.blocks.back().id.toString()); })) {
+    ScreenplayWorkspace *view = openWithPanel(shared, panel, middle, window);
+    if (!view) {
         state.SkipWithError("the script never opened");
         return;
     }
-    QTest::mouseClick(view->toolbar()->railButton(panel), Qt::LeftButton);
-    view->editor()->focusElement(middle);
     ScriptTextField *field = view->editor()->blockWidget(middle)->field();
     if (!spinUntil([&] { return field->hasFocus(); })) {
         state.SkipWithError("the middle block never took the focus");
@@ -197,16 +222,7 @@ void BM_ScreenplayTabKeyToWindowPaintBesideQTextEdit(benchmark::State &state)
 
     QTextEdit anchor;
     anchor.setFont(field->font());
-    QString text;
-    for (const protocol::ScreenplayBlock &block : shared.blocks)
-        text += block.text + u'\n';
-    anchor.setPlainText(text);
-    anchor.resize(kWindow);
-    anchor.show();
-    QTextCursor cursor(anchor.document());
-    cursor.setPosition(int(text.size() / 2));
-    anchor.setTextCursor(cursor);
-    anchor.ensureCursorVisible();
+    showScriptBeside(anchor, shared);
     QApplication::processEvents();
 
     brevadine::bench::WindowPaints paints(window);
@@ -260,19 +276,12 @@ void BM_ScreenplayTabStructuralKeyToWindowPaintBesideQTextEdit(benchmark::State 
     const auto panel = ScreenplayToolbarPanel(state.range(0));
     const int kind = int(state.range(1));
     QWidget window;
-    auto *column = new QVBoxLayout(&window);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *view = new ScreenplayWorkspace(shared.container, nullptr, QStringLiteral("bench"), shared.documentId, &window);
-    column->addWidget(view);
-    window.resize(kWindow);
-    window.show();
     const QString middle = shared.blocks[shared.blocks.size() / 2 + 1].id.toString();   // an action line
-    if (!spinUntil([&] { return view->editor() && view->editor()->blockWidget(shared.blocks.back().id.toString()); })) {
+    ScreenplayWorkspace *view = openWithPanel(shared, panel, middle, window);
+    if (!view) {
         state.SkipWithError("the script never opened");
         return;
     }
-    QTest::mouseClick(view->toolbar()->railButton(panel), Qt::LeftButton);
-    view->editor()->focusElement(middle);
     // The field of the block the controller holds focused. The keys go to it as to the focused
     // widget: the QTextEdit's window beside it holds the keyboard of this offscreen session.
     const auto focusedField = [&]() -> QWidget * {
@@ -288,16 +297,7 @@ void BM_ScreenplayTabStructuralKeyToWindowPaintBesideQTextEdit(benchmark::State 
 
     QTextEdit anchor;
     anchor.setFont(view->editor()->blockWidget(middle)->field()->font());
-    QString text;
-    for (const protocol::ScreenplayBlock &block : shared.blocks)
-        text += block.text + u'\n';
-    anchor.setPlainText(text);
-    anchor.resize(kWindow);
-    anchor.show();
-    QTextCursor cursor(anchor.document());
-    cursor.setPosition(int(text.size() / 2));
-    anchor.setTextCursor(cursor);
-    anchor.ensureCursorVisible();
+    showScriptBeside(anchor, shared);
     QApplication::processEvents();
 
     struct Key { Qt::Key key; Qt::KeyboardModifiers modifiers; };

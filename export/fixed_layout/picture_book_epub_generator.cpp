@@ -40,6 +40,13 @@ std::optional<QString> textOf(const QJsonValue &value)
 
 int pixels(qint64 value) { return int(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max())); }
 
+
+void refuseBlockedPictureBookPreview(const QList<PictureBookPreflightIssue> &findings)
+{
+    if (std::ranges::any_of(findings, &PictureBookPreflightIssue::blocking))
+        throw StateError(QStringLiteral("Picture-book EPUB preview has blocking preflight issues."));
+}
+
 } // namespace
 
 QList<PictureBookPreflightIssue> PictureBookEpubGenerator::preflight(const QHash<QString, QByteArray> &assetBytes,
@@ -122,9 +129,7 @@ QString PictureBookEpubGenerator::previewHtml(const QHash<QString, QByteArray> &
                                               const protocol::PictureBookDocument &document,
                                               const QList<protocol::PictureBookSpread> &spreads, DecodedImages &images)
 {
-    const QList<PictureBookPreflightIssue> findings = preflight(assetBytes, assetsById, document, spreads, images);
-    if (std::ranges::any_of(findings, &PictureBookPreflightIssue::blocking))
-        throw StateError(QStringLiteral("Picture-book EPUB preview has blocking preflight issues."));
+    refuseBlockedPictureBookPreview(preflight(assetBytes, assetsById, document, spreads, images));
     return ComicBookEpubGenerator::previewHtml(_toExportDocument(assetBytes, assetsById, document, spreads), images);
 }
 
@@ -133,9 +138,7 @@ ComicBookEpubGenerator::PreviewParts PictureBookEpubGenerator::previewParts(cons
                                                                             const protocol::PictureBookDocument &document,
                                                                             const QList<protocol::PictureBookSpread> &spreads, DecodedImages &images)
 {
-    const QList<PictureBookPreflightIssue> findings = preflight(assetBytes, assetsById, document, spreads, images);
-    if (std::ranges::any_of(findings, &PictureBookPreflightIssue::blocking))
-        throw StateError(QStringLiteral("Picture-book EPUB preview has blocking preflight issues."));
+    refuseBlockedPictureBookPreview(preflight(assetBytes, assetsById, document, spreads, images));
     return ComicBookEpubGenerator::previewParts(_toExportDocument(assetBytes, assetsById, document, spreads), images);
 }
 
