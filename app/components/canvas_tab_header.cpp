@@ -5,6 +5,7 @@
 #include "common/icons/icon.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,6 +45,7 @@ CanvasTabHeader::CanvasTabHeader(const BrevadineColors &colors, const QString &n
     m_name->setFont(bold);
     m_name->setMinimumWidth(40);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_name->installEventFilter(this);   // elided anew at each width: the first state comes before the layout
     m_rename = canvasHeaderButton(QStringLiteral("renameButton"), QStringLiteral("edit"), tr("Rename"), m_mist, this);
     nameRow->addWidget(m_name, 1);
     nameRow->addWidget(m_rename);
@@ -76,9 +78,22 @@ void CanvasTabHeader::addSaveState()
     m_row->addWidget(m_saveButton);
 }
 
+bool CanvasTabHeader::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_name && event->type() == QEvent::Resize)
+        showName();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CanvasTabHeader::showName()
+{
+    m_name->setText(m_name->fontMetrics().elidedText(m_fullName, Qt::ElideRight, std::max(40, m_name->width())));
+}
+
 void CanvasTabHeader::showState(const State &state)
 {
-    m_name->setText(m_name->fontMetrics().elidedText(state.name, Qt::ElideRight, std::max(40, m_name->width())));
+    m_fullName = state.name;
+    showName();
     m_name->setToolTip(state.name);
     m_saved->setVisible(state.lastSaved.has_value());
     if (state.lastSaved)

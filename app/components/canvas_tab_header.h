@@ -47,10 +47,16 @@ public:
     [[nodiscard]] QCheckBox *autoSaveBox() const { return m_autoSaveBox; }
     [[nodiscard]] QToolButton *saveButton() const { return m_saveButton; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void showName();
+
     QColor m_mist;
     QHBoxLayout *m_row;
     QLabel *m_name;
+    QString m_fullName;
     QToolButton *m_rename;
     QLabel *m_saved;
     QWidget *m_savingRing = nullptr;

@@ -174,6 +174,9 @@ TEST_F(MindMapEditorRun, AMapIsBuiltThroughTheCanvasAndTheServerHoldsIt)
     showWorkspace();
     openMapFromTree();
     EXPECT_EQ(named<QLabel>(u"mindMapName"_s)->toolTip(), u"Winter: Plot?"_s);
+    // The whole name where the header has room for it, though it was first shown before the layout.
+    EXPECT_TRUE(spinUntil([&] { return named<QLabel>(u"mindMapName"_s)->text() == u"Winter: Plot?"_s; }))
+        << named<QLabel>(u"mindMapName"_s)->text().toStdString();
     EXPECT_FALSE(named(u"saveButton"_s)->isEnabled());
     EXPECT_EQ(named(u"saveButton"_s)->toolTip(), u"Auto Save is on"_s);
 
