@@ -14,6 +14,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 namespace brevadine::app::testing {
 namespace {
 
@@ -108,7 +110,7 @@ TEST_P(ConflictAnswers, SimultaneousSavesAskOnTheDeviceThatSavedSecondAndKeepBot
 {
     openOnBoth();
     deskWindow->typeAtEnd(sceneId, u" Desk ice."_s);
-    laptopWindow->typeAtEnd(sceneId, u" Laptop thaw."_s);
+    laptopWindow->typeAtEnd(sceneId, u" Laptop thaw now."_s);   // a word more: the counts tell the texts apart
     // Both save at once (Ctrl+S's action): the server takes one first.
     deskWindow->editor()->state().saveFocusedSceneNow();
     laptopWindow->editor()->state().saveFocusedSceneNow();
@@ -161,6 +163,12 @@ TEST_P(ConflictAnswers, SimultaneousSavesAskOnTheDeviceThatSavedSecondAndKeepBot
     if (GetParam().keepMine)
         ASSERT_TRUE(spinUntil([&] { return first.notice().contains(mineKept); })) << first.notice().toStdString();
     second.screenshot(GetParam().keepMine ? u"conflict-online-02-kept-mine"_s : u"conflict-online-03-took-theirs"_s);
+    // Both count the manuscript's words alike: the device that took the other's text counts that one.
+    ASSERT_TRUE(spinUntil([&] {
+        const AsyncValue<WordCountPair> onDesk = deskWindow->container.read(projectWordCountProvider);
+        const AsyncValue<WordCountPair> onLaptop = laptopWindow->container.read(projectWordCountProvider);
+        return onDesk.hasData() && onLaptop.hasData() && onDesk.value().current == onLaptop.value().current;
+    })) << "the two devices count the manuscript's words differently";
 
     // The next save of the device that answered is based on the text it now shows.
     second.typeAtEnd(sceneId, u" More."_s);
@@ -169,13 +177,15 @@ TEST_P(ConflictAnswers, SimultaneousSavesAskOnTheDeviceThatSavedSecondAndKeepBot
     EXPECT_FALSE(second.editor()->state().hasConflict(sceneId));
     EXPECT_EQ(serverText(), deltaOf(second.text(sceneId).chopped(1)));
 
-    // Today's words count what the server holds (the set-up's three, the first device's two and
+    // Today's words count what the server holds (the set-up's three, the first device's words and
     // "More."), not the words of the text that became a snapshot; both devices read that figure.
     const auto serverToday = [&] {
         const std::optional<AuthorWordGoal> goal = finish(desk->client->projects.getTodaysWordGoal(desk->profile.id));
         return goal ? goal->currentWordCount.value_or(0) : 0;
     };
-    EXPECT_EQ(serverToday(), 6);
+    const int firstWords = deskFirst ? 2 : 3;
+    const int keptWords = GetParam().keepMine ? (deskFirst ? 3 : 2) : firstWords;
+    EXPECT_EQ(serverToday(), 3 + std::max(firstWords, keptWords) + 1);
     for (DeviceWindow *device : {deskWindow.get(), laptopWindow.get()})
         ASSERT_TRUE(spinUntil([&] {
             const AsyncValue<std::optional<AuthorWordGoal>> goal = device->container.read(authorDailyWordGoalProvider);

@@ -717,6 +717,9 @@ QCoro::Task<> DocumentEditorState::resolveConflict(Uuid sceneId, bool keepMine)
         scene->caretAfterLoad = scene->controller->selection();
         onSceneDataLoaded(sceneId, theirs);
         container.invalidate(sceneContentProvider(OptionalId(sceneId)));
+        // The manuscript counts the text now shown, not this device's refused one; the tree may
+        // not have the other device's count yet (its echo came while this device was saving).
+        sceneWordCountOverridesProvider.notifier(container).set(sceneId, scene->words);
     }
     if (stamp)
         bases->set(sceneId, *stamp);   // the text now shown or written over is that one
