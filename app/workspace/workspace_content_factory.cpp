@@ -305,9 +305,11 @@ private:
         const protocol::Uuid sceneId = scene.id;
         QString notice;
         bool kept = false;
+        std::optional<protocol::Uuid> keptIn;
         try {
             qint64 keptWords = words.wordCount;
             const RescuedWords rescued = co_await rescueDeletedSceneWords(container, scene, std::move(words));
+            keptIn = rescued.scene.id;
             // Keys typed meanwhile follow, until a save finds none new: the tab is rebuilt in the
             // same turn as the last look, so no key falls between.
             while (state) {
@@ -338,9 +340,21 @@ private:
             m_notKept.insert(sceneId);   // its words stay in the editor, which stays
         if (!m_keeping.empty())
             co_return;
+        // The author may type on: in a tab that shows the new scene, the keyboard and the caret go
+        // on there, so the next keys land after the words kept rather than nowhere.
+        std::optional<EditorPlace> typing;
+        if (kept && keptIn && editor()) {
+            const EditorPlace here = editor()->place();
+            if (here.sceneId == sceneId && here.focused) {
+                typing = here;
+                typing->sceneId = *keptIn;
+            }
+        }
         const AsyncValue<std::optional<Project>> tree = m_container.read(initialLoadProvider);
         if (const std::optional<Project> *project = tree.valueOrNull())
             show(*project);
+        if (typing && editor())
+            editor()->resumeAt(*typing);
     }
 
     // While the offline queue replays, or holds what made or changed the tab's item, an item made

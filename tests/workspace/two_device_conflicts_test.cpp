@@ -14,8 +14,6 @@
 
 #include <QLabel>
 
-#include <algorithm>
-
 namespace brevadine::app::testing {
 namespace {
 
@@ -177,15 +175,15 @@ TEST_P(ConflictAnswers, SimultaneousSavesAskOnTheDeviceThatSavedSecondAndKeepBot
     EXPECT_FALSE(second.editor()->state().hasConflict(sceneId));
     EXPECT_EQ(serverText(), deltaOf(second.text(sceneId).chopped(1)));
 
-    // Today's words count what the server holds (the set-up's three, the first device's words and
+    // Today's words count what the server holds (the set-up's three, the words of the text kept and
     // "More."), not the words of the text that became a snapshot; both devices read that figure.
     const auto serverToday = [&] {
         const std::optional<AuthorWordGoal> goal = finish(desk->client->projects.getTodaysWordGoal(desk->profile.id));
         return goal ? goal->currentWordCount.value_or(0) : 0;
     };
     const int firstWords = deskFirst ? 2 : 3;
-    const int keptWords = GetParam().keepMine ? (deskFirst ? 3 : 2) : firstWords;
-    EXPECT_EQ(serverToday(), 3 + std::max(firstWords, keptWords) + 1);
+    const int keptWords = GetParam().keepMine ? (deskFirst ? 3 : 2) : firstWords;   // a shorter text kept takes its loss
+    EXPECT_EQ(serverToday(), 3 + keptWords + 1);
     for (DeviceWindow *device : {deskWindow.get(), laptopWindow.get()})
         ASSERT_TRUE(spinUntil([&] {
             const AsyncValue<std::optional<AuthorWordGoal>> goal = device->container.read(authorDailyWordGoalProvider);

@@ -158,6 +158,14 @@ TEST_P(DeletedWhileTyping, TheWordsBecomeANewSceneOfTheChapterAndTheAuthorIsTold
             return editor && editor->state().isLoaded(madeId) && textOn(*laptopWindow, madeId).contains(u"geese came"_s);
         }));
         EXPECT_EQ(textOn(*laptopWindow, geese), u"Geese flew north.\n"_s);
+        // The keyboard went on in the new scene, at the caret: the next keys land after the words kept.
+        ASSERT_TRUE(spinUntil([&] {
+            const QWidget *focus = QApplication::focusWidget();
+            richtext::RichEditor *shown = laptopWindow->editor()->sceneEditor(madeId);
+            return focus && shown && shown->isAncestorOf(focus);
+        })) << "the keyboard was left nowhere";
+        QTest::keyClicks(QApplication::focusWidget(), u" Snow fell."_s);
+        EXPECT_TRUE(textOn(*laptopWindow, madeId).contains(u"geese came. Snow fell."_s)) << textOn(*laptopWindow, madeId).toStdString();
     } else {
         // The scene's tab says it where the editor was.
         ASSERT_TRUE(spinUntil([&] {
