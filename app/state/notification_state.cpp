@@ -52,6 +52,7 @@ NotificationsNotifier::State NotificationsNotifier::build()
 QCoro::Task<> NotificationsNotifier::load(protocol::Uuid profileId, common::LifetimeToken alive)
 {
     ProviderContainer &container = ref().container();
+    const quint64 pushedBefore = m_pushes;
     State outcome;
     try {
         protocol::Client &server = client(container);   // inside: a missing client is a failed load too
@@ -59,14 +60,33 @@ QCoro::Task<> NotificationsNotifier::load(protocol::Uuid profileId, common::Life
     } catch (...) {
         outcome = State::error(std::current_exception());
     }
-    if (!alive.expired())
-        setState(std::move(outcome));
+    if (alive.expired())
+        co_return;
+    // What was pushed while the answer was on its way stays on top of it.
+    setState(std::move(outcome));
+    for (const auto &[number, pushed] : m_recentPushes)
+        if (number > pushedBefore)
+            insertPushed(pushed);
+}
+
+void NotificationsNotifier::catchUp()
+{
+    if (const std::optional<protocol::AuthorProfile> profile = currentProfile(ref().read(authorProfileProvider)))
+        load(profile->id, ref().alive());   // runs on by itself
 }
 
 void NotificationsNotifier::addPushed(const AppNotification &notification)
 {
+    m_recentPushes.emplace_back(++m_pushes, notification);
+    if (m_recentPushes.size() > 50)
+        m_recentPushes.pop_front();
+    insertPushed(notification);
+}
+
+void NotificationsNotifier::insertPushed(const AppNotification &notification)
+{
     if (!state().hasData())
-        return;   // still loading, or failed: the next load brings it
+        return;   // still loading (the load adds it), or failed: the next load brings it
     const NotificationList &current = state().value();
     if (std::ranges::any_of(current, [&](const AppNotification &listed) { return listed.id == notification.id; }))
         return;

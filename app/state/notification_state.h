@@ -7,8 +7,10 @@
 
 #include <QCoroTask>
 
+#include <deque>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace brevadine::app {
 
@@ -18,11 +20,20 @@ class NotificationsNotifier final : public Notifier<AsyncValue<NotificationList>
 {
 public:
     State build() override;
-    // A notification pushed on the stream goes to the top of a loaded list, once.
+    // A notification pushed on the stream goes to the top of a loaded list, once; one pushed while
+    // the list loads joins it once loaded.
     void addPushed(const protocol::AppNotification &notification);
+    // Once the stream is live: what was stored before the server took it was never pushed, so the
+    // list is read anew, the one shown staying meanwhile.
+    void catchUp();
 
 private:
     QCoro::Task<> load(protocol::Uuid profileId, common::LifetimeToken alive);
+    void insertPushed(const protocol::AppNotification &notification);
+
+    // The last pushes, numbered: the answer of a load may predate those pushed while it was on its way.
+    quint64 m_pushes = 0;
+    std::deque<std::pair<quint64, protocol::AppNotification>> m_recentPushes;
 };
 extern const NotifierProvider<NotificationsNotifier> notificationsProvider;
 

@@ -37,6 +37,7 @@ NoStreamState NotificationStreamNotifier::build()
             && notification.author->isModerator != current->isModerator)
             container.invalidate(authorProfileProvider);
     });
+    m_connection->setOnLive([&container] { notificationsProvider.notifier(container).catchUp(); });
     m_connection->setRefuseReconnect([this] { return !m_key; });
     ref().onDispose([this] {
         m_connection->dispose();
