@@ -77,7 +77,12 @@ TEST_F(LiveCollaborationLists, AnInvitationAndItsAcceptanceReachTheOtherAuthorsO
     shoot(window, QStringLiteral("collaboration-live-02-member-joined"));
     QTest::keyClick(sheetIn(window), Qt::Key_Escape);
     ASSERT_TRUE(spinUntil([&] { return sheetIn(window) == nullptr; }));
-    EXPECT_EQ(card(window, "teamCard", team.name)->findChild<QLabel *>(QStringLiteral("memberLine"))->text(), u"1 member");
+    // The cards follow the live lists and may be made anew meanwhile: the line is read from the card shown.
+    EXPECT_TRUE(spinUntil([&] {
+        QWidget *shown = card(window, "teamCard", team.name);
+        const auto *line = shown ? shown->findChild<QLabel *>(QStringLiteral("memberLine")) : nullptr;
+        return line && line->text() == u"1 member";
+    }));
 
     // A new task of the team can go to her.
     const auto outcome = open(NewTaskDialog::show(*container, &window));
