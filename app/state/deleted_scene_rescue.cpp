@@ -180,6 +180,8 @@ QCoro::Task<RescuedWords> rescueDeletedSceneWords(ProviderContainer &container, 
         made.id, words.content, words.wordCount, words.wordCountDiff, words.characterCount, basedOn);
     if (saved)
         container.read(sceneBasesProvider)->set(made.id, saved->toIsoString());
+    // This device hears no update of its own saves: the manuscript counts the words kept from here.
+    sceneWordCountOverridesProvider.notifier(container).set(made.id, words.wordCount);
     container.read(cacheStoreProvider)->put(CK::sceneContent(made.id), words.content);
     container.invalidate(initialLoadProvider);   // the tree shows the new scene
     const QString notice = QObject::tr("%1 was deleted on another device. Your words in it are kept in the new scene %2.")
@@ -197,6 +199,7 @@ QCoro::Task<> keepLaterRescuedWords(ProviderContainer &container, protocol::Uuid
         madeId, words.content, words.wordCount, words.wordCountDiff, words.characterCount, basedOn);
     if (saved)
         bases->set(madeId, saved->toIsoString());
+    sceneWordCountOverridesProvider.notifier(container).set(madeId, words.wordCount);
     container.read(cacheStoreProvider)->put(CK::sceneContent(madeId), words.content);
 }
 

@@ -9,6 +9,7 @@
 #include "app/local/live_stream_endpoints.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/live_reload.h"
+#include "app/state/project_state.h"
 #include "tests/workspace/device_window.h"
 
 #include <QPushButton>
@@ -150,6 +151,12 @@ TEST_P(DeletedWhileTyping, TheWordsBecomeANewSceneOfTheChapterAndTheAuthorIsTold
     ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice() == told; })) << laptopWindow->notice().toStdString();
     EXPECT_FALSE(std::ranges::any_of(laptopSeen, [](const LiveReloadEvent &event) { return event.conflict; }))
         << "no \"Reload to discard\" for a scene that is gone";
+    // Both count the manuscript alike: the typing device counts the words kept after the first save too.
+    ASSERT_TRUE(spinUntil([&] {
+        const AsyncValue<WordCountPair> onDesk = deskWindow->container.read(projectWordCountProvider);
+        const AsyncValue<WordCountPair> onLaptop = laptopWindow->container.read(projectWordCountProvider);
+        return onDesk.hasData() && onLaptop.hasData() && onDesk.value().current == onLaptop.value().current;
+    })) << "the two devices count the manuscript's words differently";
     if (GetParam().chapterTab) {
         // The chapter's tab shows the new scene with the words, and the other one as it was.
         const Uuid madeId = serverScenes().at(recovered);
