@@ -664,6 +664,9 @@ QCoro::Task<> WriteQueueNotifier::resolveConflict(bool keep)
         // The cached copy holds the dropped words: it goes, and the clean tabs read the server's.
         const protocol::Uuid sceneId = protocol::Uuid::parse(conflict->sceneId);
         m_store->remove(CK::sceneContent(sceneId));
+        // The manuscript counts the server's text, not the dropped one: the tree read anew has its count.
+        sceneWordCountOverridesProvider.notifier(ref().container()).forget(sceneId);
+        ref().invalidate(initialLoadProvider);
         liveReloadProvider.notifier(ref().container()).reloadSiblingScene(sceneId, QString());   // runs on by itself
     }
     publish(queuedEntries(), false, std::nullopt, std::nullopt);

@@ -8,9 +8,11 @@
 #include "app/components/modal_barrier.h"
 #include "app/local/server_reachability.h"
 #include "app/state/auto_save_delay.h"
+#include "app/state/live_reload.h"
 #include "app/state/project_state.h"
 #include "app/state/workspace_tabs.h"
 #include "tests/workspace/device_window.h"
+#include "tests/workspace/update_stream_plug.h"
 
 #include <QLabel>
 
@@ -49,10 +51,10 @@ protected:
         laptopWindow.reset();
         deskWindow.reset();
     }
-    void openOnBoth()
+    void openOnBoth(const std::function<void(ProviderContainer &)> &prepareLaptop = {})
     {
         deskWindow = std::make_unique<DeviceWindow>(*desk, projectId);
-        laptopWindow = std::make_unique<DeviceWindow>(*laptop, projectId);
+        laptopWindow = std::make_unique<DeviceWindow>(*laptop, projectId, nullptr, prepareLaptop);
         ASSERT_NE(deskWindow->open(sceneId), nullptr);
         ASSERT_NE(laptopWindow->open(sceneId), nullptr);
     }
@@ -221,10 +223,20 @@ TEST_P(ConflictAnswers, TheOtherDevicesUpdateToldFirstThenTheQuestionAndTheOffer
 
 TEST_P(ConflictAnswers, AnOfflineSaveReplayedOverNewerTextRaisesTheSyncConflictDialog)
 {
-    openOnBoth();
+    // Away, the laptop hears nothing of the desk's save: its update stream goes with the network.
+    auto plug = std::make_shared<UpdateStreamPlug>();
+    protocol::Client *laptopClient = laptop->client.get();
+    openOnBoth([plug, laptopClient](ProviderContainer &container) {
+        container.overrideWithValue(liveStreamEndpointsProvider,
+                                    laptopStreams(laptopClient, [plug, laptopClient](protocol::Stream<QString> out, protocol::Uuid id) {
+                                        return plug->open(*laptopClient, std::move(out), id);
+                                    }));
+    });
+    ASSERT_TRUE(spinUntil([&] { return liveReloadProvider.notifier(laptopWindow->container).connection().subscribed(); }));
+    plug->unplug();
     laptopWindow->connectivity->setOnline(false);
     ASSERT_TRUE(spinUntil([&] { return !readIsOnline(laptopWindow->container); }));
-    laptopWindow->typeAtEnd(sceneId, u" Offline words."_s);
+    laptopWindow->typeAtEnd(sceneId, u" Offline words here."_s);   // a word more: the counts tell the texts apart
     laptopWindow->editor()->state().saveFocusedSceneNow();
     ASSERT_TRUE(spinUntil([&] { return laptopWindow->queue().count() == 1 && !laptopWindow->editor()->state().isDirty(sceneId); }));
     const QString offline = laptopWindow->text(sceneId);
@@ -236,6 +248,7 @@ TEST_P(ConflictAnswers, AnOfflineSaveReplayedOverNewerTextRaisesTheSyncConflictD
     ASSERT_EQ(serverText(), deltaOf(online.chopped(1)));
     laptopWindow->screenshot(u"conflict-offline-01-queued"_s);
 
+    plug->unplugged = false;
     laptopWindow->connectivity->setOnline(true);
     ASSERT_TRUE(spinUntil([&] { return laptopWindow->dialog() != nullptr; }));
     EXPECT_TRUE(laptopWindow->queue().pendingConflict);

@@ -11,6 +11,7 @@
 #include "app/state/live_reload.h"
 #include "app/state/project_state.h"
 #include "tests/workspace/device_window.h"
+#include "tests/workspace/update_stream_plug.h"
 
 #include <QPushButton>
 
@@ -233,39 +234,6 @@ TEST_F(TwoDeviceOpenTabs, AChapterTabReadsAnewOnlyTheSceneChangedElsewhereAndRel
     EXPECT_EQ(serverText(thaw), deltaOf(u"The river froze. Desk ice. Desk again."_s));
 }
 
-// The laptop's update stream as a stopped forwarder leaves it: the connection that was open
-// carries nothing any more and does not know it; one opened after the device is back works.
-struct UpdateStreamPlug
-{
-    struct Line
-    {
-        protocol::StreamController<ProjectEntityUpdate> out;
-        bool dead = false;
-    };
-    void unplug()
-    {
-        unplugged = true;
-        for (const std::shared_ptr<Line> &line : lines)
-            line->dead = true;
-    }
-    protocol::Stream<ProjectEntityUpdate> open(protocol::Client &client, protocol::Stream<QString> out, const Uuid &projectId)
-    {
-        auto line = std::make_shared<Line>();
-        line->dead = unplugged;
-        lines.push_back(line);
-        const protocol::Stream<ProjectEntityUpdate> served = client.projectUpdates.connect(std::move(out), projectId);
-        served.whenLive([line] { if (!line->dead) line->out.markLive(); });
-        served.listen(
-            nullptr, [line](const ProjectEntityUpdate &update) { if (!line->dead) line->out.add(update); },
-            [line](const std::exception_ptr &error) { if (!line->dead) line->out.fail(error); },
-            [line] { if (!line->dead) line->out.close(); });
-        return line->out.stream();
-    }
-
-    bool unplugged = false;
-    std::vector<std::shared_ptr<Line>> lines;
-};
-
 // The laptop's update stream on a slow line: its open reaches the server only once released.
 struct HeldUpdateStream
 {
@@ -286,20 +254,6 @@ struct HeldUpdateStream
     protocol::StreamController<ProjectEntityUpdate> line;
     std::function<void()> pending;
 };
-
-// The laptop's live streams, the update stream opened by `projectUpdates`.
-LiveStreamEndpoints laptopStreams(protocol::Client *client, LiveStreamEndpoints::Open<ProjectEntityUpdate, Uuid> projectUpdates)
-{
-    return LiveStreamEndpoints{
-        .projectUpdates = std::move(projectUpdates),
-        .notificationUpdates = [client](protocol::Stream<QString> out, protocol::Uuid id) {
-            return client->notificationUpdates.connect(std::move(out), id);
-        },
-        .releaseUpdates = [client](protocol::Stream<QString> out) { return client->releaseUpdates.connect(std::move(out)); },
-        .presence = [client](protocol::Stream<protocol::PresenceMessage> out) { return client->presence.connect(std::move(out)); },
-        .chat = [client](protocol::Stream<protocol::ChatMessage> out, protocol::Uuid id) { return client->chat.connect(std::move(out), id); },
-    };
-}
 
 TEST_F(TwoDeviceOpenTabs, WhatChangedBeforeTheServerTookTheFirstStreamIsReadAnew)
 {
