@@ -190,11 +190,18 @@ private:
 
     static void paintBalloon(QPainter &painter, const Item &item, const QRectF &local)
     {
+        const QRectF box = item.viewBox.isEmpty() ? QRectF(0, 0, 100, 100) : item.viewBox;
         painter.save();
-        painter.scale(local.width() / 100, local.height() / 100);
+        painter.translate(local.topLeft());
+        painter.scale(local.width() / box.width(), local.height() / box.height());
+        painter.translate(-box.topLeft());
         for (const EpubPreviewShape &shape : item.shapes) {
             QPen pen(shape.stroke, shape.strokeWidth);
             pen.setCosmetic(false);
+            if (shape.roundJoins) {
+                pen.setJoinStyle(Qt::RoundJoin);
+                pen.setCapStyle(Qt::FlatCap);
+            }
             if (shape.dashed)
                 pen.setDashPattern({5 / std::max(shape.strokeWidth, 0.1), 4 / std::max(shape.strokeWidth, 0.1)});
             painter.setPen(shape.strokeWidth > 0 ? pen : QPen(Qt::NoPen));
