@@ -430,6 +430,7 @@ EpubPreviewPages readEpubPreviewPages(const QString &html, const QHash<QString, 
             item.kind = hasClass(tag, u"artwork-crop") ? Item::Kind::artwork : Item::Kind::picture;
             item.viewBox = viewBoxOf(tag);
             item.slice = !attribute(tag, u"preserveAspectRatio").contains(u"meet");
+            item.stretched = attribute(tag, u"preserveAspectRatio") == u"none";
             container->append(item);
             entry.item = &container->last();
             entry.children = nullptr;

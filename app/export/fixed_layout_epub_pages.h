@@ -46,6 +46,7 @@ struct EpubPreviewItem
     qsizetype dataLength = 0;
     QString pictureName;         // "../images/<name>": shown only from the pictures handed in with the markup
     bool slice = true;           // preserveAspectRatio slice (cover) rather than meet
+    bool stretched = false;      // preserveAspectRatio none: the viewBox fills the box, proportions not kept
     // A balloon: its shapes in its viewBox (0 0 100 100 when none) stretched over the frame.
     QList<EpubPreviewShape> shapes;
     // A picture: the size the markup gives it, in viewBox units.

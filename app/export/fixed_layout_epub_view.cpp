@@ -171,6 +171,10 @@ private:
         const double ky = picture.height() / declared.height();
         QRectF source = item.viewBox.isEmpty() ? QRectF(QPointF(), declared) : item.viewBox;
         source = QRectF(source.x() * kx, source.y() * ky, source.width() * kx, source.height() * ky);
+        if (item.stretched) {   // an artwork's crop fills its frame, as the studios and the PDF draw it
+            painter.drawImage(local, picture, source);
+            return;
+        }
         // slice: the box is filled and the centre of the viewBox shown; meet: all of it, centred.
         const double sx = local.width() / source.width();
         const double sy = local.height() / source.height();
