@@ -1,12 +1,14 @@
 // tests/comic_studio/comic_balloon_output_test.cpp: one balloon as the canvas paints it, as the PDF
-// prints it (rendered by poppler) and as the EPUB draws it (its SVG read back by the EPUB preview):
-// the same outline in all three, and no line across the tail's base.
+// prints it (rendered by poppler) and as the EPUB draws it (its SVG read back by the EPUB preview,
+// and its page laid out by headless Chromium where installed): the same outline in all of them,
+// and no line across the tail's base.
 #include "app/comic_studio/comic_balloon_path.h"
 #include "app/comic_studio/comic_element_widget.h"
 #include "app/export/fixed_layout_epub_view.h"
 #include "export/fixed_layout/comic_book_epub_generator.h"
 #include "export/fixed_layout/comic_book_pdf_generator.h"
 #include "export/fixed_layout/comic_epub_assets.h"
+#include "export/fixed_layout/comic_epub_package.h"
 #include "export/fixed_layout/comic_epub_pages.h"
 #include "tests/protocol/client/task_runner.h"
 
@@ -16,7 +18,13 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <unistd.h>
 
 namespace brevadine::app::testing {
 namespace {
@@ -117,6 +125,37 @@ QString epubBalloonSvg(const exporter::ComicBookExportDocument &book)
     return svg.match(page).captured(0);
 }
 
+// The EPUB's page as a web engine lays it out, its stylesheet inlined, at the same scale; a null
+// picture when the engine could not run.
+QImage chromiumPicture(const QString &chromium, ComicBalloonShape shape)
+{
+    namespace epub = exporter::comic_epub;
+    const exporter::ComicBookExportDocument book = exportBook(shape);
+    QString page = epub::_pageXhtml(book, book.pages[0], 0, epub::EpubAssets::prepare(book.assets));
+    page.replace(QStringLiteral(R"(<link rel="stylesheet" type="text/css" href="../styles/comic.css" />)"),
+                 QStringLiteral("<style>") + epub::comicStylesheet(false) + QStringLiteral("</style>"));
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("page.xhtml")));   // read as XML, as reading systems read it
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(page.toUtf8());
+    file.close();
+    const QString shot = dir.filePath(QStringLiteral("page.png"));
+    QStringList arguments{QStringLiteral("--headless"), QStringLiteral("--disable-gpu"), QStringLiteral("--hide-scrollbars"),
+                          QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
+                          QStringLiteral("--force-device-scale-factor=%1").arg(kScale),
+                          QStringLiteral("--window-size=%1,%2").arg(int(kPageWidth)).arg(int(kPageHeight)),
+                          QStringLiteral("--user-data-dir=") + dir.filePath(QStringLiteral("profile")), QStringLiteral("--screenshot=") + shot,
+                          QUrl::fromLocalFile(file.fileName()).toString()};
+    if (geteuid() == 0)
+        arguments.prepend(QStringLiteral("--no-sandbox"));   // Chromium will not start as root with its sandbox
+    QProcess browser;
+    browser.start(chromium, arguments);
+    if (!browser.waitForFinished(240'000) || browser.exitCode() != 0)
+        return {};
+    return QImage(shot).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 // The EPUB's page as its preview draws it from the markup, at the same scale.
 QImage epubPicture(ComicBalloonShape shape)
 {
@@ -126,7 +165,8 @@ QImage epubPicture(ComicBalloonShape shape)
     return view.renderedPage(0).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// Each pixel as the colour it is nearest: 0 paper, 1 fill, 2 outline.
+// Each pixel as the colour it is nearest: 0 paper, 1 fill, 2 outline; -1 for an antialiased
+// edge far from all three, which each renderer blends its own way.
 int inkOf(QRgb pixel)
 {
     const auto distance = [pixel](const QColor &c) {
@@ -135,6 +175,8 @@ int inkOf(QRgb pixel)
     const int paper = distance(Qt::white);
     const int fill = distance(kFill);
     const int outline = distance(kOutline);
+    if (std::min({paper, fill, outline}) > 96)
+        return -1;
     return outline < fill && outline < paper ? 2 : fill < paper ? 1 : 0;
 }
 
@@ -146,6 +188,8 @@ int strayPixels(const QImage &a, const QImage &b, int reach)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const int ink = inkOf(a.pixel(x, y));
+            if (ink < 0)
+                continue;
             bool found = false;
             for (int dy = -reach; dy <= reach && !found; ++dy)
                 for (int dx = -reach; dx <= reach && !found; ++dx) {
@@ -165,6 +209,16 @@ int inkPixels(const QImage &image, int ink)
         for (int x = 0; x < image.width(); ++x)
             count += inkOf(image.pixel(x, y)) == ink ? 1 : 0;
     return count;
+}
+
+// Inside the tail, in points: the middle of its base, where the body's edge would cross it, and
+// halfway to its tip. One closed outline draws no line at any of them.
+QList<QPointF> tailInsides(ComicBalloonShape shape)
+{
+    const exporter::ComicBalloonParts parts = comicBalloonParts(comicBalloonBody(kBox), shape, kBox.topLeft() + QPointF(0.3 * 200, 1.3 * 120));
+    const QPointF base = (parts.tail[0] + parts.tail[2]) / 2;
+    const QPointF bodyEdge(base.x(), parts.body.bottom());
+    return {base, bodyEdge, (bodyEdge + parts.tail[1]) / 2 - QPointF(0, 4)};
 }
 
 class BalloonOutput : public ::testing::TestWithParam<BalloonCase> {};
@@ -193,12 +247,28 @@ TEST_P(BalloonOutput, IsTheCanvasOutlineInThePdfAndTheEpub)
     // the fill shows, in every output.
     if (shape == ComicBalloonShape::thought)
         return;
-    const exporter::ComicBalloonParts parts = comicBalloonParts(comicBalloonBody(kBox), shape, kBox.topLeft() + QPointF(0.3 * 200, 1.3 * 120));
-    const QPointF base = (parts.tail[0] + parts.tail[2]) / 2;
-    const QPointF bodyEdge(base.x(), parts.body.bottom());
-    for (const QPointF &inside : {base, bodyEdge, (bodyEdge + parts.tail[1]) / 2 - QPointF(0, 4)})
+    for (const QPointF &inside : tailInsides(shape))
         for (const auto &[picture, what] : {std::pair{&editor, "editor"}, std::pair{&pdf, "pdf"}, std::pair{&epub, "epub"}})
             EXPECT_EQ(inkOf(picture->pixel((inside * kScale).toPoint())), 1) << what << " at " << inside.x() << ", " << inside.y();
+}
+
+TEST_P(BalloonOutput, IsTheCanvasOutlineInAWebEngine)
+{
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium.isEmpty())
+        GTEST_SKIP() << "chromium is not installed (scripts/setup installs it)";
+    const ComicBalloonShape shape = GetParam().shape;
+    const QImage editor = editorPicture(shape);
+    const QImage engine = chromiumPicture(chromium, shape);
+    ASSERT_EQ(engine.size(), editor.size()) << "chromium drew the page";
+    engine.save(QStringLiteral(BREVADINE_SCREENSHOT_DIR "/comic_balloon_%1_chromium.png").arg(QLatin1String(GetParam().name)));
+    const int outline = inkPixels(editor, 2);
+    EXPECT_LE(strayPixels(editor, engine, 1), outline / 100) << "the canvas shows what the EPUB leaves out";
+    EXPECT_LE(strayPixels(engine, editor, 1), outline / 100) << "the EPUB draws what the canvas does not";
+    if (shape == ComicBalloonShape::thought)
+        return;
+    for (const QPointF &inside : tailInsides(shape))
+        EXPECT_EQ(inkOf(engine.pixel((inside * kScale).toPoint())), 1) << "no line inside the tail at " << inside.x() << ", " << inside.y();
 }
 
 TEST_P(BalloonOutput, IsOneSvgPathOfTheCanvasOutline)
