@@ -2,6 +2,8 @@
 // texts the layout stores for them.
 #pragma once
 
+#include "export/fixed_layout/comic_balloon_shape.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -11,7 +13,7 @@
 namespace brevadine::comic_books {
 
 enum class ComicElementType { artwork, balloon, caption, soundEffect, text };
-enum class ComicBalloonShape { speech, thought, whisper, shout };
+using exporter::ComicBalloonShape;   // the writers draw its outline too
 
 inline constexpr std::array kComicElementTypes{ComicElementType::artwork, ComicElementType::balloon,
                                                ComicElementType::caption, ComicElementType::soundEffect,

@@ -1,8 +1,9 @@
-// app/comic_studio/comic_balloon_path.h: the outline of every balloon shape and the dashes of a
-// whisper, as geometry the tests can read vertex by vertex.
+// app/comic_studio/comic_balloon_path.h: balloon outlines as the canvas paints them, kept filled
+// and stroked so that a repaint only copies them.
 #pragma once
 
 #include "comic_books/comic_element_type.h"
+#include "export/fixed_layout/comic_balloon_outline.h"
 
 #include <QColor>
 #include <QHash>
@@ -14,26 +15,12 @@
 
 namespace brevadine::app {
 
-// The pieces a balloon outline is made of, before they are united.
-struct ComicBalloonParts
-{
-    QRectF body;                 // at least 1 x 1
-    QPolygonF tail;              // base left, tail point, base right
-    QPolygonF star;              // shout: 24 vertices, clockwise from the top centre
-    QRectF ellipse;              // thought: the central ellipse
-    QList<QPointF> puffCentres;  // thought: twelve, clockwise from the right
-    double puffRadius = 0;
-    QList<QRectF> bubbles;       // thought: the two toward the tail, larger first
-};
-
-[[nodiscard]] ComicBalloonParts comicBalloonParts(const QRectF &rect, comic_books::ComicBalloonShape shape, const QPointF &tail);
-// One closed outline for speech, whisper and shout; a thought adds its two bubbles as contours
-// of their own, so that their outline shows over the body.
-[[nodiscard]] QPainterPath buildBalloonPath(const QRectF &rect, comic_books::ComicBalloonShape shape, const QPointF &tail);
-
-// Pieces of `dash` along every contour with `gap` between them; each contour starts with a dash
-// of its own, which a dashed pen would carry over from the contour before.
-[[nodiscard]] QList<QPolygonF> comicDashPieces(const QPainterPath &path, double dash = 5, double gap = 3);
+// The outline itself is the writers' own, so that the canvas shows the balloon the files hold.
+using exporter::buildBalloonPath;
+using exporter::comicBalloonBody;
+using exporter::ComicBalloonParts;
+using exporter::comicBalloonParts;
+using exporter::comicDashPieces;
 
 // What a balloon is painted with: its outline, and that outline already flattened to polygons
 // for the fill and for the stroke (a whisper's dashes), so that a repaint neither unites,

@@ -172,7 +172,7 @@ void ComicElementWidget::paintBalloon(QPainter &painter, const QRectF &box, Comi
     const ComicLetteringDefaults defaults = comic_books::comicLetteringDefaults(e.type);
     const double w = box.width();
     const double h = box.height();
-    const QRectF body(box.left() + 1, box.top() + 1, w - 2, 0.78 * h);
+    const QRectF body = comicBalloonBody(box);
     const QPointF tail(box.left() + e.tailX.value_or(0.5) * w, box.top() + e.tailY.value_or(1.0) * h);
     const ComicBalloonShape shape = e.shape.value_or(ComicBalloonShape::speech);
     const double width = styleNumber(e.style, "outlineWidth", defaults.outlineWidth);

@@ -142,6 +142,7 @@ CoverComposerDialog::CoverComposerDialog(ProviderContainer &container, CoverComp
             m_controller->selectElement(id);
     }
     m_lastSelection = m_controller->selectedElementId();
+    m_message = m_arguments.initialMessage;
     refreshToolbar();
     refreshRail();
     if (m_lastSelection)

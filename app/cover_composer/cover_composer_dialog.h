@@ -56,6 +56,9 @@ struct CoverComposerArguments
     std::optional<QString> creator;
     std::optional<CoverPaginationStatus> paginationStatus;
     std::optional<exporter::CoverCompositionIssue> initialIssue;
+    // Why the design came back, in the banner from the start: a notice on the window beneath
+    // would sit behind this modal dialog.
+    QString initialMessage;
 };
 
 class CoverComposerDialog : public BrevadineDialog

@@ -94,13 +94,13 @@ QCoro::Task<> design(ProviderContainer &container, QWidget *context, protocol::U
         if (changed) {
             // The stored book moved on: the next save goes over the latest version, and the
             // author's design (not the stored one) stays in the composer.
-            SnackBar::show(view, changedText);
+            arguments.initialMessage = changedText;
             latest = co_await Actions::fetchLatest(container, documentId);
             assets = co_await assetsOf(container, latest.document.projectId);
             if (!view)
                 co_return;
         } else {
-            SnackBar::show(view, QObject::tr("Could not save the print cover: ") + protocol::noticeText(failure));
+            arguments.initialMessage = QObject::tr("Could not save the print cover: ") + protocol::noticeText(failure);
         }
         if (applied)
             arguments.composition = applied->composition;

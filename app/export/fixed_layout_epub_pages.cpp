@@ -246,7 +246,8 @@ void readLettering(const Tag &tag, const QString &html, qsizetype contentEnd, It
 
 double number(const Tag &tag, QStringView name) { return attribute(tag, name).toDouble(); }
 
-// The balloon shapes the writer draws: ellipses, circles, polygons and paths of straight lines.
+// The balloon shapes the writer draws: paths of lines and curves; ellipses, circles and polygons
+// as older books hold them.
 std::optional<EpubPreviewShape> shapeOf(const Tag &tag)
 {
     EpubPreviewShape shape;
@@ -266,14 +267,27 @@ std::optional<EpubPreviewShape> shapeOf(const Tag &tag)
         shape.path.addPolygon(points);
         shape.path.closeSubpath();
     } else if (tag.name == u"path") {
+        // The writer's path data: "M x y", "L x y", "C x1 y1 x2 y2 x y" and "Z", spaced.
         const QList<QStringView> words = attribute(tag, u"d").split(u' ', Qt::SkipEmptyParts);
-        for (qsizetype at = 0; at + 2 < words.size(); at += 3) {
-            const QPointF point(words[at + 1].toDouble(), words[at + 2].toDouble());
-            if (words[at] == u"M")
-                shape.path.moveTo(point);
-            else
-                shape.path.lineTo(point);
+        const auto at = [&](qsizetype i) { return QPointF(words[i].toDouble(), words[i + 1].toDouble()); };
+        for (qsizetype i = 0; i < words.size();) {
+            if (words[i] == u"Z") {
+                shape.path.closeSubpath();
+                i += 1;
+            } else if (words[i] == u"C" && i + 6 < words.size()) {
+                shape.path.cubicTo(at(i + 1), at(i + 3), at(i + 5));
+                i += 7;
+            } else if ((words[i] == u"M" || words[i] == u"L") && i + 2 < words.size()) {
+                if (words[i] == u"M")
+                    shape.path.moveTo(at(i + 1));
+                else
+                    shape.path.lineTo(at(i + 1));
+                i += 3;
+            } else {
+                break;
+            }
         }
+        shape.path.setFillRule(attribute(tag, u"fill-rule") == u"evenodd" ? Qt::OddEvenFill : Qt::WindingFill);
     } else {
         return std::nullopt;
     }
@@ -281,6 +295,7 @@ std::optional<EpubPreviewShape> shapeOf(const Tag &tag)
     shape.stroke = colour(decodeEntities(attribute(tag, u"stroke"))).value_or(Qt::transparent);
     shape.strokeWidth = std::max(0.0, number(tag, u"stroke-width"));
     shape.dashed = !attribute(tag, u"stroke-dasharray").isEmpty();
+    shape.roundJoins = attribute(tag, u"stroke-linejoin") == u"round";
     return shape;
 }
 
@@ -398,6 +413,7 @@ EpubPreviewPages readEpubPreviewPages(const QString &html, const QHash<QString, 
             const qsizetype end = elementEnd(html, tag);
             Item item;
             item.kind = Item::Kind::balloon;
+            item.viewBox = viewBoxOf(tag);
             for (qsizetype shape = tag.end; const std::optional<Tag> part = nextTag(html, shape);) {
                 if (part->start >= end)
                     break;
@@ -414,6 +430,7 @@ EpubPreviewPages readEpubPreviewPages(const QString &html, const QHash<QString, 
             item.kind = hasClass(tag, u"artwork-crop") ? Item::Kind::artwork : Item::Kind::picture;
             item.viewBox = viewBoxOf(tag);
             item.slice = !attribute(tag, u"preserveAspectRatio").contains(u"meet");
+            item.stretched = attribute(tag, u"preserveAspectRatio") == u"none";
             container->append(item);
             entry.item = &container->last();
             entry.children = nullptr;

@@ -25,6 +25,7 @@ struct EpubPreviewShape
     QColor stroke;
     double strokeWidth = 0;
     bool dashed = false;
+    bool roundJoins = false;
 };
 
 struct EpubPreviewItem
@@ -45,7 +46,8 @@ struct EpubPreviewItem
     qsizetype dataLength = 0;
     QString pictureName;         // "../images/<name>": shown only from the pictures handed in with the markup
     bool slice = true;           // preserveAspectRatio slice (cover) rather than meet
-    // A balloon: its shapes in a 0..100 box stretched over the frame.
+    bool stretched = false;      // preserveAspectRatio none: the viewBox fills the box, proportions not kept
+    // A balloon: its shapes in its viewBox (0 0 100 100 when none) stretched over the frame.
     QList<EpubPreviewShape> shapes;
     // A picture: the size the markup gives it, in viewBox units.
     QSizeF imageSize;

@@ -171,6 +171,10 @@ private:
         const double ky = picture.height() / declared.height();
         QRectF source = item.viewBox.isEmpty() ? QRectF(QPointF(), declared) : item.viewBox;
         source = QRectF(source.x() * kx, source.y() * ky, source.width() * kx, source.height() * ky);
+        if (item.stretched) {   // an artwork's crop fills its frame, as the studios and the PDF draw it
+            painter.drawImage(local, picture, source);
+            return;
+        }
         // slice: the box is filled and the centre of the viewBox shown; meet: all of it, centred.
         const double sx = local.width() / source.width();
         const double sy = local.height() / source.height();
@@ -190,11 +194,18 @@ private:
 
     static void paintBalloon(QPainter &painter, const Item &item, const QRectF &local)
     {
+        const QRectF box = item.viewBox.isEmpty() ? QRectF(0, 0, 100, 100) : item.viewBox;
         painter.save();
-        painter.scale(local.width() / 100, local.height() / 100);
+        painter.translate(local.topLeft());
+        painter.scale(local.width() / box.width(), local.height() / box.height());
+        painter.translate(-box.topLeft());
         for (const EpubPreviewShape &shape : item.shapes) {
             QPen pen(shape.stroke, shape.strokeWidth);
             pen.setCosmetic(false);
+            if (shape.roundJoins) {
+                pen.setJoinStyle(Qt::RoundJoin);
+                pen.setCapStyle(Qt::FlatCap);
+            }
             if (shape.dashed)
                 pen.setDashPattern({5 / std::max(shape.strokeWidth, 0.1), 4 / std::max(shape.strokeWidth, 0.1)});
             painter.setPen(shape.strokeWidth > 0 ? pen : QPen(Qt::NoPen));

@@ -1,8 +1,8 @@
 // export/fixed_layout/comic_book_pdf_generator.cpp
 #include "export/fixed_layout/comic_book_pdf_generator.h"
 
+#include "export/fixed_layout/comic_balloon_outline.h"
 #include "export/fixed_layout/decoded_images.h"
-
 #include "export/fixed_layout/fixed_layout_pdf.h"
 #include "export/pdf/pdf_pages.h"
 #include "export/work/on_worker.h"
@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace brevadine::exporter {
 namespace {
@@ -21,16 +20,13 @@ namespace {
 // read as their defaults or pulled into a range no page reaches beyond, never drawn as they are.
 double bounded(double value, double fallback, double low, double high) { return std::clamp(finiteOr(value, fallback), low, high); }
 
-// A pen in points. QPen counts dash lengths in pen widths, so a pattern in points is divided by
-// the width; a width of 0 or less draws no line at all rather than QPen's one-pixel hairline.
-QPen strokePen(const QColor &color, double width, bool dashed = false)
+// A pen in points; a width of 0 or less draws no line at all rather than QPen's one-pixel hairline.
+QPen strokePen(const QColor &color, double width)
 {
     if (!(width > 0))
         return Qt::NoPen;
     QPen pen(color, width);
     pen.setJoinStyle(Qt::MiterJoin);
-    if (dashed)
-        pen.setDashPattern({4 / width, 3 / width});
     return pen;
 }
 
@@ -39,79 +35,6 @@ QList<Item> bySortOrder(QList<Item> items)
 {
     std::ranges::stable_sort(items, {}, &Item::sortOrder);
     return items;
-}
-
-struct BalloonStyle
-{
-    QColor fill;
-    QPen pen;
-    QPointF tip;
-};
-
-void fillAndStroke(QPainter &painter, const QPainterPath &path, const BalloonStyle &style)
-{
-    painter.fillPath(path, style.fill);
-    painter.strokePath(path, style.pen);
-}
-
-QPainterPath triangle(QPointF a, QPointF b, QPointF c)
-{
-    QPainterPath path(a);
-    path.lineTo(b);
-    path.lineTo(c);
-    path.closeSubpath();
-    return path;
-}
-
-void speechBalloon(QPainter &painter, double w, double h, const BalloonStyle &style)
-{
-    const double body = 0.76 * h;
-    const double radius = 0.22 * std::min(w, body);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(1, 0.02 * h, w - 2, body), radius, radius);
-    fillAndStroke(painter, shape, style);
-    const double cx = std::clamp(style.tip.x(), 0.22 * w, 0.78 * w);
-    fillAndStroke(painter, triangle({cx - 0.08 * w, 0.78 * h - 3}, style.tip, {cx + 0.08 * w, 0.78 * h - 3}), style);
-}
-
-void shoutBalloon(QPainter &painter, double w, double h, const BalloonStyle &style)
-{
-    const double body = 0.76 * h;
-    QPainterPath star;
-    for (int i = 0; i < 24; ++i) {
-        const double angle = i * 2 * std::numbers::pi / 24 + std::numbers::pi / 2;
-        const double f = i % 2 == 0 ? 1 : 0.76;
-        const QPointF corner(w / 2 + std::cos(angle) * 0.49 * w * f, 0.40 * h - std::sin(angle) * 0.49 * body * f);
-        if (i == 0)
-            star.moveTo(corner);
-        else
-            star.lineTo(corner);
-    }
-    star.closeSubpath();
-    fillAndStroke(painter, star, style);
-    fillAndStroke(painter, triangle({0.58 * w, 0.78 * h - 5}, style.tip, {0.74 * w, 0.78 * h - 6}), style);
-}
-
-void thoughtBalloon(QPainter &painter, double w, double h, const BalloonStyle &style)
-{
-    const double body = 0.76 * h;
-    const double puff = 0.15 * std::min(w, body);
-    const QPointF centre(w / 2, 0.40 * h);
-    const auto circle = [](QPointF c, double r) {
-        QPainterPath path;
-        path.addEllipse(c, r, r);
-        return path;
-    };
-    for (int k = 0; k < 12; ++k) {
-        const double angle = k * 2 * std::numbers::pi / 12;
-        fillAndStroke(painter, circle({w / 2 + std::cos(angle) * 0.38 * w, 0.40 * h - std::sin(angle) * 0.34 * body}, puff), style);
-    }
-    QPainterPath middle;
-    middle.addEllipse(centre, 0.38 * w, 0.34 * body);
-    painter.fillPath(middle, style.fill);   // covers the puffs' inner halves, no outline
-    const QPointF toTip = style.tip - centre;
-    fillAndStroke(painter, circle(centre + 0.68 * toTip, std::max(0.38 * puff, 3.0)), style);
-    fillAndStroke(painter, circle(centre + 0.88 * toTip, std::max(0.2 * puff, 2.0)), style);
 }
 
 // The decodable artworks a page draws, by asset id.
@@ -245,19 +168,27 @@ struct PageRenderer
     {
         const double w = box.width();
         const double h = box.height();
-        const double tipX = bounded(element.tailX.value_or(0.5), 0.5, -1, 2) * w;
-        const double tipY = bounded(element.tailY.value_or(1.0), 1.0, -1, 2) * h;
-        const bool whisper = element.shape == QLatin1String("whisper");
-        const BalloonStyle style{comicColor(element.fill), strokePen(comicColor(element.outline), bounded(element.outlineWidth, 1.5, 0, 100), whisper), {tipX, tipY}};
-        painter.save();
-        painter.translate(box.topLeft());
-        if (element.shape == QLatin1String("thought"))
-            thoughtBalloon(painter, w, h, style);
-        else if (element.shape == QLatin1String("shout"))
-            shoutBalloon(painter, w, h, style);
-        else
-            speechBalloon(painter, w, h, style);
-        painter.restore();
+        const QPointF tip(box.left() + bounded(element.tailX.value_or(0.5), 0.5, -1, 2) * w,
+                          box.top() + bounded(element.tailY.value_or(1.0), 1.0, -1, 2) * h);
+        const ComicBalloonShape shape = comicBalloonShapeOf(element.shape);
+        // The outline the studio paints: body and tail as one contour, stroked with its round joins.
+        const QPainterPath outline = buildBalloonPath(comicBalloonBody(box), shape, tip);
+        painter.fillPath(outline, comicColor(element.fill));
+        QPen pen = strokePen(comicColor(element.outline), bounded(element.outlineWidth, 1.5, 0, 100));
+        pen.setJoinStyle(Qt::RoundJoin);
+        pen.setCapStyle(Qt::FlatCap);
+        if (shape != ComicBalloonShape::whisper) {
+            painter.strokePath(outline, pen);
+        } else {
+            // The studio's dashes, each begun afresh on its contour, rather than the pen's pattern.
+            QPainterPath dashes;
+            for (const QPolygonF &piece : comicDashPieces(outline)) {
+                dashes.moveTo(piece.first());
+                for (qsizetype i = 1; i < piece.size(); ++i)
+                    dashes.lineTo(piece[i]);
+            }
+            painter.strokePath(dashes, pen);
+        }
         const QRectF inner = box.adjusted(std::max(0.1 * w, 6.0), std::max(0.1 * h, 5.0), -std::max(0.1 * w, 6.0), -std::max(0.24 * h, 8.0));
         drawLettering(painter, lettering(element), inner, true);
     }

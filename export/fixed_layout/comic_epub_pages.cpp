@@ -1,6 +1,7 @@
 // export/fixed_layout/comic_epub_pages.cpp
 #include "export/fixed_layout/comic_epub_pages.h"
 
+#include "export/fixed_layout/comic_balloon_outline.h"
 #include "export/fixed_layout/comic_epub_package.h"
 #include "export/fixed_layout/comic_epub_text.h"
 
@@ -122,42 +123,38 @@ QString textShadow(const ComicBookExportElement &element)
     return shadows.join(u',');
 }
 
-// The tail's tip in the 0..100 box; a huge tail whose hundredfold overflows reads as no tail.
-double tailTip(const std::optional<double> &fraction, double fallback)
+// A tail value beyond -1..2 is pulled back into it and one that is not finite is its default,
+// as the PDF reads them.
+double tailFraction(const std::optional<double> &fraction, double fallback)
 {
-    const double tip = fraction.value_or(fallback / 100) * 100;
-    return std::isfinite(tip) ? tip : fallback;
+    const double value = fraction.value_or(fallback);
+    return std::isfinite(value) ? std::clamp(value, -1.0, 2.0) : fallback;
 }
 
-QString _balloonSvg(const ComicBookExportElement &element)
+// The outline the studio paints, in the element's own CSS pixels; the tail may reach beyond the
+// box, so the shape is not clipped to it.
+QString _balloonSvg(const ComicBookExportElement &element, Owner owner)
 {
-    QString shape = QStringLiteral("speech");
-    if (element.shape == u"thought" || element.shape == u"whisper" || element.shape == u"shout")
-        shape = element.shape;
-    const QString tx = roundTripNumber(tailTip(element.tailX, 50.0));
-    const QString ty = roundTripNumber(tailTip(element.tailY, 100.0));
-    const QString paint = QLatin1String(" fill=\"") + _cssColor(element.fill) + QLatin1String("\" stroke=\"") + _cssColor(element.outline)
-                          + QLatin1String("\" stroke-width=\"") + _number(element.outlineWidth) + u'"';
-    QString markup;
-    if (shape == u"speech")
-        markup = QLatin1String("<ellipse cx=\"50\" cy=\"43\" rx=\"46\" ry=\"38\"") + paint + QLatin1String(" /><path d=\"M 45 78 L ")
-                 + tx + u' ' + ty + QLatin1String(" L 62 76\"") + paint + QLatin1String(" />");
-    else if (shape == u"thought")
-        markup = QLatin1String("<ellipse cx=\"50\" cy=\"43\" rx=\"45\" ry=\"35\"") + paint
-                 + QLatin1String(" /><circle cx=\"58\" cy=\"82\" r=\"7\"") + paint + QLatin1String(" /><circle cx=\"") + tx
-                 + QLatin1String("\" cy=\"") + ty + QLatin1String("\" r=\"4\"") + paint + QLatin1String(" />");
-    else if (shape == u"whisper")
-        markup = QLatin1String("<ellipse cx=\"50\" cy=\"46\" rx=\"46\" ry=\"40\"") + paint
-                 + QLatin1String(" stroke-dasharray=\"5 4\" /><path d=\"M 45 80 L ") + tx + u' ' + ty + QLatin1String(" L 62 78\"")
-                 + paint + QLatin1String(" stroke-dasharray=\"5 4\" />");
+    const ComicBalloonShape form = comicBalloonShapeOf(element.shape);
+    const QString shape = form == ComicBalloonShape::speech ? QStringLiteral("speech") : element.shape;
+    const double w = std::isfinite(element.width * owner.width) ? element.width * owner.width : 0;
+    const double h = std::isfinite(element.height * owner.height) ? element.height * owner.height : 0;
+    const QRectF box(0, 0, w, h);
+    const QPointF tip(tailFraction(element.tailX, 0.5) * w, tailFraction(element.tailY, 1.0) * h);
+    const QPainterPath outline = buildBalloonPath(comicBalloonBody(box), form, tip);
+    const QString stroke = QLatin1String(" stroke=\"") + _cssColor(element.outline) + QLatin1String("\" stroke-width=\"")
+                           + _number(element.outlineWidth) + QLatin1String("\" stroke-linejoin=\"round\"");
+    const QString fill = QLatin1String(" fill=\"") + _cssColor(element.fill) + u'"';
+    QString markup = QLatin1String("<path d=\"") + svgPathData(outline) + u'"' + fill;
+    if (form == ComicBalloonShape::whisper)
+        markup += QLatin1String(" stroke=\"none\" /><path class=\"dashes\" d=\"") + svgPathData(comicDashPieces(outline))
+                  + QLatin1String("\" fill=\"none\"") + stroke + QLatin1String(" stroke-linecap=\"butt\" />");
     else
-        markup = QLatin1String("<polygon points=\"4,45 16,34 9,18 28,19 38,4 51,17 69,7 73,26 94,24 85,43 98,57 77,62 75,84 56,76 "
-                               "42,96 31,76 10,82 15,62\"")
-                 + paint + QLatin1String(" />");
+        markup += stroke + QLatin1String(" />");
     return QLatin1String("        <svg class=\"balloon-shape ") + shape + QLatin1String("\" data-tail=\"")
            + _number(element.tailX.value_or(0.5)) + u' ' + _number(element.tailY.value_or(1.0)) + QLatin1String("\" xmlns=\"")
-           + QLatin1String(kSvgNamespace) + QLatin1String("\" viewBox=\"0 0 100 100\" preserveAspectRatio=\"none\">\n          ")
-           + markup + QLatin1String("\n        </svg>\n");
+           + QLatin1String(kSvgNamespace) + QLatin1String("\" viewBox=\"0 0 ") + _number(w) + u' ' + _number(h)
+           + QLatin1String("\" preserveAspectRatio=\"none\" overflow=\"visible\">\n          ") + markup + QLatin1String("\n        </svg>\n");
 }
 
 QString _elementHtml(const ComicBookExportElement &element, Owner owner, const EpubAssets &assets)
@@ -178,7 +175,7 @@ QString _elementHtml(const ComicBookExportElement &element, Owner owner, const E
         return openingDiv("comic-element", element, owner) + QLatin1String("\">\n")
                + _letteringHtml(element, "sound-effect", QLatin1String(";text-shadow:") + textShadow(element)) + close;
     case Type::balloon:
-        return openingDiv("comic-element balloon-frame", element, owner) + QLatin1String("\">\n") + _balloonSvg(element)
+        return openingDiv("comic-element balloon-frame", element, owner) + QLatin1String("\">\n") + _balloonSvg(element, owner)
                + _letteringHtml(element, "balloon-text") + close;
     }
     return {};

@@ -17,7 +17,7 @@ namespace brevadine::exporter::comic_epub {
 [[nodiscard]] QString _number(double value);
 
 // The shortest text that reads back as the same double, always with a fractional part
-// (25.0, 7.000000000000001): the balloon tails keep their exact position.
+// (25.0, 7.000000000000001).
 [[nodiscard]] QString roundTripNumber(double value);
 
 // Trimmed, runs of anything but A-Z, a-z, 0-9, "_" and "-" as one "-", no hyphen at either end,

@@ -207,8 +207,8 @@ TEST(ComicEpubPages, PlaceRotateCropAndEscapeAsTheLayoutSays)
         "border-radius:0px;background:#FFEECC80;transform:rotate(-7.5deg)\">",
         // an element at x 0.5 of that panel is placed inside the panel's 306 pixels
         R"(id="element-speech" style="position:absolute;left:153px;)",
-        R"(data-tail="0.5 1")", "<path d=\"M 45 78 L 50.0 100.0 L 62 76\"",
-        R"(<circle cx="25.0" cy="7.000000000000001" r="4")",
+        // a balloon is drawn in its own pixels, the tail beyond its box not cut off
+        R"(data-tail="0.5 1" xmlns="http://www.w3.org/2000/svg" viewBox="0 0 137.7 95.04" preserveAspectRatio="none" overflow="visible")",
         R"(data-crop="0.2 0.1 0.5 0.5")", R"(viewBox="400 100 1000 500")",
         R"(data-crop="1.5 0 0.01 1")",   // crop limited to the image: x 0.99, width at least 0.01
         R"(border:3px solid #000000;border-radius:6px">)",   // a colour name is black; no rotation, no transform
@@ -306,8 +306,16 @@ TEST(ComicEpubGenerator, NumbersThatAreNotFiniteReadAsTheirDefaults)
     art.cropWidth = kInf;
     const QString page = QString::fromUtf8(entriesOf(epubOf(book))["EPUB/pages/page-0001.xhtml"]);
     for (const char *text : {R"(data-gutter="8")", "border:2px solid #000000;border-radius:0px\">", "font-size:18px",
-                             R"(stroke-width="1.5")", R"(data-crop="0 0 1 1")", "L 50.0 100.0 L"})
+                             R"(stroke-width="1.5")", R"(data-crop="0 0 1 1")"})
         EXPECT_TRUE(page.contains(QLatin1String(text))) << text;
+    // The tail's x is its default and its y is pulled back to twice the height, as the PDF draws it.
+    ComicBookExportDocument pulled = plainComic();
+    pulled.pages[0].elements[1].tailX.reset();
+    pulled.pages[0].elements[1].tailY = 2;
+    const QString pulledPage = QString::fromUtf8(entriesOf(epubOf(pulled))["EPUB/pages/page-0001.xhtml"]);
+    static const QRegularExpression pathData(QStringLiteral(R"re(<path d="([^"]*)")re"));
+    ASSERT_TRUE(pathData.match(page).hasMatch());
+    EXPECT_EQ(pathData.match(page).captured(1), pathData.match(pulledPage).captured(1));
     EXPECT_FALSE(page.contains(QLatin1String("rotate(")));
     EXPECT_FALSE(page.contains(QLatin1String("nan"), Qt::CaseInsensitive));
     EXPECT_FALSE(page.contains(QLatin1String("inf"), Qt::CaseInsensitive));

@@ -3,6 +3,7 @@
 // the document with the layout save, a save over a version saved elsewhere refused without
 // losing the design, and the wrap PDF previewed. Screenshots go to build/screenshots/.
 #include "app/components/snack_bar.h"
+#include "app/cover_composer/cover_composer_canvas.h"
 #include "app/cover_composer/cover_composer_controller.h"
 #include "app/cover_composer/cover_composer_dialog.h"
 #include "app/export/fixed_layout_print_cover_preview_dialog.h"
@@ -128,8 +129,14 @@ TEST_F(VisualBookPrintCover, TheDesignIsSavedIntoTheDocumentAndAStaleSaveKeepsIt
     elsewhere.document.title = QStringLiteral("The Lantern Fox, Revised");
     finish(PictureBookActions::saveLayout(*container, elsewhere.document, elsewhere.spreads));
     pressInComposer("cover-apply-button");
-    ASSERT_TRUE(spinUntil([&] { return SnackBar::current(&window) && SnackBar::current(&window)->text().contains(QStringLiteral("changed elsewhere")); }));
-    ASSERT_TRUE(spinUntil([&] { return composer() != nullptr; }));
+    // Said in the reopened designer, whole: a notice on the window would sit behind it.
+    ASSERT_TRUE(spinUntil([&] { return composer() && composer()->message().contains(QStringLiteral("changed elsewhere")); }));
+    auto *banner = composer()->findChild<QLabel *>(QStringLiteral("cover-message-banner"));
+    ASSERT_TRUE(banner && banner->isVisible());
+    EXPECT_EQ(banner->text(), composer()->message());
+    EXPECT_GE(banner->height(), banner->heightForWidth(banner->width())) << "the message is cut";
+    EXPECT_EQ(SnackBar::current(&window), nullptr);
+    coverShot(QStringLiteral("picture_book_print_cover_changed_elsewhere"));
     EXPECT_EQ(composer()->controller().composition().elements, edited.elements);   // the author's edits, not the stored design
     EXPECT_EQ(designOf(stored().document), first);                               // nothing saved over the newer version
 
@@ -147,6 +154,41 @@ TEST_F(VisualBookPrintCover, TheDesignIsSavedIntoTheDocumentAndAStaleSaveKeepsIt
     const QPointer<FixedLayoutPrintCoverPreviewDialog> shown = preview;
     QTest::keyClick(preview, Qt::Key_Escape);
     EXPECT_TRUE(spinUntil([&] { return !shown || !shown->isVisible(); }));
+}
+
+// An illustration uploaded to the server is drawn on the designer's canvas, as the applied cover
+// prints it, not a placeholder glyph in its frame.
+TEST_F(VisualBookPrintCover, TheDesignersCanvasDrawsAnUploadedIllustration)
+{
+    const QColor sea(0x3C, 0x8A, 0xE0);
+    const IllustrationAsset art = uploadPicture(QStringLiteral("sea.png"), sea);
+    ASSERT_TRUE(spinUntil([&] { return tool("printCoverButton")->isEnabled(); }));
+    ASSERT_TRUE(chooseCoverEntry(QStringLiteral("Design print cover")));
+    ASSERT_TRUE(spinUntil([&] { return composer() != nullptr; }));
+    QTimer::singleShot(0, [] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    pressInComposer("cover-add-artwork");
+    auto *canvas = composer()->findChild<CoverComposerCanvas *>();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return canvas->hasPicture(art.id.toString()); })) << "the picture is fetched from where the server keeps it";
+    const auto showsTheSea = [&] {
+        const QImage shown = canvas->grab().toImage();
+        int seaPixels = 0;
+        for (int y = 0; y < shown.height(); y += 2)
+            for (int x = 0; x < shown.width(); x += 2) {
+                const QColor at = shown.pixelColor(x, y);
+                seaPixels += std::abs(at.red() - sea.red()) + std::abs(at.green() - sea.green()) + std::abs(at.blue() - sea.blue()) < 12 ? 1 : 0;
+            }
+        return seaPixels > 200;
+    };
+    EXPECT_TRUE(spinUntil(showsTheSea)) << "the canvas shows the illustration's own pixels";
+    coverShot(QStringLiteral("picture_book_print_cover_uploaded_artwork"));
+    composer()->closeWith(std::nullopt);
+    EXPECT_TRUE(spinUntil([&] { return composer() == nullptr; }));
 }
 
 } // namespace
