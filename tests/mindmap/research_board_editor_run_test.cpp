@@ -27,6 +27,7 @@
 #include "tests/dialogs/dialog_fixture.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
@@ -455,6 +456,52 @@ TEST_F(ResearchBoardEditorRun, ABoardIsBuiltThroughTheCanvasAndTheServerHoldsWha
     EXPECT_EQ(canvas()->content().serialize(), written);
     EXPECT_FALSE(editor()->isDirty()) << "a settled board reopens unchanged";
     screenshotWindow(u"board_reloaded"_s);
+}
+
+// The board's text is written on a worker while the window goes on: a note added while a save
+// is out is saved after it, and one added as the tab closes mid-save still reaches the server.
+TEST_F(ResearchBoardEditorRun, NotesAddedWhileASaveIsOutAreKeptAcrossAReopen)
+{
+    window.resize(1280, 800);
+    showWorkspace();
+    openBoardFromTree();
+    QCheckBox *autoSave = editor()->findChild<QCheckBox *>();
+    ASSERT_NE(autoSave, nullptr);
+    if (autoSave->isChecked())
+        QTest::mouseClick(autoSave, Qt::LeftButton, {}, QPoint(8, autoSave->height() / 2));
+    ASSERT_FALSE(autoSave->isChecked());
+    QToolButton *save = button(u"saveButton"_s);
+    const auto addNote = [&] {
+        QTest::mouseClick(button(u"addNoteButton"_s), Qt::LeftButton);
+        return elements().back().id;
+    };
+
+    const QString first = addNote();
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(editor()->isSaving());
+    const QString duringSave = addNote();
+    ASSERT_TRUE(spinUntil([&] { return !editor()->isSaving(); }));
+    EXPECT_TRUE(editor()->isDirty()) << "the note added meanwhile was taken as saved";
+    ASSERT_TRUE(save->isVisible() && save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return !editor()->hasUnsavedChanges(); }));
+    ASSERT_TRUE(serverBoard());
+    EXPECT_EQ(serverBoard()->content, canvas()->content().serialize());
+
+    const QString beforeClose = addNote();
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(editor()->isSaving());
+    const QString atClose = addNote();
+    const QString written = canvas()->content().serialize();
+    controller->closeTab(tabId());
+    ASSERT_TRUE(spinUntil([&] { return editor() == nullptr; }));
+    ASSERT_TRUE(spinUntil([&] { return serverBoard() && serverBoard()->content == written; }));
+    openBoardFromTree();
+    QStringList shown;
+    for (const CanvasElement &element : elements())
+        shown << element.id;
+    EXPECT_EQ(shown, QStringList({first, duringSave, beforeClose, atClose}));
+    EXPECT_FALSE(editor()->isDirty());
 }
 
 TEST_F(ResearchBoardEditorRun, ContentThatIsNoBoardIsShownAndNeverSavedOver)
