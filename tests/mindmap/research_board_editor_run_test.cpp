@@ -11,6 +11,7 @@
 #include "app/state/auto_save_delay.h"
 #include "app/state/canvas_auto_save.h"
 #include "app/state/preference_store.h"
+#include "app/state/planning_items.h"
 #include "app/state/project_state.h"
 #include "app/state/workspace_tabs.h"
 #include "app/workspace/docking_area.h"
@@ -492,15 +493,34 @@ TEST_F(ResearchBoardEditorRun, NotesAddedWhileASaveIsOutAreKeptAcrossAReopen)
     QTest::mouseClick(save, Qt::LeftButton);
     ASSERT_TRUE(editor()->isSaving());
     const QString atClose = addNote();
-    const QString written = canvas()->content().serialize();
     controller->closeTab(tabId());
     ASSERT_TRUE(spinUntil([&] { return editor() == nullptr; }));
-    ASSERT_TRUE(spinUntil([&] { return serverBoard() && serverBoard()->content == written; }));
+    // The notes, not the text: the canvas fits each new note to its words once it is laid out.
+    const QStringList all{first, duringSave, beforeClose, atClose};
+    const auto idsOf = [](const std::vector<CanvasElement> &elements) {
+        QStringList ids;
+        for (const CanvasElement &element : elements)
+            ids << element.id;
+        return ids;
+    };
+    const auto storedIds = [&] {
+        const std::optional<ResearchBoard> board = serverBoard();
+        return board ? idsOf(ResearchBoardContent::deserialize(board->content.value_or(QString())).elements) : QStringList();
+    };
+    ASSERT_TRUE(spinUntil([&] { return storedIds() == all; })) << storedIds().join(u' ').toStdString();
+    // Reopened only once the project's list has caught up with the saves: a tab opened while the
+    // list still holds the board from before the last save shows that one.
+    ASSERT_TRUE(spinUntil([&] {
+        const AsyncValue<RecordList<ResearchBoard>> boards = container->read(researchBoardsProvider(std::optional(projectId)));
+        if (!boards.hasData())
+            return false;
+        for (const ResearchBoard &board : boards.value())
+            if (board.id == boardId)
+                return idsOf(ResearchBoardContent::deserialize(board.content.value_or(QString())).elements) == all;
+        return false;
+    }));
     openBoardFromTree();
-    QStringList shown;
-    for (const CanvasElement &element : elements())
-        shown << element.id;
-    EXPECT_EQ(shown, QStringList({first, duringSave, beforeClose, atClose}));
+    EXPECT_EQ(idsOf(elements()), all);
     EXPECT_FALSE(editor()->isDirty());
 }
 
