@@ -112,7 +112,22 @@ QCoro::Task<> CanvasSaves<Record>::save(bool showNotice)
         // Another item may be taken while this one is out: what this save learns then is not the shown item's.
         const protocol::Uuid saved = m_record.id;
         try {
-            Record record = co_await stamped(self, afterClose);
+            Record record = m_record;   // what goes, once stamped
+            if (m_hooks.snapshot) {
+                std::function<QString()> write = m_hooks.snapshot();
+                record = m_record;   // the time is in: sent as it is if the tab closes or takes another item meanwhile
+                QFuture<QString> writing = QtConcurrent::run(std::move(write));
+                QString text = co_await writing;
+                // A close or another item meanwhile left its own newer record to follow this one.
+                if (self && isShownItem(saved) && !*afterClose) {
+                    m_record.content = text;
+                    record = m_record;   // a name or thumbnail taken meanwhile goes too
+                }
+                record.content = std::move(text);
+            } else {
+                m_hooks.stamp();
+                record = m_record;
+            }
             const protocol::Timestamp written = *record.updatedAt;
             co_await store(*container, std::move(record));
             if (!self)
@@ -146,26 +161,6 @@ QCoro::Task<> CanvasSaves<Record>::save(bool showNotice)
         co_return;
     m_saveAgain = false;
     m_hooks.showState();
-}
-
-template<typename Record>
-QCoro::Task<Record> CanvasSaves<Record>::stamped(QPointer<QObject> self, std::shared_ptr<std::optional<Record>> afterClose)
-{
-    if (!m_hooks.snapshot) {
-        m_hooks.stamp();
-        co_return m_record;
-    }
-    const protocol::Uuid saved = m_record.id;
-    std::function<QString()> write = m_hooks.snapshot();
-    Record record = m_record;   // what is sent when the tab closes or takes another item meanwhile
-    QString text = co_await QtConcurrent::run(std::move(write));
-    // A close or another item meanwhile left its own newer record to follow: this one goes as it was.
-    if (self && isShownItem(saved) && !*afterClose) {
-        m_record.content = text;
-        record = m_record;   // a name or thumbnail taken meanwhile goes too
-    }
-    record.content = std::move(text);
-    co_return record;
 }
 
 template<typename Record>

@@ -69,11 +69,8 @@ private:
     [[nodiscard]] bool isShownItem(const protocol::Uuid &id) const;   // by any id it had
     void restartAutoSave();    // after the author's delay, if auto-save is on
     void captureThumbnail(bool force);
-    // The record to send, its content stamped here or written on a worker; past the worker only
-    // `self` tells whether this still lives.
     // A save under way from now on, which landed() waits for until it is finished.
     std::shared_ptr<QPromise<void>> startLanding();
-    QCoro::Task<Record> stamped(QPointer<QObject> self, std::shared_ptr<std::optional<Record>> afterClose);
 
     ProviderContainer &m_container;
     QPointer<QObject> m_owner;

@@ -6,6 +6,7 @@
 // connected and deleted after the confirmation; a pasted PNG comes back from the server byte for
 // byte, a dropped picture is added and a dropped text file skipped, oversized and broken files are
 // refused; the auto-save stores what the editor wrote, and a reload shows the same board.
+#include "app/components/closing_saves.h"
 #include "app/components/markdown/markdown_note_body.h"
 #include "app/dialogs/entity_link_picker.h"
 #include "app/state/auto_save_delay.h"
@@ -522,6 +523,27 @@ TEST_F(ResearchBoardEditorRun, NotesAddedWhileASaveIsOutAreKeptAcrossAReopen)
     openBoardFromTree();
     EXPECT_EQ(idsOf(elements()), all);
     EXPECT_FALSE(editor()->isDirty());
+}
+
+// Quitting while a save's text is written: the quit's saves end only once the board as shown,
+// the note added meanwhile included, is on the server.
+TEST_F(ResearchBoardEditorRun, QuittingWhileASaveIsOutEndsOnlyOnceEveryNoteIsStored)
+{
+    window.resize(1280, 800);
+    showWorkspace();
+    openBoardFromTree();
+    QCheckBox *autoSave = editor()->findChild<QCheckBox *>();
+    ASSERT_NE(autoSave, nullptr);
+    if (autoSave->isChecked())
+        QTest::mouseClick(autoSave, Qt::LeftButton, {}, QPoint(8, autoSave->height() / 2));
+    QTest::mouseClick(button(u"addNoteButton"_s), Qt::LeftButton);
+    QTest::mouseClick(button(u"saveButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(editor()->isSaving());
+    QTest::mouseClick(button(u"addNoteButton"_s), Qt::LeftButton);
+    const QString shown = canvas()->content().serialize();
+    finish(saveEveryEditor(&window));
+    ASSERT_TRUE(serverBoard());
+    EXPECT_EQ(serverBoard()->content, shown) << "the quit's saves ended before the last one landed";
 }
 
 TEST_F(ResearchBoardEditorRun, ContentThatIsNoBoardIsShownAndNeverSavedOver)
