@@ -112,7 +112,8 @@ QCoro::Task<> CanvasSaves<Record>::save(bool showNotice)
         // Another item may be taken while this one is out: what this save learns then is not the shown item's.
         const protocol::Uuid saved = m_record.id;
         try {
-            Record record = m_record;   // what goes, once stamped
+            // Built here, in a named local: g++ 12 mishandles a record handed out of a coroutine.
+            Record record;
             if (m_hooks.snapshot) {
                 std::function<QString()> write = m_hooks.snapshot();
                 record = m_record;   // the time is in: sent as it is if the tab closes or takes another item meanwhile

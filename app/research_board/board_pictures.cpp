@@ -191,7 +191,8 @@ QCoro::Task<std::optional<QImage>> fetchBoardPicture(QNetworkAccessManager &netw
     QByteArray bytes = reply->readAll();
     QImageReader::setAllocationLimit(kPictureAllocationMb);
     // A large photo takes long to decode and scale: on a worker, so the board keeps answering.
-    QImage image = co_await QtConcurrent::run(&decodeBoardPicture, std::move(bytes));
+    QFuture<QImage> decoding = QtConcurrent::run(&decodeBoardPicture, std::move(bytes));
+    QImage image = co_await decoding;
     if (image.isNull())
         co_return std::nullopt;
     co_return image;
