@@ -525,6 +525,30 @@ TEST_F(ResearchBoardEditorRun, NotesAddedWhileASaveIsOutAreKeptAcrossAReopen)
     EXPECT_FALSE(editor()->isDirty());
 }
 
+// A picture's bytes from the server are decoded away from the window and come to the card at most
+// a card wide, its colours kept.
+TEST_F(ResearchBoardEditorRun, APastedPictureComesToItsCardDecodedAndAtMostACardWide)
+{
+    window.resize(1280, 800);
+    showWorkspace();
+    openBoardFromTree();
+    auto *clip = new QMimeData;
+    clip->setData(u"image/png"_s, picture("PNG", QSize(2400, 300), QColor(30, 140, 90)));
+    QApplication::clipboard()->setMimeData(clip);
+    surface()->setFocus();
+    QTest::keyClick(surface(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([&] { return last(ElementType::image) != nullptr; })) << notice().toStdString();
+    const QString url = *boardProperty(*last(ElementType::image), "image_url");
+    ASSERT_TRUE(spinUntil([&] {
+        const BoardPicture *shown = canvas()->picture(url);
+        return shown && shown->state != BoardPicture::State::loading;
+    }));
+    const BoardPicture *shown = canvas()->picture(url);
+    ASSERT_EQ(shown->state, BoardPicture::State::loaded);
+    EXPECT_EQ(shown->image.size(), QSize(1024, 128));
+    EXPECT_EQ(shown->image.pixelColor(512, 64), QColor(30, 140, 90));
+}
+
 // Quitting while a save's text is written: the quit's saves end only once the board as shown,
 // the note added meanwhile included, is on the server.
 TEST_F(ResearchBoardEditorRun, QuittingWhileASaveIsOutEndsOnlyOnceEveryNoteIsStored)
