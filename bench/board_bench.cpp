@@ -2,7 +2,8 @@
 // groups (notes, pictures without a loaded image, shapes): one pointer move of a drag of a group
 // (its members, every group frame and the guides recomputed, then the repaint) with 200 cards in
 // view (median and p95 in milliseconds; goal under 16 ms), and opening the board to its first
-// painted frame (goal under 300 ms).
+// painted frame (goal under 300 ms). A save's part on the window's thread: the whole board's text
+// written, as it once was there, beside the copy of the board a worker now writes it from.
 #include "app/research_board/board_surface.h"
 #include "app/research_board/research_board_canvas.h"
 
@@ -107,6 +108,26 @@ void BM_BoardDragMoveFrame(benchmark::State &state)
     state.counters["p95_ms"] = percentile(frames, 0.95);
 }
 BENCHMARK(BM_BoardDragMoveFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// A save's part on the window's thread: the board's text once written there in full; now only the
+// copy of the board that a worker writes the text from.
+void BM_BoardSaveTextWritten(benchmark::State &state)
+{
+    const ResearchBoardContent content = bigBoard();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(content.serialize());
+}
+BENCHMARK(BM_BoardSaveTextWritten)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_BoardSaveCopyTaken(benchmark::State &state)
+{
+    const ResearchBoardContent content = bigBoard();
+    for (auto _ : state) {
+        ResearchBoardContent copy = content;
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_BoardSaveCopyTaken)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -10,8 +10,9 @@
 // calling thread's event loop did not turn (goal under 50 ms); the comic preflight on a worker
 // (goal under 3 s), the comic PDF's "img2pdf_ratio" to Debian's img2pdf packing the book's 40
 // PNGs (goal at most 2), and the preview built on a worker with its peak (goal under 1 GB).
-// The preview once more as the studios make it now, its pictures beside the markup. The run ends
-// with each of these figures printed beside its goal.
+// The preview once more as the studios make it now, its pictures beside the markup. With them, from
+// print_preview_stall_bench.cpp, the prose print preview's and the print cover's stalls. The run
+// ends with each of these figures printed beside its goal.
 #include "bench/goal_report.h"
 #include "bench/peak_memory.h"
 #include "bench/ui_stall.h"
@@ -29,7 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -486,15 +487,18 @@ constexpr bench::Goal kGoals[] = {
     {"BM_ComicPreviewHtmlOnWorker", "ui_stall_ms", 50},
     {"BM_ComicPreviewPartsOnWorker", "peak_mb", 1024},
     {"BM_ComicPreviewPartsOnWorker", "ui_stall_ms", 50},
+    {"BM_ProsePrintPreview", "ui_stall_ms", 50},
+    {"BM_PrintCoverPdfAndPreview", "ui_stall_ms", 50},
 };
 
 } // namespace
 
-// A QGuiApplication for the PDF writers' fonts; offscreen unless the caller chose a platform.
+// A QApplication for the PDF writers' fonts and the previews' windows; offscreen unless the caller
+// chose a platform.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     return brevadine::bench::runWithGoals(argc, argv, kGoals);
 }

@@ -6,6 +6,10 @@
 #include "app/state/auto_save_delay.h"
 #include "protocol/client/notice_text.h"
 
+#include <QCoroFuture>
+#include <QPromise>
+#include <QtConcurrent>
+
 namespace brevadine::app {
 
 namespace {
@@ -13,12 +17,21 @@ namespace {
 // For writes nobody is left to tell about: offline they are queued, and a refused one leaves the
 // author's last stored record.
 template<typename Record>
-QCoro::Task<> storeQuietly(typename CanvasSaves<Record>::Store store, ProviderContainer &container, Record record)
+QCoro::Task<> storeQuietly(typename CanvasSaves<Record>::Store store, ProviderContainer &container, Record record,
+                           std::shared_ptr<QPromise<void>> landing = {})
 {
     try {
         co_await store(container, std::move(record));
     } catch (const std::exception &) {
     }
+    if (landing)
+        landing->finish();
+}
+
+QCoro::Task<> awaitCanvasLandings(std::vector<QFuture<void>> landings)
+{
+    for (QFuture<void> &landing : landings)
+        co_await landing;
 }
 
 } // namespace
@@ -88,6 +101,7 @@ QCoro::Task<> CanvasSaves<Record>::save(bool showNotice)
     ProviderContainer *container = &m_container;
     const Store store = m_store;
     const std::shared_ptr<std::optional<Record>> afterClose = m_afterClose;
+    const std::shared_ptr<QPromise<void>> landing = startLanding();
     bool notice = showNotice;
     for (;;) {
         m_saving = true;
@@ -98,9 +112,24 @@ QCoro::Task<> CanvasSaves<Record>::save(bool showNotice)
         // Another item may be taken while this one is out: what this save learns then is not the shown item's.
         const protocol::Uuid saved = m_record.id;
         try {
-            m_hooks.stamp();
-            const protocol::Timestamp written = *m_record.updatedAt;
-            Record record = m_record;
+            // Built here, in a named local: g++ 12 mishandles a record handed out of a coroutine.
+            Record record;
+            if (m_hooks.snapshot) {
+                std::function<QString()> write = m_hooks.snapshot();
+                record = m_record;   // the time is in: sent as it is if the tab closes or takes another item meanwhile
+                QFuture<QString> writing = QtConcurrent::run(std::move(write));
+                QString text = co_await writing;
+                // A close or another item meanwhile left its own newer record to follow this one.
+                if (self && isShownItem(saved) && !*afterClose) {
+                    m_record.content = text;
+                    record = m_record;   // a name or thumbnail taken meanwhile goes too
+                }
+                record.content = std::move(text);
+            } else {
+                m_hooks.stamp();
+                record = m_record;
+            }
+            const protocol::Timestamp written = *record.updatedAt;
             co_await store(*container, std::move(record));
             if (!self)
                 break;
@@ -128,6 +157,7 @@ QCoro::Task<> CanvasSaves<Record>::save(bool showNotice)
         afterClose->reset();
         co_await storeQuietly<Record>(store, *container, std::move(record));
     }
+    landing->finish();
     if (!self)
         co_return;
     m_saveAgain = false;
@@ -148,8 +178,24 @@ void CanvasSaves<Record>::flush()
         *m_afterClose = m_record;   // sent by the running save once it is done, so it stays the newest
         return;
     }
-    storeQuietly<Record>(m_store, m_container, m_record);
+    storeQuietly<Record>(m_store, m_container, m_record, startLanding());
     captureThumbnail(true);
+}
+
+template<typename Record>
+std::shared_ptr<QPromise<void>> CanvasSaves<Record>::startLanding()
+{
+    std::erase_if(m_landings, [](const QFuture<void> &landing) { return landing.isFinished(); });
+    auto landing = std::make_shared<QPromise<void>>();
+    landing->start();
+    m_landings.push_back(landing->future());
+    return landing;
+}
+
+template<typename Record>
+QCoro::Task<> CanvasSaves<Record>::landed() const
+{
+    return awaitCanvasLandings(m_landings);
 }
 
 template<typename Record>
@@ -163,7 +209,7 @@ bool CanvasSaves<Record>::takeNewer(Record newer, const QString &shown)
             if (m_saving)
                 *m_afterClose = m_record;   // sent after the save out, so that it stays the newest
             else
-                storeQuietly<Record>(m_store, m_container, m_record);
+                storeQuietly<Record>(m_store, m_container, m_record, startLanding());
         }
         m_record = std::move(newer);
         m_lastSaved = m_record.updatedAt;

@@ -2,19 +2,23 @@
 // board): after the author's delay or only by hand, never two at once, a save asked for meanwhile
 // following with the newest content, a failed save leaving the work dirty, the thumbnail after
 // each save, and on close the last content sent after any save still running, so it stays newest.
+// The content's text may be written on a worker; edits made meanwhile make the next save.
 #pragma once
 
 #include "app/providers/providers.h"
 #include "protocol/records.h"
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QPointer>
+#include <QPromise>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace brevadine::app {
 
@@ -28,6 +32,10 @@ public:
         std::function<bool()> autoSaveOn;
         std::function<void(bool)> setAutoSave;   // the author's switch, kept in the preferences
         std::function<void()> stamp;          // puts the shown content and the time into the record
+        // When set, a save puts only the time into the record here and answers a copy of the shown
+        // content that writes its text, which the save runs on a worker: a large canvas's save then
+        // never holds the window still. Closing still stamps here: it must not wait.
+        std::function<std::function<QString()>()> snapshot;
         // The canvas's repaint boundary; null while no canvas shows the content (it could not be
         // read), and then nothing is saved: an empty record written over it would lose the author's.
         std::function<QWidget *()> surface;
@@ -49,6 +57,8 @@ public:
     void switchAutoSave(bool on);
     QCoro::Task<> save(bool showNotice);
     void flush();              // the tab closes, or its view ends: what is unsaved goes now, once
+    // Done once every save started so far has landed; holds nothing of this, which may go meanwhile.
+    [[nodiscard]] QCoro::Task<> landed() const;
     // A newer record of the item: another item is taken afresh, what the author did to the one
     // shown before stored first; the same one (also under the id the server gave an item made
     // offline) only while nothing of the author's is unsaved. True when the content is to be read
@@ -59,6 +69,8 @@ private:
     [[nodiscard]] bool isShownItem(const protocol::Uuid &id) const;   // by any id it had
     void restartAutoSave();    // after the author's delay, if auto-save is on
     void captureThumbnail(bool force);
+    // A save under way from now on, which landed() waits for until it is finished.
+    std::shared_ptr<QPromise<void>> startLanding();
 
     ProviderContainer &m_container;
     QPointer<QObject> m_owner;
@@ -74,6 +86,7 @@ private:
     std::optional<std::optional<QString>> m_flushed;   // the content the last flush sent, since the last save
     QTimer m_autoSave;
     std::optional<protocol::Timestamp> m_lastSaved;
+    std::vector<QFuture<void>> m_landings;   // the saves out, finished ones dropped as new ones start
 };
 
 extern template class CanvasSaves<protocol::MindMap>;

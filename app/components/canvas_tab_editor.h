@@ -27,6 +27,7 @@ class CanvasTabEditor : public QWidget, public WorkspaceDirtyAware
 public:
     [[nodiscard]] bool hasUnsavedChanges() const override { return m_saves.isDirty() || m_saves.isSaving(); }
     void flushPendingSaves() override;
+    [[nodiscard]] QCoro::Task<> savesLanded() override { return m_saves.landed(); }
 
     [[nodiscard]] bool isDirty() const { return m_saves.isDirty(); }
     [[nodiscard]] bool isSaving() const { return m_saves.isSaving(); }

@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <set>
@@ -22,56 +23,63 @@ constexpr int kGap = 16;
 constexpr std::size_t kKeptPages = 6;
 } // namespace
 
-// The document and its page sizes, shared with the workers that render from it. Poppler's
-// document may serve one thread at a time: every use takes the lock.
+// A page drawn, with its size in points: pages are measured as they are drawn, not beforehand.
+struct PdfPageRaster
+{
+    QImage image;
+    QSizeF points;
+};
+
+// The document, its page count and its first page's size, shared with the workers that render
+// from it. Only the first page is opened to read it: a book's pages share its trim, and opening
+// all of a long book's pages first would keep its preview waiting. Poppler's document may serve
+// one thread at a time: every use takes the lock.
 struct PdfSource
 {
     std::mutex lock;
     std::unique_ptr<Poppler::Document> document;
-    std::vector<QSizeF> pageSizes;   // in points
+    int pageCount = 0;
+    QSizeF firstPageSize;   // in points
 
     static std::shared_ptr<PdfSource> read(std::unique_ptr<Poppler::Document> loaded)
     {
         auto source = std::make_shared<PdfSource>();
-        if (!loaded || loaded->isLocked())
+        if (!loaded || loaded->isLocked() || loaded->numPages() <= 0)
             return source;
         loaded->setRenderHint(Poppler::Document::Antialiasing);
         loaded->setRenderHint(Poppler::Document::TextAntialiasing);
-        for (int i = 0; i < loaded->numPages(); ++i) {
-            const std::unique_ptr<Poppler::Page> page(loaded->page(i));
-            source->pageSizes.push_back(page ? page->pageSizeF() : QSizeF(612, 792));
-        }
+        const std::unique_ptr<Poppler::Page> first(loaded->page(0));
+        source->firstPageSize = first ? first->pageSizeF() : QSizeF(612, 792);
+        source->pageCount = loaded->numPages();
         source->document = std::move(loaded);
         return source;
     }
 
-    QImage render(int index)
+    PdfPageRaster render(int index)
     {
         const std::lock_guard held(lock);
         const std::unique_ptr<Poppler::Page> page(document ? document->page(index) : nullptr);
-        return page ? page->renderToImage(kDpi, kDpi) : QImage();
+        if (!page)
+            return {};
+        PdfPageRaster raster{page->renderToImage(kDpi, kDpi), page->pageSizeF()};
+        return raster;
     }
 };
 
 // The pages stacked at their sizes; paints the ones in view from their rasters, asking a worker
-// for each one not drawn yet and showing it blank meanwhile.
+// for each one not drawn yet and showing it blank meanwhile. A page is taken to have the first
+// page's size until it is drawn; one of another size moves the pages below it when it arrives.
 class PdfPageColumn : public QWidget
 {
 public:
-    PdfPageColumn(std::shared_ptr<PdfSource> source, QWidget *parent) : QWidget(parent), m_source(std::move(source))
+    PdfPageColumn(std::shared_ptr<PdfSource> source, QWidget *parent)
+        : QWidget(parent), m_source(std::move(source)), m_sizes(size_t(m_source->pageCount), pixelsOf(m_source->firstPageSize))
     {
-        int top = kGap;
-        int width = 0;
-        for (const QSizeF &points : m_source->pageSizes) {
-            const QSize pixels((points * kDpi / 72.0).toSize());
-            m_frames.push_back(QRect(QPoint(kGap, top), pixels));
-            top += pixels.height() + kGap;
-            width = std::max(width, pixels.width() + 2 * kGap);
-        }
-        setFixedSize(std::max(width, 200), std::max(top, 200));
+        placeFrames(0);
     }
 
     [[nodiscard]] int count() const { return int(m_frames.size()); }
+    [[nodiscard]] QRect frame(int index) const { return m_frames.at(size_t(index)); }
 
     [[nodiscard]] const QImage *cached(int index) const
     {
@@ -85,7 +93,7 @@ public:
     {
         if (const QImage *image = cached(index))
             return *image;
-        return m_source->render(index);
+        return m_source->render(index).image;
     }
 
 protected:
@@ -93,8 +101,11 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(event->rect(), QColor(0xE4, 0xE5, 0xEE));
-        for (int i = 0; i < count(); ++i) {
-            const QRect &frame = m_frames.at(size_t(i));
+        // The frames run down in order: only those from the first one that reaches the area are looked at.
+        const auto firstSeen = std::ranges::partition_point(m_frames, [&](const QRect &frame) { return frame.bottom() + kGap < event->rect().top(); });
+        for (auto it = firstSeen; it != m_frames.end() && it->top() <= event->rect().bottom(); ++it) {
+            const int i = int(it - m_frames.begin());
+            const QRect &frame = *it;
             if (!frame.intersects(event->rect()))
                 continue;
             painter.fillRect(frame.translated(0, 2), QColor(0, 0, 0, 30));
@@ -110,15 +121,40 @@ protected:
     }
 
 private:
+    static QSize pixelsOf(const QSizeF &points) { return (points * kDpi / 72.0).toSize(); }
+
+    // The frames from `from` on, each under the one before, and the column's size with them.
+    void placeFrames(size_t from)
+    {
+        m_frames.resize(m_sizes.size());
+        int top = from == 0 ? kGap : m_frames.at(from - 1).bottom() + 1 + kGap;
+        for (size_t i = from; i < m_sizes.size(); ++i) {
+            m_frames[i] = QRect(QPoint(kGap, top), m_sizes[i]);
+            top += m_sizes[i].height() + kGap;
+        }
+        if (from == 0)
+            m_widest = 0;
+        for (size_t i = from; i < m_sizes.size(); ++i)
+            m_widest = std::max(m_widest, m_sizes[i].width() + 2 * kGap);
+        setFixedSize(std::max(m_widest, 200), std::max(top, 200));
+    }
+
     void request(int index)
     {
         if (!m_pending.insert(index).second)
             return;
-        auto *watcher = new QFutureWatcher<QImage>(this);
-        connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, index] {
+        auto *watcher = new QFutureWatcher<PdfPageRaster>(this);
+        connect(watcher, &QFutureWatcher<PdfPageRaster>::finished, this, [this, watcher, index] {
             m_pending.erase(index);
-            keep(index, watcher->result());
+            PdfPageRaster raster = watcher->result();
             watcher->deleteLater();
+            const QSize pixels = pixelsOf(raster.points);
+            if (!raster.image.isNull() && pixels != m_sizes.at(size_t(index))) {
+                m_sizes[size_t(index)] = pixels;
+                placeFrames(size_t(index));
+                update();
+            }
+            keep(index, std::move(raster.image));
             update(m_frames.at(size_t(index)));
         });
         watcher->setFuture(QtConcurrent::run([source = m_source, index] { return source->render(index); }));
@@ -138,7 +174,9 @@ private:
     }
 
     std::shared_ptr<PdfSource> m_source;
+    std::vector<QSize> m_sizes;   // in pixels; the first page's until the page is drawn
     std::vector<QRect> m_frames;
+    int m_widest = 0;
     std::deque<std::pair<int, QImage>> m_cache;
     std::set<int> m_pending;   // pages a worker is rendering
 };
@@ -178,7 +216,7 @@ void ProsePdfPreview::start(std::function<std::shared_ptr<PdfSource>()> load)
 void ProsePdfPreview::present(std::shared_ptr<PdfSource> source)
 {
     m_loaded = true;
-    if (!source || source->pageSizes.empty()) {
+    if (!source || source->pageCount == 0) {
         auto *unreadable = new QLabel(tr("This PDF cannot be shown."));
         unreadable->setAlignment(Qt::AlignCenter);
         setWidget(unreadable);   // the waiting line goes with it
@@ -199,6 +237,11 @@ int ProsePdfPreview::pageCount() const
 QImage ProsePdfPreview::renderedPage(int index) const
 {
     return m_column && index >= 0 && index < m_column->count() ? m_column->renderNow(index) : QImage();
+}
+
+QRect ProsePdfPreview::pageRect(int index) const
+{
+    return m_column && index >= 0 && index < m_column->count() ? m_column->frame(index) : QRect();
 }
 
 bool ProsePdfPreview::hasDrawn(int index) const

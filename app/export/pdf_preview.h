@@ -1,7 +1,7 @@
 // app/export/pdf_preview.h: PDF bytes shown page by page, one under the other, in a scrolling
-// view with no controls. The file is read and its pages measured on a worker, and each page is
-// rasterised on a worker when it comes into view, so a long book never holds the window still;
-// only a few pages are kept, so it costs the memory of a screenful, not of every page.
+// view with no controls. The file is read on a worker, and each page is measured and rasterised on
+// a worker when it comes into view, so a long book never holds the window still nor waits for all
+// its pages to be opened; only a few pages are kept, so it costs the memory of a screenful.
 #pragma once
 
 #include <QByteArray>
@@ -31,6 +31,8 @@ public:
     [[nodiscard]] int pageCount() const;
     // The page as drawn at the preview's scale, for checks; rendered here when it is not at hand.
     [[nodiscard]] QImage renderedPage(int index) const;
+    // Where the page stands in the scrolled column: at the first page's size until it is drawn.
+    [[nodiscard]] QRect pageRect(int index) const;
     // Whether the page in view has been drawn from its raster (not the blank it shows meanwhile).
     [[nodiscard]] bool hasDrawn(int index) const;
 

@@ -15,7 +15,9 @@
 #include <QMimeData>
 #include <QNetworkReply>
 #include <QUrl>
+#include <QtConcurrent>
 
+#include <QCoroFuture>
 #include <qcoro/qcoronetworkreply.h>
 
 namespace brevadine::app {
@@ -34,6 +36,18 @@ void refuseIfTooLarge(qint64 size)
 {
     if (size > kMaxBoardImageBytes)
         throw BoardPictureRefused(limitText().toStdString());
+}
+
+// Takes the bytes by value: they travel to the worker with it.
+QImage decodeBoardPicture(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QImage image = reader.read();
+    if (image.width() > 1024)   // a card is never drawn wider: keep memory small
+        image = image.scaledToWidth(1024, Qt::SmoothTransformation);
+    return image;
 }
 
 } // namespace
@@ -175,15 +189,12 @@ QCoro::Task<std::optional<QImage>> fetchBoardPicture(QNetworkAccessManager &netw
     if (reply->error() != QNetworkReply::NoError)
         co_return std::nullopt;
     QByteArray bytes = reply->readAll();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
     QImageReader::setAllocationLimit(kPictureAllocationMb);
-    QImageReader reader(&buffer);
-    QImage image = reader.read();
+    // A large photo takes long to decode and scale: on a worker, so the board keeps answering.
+    QFuture<QImage> decoding = QtConcurrent::run(&decodeBoardPicture, std::move(bytes));
+    QImage image = co_await decoding;
     if (image.isNull())
         co_return std::nullopt;
-    if (image.width() > 1024)   // a card is never drawn wider: keep memory small
-        image = image.scaledToWidth(1024, Qt::SmoothTransformation);
     co_return image;
 }
 

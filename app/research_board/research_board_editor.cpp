@@ -57,6 +57,7 @@ ResearchBoardEditor::ResearchBoardEditor(ProviderContainer &container, TabHost *
     : CanvasTabEditor(container, workspace, std::move(board), std::move(onDeleted), std::move(tabId), &ResearchBoardActions::updateResearchBoard,
                       {.setAutoSave = [this](bool on) { researchBoardAutoSaveProvider.notifier(m_container).setEnabled(on); },
                        .stamp = [this] { writeRecord(); },
+                       .snapshot = [this] { return snapshotRecord(); },
                        .surface = [this]() -> QWidget * { return m_canvas ? m_canvas->surface() : nullptr; },
                        .savedText = tr("Board saved"),
                        .failedText = tr("Error saving board: ")},
@@ -188,6 +189,12 @@ void ResearchBoardEditor::writeRecord()
 {
     m_record.content = m_content.serialize();
     m_record.updatedAt = m_container.read(clockProvider)->currentTime();
+}
+
+std::function<QString()> ResearchBoardEditor::snapshotRecord()
+{
+    m_record.updatedAt = m_container.read(clockProvider)->currentTime();
+    return [content = m_content] { return content.serialize(); };
 }
 
 void ResearchBoardEditor::setBoard(protocol::ResearchBoard board)

@@ -1,8 +1,9 @@
 // app/research_board/research_board_editor.h: the workspace tab of one research board:
 // the header with the name, the time of the last save, the toolbar and the search field, above
 // the board's canvas. It saves every change after the author's delay (or only by hand when
-// auto-save is off), never two saves of one board at once, keeps the board's thumbnail, takes
-// pictures from a file, the clipboard and dropped files, and renames and deletes the board.
+// auto-save is off), its text written on a worker, never two saves of one board at once, keeps
+// the board's thumbnail, takes pictures from a file, the clipboard and dropped files, and renames
+// and deletes the board.
 #pragma once
 
 #include "app/components/canvas_tab_editor.h"
@@ -59,6 +60,8 @@ protected:
 private:
     void buildHeader();
     void writeRecord();
+    // The time into the record, and the board's text written from a copy of it, on a worker.
+    [[nodiscard]] std::function<QString()> snapshotRecord();
     [[nodiscard]] bool autoSaveOn() const override;
     void readRecordContent() override;
     void clearContent() override { m_content = {}; }

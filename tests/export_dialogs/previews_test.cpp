@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -53,6 +54,34 @@ QByteArray longBookPdf()
         return made;
     }();
     return bytes;
+}
+
+// A long book of A5 pages whose last page is turned on its side: each page marks itself with
+// a block of its own colour, so a page shown can be told from its neighbours.
+constexpr int kMarkedPages = 1200;
+QColor pageMark(int index)
+{
+    return QColor(index % 256, (index / 256) * 40, 0x78);
+}
+QByteArray markedBookPdf()
+{
+    QByteArray made;
+    QBuffer buffer(&made);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);   // the painter counts points
+    writer.setPageSize(QPageSize(QPageSize::A5));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter(&writer);
+    for (int i = 0; i < kMarkedPages; ++i) {
+        if (i == kMarkedPages - 1)
+            writer.setPageOrientation(QPageLayout::Landscape);
+        if (i > 0)
+            writer.newPage();
+        painter.fillRect(QRect(40, 40, 200, 100), pageMark(i));
+    }
+    painter.end();
+    return made;
 }
 
 class PreviewTest : public ExportFixture
@@ -150,6 +179,46 @@ TEST_F(PreviewTest, TheWindowKeepsTurningWhileABigBooksPreviewIsMade)
     // for seconds.
     EXPECT_LT(longestGap, 1000) << ticks << " ticks";
     savePicture(preview, QStringLiteral("print_preview_long_book"));
+    preview->reject();
+    EXPECT_FALSE(resultOf(shown));
+}
+
+// Only the pages shown are opened: the count comes from the file, and a page of another size
+// than the first takes its own size once it is drawn, with its own content.
+TEST_F(PreviewTest, ALongBooksPreviewCountsEveryPageAndShowsThePageScrolledTo)
+{
+    ProsePrintOutput output{.interior = {markedBookPdf(), kMarkedPages}, .coverPdf = pagesPdf(1)};
+    const auto shown = open(ProsePrintPreviewDialog::show(output, ProsePrintTarget::interiorPdf, &window));
+    auto *preview = window.findChild<ProsePrintPreviewDialog *>();
+    ASSERT_NE(preview, nullptr);
+    auto *interior = qobject_cast<ProsePdfPreview *>(preview->tabs()->widget(0));
+    ASSERT_NE(interior, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return interior->hasDrawn(0); }, std::chrono::minutes(1)));
+    EXPECT_EQ(interior->pageCount(), kMarkedPages);
+    const QRect first = interior->pageRect(0);
+    EXPECT_GT(first.height(), first.width());
+    const auto markAt = [&](int index) {
+        const QRect page = interior->pageRect(index);
+        const QImage drawn = interior->widget()->grab(page).toImage();
+        return drawn.pixelColor(QPoint(140, 90) * 96 / 72);   // inside the page's block
+    };
+    EXPECT_EQ(markAt(0), pageMark(0));
+
+    const int last = kMarkedPages - 1;
+    QScrollBar *bar = interior->verticalScrollBar();
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_End);
+    ASSERT_TRUE(spinUntil([&] { return interior->hasDrawn(last); }, std::chrono::minutes(1)));
+    // It arrived wider than the first page's size it stood in: the column grows with it, and the
+    // end of the scroll still reaches its foot.
+    ASSERT_TRUE(spinUntil([&] { return interior->pageRect(last).width() > interior->pageRect(last).height(); }));
+    EXPECT_EQ(interior->pageRect(last - 1).size(), first.size());
+    QTest::keyClick(bar, Qt::Key_End);
+    EXPECT_GE(bar->value() + interior->viewport()->height(), interior->pageRect(last).bottom());
+    EXPECT_EQ(markAt(last), pageMark(last));
+    QTest::keyClick(bar, Qt::Key_PageUp);
+    ASSERT_TRUE(spinUntil([&] { return interior->hasDrawn(last - 1); }, std::chrono::minutes(1)));
+    EXPECT_EQ(markAt(last - 1), pageMark(last - 1));
     preview->reject();
     EXPECT_FALSE(resultOf(shown));
 }

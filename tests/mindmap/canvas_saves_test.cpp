@@ -2,7 +2,8 @@
 // against a store that refuses or holds each write until the test lets it go: a refused save
 // leaves the work unsaved until a later one stores it, a tab closed during a save sends its last
 // content after that save, never before it, and a record arriving for the tab never takes the
-// author's unsaved work with it.
+// author's unsaved work with it. Written on a worker, the content shown when a save began is what
+// it sends, and edits made while it is written, or a close then, follow it.
 #include "app/components/thumbnail_service.h"
 #include "app/local/swapped_ids.h"
 #include "app/components/canvas_saves.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPromise>
 
 #include <algorithm>
 
@@ -78,20 +80,33 @@ CanvasSaves<MindMap>::Store CanvasSavesStore::store()
     return [this](ProviderContainer &, MindMap record) { return canvasSavesWrite(this, std::move(record)); };
 }
 
-// A tab in miniature: its record, the content its canvas shows, the notices it would post.
+// A tab in miniature: its record, the content its canvas shows, the notices it would post. Given
+// `writing`, its saves write the content's text on a worker that waits until `writing` finishes.
 struct CanvasSavesTab : QWidget
 {
-    CanvasSavesTab(ProviderContainer &container, CanvasSaves<MindMap>::Store store)
-        : surface(new QWidget(this)),
-          saves(container, this, record, std::move(store),
-                {.autoSaveOn = [] { return false; },
-                 .stamp = [this] { record.content = shown; record.updatedAt = protocol::Timestamp::now(); },
-                 .surface = [this]() -> QWidget * { return surface; },
-                 .showState = [] {},
-                 .showNotice = [this](const QString &text) { notices << text; },
-                 .savedText = u"Saved"_s,
-                 .failedText = u"Could not save: "_s})
+    CanvasSavesTab(ProviderContainer &container, CanvasSaves<MindMap>::Store store, std::shared_ptr<QPromise<void>> writing = {})
+        : surface(new QWidget(this)), saves(container, this, record, std::move(store), hooks(std::move(writing)))
     {
+    }
+
+    CanvasSaves<MindMap>::Hooks hooks(std::shared_ptr<QPromise<void>> writing)
+    {
+        CanvasSaves<MindMap>::Hooks made{.autoSaveOn = [] { return false; },
+                                         .stamp = [this] { record.content = shown; record.updatedAt = protocol::Timestamp::now(); },
+                                         .surface = [this]() -> QWidget * { return surface; },
+                                         .showState = [] {},
+                                         .showNotice = [this](const QString &text) { notices << text; },
+                                         .savedText = u"Saved"_s,
+                                         .failedText = u"Could not save: "_s};
+        if (writing)
+            made.snapshot = [this, writing] {
+                record.updatedAt = protocol::Timestamp::now();
+                return std::function<QString()>([text = shown, written = writing->future()] {
+                    QFuture<void>(written).waitForFinished();
+                    return text;
+                });
+            };
+        return made;
     }
 
     MindMap record;
@@ -238,6 +253,85 @@ TEST_F(CanvasSaveLoop, TheSameItemUnderTheServersIdKeepsTheUnsavedEdits)
     tab.saves.save(false);
     ASSERT_TRUE(canvasSavesSettle([&] { return !tab.saves.isSaving(); }));
     EXPECT_EQ(server.sent, QStringList{u"made offline, edited"_s});
+}
+
+// The text is written on a worker while the author goes on: what the save began with goes first,
+// an edit or a close meanwhile follows it, and the saves landed only once the last is stored.
+struct WrittenOnWorkerCase
+{
+    const char *name;
+    std::function<void(CanvasSavesTab *&)> meanwhile;   // while the first save's text is written
+    QStringList sent;
+};
+class CanvasSavesWrittenOnWorker : public CanvasSaveLoop, public ::testing::WithParamInterface<WrittenOnWorkerCase> {};
+
+TEST_P(CanvasSavesWrittenOnWorker, EveryEditLandsInOrder)
+{
+    auto writing = std::make_shared<QPromise<void>>();
+    writing->start();
+    auto *tab = new CanvasSavesTab(container, server.store(), writing);
+    tab->shown = u"first"_s;
+    tab->saves.changed();
+    tab->saves.save(false);
+    ASSERT_TRUE(tab->saves.isSaving());
+    GetParam().meanwhile(tab);
+    EXPECT_TRUE(server.sent.isEmpty()) << "sent before its text was written";
+    writing->finish();
+    ASSERT_TRUE(canvasSavesSettle([&] { return server.finished == GetParam().sent.size() && (!tab || !tab->saves.isSaving()); }));
+    EXPECT_EQ(server.sent, GetParam().sent);
+    EXPECT_EQ(server.mostRunning, 1);
+    if (tab) {
+        EXPECT_FALSE(tab->saves.isDirty());
+        EXPECT_EQ(tab->record.content, GetParam().sent.back());
+        delete tab;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanvasSavesWrittenOnWorker,
+    ::testing::Values(
+        WrittenOnWorkerCase{"edit_then_save", [](CanvasSavesTab *&tab) {
+            tab->shown = u"second"_s;
+            tab->saves.changed();
+            tab->saves.save(false);
+        }, {u"first"_s, u"second"_s}},
+        WrittenOnWorkerCase{"closed_untouched", [](CanvasSavesTab *&tab) {
+            tab->saves.flush();
+            delete std::exchange(tab, nullptr);
+        }, {u"first"_s}},
+        WrittenOnWorkerCase{"closed_after_an_edit", [](CanvasSavesTab *&tab) {
+            tab->shown = u"last"_s;
+            tab->saves.changed();
+            tab->saves.flush();
+            delete std::exchange(tab, nullptr);
+        }, {u"first"_s, u"last"_s}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Quitting waits for the saves out: landed() is done only once the last content is stored.
+TEST_F(CanvasSaveLoop, SavesLandOnlyOnceTheLastContentIsStored)
+{
+    auto writing = std::make_shared<QPromise<void>>();
+    writing->start();
+    server.gated = true;
+    auto *tab = new CanvasSavesTab(container, server.store(), writing);
+    tab->shown = u"first"_s;
+    tab->saves.changed();
+    tab->saves.save(false);
+    tab->shown = u"last"_s;
+    tab->saves.changed();
+    tab->saves.flush();
+    QCoro::Task<> landed = tab->saves.landed();
+    delete tab;
+    writing->finish();
+    ASSERT_TRUE(canvasSavesSettle([&] { return server.sent.size() == 1; }));
+    EXPECT_FALSE(landed.isReady());
+    server.release();
+    ASSERT_TRUE(canvasSavesSettle([&] { return server.sent.size() == 2; }));
+    EXPECT_FALSE(landed.isReady());
+    server.release();
+    ASSERT_TRUE(canvasSavesSettle([&] { return landed.isReady(); }));
+    EXPECT_EQ(server.sent, QStringList({u"first"_s, u"last"_s}));
+    EXPECT_EQ(server.finished, 2);
 }
 
 } // namespace

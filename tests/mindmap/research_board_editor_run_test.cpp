@@ -6,11 +6,13 @@
 // connected and deleted after the confirmation; a pasted PNG comes back from the server byte for
 // byte, a dropped picture is added and a dropped text file skipped, oversized and broken files are
 // refused; the auto-save stores what the editor wrote, and a reload shows the same board.
+#include "app/components/closing_saves.h"
 #include "app/components/markdown/markdown_note_body.h"
 #include "app/dialogs/entity_link_picker.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/canvas_auto_save.h"
 #include "app/state/preference_store.h"
+#include "app/state/planning_items.h"
 #include "app/state/project_state.h"
 #include "app/state/workspace_tabs.h"
 #include "app/workspace/docking_area.h"
@@ -27,6 +29,7 @@
 #include "tests/dialogs/dialog_fixture.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
@@ -455,6 +458,116 @@ TEST_F(ResearchBoardEditorRun, ABoardIsBuiltThroughTheCanvasAndTheServerHoldsWha
     EXPECT_EQ(canvas()->content().serialize(), written);
     EXPECT_FALSE(editor()->isDirty()) << "a settled board reopens unchanged";
     screenshotWindow(u"board_reloaded"_s);
+}
+
+// The board's text is written on a worker while the window goes on: a note added while a save
+// is out is saved after it, and one added as the tab closes mid-save still reaches the server.
+TEST_F(ResearchBoardEditorRun, NotesAddedWhileASaveIsOutAreKeptAcrossAReopen)
+{
+    window.resize(1280, 800);
+    showWorkspace();
+    openBoardFromTree();
+    QCheckBox *autoSave = editor()->findChild<QCheckBox *>();
+    ASSERT_NE(autoSave, nullptr);
+    if (autoSave->isChecked())
+        QTest::mouseClick(autoSave, Qt::LeftButton, {}, QPoint(8, autoSave->height() / 2));
+    ASSERT_FALSE(autoSave->isChecked());
+    QToolButton *save = button(u"saveButton"_s);
+    const auto addNote = [&] {
+        QTest::mouseClick(button(u"addNoteButton"_s), Qt::LeftButton);
+        return elements().back().id;
+    };
+
+    const QString first = addNote();
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(editor()->isSaving());
+    const QString duringSave = addNote();
+    ASSERT_TRUE(spinUntil([&] { return !editor()->isSaving(); }));
+    EXPECT_TRUE(editor()->isDirty()) << "the note added meanwhile was taken as saved";
+    ASSERT_TRUE(save->isVisible() && save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return !editor()->hasUnsavedChanges(); }));
+    ASSERT_TRUE(serverBoard());
+    EXPECT_EQ(serverBoard()->content, canvas()->content().serialize());
+
+    const QString beforeClose = addNote();
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(editor()->isSaving());
+    const QString atClose = addNote();
+    controller->closeTab(tabId());
+    ASSERT_TRUE(spinUntil([&] { return editor() == nullptr; }));
+    // The notes, not the text: the canvas fits each new note to its words once it is laid out.
+    const QStringList all{first, duringSave, beforeClose, atClose};
+    const auto idsOf = [](const std::vector<CanvasElement> &elements) {
+        QStringList ids;
+        for (const CanvasElement &element : elements)
+            ids << element.id;
+        return ids;
+    };
+    const auto storedIds = [&] {
+        const std::optional<ResearchBoard> board = serverBoard();
+        return board ? idsOf(ResearchBoardContent::deserialize(board->content.value_or(QString())).elements) : QStringList();
+    };
+    ASSERT_TRUE(spinUntil([&] { return storedIds() == all; })) << storedIds().join(u' ').toStdString();
+    // Reopened only once the project's list has caught up with the saves: a tab opened while the
+    // list still holds the board from before the last save shows that one.
+    ASSERT_TRUE(spinUntil([&] {
+        const AsyncValue<RecordList<ResearchBoard>> boards = container->read(researchBoardsProvider(std::optional(projectId)));
+        if (!boards.hasData())
+            return false;
+        for (const ResearchBoard &board : boards.value())
+            if (board.id == boardId)
+                return idsOf(ResearchBoardContent::deserialize(board.content.value_or(QString())).elements) == all;
+        return false;
+    }));
+    openBoardFromTree();
+    EXPECT_EQ(idsOf(elements()), all);
+    EXPECT_FALSE(editor()->isDirty());
+}
+
+// A picture's bytes from the server are decoded away from the window and come to the card at most
+// a card wide, its colours kept.
+TEST_F(ResearchBoardEditorRun, APastedPictureComesToItsCardDecodedAndAtMostACardWide)
+{
+    window.resize(1280, 800);
+    showWorkspace();
+    openBoardFromTree();
+    auto *clip = new QMimeData;
+    clip->setData(u"image/png"_s, picture("PNG", QSize(2400, 300), QColor(30, 140, 90)));
+    QApplication::clipboard()->setMimeData(clip);
+    surface()->setFocus();
+    QTest::keyClick(surface(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([&] { return last(ElementType::image) != nullptr; })) << notice().toStdString();
+    const QString url = *boardProperty(*last(ElementType::image), "image_url");
+    ASSERT_TRUE(spinUntil([&] {
+        const BoardPicture *shown = canvas()->picture(url);
+        return shown && shown->state != BoardPicture::State::loading;
+    }));
+    const BoardPicture *shown = canvas()->picture(url);
+    ASSERT_EQ(shown->state, BoardPicture::State::loaded);
+    EXPECT_EQ(shown->image.size(), QSize(1024, 128));
+    EXPECT_EQ(shown->image.pixelColor(512, 64), QColor(30, 140, 90));
+}
+
+// Quitting while a save's text is written: the quit's saves end only once the board as shown,
+// the note added meanwhile included, is on the server.
+TEST_F(ResearchBoardEditorRun, QuittingWhileASaveIsOutEndsOnlyOnceEveryNoteIsStored)
+{
+    window.resize(1280, 800);
+    showWorkspace();
+    openBoardFromTree();
+    QCheckBox *autoSave = editor()->findChild<QCheckBox *>();
+    ASSERT_NE(autoSave, nullptr);
+    if (autoSave->isChecked())
+        QTest::mouseClick(autoSave, Qt::LeftButton, {}, QPoint(8, autoSave->height() / 2));
+    QTest::mouseClick(button(u"addNoteButton"_s), Qt::LeftButton);
+    QTest::mouseClick(button(u"saveButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(editor()->isSaving());
+    QTest::mouseClick(button(u"addNoteButton"_s), Qt::LeftButton);
+    const QString shown = canvas()->content().serialize();
+    finish(saveEveryEditor(&window));
+    ASSERT_TRUE(serverBoard());
+    EXPECT_EQ(serverBoard()->content, shown) << "the quit's saves ended before the last one landed";
 }
 
 TEST_F(ResearchBoardEditorRun, ContentThatIsNoBoardIsShownAndNeverSavedOver)
