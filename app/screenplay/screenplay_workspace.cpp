@@ -124,7 +124,10 @@ ScreenplayWorkspace::~ScreenplayWorkspace()
 {
     if (m_workspace)
         m_workspace->unregisterDirtyAware(m_tabId, this);
-    // What waits for the delay is saved, not dropped; the save runs on after the view.
+    // What waits for the delay is saved, not dropped; the save runs on after the view, which
+    // no longer follows it: its parents are going, and a rebuild would make widgets among them.
+    m_saver->disconnect(this);
+    setFocusProxy(nullptr);
     m_saver->flush();
 }
 
@@ -295,6 +298,11 @@ void ScreenplayWorkspace::showEditor()
             panels, [this](ScreenplayToolbarPanel panel, QWidget *parent) { return makePanel(panel, parent); },
             ScreenplayToolbarPanel::inspector, scale, isMobileScreen(window()->width()), this);
         static_cast<QHBoxLayout *>(layout())->addWidget(m_toolbar);
+        // A click on the rail, its strip or a panel's header would give the keyboard to the first
+        // parent that takes it from a click, out of the script: the workspace takes it and hands
+        // it to the script.
+        setFocusPolicy(Qt::ClickFocus);
+        setFocusProxy(m_editor);
         refreshPanels();
     } else {
         m_editor->setInputs(std::move(inputs));
