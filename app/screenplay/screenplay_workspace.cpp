@@ -20,6 +20,7 @@
 #include "app/state/screenplay_state.h"
 #include "app/state/tab_host.h"
 #include "app/theme/appearance_state.h"
+#include "app/screenplay/screenplay_inks.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/ui_scale.h"
 #include "export/screenplay/stored_script.h"
@@ -341,6 +342,7 @@ QWidget *ScreenplayWorkspace::makePanel(ScreenplayToolbarPanel panel, QWidget *p
             holder);
         m_noBlock = new QLabel(tr("Select a script element."), holder);
         static_cast<QLabel *>(m_noBlock.data())->setAlignment(Qt::AlignCenter);
+        setInk(*m_noBlock, ScreenplayInks::of(m_container.read(brevadineColorsProvider)).text);
         column->addWidget(m_inspector);
         column->addWidget(m_noBlock);
         made = holder;
@@ -367,7 +369,7 @@ QWidget *ScreenplayWorkspace::makePanel(ScreenplayToolbarPanel panel, QWidget *p
         callbacks.onSelectBeat = [this](const QString &id) { selectBlock(id); };
         callbacks.onStatusChanged = [this](const QString &id, ScreenplayBeatStatus status) { changeBeatStatus(id, status); };
         callbacks.onEditBeat = [this](const ScreenplayBeat &beat) { editBeatDetails(beat); };
-        made = m_beatBoard = new ScreenplayBeatBoard(std::move(callbacks), parent);
+        made = m_beatBoard = new ScreenplayBeatBoard(std::move(callbacks), parent, ScreenplayInks::of(m_container.read(brevadineColorsProvider)));
         break;
     }
     case ScreenplayToolbarPanel::series:

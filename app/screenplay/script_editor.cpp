@@ -2,6 +2,7 @@
 #include "app/screenplay/script_editor.h"
 
 #include "app/dialogs/confirm_delete_dialog.h"
+#include "app/screenplay/screenplay_inks.h"
 #include "app/screenplay/script_block_widget.h"
 #include "app/theme/brevadine_colors.h"
 #include "common/icons/icon.h"
@@ -119,7 +120,9 @@ ScriptEditor::ScriptEditor(ProviderContainer &container, ScriptEditorInputs inpu
     m_column->setSpacing(0);
     m_empty = new QLabel(tr("Add a script element to begin writing."), m_sheet);
     m_empty->setObjectName(QStringLiteral("scriptEmpty"));
+    setInk(*m_empty, ScreenplayInks::of(colors).text);
     m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);   // the sheet beside a panel is narrower than the line
     QFont italic = m_empty->font();
     italic.setItalic(true);
     m_empty->setFont(italic);

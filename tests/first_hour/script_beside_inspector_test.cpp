@@ -29,29 +29,6 @@ struct WindowCase
 class ScriptBesideTheInspector : public FirstHourRun, public ::testing::WithParamInterface<WindowCase>
 {
 protected:
-    // A script of a heading and an action in the author's project, opened in its tab.
-    ScreenplayWorkspace *openScript(MainApp &app)
-    {
-        protocol::Client &client = *app.bootstrap().client();
-        const protocol::Uuid projectId = protocol::Uuid::parse(*workspace(app).projectId());
-        const protocol::ScreenplayDocument document = finish(client.screenplay.createDocument(projectId, QStringLiteral("Pilot"), protocol::Timestamp::now()));
-        protocol::RecordList<protocol::ScreenplayBlock> blocks;
-        const auto add = [&](const char *type, const QString &text) {
-            blocks.push_back(protocol::ScreenplayBlock{.documentId = document.id, .sortOrder = qint64(blocks.size()),
-                                                      .elementType = QString::fromLatin1(type), .text = text,
-                                                      .createdAt = protocol::Timestamp::now()});
-        };
-        add("sceneHeading", QStringLiteral("INT. KITCHEN - NIGHT"));
-        add("action", QStringLiteral("Rain on the glass."));
-        finish(client.screenplay.saveBlocks(document.id, blocks, protocol::Timestamp::now(), std::nullopt));
-        workspace(app).openTab(WorkspaceTab(WorkspaceTabKind::screenplayDocument, document.id.toString(), QStringLiteral("Pilot")));
-        ScreenplayWorkspace *view = nullptr;
-        EXPECT_TRUE(spinUntil([&] {
-            view = app.window().findChild<ScreenplayWorkspace *>();
-            return view && view->isVisible() && view->editor() && view->controller();
-        }));
-        return view;
-    }
     // The field of the focused block, once it holds the keyboard.
     static ScriptTextField *focusedField(ScreenplayWorkspace &view)
     {
@@ -90,7 +67,8 @@ TEST_P(ScriptBesideTheInspector, DrawsEveryBlockWholeAndKeepsTheCommandsAtHand)
     ShellWindow &window = app->window();
     window.resize(row.size);
     ASSERT_TRUE(spinUntil([&] { return window.size() == row.size; }));
-    ScreenplayWorkspace *view = openScript(*app);
+    ScreenplayWorkspace *view = openScript(*app, QStringLiteral("Pilot"), {{"sceneHeading", QStringLiteral("INT. KITCHEN - NIGHT")},
+                                                                        {"action", QStringLiteral("Rain on the glass.")}});
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->toolbar()->activePanel(), ScreenplayToolbarPanel::inspector);
     ASSERT_TRUE(spinUntil([&] { return view->toolbar()->panelArea()->isVisible(); }));
