@@ -7,6 +7,7 @@
 #include "app/theme/text_contrast.h"
 
 #include <QColor>
+#include <QLabel>
 #include <QPalette>
 #include <QWidget>
 
@@ -33,6 +34,18 @@ inline void setInk(QWidget &widget, const QColor &ink)
     palette.setColor(QPalette::WindowText, ink);
     palette.setColor(QPalette::Text, ink);
     widget.setPalette(palette);
+}
+
+// Every label of `root` (itself included) that styles itself in no way of its own writes in
+// `ink`: for a panel whose texts are made as its data comes, called once they are.
+inline void inkLabels(QWidget &root, const QColor &ink)
+{
+    QList<QLabel *> labels = root.findChildren<QLabel *>();
+    if (auto *self = qobject_cast<QLabel *>(&root))
+        labels << self;
+    for (QLabel *label : std::as_const(labels))
+        if (label->styleSheet().isEmpty())
+            setInk(*label, ink);
 }
 
 } // namespace brevadine::app

@@ -379,7 +379,7 @@ QWidget *ScreenplayWorkspace::makePanel(ScreenplayToolbarPanel panel, QWidget *p
                     m_workspace->openTab(
                         WorkspaceTab(WorkspaceTabKind::screenplayDocument, episode.document->id.toString(), episode.document->title));
             },
-            parent);
+            parent, ScreenplayInks::of(m_container.read(brevadineColorsProvider)).text);
         break;
     case ScreenplayToolbarPanel::bible:
         if (!m_stored)

@@ -232,22 +232,32 @@ TEST_P(PaletteContrast, EveryTextReadsOnItsBackground)
         << "the hint is cut: " << hint->width() << " px wide";
     EXPECT_EQ(unreadableTexts(*blank), QStringList()) << "an empty script";
     screenshot(window, shotName(QStringLiteral("contrast-%1-script-empty").arg(palette.id)));
+    using P = ScreenplayToolbarPanel;
+    constexpr std::array kScreenplayToolbarPanels{P::inspector, P::goals, P::outline, P::beats, P::series, P::bible, P::review, P::document};
+    const auto choose = [](ScreenplayRightToolbar &rail, ScreenplayToolbarPanel panel) {
+        QTest::mouseClick(rail.railButton(panel), Qt::LeftButton);
+        return spinUntil([&] {
+            return rail.activePanel() == panel && rail.content() && !rail.content()->graphicsEffect()
+                   && !rail.panelFrame()->findChild<QLabel *>(QStringLiteral("screenplayPanelLeaving"));
+        });
+    };
+    for (const ScreenplayToolbarPanel panel : kScreenplayToolbarPanels) {
+        SCOPED_TRACE(screenplayPanelName(panel).toStdString() + " of an empty script");
+        ASSERT_TRUE(choose(*blank->toolbar(), panel));
+        EXPECT_EQ(unreadableTexts(*blank->toolbar()), QStringList());
+    }
     ScreenplayWorkspace *script = openScript(*app, QStringLiteral("Pilot"), {{"sceneHeading", QStringLiteral("INT. KITCHEN - NIGHT")},
                                                                           {"action", QStringLiteral("Rain on the glass.")},
                                                                           {"sceneHeading", QStringLiteral("EXT. YARD - DAWN")}});
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(unreadableTexts(*script), QStringList()) << "a script beside the inspector";
     screenshot(window, shotName(QStringLiteral("contrast-%1-script-inspector").arg(palette.id)));
-    ScreenplayRightToolbar *rail = script->toolbar();
-    for (const auto &[name, panel] : {std::pair{"outline", ScreenplayToolbarPanel::outline}, std::pair{"beats", ScreenplayToolbarPanel::beats}}) {
-        SCOPED_TRACE(name);
-        QTest::mouseClick(rail->railButton(panel), Qt::LeftButton);
-        ASSERT_TRUE(spinUntil([&] {
-            return rail->activePanel() == panel && rail->content() && !rail->content()->graphicsEffect()
-                   && !rail->panelFrame()->findChild<QLabel *>(QStringLiteral("screenplayPanelLeaving"));
-        }));
-        EXPECT_EQ(unreadableTexts(*rail), QStringList());
-        screenshot(window, shotName(QStringLiteral("contrast-%1-script-%2").arg(palette.id, QLatin1String(name))));
+    for (const ScreenplayToolbarPanel panel : kScreenplayToolbarPanels) {
+        const QString name = screenplayPanelName(panel);
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(choose(*script->toolbar(), panel));
+        EXPECT_EQ(unreadableTexts(*script->toolbar()), QStringList());
+        screenshot(window, shotName(QStringLiteral("contrast-%1-script-%2").arg(palette.id, name)));
     }
     settleReads(*app, m_scenes);
 }
