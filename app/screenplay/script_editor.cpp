@@ -229,8 +229,8 @@ void ScriptEditor::buildToolbar()
     }
     m_add->setMenu(add);
     row->addWidget(m_add);
-    // The moves, duplicate and delete have their keys; undo, redo and the page count are what
-    // a writer looks for last.
+    // First to give way: the moves, duplicate and delete, which have their keys; last: undo,
+    // redo and the page count, which a writer looks for most.
     m_folding = {m_downButton, m_upButton, m_duplicateButton, m_deleteButton, m_check, notes, m_find, m_redo, m_undo, m_pages};
     // Set, not left to the row's layout: the layout would ask for room for every button shown,
     // and the window could never narrow the toolbar enough for one to give way.
