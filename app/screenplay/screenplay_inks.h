@@ -24,7 +24,7 @@ struct ScreenplayInks
     {
         return {QColor::fromRgba(colors.mist), readableOn(QColor::fromRgba(colors.softInk), QColor::fromRgba(colors.surface3), kTintedMinimum)};
     }
-    static constexpr double kTintedMinimum = 5.0;
+    static constexpr double kTintedMinimum = 5.5;
 };
 
 // The widget writes in `ink`, whatever its parents' palettes say.

@@ -197,6 +197,13 @@ void ScreenplayRightToolbar::setMobile(bool mobile)
     applySizes();
 }
 
+void ScreenplayRightToolbar::setGround(const QColor &ground)
+{
+    QPalette raised = m_area->palette();
+    raised.setColor(QPalette::Window, ground);
+    m_area->setPalette(raised);
+}
+
 void ScreenplayRightToolbar::applySizes()
 {
     m_toggle->setFixedWidth(int((m_mobile ? kMobileStrip : kStrip) * m_scale));

@@ -298,6 +298,7 @@ void ScreenplayWorkspace::showEditor()
         m_toolbar = new ScreenplayRightToolbar(
             panels, [this](ScreenplayToolbarPanel panel, QWidget *parent) { return makePanel(panel, parent); },
             ScreenplayToolbarPanel::inspector, scale, isMobileScreen(window()->width()), this);
+        m_toolbar->setGround(QColor::fromRgba(m_container.read(brevadineColorsProvider).surface1));
         static_cast<QHBoxLayout *>(layout())->addWidget(m_toolbar);
         // A click on the rail, its strip or a panel's header would give the keyboard to the first
         // parent that takes it from a click, out of the script: the workspace takes it and hands
