@@ -21,12 +21,10 @@ namespace {
 
 const QColor kBeatIcon(0xC8, 0xCB, 0xE0);
 
-QLabel *mutedLabel(const QString &text, QWidget *parent)
+QLabel *inkedLabel(const QString &text, const QColor &ink, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    QPalette muted = label->palette();
-    muted.setColor(QPalette::WindowText, QColor(0x96, 0x98, 0xB4));
-    label->setPalette(muted);
+    setInk(*label, ink);
     return label;
 }
 
@@ -55,7 +53,7 @@ class BeatCard : public QFrame
 {
 public:
     BeatCard(const ScreenplayBeat &beat, bool selected, const BeatBoardCallbacks &callbacks, const QIcon &editIcon,
-             const QIcon &statusIcon, QWidget *parent)
+             const QIcon &statusIcon, const ScreenplayInks &inks, QWidget *parent)
         : QFrame(parent), m_select([callbacks, id = beat.blockId] {
               if (callbacks.onSelectBeat)
                   callbacks.onSelectBeat(id);
@@ -67,7 +65,7 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(8, 6, 8, 6);
         column->setSpacing(2);
-        auto *title = new QLabel(this);
+        auto *title = inkedLabel(QString(), inks.text, this);
         title->setObjectName(QStringLiteral("beatTitle"));
         QFont bold = title->font();
         bold.setBold(true);
@@ -76,7 +74,7 @@ public:
         title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         title->setToolTip(beat.title);
         column->addWidget(title);
-        column->addWidget(mutedLabel(QString::number(beat.pageCount) + (beat.pageCount == 1 ? tr(" page") : tr(" pages")), this));
+        column->addWidget(inkedLabel(QString::number(beat.pageCount) + (beat.pageCount == 1 ? tr(" page") : tr(" pages")), inks.muted, this));
         auto *actions = new QHBoxLayout;
         actions->addStretch(1);
         auto *edit = new QToolButton(this);
@@ -110,12 +108,12 @@ public:
         actions->addWidget(status);
         column->addLayout(actions);
         if (beat.beatTag) {
-            auto *tag = mutedLabel(*beat.beatTag, this);
+            auto *tag = inkedLabel(*beat.beatTag, inks.muted, this);
             tag->setObjectName(QStringLiteral("beatTag"));
             column->addWidget(tag);
         }
         if (beat.summary) {
-            auto *summary = new QLabel(this);
+            auto *summary = inkedLabel(QString(), inks.text, this);
             summary->setObjectName(QStringLiteral("beatSummary"));
             summary->setWordWrap(true);
             summary->setToolTip(*beat.summary);
@@ -187,25 +185,26 @@ QCoro::Task<std::optional<std::pair<QString, QString>>> showBeatDetailsDialog(Pr
 BeatColumn::BeatColumn(ScreenplayBeatStatus status, const QList<ScreenplayBeat> &beats, const std::optional<QString> &selectedBlockId,
                        const BeatBoardCallbacks &callbacks, QWidget *parent)
     : BeatColumn(status, beats, selectedBlockId, callbacks, common::Icon("edit", kBeatIcon, 16).toQIcon(),
-                 common::Icon("flag", kBeatIcon, 16).toQIcon(), parent)
+                 common::Icon("flag", kBeatIcon, 16).toQIcon(), ScreenplayInks(), parent)
 {
 }
 
 BeatColumn::BeatColumn(ScreenplayBeatStatus status, const QList<ScreenplayBeat> &beats, const std::optional<QString> &selectedBlockId,
-                       const BeatBoardCallbacks &callbacks, const QIcon &editIcon, const QIcon &statusIcon, QWidget *parent)
+                       const BeatBoardCallbacks &callbacks, const QIcon &editIcon, const QIcon &statusIcon, const ScreenplayInks &inks,
+                       QWidget *parent)
     : QFrame(parent), m_status(status)
 {
     setObjectName(QStringLiteral("beat-column-") + beatStatusStoredText(status));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(6);
-    m_heading = new QLabel(beatStatusLabel(status) + QStringLiteral(" · ") + QString::number(beats.size()), this);
+    m_heading = inkedLabel(beatStatusLabel(status) + QStringLiteral(" · ") + QString::number(beats.size()), inks.text, this);
     QFont bold = m_heading->font();
     bold.setBold(true);
     m_heading->setFont(bold);
     column->addWidget(m_heading);
     for (const ScreenplayBeat &beat : beats)
-        column->addWidget(new BeatCard(beat, selectedBlockId == beat.blockId, callbacks, editIcon, statusIcon, this));
+        column->addWidget(new BeatCard(beat, selectedBlockId == beat.blockId, callbacks, editIcon, statusIcon, inks, this));
 }
 
 void BeatColumn::paintEvent(QPaintEvent *)
@@ -218,7 +217,8 @@ QString BeatColumn::heading() const
     return m_heading->text();
 }
 
-ScreenplayBeatBoard::ScreenplayBeatBoard(BeatBoardCallbacks callbacks, QWidget *parent) : QWidget(parent)
+ScreenplayBeatBoard::ScreenplayBeatBoard(BeatBoardCallbacks callbacks, QWidget *parent, ScreenplayInks inks)
+    : QWidget(parent), m_inks(std::move(inks))
 {
     // Each answer changes the script, which rebuilds the board and deletes the card or menu that
     // asked: so it runs once that control's own event has ended.
@@ -238,11 +238,11 @@ ScreenplayBeatBoard::ScreenplayBeatBoard(BeatBoardCallbacks callbacks, QWidget *
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(8);
     auto *header = new QHBoxLayout;
-    auto *title = new QLabel(tr("Beat board"), this);
+    auto *title = inkedLabel(tr("Beat board"), m_inks.text, this);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    m_count = mutedLabel(QString(), this);
+    m_count = inkedLabel(QString(), m_inks.muted, this);
     m_count->setObjectName(QStringLiteral("beatCount"));
     header->addWidget(title);
     header->addWidget(m_count);
@@ -317,7 +317,7 @@ void ScreenplayBeatBoard::rebuild()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     if (shown.isEmpty()) {
-        auto *empty = new QLabel(tr("Add scene headings to start outlining the story."), m_content);
+        auto *empty = inkedLabel(tr("Add scene headings to start outlining the story."), m_inks.text, m_content);
         empty->setObjectName(QStringLiteral("beatBoardEmpty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);
@@ -328,7 +328,7 @@ void ScreenplayBeatBoard::rebuild()
             for (const ScreenplayBeat &beat : shown)
                 if (beat.status == status)
                     ofStatus.push_back(beat);
-            column->addWidget(new BeatColumn(status, ofStatus, m_selected, m_callbacks, m_editIcon, m_statusIcon, m_content));
+            column->addWidget(new BeatColumn(status, ofStatus, m_selected, m_callbacks, m_editIcon, m_statusIcon, m_inks, m_content));
         }
     }
     column->addStretch(1);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/screenplay/screenplay_beats.h"
+#include "app/screenplay/screenplay_inks.h"
 
 #include <QFrame>
 #include <QIcon>
@@ -41,7 +42,8 @@ public:
     BeatColumn(ScreenplayBeatStatus status, const QList<ScreenplayBeat> &beats, const std::optional<QString> &selectedBlockId,
                const BeatBoardCallbacks &callbacks, QWidget *parent = nullptr);
     BeatColumn(ScreenplayBeatStatus status, const QList<ScreenplayBeat> &beats, const std::optional<QString> &selectedBlockId,
-               const BeatBoardCallbacks &callbacks, const QIcon &editIcon, const QIcon &statusIcon, QWidget *parent);
+               const BeatBoardCallbacks &callbacks, const QIcon &editIcon, const QIcon &statusIcon, const ScreenplayInks &inks,
+               QWidget *parent);
     [[nodiscard]] ScreenplayBeatStatus status() const { return m_status; }
     [[nodiscard]] QString heading() const;
 
@@ -57,7 +59,7 @@ class ScreenplayBeatBoard : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ScreenplayBeatBoard(BeatBoardCallbacks callbacks, QWidget *parent = nullptr);
+    explicit ScreenplayBeatBoard(BeatBoardCallbacks callbacks, QWidget *parent = nullptr, ScreenplayInks inks = {});
     // Shows the script as it stands, making the cards again only when the beats shown changed;
     // the filters stay.
     void setDocument(const screenplay::ScriptDocument &document, const std::optional<QString> &selectedBlockId);
@@ -91,6 +93,7 @@ private:
     QWidget *m_content = nullptr;
     QIcon m_editIcon;
     QIcon m_statusIcon;
+    ScreenplayInks m_inks;
 };
 
 } // namespace brevadine::app

@@ -3,6 +3,7 @@
 
 #include "app/components/snack_bar.h"
 #include "app/dialogs/brevadine_dialog.h"
+#include "app/screenplay/screenplay_inks.h"
 #include "app/state/creative_state.h"
 #include "common/icons/icon.h"
 #include "common/json_text.h"
@@ -66,10 +67,20 @@ QWidget *spinner(QWidget *parent)
     return bar;
 }
 
-// Replaces what an area shows.
-QWidget *replaced(QVBoxLayout *area, QWidget *&shown, QWidget *next)
+// The panel's own ground behind a scrolling list: a scroll area fills itself with the
+// application's light window colour.
+void showPanelGround(QScrollArea &scroll)
+{
+    scroll.viewport()->setAutoFillBackground(false);
+    if (QWidget *inner = scroll.widget())
+        inner->setAutoFillBackground(false);
+}
+
+// Replaces what an area shows, its texts in the panel's ink.
+QWidget *replaced(QVBoxLayout *area, QWidget *&shown, const QColor &ink, QWidget *next)
 {
     delete shown;
+    inkLabels(*next, ink);
     shown = next;
     area->addWidget(next);
     return next;
@@ -139,7 +150,10 @@ ScreenplayReviewPanel::ScreenplayReviewPanel(ProviderContainer &container, proto
     m_historyArea = new QVBoxLayout(historyHolder);
     m_historyArea->setContentsMargins(0, 0, 0, 0);
     history->setWidget(historyHolder);
+    showPanelGround(*history);
     column->addWidget(history);
+    m_ink = ScreenplayInks::of(m_container.read(brevadineColorsProvider)).text;
+    inkLabels(*this, m_ink);
     setInputs(std::nullopt, {});
 }
 
@@ -189,18 +203,18 @@ void ScreenplayReviewPanel::watch()
 void ScreenplayReviewPanel::showThreads(const AsyncValue<protocol::RecordList<CreativeReviewThread>> &value)
 {
     if (value.isLoading() && !value.hasValue()) {
-        replaced(m_threadArea, m_threads, spinner(this));
+        replaced(m_threadArea, m_threads, m_ink, spinner(this));
         return;
     }
     if (value.hasError() && !value.hasValue()) {
         auto *failed = new QLabel(tr("Unable to load comments: ") + protocol::noticeText(value.errorPtr()), this);
         failed->setWordWrap(true);
-        replaced(m_threadArea, m_threads, failed);
+        replaced(m_threadArea, m_threads, m_ink, failed);
         return;
     }
     const protocol::RecordList<CreativeReviewThread> threads = value.value();
     if (threads.empty()) {
-        replaced(m_threadArea, m_threads, new QLabel(tr("No comments on this target yet."), this));
+        replaced(m_threadArea, m_threads, m_ink, new QLabel(tr("No comments on this target yet."), this));
         return;
     }
     auto *scroll = new QScrollArea(this);
@@ -250,24 +264,25 @@ void ScreenplayReviewPanel::showThreads(const AsyncValue<protocol::RecordList<Cr
     }
     column->addStretch(1);
     scroll->setWidget(list);
-    replaced(m_threadArea, m_threads, scroll);
+    showPanelGround(*scroll);
+    replaced(m_threadArea, m_threads, m_ink, scroll);
 }
 
 void ScreenplayReviewPanel::showRevisions(const AsyncValue<protocol::RecordList<CreativeRevision>> &value)
 {
     if (value.isLoading() && !value.hasValue()) {
-        replaced(m_historyArea, m_history, spinner(this));
+        replaced(m_historyArea, m_history, m_ink, spinner(this));
         return;
     }
     if (value.hasError() && !value.hasValue()) {
         auto *failed = new QLabel(tr("Unable to load history: ") + protocol::noticeText(value.errorPtr()), this);
         failed->setWordWrap(true);
-        replaced(m_historyArea, m_history, failed);
+        replaced(m_historyArea, m_history, m_ink, failed);
         return;
     }
     const protocol::RecordList<CreativeRevision> revisions = value.value();
     if (revisions.empty()) {
-        replaced(m_historyArea, m_history, new QLabel(tr("No snapshots yet."), this));
+        replaced(m_historyArea, m_history, m_ink, new QLabel(tr("No snapshots yet."), this));
         return;
     }
     auto *list = new QWidget(this);
@@ -285,7 +300,7 @@ void ScreenplayReviewPanel::showRevisions(const AsyncValue<protocol::RecordList<
         column->addWidget(row);
     }
     column->addStretch(1);
-    replaced(m_historyArea, m_history, list);
+    replaced(m_historyArea, m_history, m_ink, list);
 }
 
 QCoro::Task<> ScreenplayReviewPanel::addComment()

@@ -7,6 +7,7 @@
 #include "app/providers/providers.h"
 #include "protocol/records.h"
 
+#include <QColor>
 #include <QWidget>
 
 class QLabel;
@@ -51,6 +52,7 @@ private:
     QCoro::Task<> showRevision(protocol::CreativeRevision revision);
 
     ProviderContainer &m_container;
+    QColor m_ink;   // of the texts that choose none
     protocol::Uuid m_projectId;
     protocol::Uuid m_documentId;
     std::optional<protocol::Uuid> m_activeBlockId;

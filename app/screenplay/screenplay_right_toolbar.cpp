@@ -134,6 +134,9 @@ ScreenplayRightToolbar::ScreenplayRightToolbar(QList<ScreenplayToolbarPanel> pan
     m_rail = new QWidget(this);
     m_rail->setObjectName(QStringLiteral("screenplayRail"));
     auto *scroll = new QScrollArea(m_rail);
+    // A click on a button would give the keyboard to the first of its parents that takes it
+    // from a click: the script keeps it instead.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -192,6 +195,13 @@ void ScreenplayRightToolbar::setMobile(bool mobile)
         return;
     m_mobile = mobile;
     applySizes();
+}
+
+void ScreenplayRightToolbar::setGround(const QColor &ground)
+{
+    QPalette raised = m_area->palette();
+    raised.setColor(QPalette::Window, ground);
+    m_area->setPalette(raised);
 }
 
 void ScreenplayRightToolbar::applySizes()

@@ -5,6 +5,7 @@
 // the old. Nothing of its state is stored.
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QVariantAnimation>
@@ -46,6 +47,8 @@ public:
     // The interface scale and the narrow window's wider strip, as they change.
     void setScale(double scale);
     void setMobile(bool mobile);
+    // The panels' ground: the palette's first surface, which their texts' inks are chosen for.
+    void setGround(const QColor &ground);
 
     [[nodiscard]] ScreenplayToolbarPanel activePanel() const { return m_active; }
     [[nodiscard]] bool panelOpen() const { return m_open; }

@@ -20,6 +20,7 @@
 #include "app/state/screenplay_state.h"
 #include "app/state/tab_host.h"
 #include "app/theme/appearance_state.h"
+#include "app/screenplay/screenplay_inks.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/ui_scale.h"
 #include "export/screenplay/stored_script.h"
@@ -124,7 +125,10 @@ ScreenplayWorkspace::~ScreenplayWorkspace()
 {
     if (m_workspace)
         m_workspace->unregisterDirtyAware(m_tabId, this);
-    // What waits for the delay is saved, not dropped; the save runs on after the view.
+    // What waits for the delay is saved, not dropped; the save runs on after the view, which
+    // no longer follows it: its parents are going, and a rebuild would make widgets among them.
+    m_saver->disconnect(this);
+    setFocusProxy(nullptr);
     m_saver->flush();
 }
 
@@ -294,7 +298,13 @@ void ScreenplayWorkspace::showEditor()
         m_toolbar = new ScreenplayRightToolbar(
             panels, [this](ScreenplayToolbarPanel panel, QWidget *parent) { return makePanel(panel, parent); },
             ScreenplayToolbarPanel::inspector, scale, isMobileScreen(window()->width()), this);
+        m_toolbar->setGround(QColor::fromRgba(m_container.read(brevadineColorsProvider).surface1));
         static_cast<QHBoxLayout *>(layout())->addWidget(m_toolbar);
+        // A click on the rail, its strip or a panel's header would give the keyboard to the first
+        // parent that takes it from a click, out of the script: the workspace takes it and hands
+        // it to the script.
+        setFocusPolicy(Qt::ClickFocus);
+        setFocusProxy(m_editor);
         refreshPanels();
     } else {
         m_editor->setInputs(std::move(inputs));
@@ -333,6 +343,7 @@ QWidget *ScreenplayWorkspace::makePanel(ScreenplayToolbarPanel panel, QWidget *p
             holder);
         m_noBlock = new QLabel(tr("Select a script element."), holder);
         static_cast<QLabel *>(m_noBlock.data())->setAlignment(Qt::AlignCenter);
+        setInk(*m_noBlock, ScreenplayInks::of(m_container.read(brevadineColorsProvider)).text);
         column->addWidget(m_inspector);
         column->addWidget(m_noBlock);
         made = holder;
@@ -359,7 +370,7 @@ QWidget *ScreenplayWorkspace::makePanel(ScreenplayToolbarPanel panel, QWidget *p
         callbacks.onSelectBeat = [this](const QString &id) { selectBlock(id); };
         callbacks.onStatusChanged = [this](const QString &id, ScreenplayBeatStatus status) { changeBeatStatus(id, status); };
         callbacks.onEditBeat = [this](const ScreenplayBeat &beat) { editBeatDetails(beat); };
-        made = m_beatBoard = new ScreenplayBeatBoard(std::move(callbacks), parent);
+        made = m_beatBoard = new ScreenplayBeatBoard(std::move(callbacks), parent, ScreenplayInks::of(m_container.read(brevadineColorsProvider)));
         break;
     }
     case ScreenplayToolbarPanel::series:
@@ -369,7 +380,7 @@ QWidget *ScreenplayWorkspace::makePanel(ScreenplayToolbarPanel panel, QWidget *p
                     m_workspace->openTab(
                         WorkspaceTab(WorkspaceTabKind::screenplayDocument, episode.document->id.toString(), episode.document->title));
             },
-            parent);
+            parent, ScreenplayInks::of(m_container.read(brevadineColorsProvider)).text);
         break;
     case ScreenplayToolbarPanel::bible:
         if (!m_stored)

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brevadine::app {
 
 using screenplay::ScriptBlock;
@@ -26,6 +28,18 @@ using screenplay::ScriptProfileRules;
 namespace {
 
 constexpr int kPointsPerInch = 72;
+// The printed page's text column, against which the indents are set.
+constexpr int kPrintedColumn = 6 * kPointsPerInch;
+// A narrow sheet leaves a block at least this many letters of text beside its indent.
+constexpr int kRoomLetters = 16;
+constexpr int kLabelSpacing = 4;
+
+QFont scriptLabelFont(QFont font)
+{
+    font.setPointSize(10);
+    font.setBold(true);
+    return font;
+}
 const QColor kPrimary(0x8A, 0xA4, 0xFF);
 // A name chip: the primary colour lightly filled, as the focused block's field is.
 QString chipStyle(const QColor &ink)
@@ -94,6 +108,12 @@ QSize ScriptTextField::sizeHint() const
     return {QTextEdit::sizeHint().width(), std::max(height, fontMetrics().lineSpacing() + 8)};
 }
 
+QSize ScriptTextField::minimumSizeHint() const
+{
+    const int letters = fontMetrics().horizontalAdvance(QStringLiteral("MMMM"));
+    return {letters + int(2 * document()->documentMargin()) + frameWidth() * 2, sizeHint().height()};
+}
+
 void ScriptTextField::resizeEvent(QResizeEvent *event)
 {
     QTextEdit::resizeEvent(event);
@@ -146,13 +166,10 @@ void ScriptBlockWidget::ensureLabelRow()
     m_labelRow = new QWidget(this);
     auto *labelLine = new QHBoxLayout(m_labelRow);
     labelLine->setContentsMargins(0, 0, 0, 0);
-    labelLine->setSpacing(4);
+    labelLine->setSpacing(kLabelSpacing);
     m_label = new QLabel(m_labelRow);
     m_label->setObjectName(QStringLiteral("scriptElementLabel"));
-    QFont small = m_label->font();
-    small.setPointSize(10);
-    small.setBold(true);
-    m_label->setFont(small);
+    m_label->setFont(scriptLabelFont(m_label->font()));
     QPalette ink = m_label->palette();
     ink.setColor(QPalette::WindowText, kPrimary);
     m_label->setPalette(ink);
@@ -162,6 +179,8 @@ void ScriptBlockWidget::ensureLabelRow()
     m_typeMenu->setAutoRaise(true);
     m_typeMenu->setIcon(common::Icon("arrow_drop_down", kPrimary, 16));
     m_typeMenu->setPopupMode(QToolButton::InstantPopup);
+    // Its icon is the drop-down arrow already: the style's second arrow would only widen it.
+    m_typeMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     auto *menu = new QMenu(m_typeMenu);
     for (int n = 0; n < screenplay::kScriptElementTypeCount; ++n) {
         const auto type = ScriptElementType(n);
@@ -218,10 +237,10 @@ void ScriptBlockWidget::setBlock(const ScriptBlock &block, const ScriptProfileRu
     m_locationSuggestions = locationSuggestions;
 
     if (typeChanged) {
-        const screenplay::ScriptElementLayout layout = rules.layoutFor(block.type);
-        setContentsMargins(int(layout.indentInches * kPointsPerInch), 0, 0, 0);
+        m_layout = rules.layoutFor(block.type);
+        applyIndent();
         QTextOption option = m_field->document()->defaultTextOption();
-        option.setAlignment(alignmentOf(layout.align));
+        option.setAlignment(alignmentOf(m_layout.align));
         m_field->document()->setDefaultTextOption(option);
         if (m_label)
             m_label->setText(screenplay::elementTypeLabel(block.type));
@@ -248,6 +267,34 @@ void ScriptBlockWidget::setBlock(const ScriptBlock &block, const ScriptProfileRu
     }
 }
 
+int ScriptBlockWidget::indentFor(const screenplay::ScriptElementLayout &layout, int width, int room)
+{
+    const double page = layout.indentInches * kPointsPerInch;
+    const double inStep = page * std::min(1.0, double(std::max(0, width)) / kPrintedColumn);
+    return std::clamp(std::min(int(inStep), width - room), 0, int(page));
+}
+
+int ScriptBlockWidget::textRoom() const
+{
+    const int text = m_field->fontMetrics().horizontalAdvance(QString(kRoomLetters, u'M')) + int(2 * m_field->document()->documentMargin())
+                     + 2 * m_field->frameWidth();
+    // The widest label, so that a block keeps its indent whatever type it takes; the menu button
+    // as the row lays it out once made, else as wide as its icon and frame.
+    const QFontMetrics labels(scriptLabelFont(font()));
+    int widest = 0;
+    for (int n = 0; n < screenplay::kScriptElementTypeCount; ++n)
+        widest = std::max(widest, labels.horizontalAdvance(screenplay::elementTypeLabel(ScriptElementType(n))));
+    const int button = m_typeMenu ? m_typeMenu->sizeHint().width() : 24;
+    return std::max(text, widest + kLabelSpacing + button);
+}
+
+void ScriptBlockWidget::applyIndent()
+{
+    const int indent = indentFor(m_layout, width(), textRoom());
+    if (contentsMargins().left() != indent)
+        setContentsMargins(indent, 0, 0, 0);
+}
+
 void ScriptBlockWidget::takeFocusWhenShown()
 {
     if (!m_wantsFocus || !m_field->isVisible())
@@ -260,6 +307,13 @@ void ScriptBlockWidget::paintEvent(QPaintEvent *)
 {
     if (m_fieldFilled)
         QPainter(this).fillRect(m_field->geometry(), kFocusedFill);
+}
+
+// The indent follows the sheet's width: the window, the panel beside the script.
+void ScriptBlockWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyIndent();
 }
 
 void ScriptBlockWidget::showEvent(QShowEvent *event)

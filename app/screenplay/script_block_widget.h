@@ -33,7 +33,9 @@ public:
     // Sets every paragraph at the script's line height; typed paragraphs inherit it.
     void applyLineHeight();
     [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+    // As tall as its text but only a few letters wide: a narrow sheet wraps the text instead of
+    // the field holding the sheet wider than the window leaves it.
+    [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -74,12 +76,20 @@ public:
     [[nodiscard]] static QString displayText(const screenplay::ScriptBlock &block, const screenplay::ScriptProfileRules &rules);
     // The candidates that start with the typed text and are not that text already.
     [[nodiscard]] static QStringList suggestionsFor(const QString &typed, const QStringList &candidates);
+    // The left indent of a block `width` wide: the printed page's on a sheet as wide as its
+    // column, less in step on a narrower one, and never so much that less than `room` is left
+    // for the text and the label over it.
+    [[nodiscard]] static int indentFor(const screenplay::ScriptElementLayout &layout, int width, int room);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    void applyIndent();
+    // What a block keeps beside its indent: a few words of the script, and the widest label row.
+    [[nodiscard]] int textRoom() const;
     void takeFocusWhenShown();
     void setFieldText(const QString &text);
     void showSuggestions();
@@ -88,6 +98,7 @@ private:
 
     ScriptBlockCallbacks m_callbacks;
     screenplay::ScriptBlock m_block;
+    screenplay::ScriptElementLayout m_layout;
     bool m_shown = false;
     bool m_focused = false;
     bool m_settingText = false;

@@ -2,6 +2,7 @@
 #include "app/screenplay/script_editor.h"
 
 #include "app/dialogs/confirm_delete_dialog.h"
+#include "app/screenplay/screenplay_inks.h"
 #include "app/screenplay/script_block_widget.h"
 #include "app/theme/brevadine_colors.h"
 #include "common/icons/icon.h"
@@ -39,6 +40,8 @@ namespace {
 constexpr int kToolbarHeight = 48;
 constexpr int kSheetMargin = 48;
 constexpr int kSheetMaxWidth = 920;
+constexpr int kColumnMargin = 24;
+constexpr int kColumnMarginMin = 4;
 const QColor kIconColor(0xC8, 0xCB, 0xE0);
 const QColor kAmber(0xF5, 0x9E, 0x0B);
 
@@ -113,11 +116,13 @@ ScriptEditor::ScriptEditor(ProviderContainer &container, ScriptEditorInputs inpu
     m_sheet->setObjectName(QStringLiteral("scriptSheet"));
     m_sheet->setMaximumWidth(kSheetMaxWidth);
     m_column = new QVBoxLayout(m_sheet);
-    m_column->setContentsMargins(24, 16, 24, 16);
+    m_column->setContentsMargins(kColumnMargin, 16, kColumnMargin, 16);
     m_column->setSpacing(0);
     m_empty = new QLabel(tr("Add a script element to begin writing."), m_sheet);
     m_empty->setObjectName(QStringLiteral("scriptEmpty"));
+    setInk(*m_empty, ScreenplayInks::of(colors).text);
     m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);   // the sheet beside a panel is narrower than the line
     QFont italic = m_empty->font();
     italic.setItalic(true);
     m_empty->setFont(italic);
@@ -162,7 +167,6 @@ void ScriptEditor::buildToolbar()
     m_pages->setObjectName(QStringLiteral("scriptPageEstimate"));
     row->addWidget(notes);
     row->addWidget(m_pages);
-    m_wideOnly = {notes, m_pages};
     row->addStretch(1);
 
     m_find = toolButton("search", tr("Find in script"), m_toolbar);
@@ -175,7 +179,6 @@ void ScriptEditor::buildToolbar()
     connect(m_redo, &QToolButton::clicked, this, &ScriptEditor::redo);
     for (QToolButton *button : {m_find, m_check, m_undo, m_redo})
         row->addWidget(button);
-    m_wideOnly += {m_find, m_check, m_undo, m_redo};
 
     m_commands = toolButton("more_vert", tr("Script commands"), m_toolbar);
     m_commands->setObjectName(QStringLiteral("scriptCommands"));
@@ -215,7 +218,6 @@ void ScriptEditor::buildToolbar()
     row->addWidget(m_commands);
     for (QToolButton *button : {m_deleteButton, m_duplicateButton, m_upButton, m_downButton})
         row->addWidget(button);
-    m_wideOnly += {m_deleteButton, m_duplicateButton, m_upButton, m_downButton};
 
     m_add = toolButton("add", tr("Add script element"), m_toolbar);
     m_add->setObjectName(QStringLiteral("scriptAddElement"));
@@ -227,11 +229,34 @@ void ScriptEditor::buildToolbar()
     }
     m_add->setMenu(add);
     row->addWidget(m_add);
+    // First to give way: the moves, duplicate and delete, which have their keys; last: undo,
+    // redo and the page count, which a writer looks for most.
+    m_folding = {m_downButton, m_upButton, m_duplicateButton, m_deleteButton, m_check, notes, m_find, m_redo, m_undo, m_pages};
+    // Set, not left to the row's layout: the layout would ask for room for every button shown,
+    // and the window could never narrow the toolbar enough for one to give way.
+    const QMargins margins = row->contentsMargins();
+    m_toolbar->setMinimumWidth(margins.left() + margins.right() + m_commands->sizeHint().width() + row->spacing()
+                               + m_add->sizeHint().width());
 }
 
 bool ScriptEditor::isCompact() const
 {
-    return m_toolbar->width() < kCompactBelow;
+    return std::ranges::all_of(m_folding, &QWidget::isHidden);
+}
+
+void ScriptEditor::foldToolbar()
+{
+    const auto *row = static_cast<QHBoxLayout *>(m_toolbar->layout());
+    const auto needs = [row](const QWidget *widget) { return widget->sizeHint().width() + row->spacing(); };
+    int wanted = m_toolbar->minimumWidth();
+    for (const QWidget *widget : std::as_const(m_folding))
+        wanted += needs(widget);
+    for (QWidget *widget : std::as_const(m_folding)) {
+        const bool fits = wanted <= width();   // the toolbar spans the editor
+        widget->setVisible(fits);
+        if (!fits)
+            wanted -= needs(widget);
+    }
 }
 
 QString ScriptEditor::pageLabel() const
@@ -242,10 +267,13 @@ QString ScriptEditor::pageLabel() const
 void ScriptEditor::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const bool compact = width() < kCompactBelow;
-    for (QWidget *widget : std::as_const(m_wideOnly))
-        widget->setVisible(!compact);
-    m_sheet->setMaximumWidth(std::clamp(width() - kSheetMargin, 0, kSheetMaxWidth));
+    foldToolbar();
+    const int sheet = std::clamp(width() - kSheetMargin, 0, kSheetMaxWidth);
+    m_sheet->setMaximumWidth(sheet);
+    // A narrow sheet, beside a panel in a small window, keeps its width for the words.
+    const int side = std::clamp(sheet / 15, kColumnMarginMin, kColumnMargin);
+    if (m_column->contentsMargins().left() != side)
+        m_column->setContentsMargins(side, 16, side, 16);
 }
 
 void ScriptEditor::updateToolbar()
@@ -256,6 +284,7 @@ void ScriptEditor::updateToolbar()
     const screenplay::ScriptDocument &document = controller->document();
     const int pages = screenplay::ScreenplayPaginator::pageCount(document);
     m_pages->setText(pages == 1 ? tr("1 page") : tr("%1 pages").arg(pages));
+    foldToolbar();   // a longer count may need a button's room
     const bool findings = !screenplay::validateScriptDocument(document).isEmpty();
     m_check->setIcon(common::Icon("fact_check_outlined", findings ? kAmber : kIconColor, 20));
     m_check->setProperty("hasFindings", findings);
@@ -630,7 +659,14 @@ bool ScriptEditor::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::KeyPress) {
         if (handleKey(static_cast<QKeyEvent *>(event)))
             return true;
-    } else if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason) {
+    }
+    if (event->type() == QEvent::FocusIn) {
+        // A click on the toolbar or the page around the blocks gives the editor the focus: it
+        // goes on to the block last written in, never away from the script.
+        if (auto *field = qobject_cast<ScriptTextField *>(watched); field && focusProxy() != field)
+            setFocusProxy(field);
+    }
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason) {
         // A tap on a block that the controller does not hold focused focuses it; a window
         // that gets its focus back does not.
         for (auto it = m_blocks.cbegin(); it != m_blocks.cend(); ++it)

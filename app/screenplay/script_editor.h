@@ -46,7 +46,6 @@ class ScriptEditor : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kCompactBelow = 520;
     static constexpr int kScrollAnimationMs = 180;
     // Blocks given their views when a script opens, and per later turn of the event loop.
     static constexpr int kFirstBuild = 150;
@@ -76,6 +75,7 @@ public:
     [[nodiscard]] ScriptBlockWidget *blockWidget(const QString &id) const { return m_blocks.value(id); }
     [[nodiscard]] const std::shared_ptr<screenplay::ScriptEditorController> &controller() const { return m_inputs.controller; }
     [[nodiscard]] QString pageLabel() const;
+    // Only the two menus show: the toolbar has no room for any other of its widgets.
     [[nodiscard]] bool isCompact() const;
 
     // The dialogs, for the toolbar, the menu and the keys.
@@ -98,6 +98,9 @@ private:
     // A structural change or a focus move: the column and the commands now, the rest after the pause.
     void showChange();
     void buildToolbar();
+    // Shows as many of the toolbar's widgets as its width holds, the least needed giving way
+    // first; every command that gives way is in the commands menu too.
+    void foldToolbar();
     // The commands that follow the focus and the history; cheap, so they follow every change.
     void updateCommands();
     // The page count and the check: a whole pagination and validation of the script.
@@ -125,7 +128,7 @@ private:
     QHash<QString, QPointer<ScriptBlockWidget>> m_blocks;
     QWidget *m_toolbar = nullptr;
     QLabel *m_pages = nullptr;
-    QList<QWidget *> m_wideOnly;
+    QList<QWidget *> m_folding;   // in the order they give way to a narrow toolbar
     QToolButton *m_find = nullptr;
     QToolButton *m_check = nullptr;
     QToolButton *m_undo = nullptr;

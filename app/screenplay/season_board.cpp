@@ -109,8 +109,8 @@ void EpisodeCard::mouseReleaseEvent(QMouseEvent *event)
     QFrame::mouseReleaseEvent(event);
 }
 
-SeasonBoard::SeasonBoard(std::function<void(const protocol::ScreenplayEpisode &)> onOpenEpisode, QWidget *parent)
-    : QWidget(parent), m_onOpen(std::move(onOpenEpisode))
+SeasonBoard::SeasonBoard(std::function<void(const protocol::ScreenplayEpisode &)> onOpenEpisode, QWidget *parent, QColor ink)
+    : QWidget(parent), m_onOpen(std::move(onOpenEpisode)), m_ink(std::move(ink))
 {
     setObjectName(QStringLiteral("seasonBoard"));
     auto *column = new QVBoxLayout(this);
@@ -141,6 +141,7 @@ void SeasonBoard::setEpisodes(const protocol::RecordList<protocol::ScreenplayEpi
         column->addWidget(new EpisodeCard(episode, pages, m_current == episode.id, std::move(open), m_content));
     }
     column->addStretch(1);
+    inkLabels(*m_content, m_ink);
     layout()->addWidget(m_content);
 }
 

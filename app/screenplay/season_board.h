@@ -3,6 +3,7 @@
 // that episode's script. It reads nothing and writes nothing itself.
 #pragma once
 
+#include "app/screenplay/screenplay_inks.h"
 #include "protocol/records.h"
 
 #include <QFrame>
@@ -44,7 +45,7 @@ class SeasonBoard : public QWidget
 {
     Q_OBJECT
 public:
-    SeasonBoard(std::function<void(const protocol::ScreenplayEpisode &)> onOpenEpisode, QWidget *parent = nullptr);
+    SeasonBoard(std::function<void(const protocol::ScreenplayEpisode &)> onOpenEpisode, QWidget *parent = nullptr, QColor ink = ScreenplayInks().text);
     void setEpisodes(const protocol::RecordList<protocol::ScreenplayEpisode> &episodes, const std::optional<protocol::Uuid> &currentEpisodeId);
     // The card named "season-board-" and the episode's code.
     [[nodiscard]] EpisodeCard *card(const QString &code) const;
@@ -53,6 +54,7 @@ private:
     std::function<void(const protocol::ScreenplayEpisode &)> m_onOpen;
     protocol::RecordList<protocol::ScreenplayEpisode> m_episodes;
     std::optional<protocol::Uuid> m_current;
+    QColor m_ink;   // of the texts that choose none
     QWidget *m_content = nullptr;
 };
 

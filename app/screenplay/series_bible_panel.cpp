@@ -1,6 +1,7 @@
 // app/screenplay/series_bible_panel.cpp
 #include "app/screenplay/series_bible_panel.h"
 
+#include "app/screenplay/screenplay_inks.h"
 #include "app/state/screenplay_actions.h"
 #include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
@@ -41,7 +42,7 @@ QWidget *entryCard(const protocol::ScreenplayBibleEntry &entry, QWidget *parent)
     auto *top = new QHBoxLayout;
     auto *badge = new QLabel(entry.kind, card);
     badge->setObjectName(QStringLiteral("bibleKind"));
-    badge->setStyleSheet(QStringLiteral("QLabel { background: #3A3F63; border-radius: 6px; padding: 1px 6px; font-size: 11px; }"));
+    badge->setStyleSheet(QStringLiteral("QLabel { background: #3A3F63; color: #E6E7F0; border-radius: 6px; padding: 1px 6px; font-size: 11px; }"));
     auto *name = sectionTitle(entry.name, card);
     name->setObjectName(QStringLiteral("bibleName"));
     top->addWidget(badge);
@@ -108,6 +109,8 @@ SeriesBiblePanel::SeriesBiblePanel(ProviderContainer &container, protocol::Uuid 
     connect(m_name, &QLineEdit::returnPressed, m_add, &QPushButton::click);
     column->addWidget(m_add);
     column->addStretch(1);
+    m_ink = ScreenplayInks::of(m_container.read(brevadineColorsProvider)).text;
+    inkLabels(*this, m_ink);
     setEntries({});
 }
 
@@ -122,6 +125,7 @@ void SeriesBiblePanel::setEntries(const protocol::RecordList<protocol::Screenpla
         column->addWidget(new QLabel(tr("No entries yet."), m_entries));
     for (const protocol::ScreenplayBibleEntry &entry : entries)
         column->addWidget(entryCard(entry, m_entries));
+    inkLabels(*m_entries, m_ink);
     m_list->addWidget(m_entries);
 }
 

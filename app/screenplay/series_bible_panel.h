@@ -6,6 +6,7 @@
 #include "app/providers/providers.h"
 #include "protocol/records.h"
 
+#include <QColor>
 #include <QWidget>
 
 class QComboBox;
@@ -40,6 +41,7 @@ private:
     ProviderContainer &m_container;
     protocol::Uuid m_projectId;
     bool m_saving = false;
+    QColor m_ink;   // of the texts that choose none
     QLabel *m_error;
     QVBoxLayout *m_list;
     QWidget *m_entries = nullptr;

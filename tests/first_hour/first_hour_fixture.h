@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/home/project_grid_model.h"
+#include "app/screenplay/screenplay_workspace.h"
 #include "app/home/projects_section_new.h"
 #include "app/shell/project_selector.h"
 #include "app/shell/top_window_bar.h"
@@ -142,6 +143,34 @@ protected:
     }
 
     static QWidget *powerBar(MainApp &app) { return find<QWidget>(app.window(), QStringLiteral("powerBar")); }
+
+    // A script of these blocks (type and text) in the author's project, made through the client
+    // and opened in its tab; its workspace once it shows the script.
+    ScreenplayWorkspace *openScript(MainApp &app, const QString &title, const std::vector<std::pair<const char *, QString>> &content)
+    {
+        protocol::Client &client = *app.bootstrap().client();
+        const protocol::Uuid projectId = protocol::Uuid::parse(*workspace(app).projectId());
+        const protocol::ScreenplayDocument document = finish(client.screenplay.createDocument(projectId, title, protocol::Timestamp::now()));
+        if (!content.empty()) {
+            protocol::RecordList<protocol::ScreenplayBlock> blocks;
+            for (const auto &[type, text] : content)
+                blocks.push_back(protocol::ScreenplayBlock{.documentId = document.id, .sortOrder = qint64(blocks.size()),
+                                                          .elementType = QString::fromLatin1(type), .text = text,
+                                                          .createdAt = protocol::Timestamp::now()});
+            finish(client.screenplay.saveBlocks(document.id, blocks, protocol::Timestamp::now(), std::nullopt));
+        }
+        workspace(app).openTab(WorkspaceTab(WorkspaceTabKind::screenplayDocument, document.id.toString(), title));
+        ScreenplayWorkspace *view = nullptr;
+        const qsizetype count = qsizetype(content.size());
+        EXPECT_TRUE(spinUntil([&] {
+            view = nullptr;
+            for (ScreenplayWorkspace *each : app.window().findChildren<ScreenplayWorkspace *>())
+                if (each->isVisible())
+                    view = each;
+            return view && view->editor() && view->controller() && view->controller()->document().blocks.size() == count;
+        }));
+        return view;
+    }
 
     std::vector<protocol::Scene> m_scenes;
     QPointer<WorkspaceTree> m_tree;

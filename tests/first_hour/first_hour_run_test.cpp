@@ -3,6 +3,7 @@
 // taken through a table of sizes, and the keyboard's desktop conventions. The same program runs
 // offscreen and, from under_xvfb.sh, on a real X server.
 #include "app/commands/power_bar.h"
+#include "app/screenplay/screenplay_right_toolbar.h"
 #include "app/dialogs/new_book_dialog.h"
 #include "app/shell/my_app.h"
 #include "app/writing_panels/rail_button.h"
@@ -15,6 +16,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTest>
 
 namespace brevadine::app {
@@ -153,8 +155,9 @@ TEST_F(FirstHourRun, EveryWindowSizeKeepsTheEditorTheTreeAndTenReadableTabsApart
 }
 
 // The contrast table: in each built-in palette, each text of the screens a new author meets
-// first (the Import / Export page, the goals, the quests and the panel settings beside a scene)
-// against the background it is drawn on. Each palette is chosen before the project opens, as a
+// first (the Import / Export page, the goals, the quests and the panel settings beside a scene,
+// a script's page and its inspector, outline and beat board) against the background it is drawn
+// on. Each palette is chosen before the project opens, as a
 // palette switch rebuilds the whole window.
 class PaletteContrast : public FirstHourRun, public ::testing::WithParamInterface<std::string> {};
 
@@ -215,6 +218,46 @@ TEST_P(PaletteContrast, EveryTextReadsOnItsBackground)
         QApplication::processEvents();
         EXPECT_EQ(unreadableTexts(*panel), QStringList());
         screenshot(window, shotName(QStringLiteral("contrast-%1-%2").arg(palette.id, QLatin1String(name))));
+    }
+
+    // The screenplay workspace: an empty script's hint beside the inspector's, then a script
+    // with the inspector, the outline's rows and the beat cards, each panel chosen on the rail.
+    ScreenplayWorkspace *blank = openScript(*app, QStringLiteral("Blank"), {});
+    ASSERT_NE(blank, nullptr);
+    QLabel *hint = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (hint = find<QLabel>(*blank, QStringLiteral("scriptEmpty"))) != nullptr; }));
+    ASSERT_TRUE(spinUntil([&] {
+        return hint->wordWrap() ? hint->heightForWidth(hint->width()) <= hint->height() : hint->sizeHint().width() <= hint->width();
+    }))
+        << "the hint is cut: " << hint->width() << " px wide";
+    EXPECT_EQ(unreadableTexts(*blank), QStringList()) << "an empty script";
+    screenshot(window, shotName(QStringLiteral("contrast-%1-script-empty").arg(palette.id)));
+    using P = ScreenplayToolbarPanel;
+    constexpr std::array kScreenplayToolbarPanels{P::inspector, P::goals, P::outline, P::beats, P::series, P::bible, P::review, P::document};
+    const auto choose = [](ScreenplayRightToolbar &rail, ScreenplayToolbarPanel panel) {
+        QTest::mouseClick(rail.railButton(panel), Qt::LeftButton);
+        return spinUntil([&] {
+            return rail.activePanel() == panel && rail.content() && !rail.content()->graphicsEffect()
+                   && !rail.panelFrame()->findChild<QLabel *>(QStringLiteral("screenplayPanelLeaving"));
+        });
+    };
+    for (const ScreenplayToolbarPanel panel : kScreenplayToolbarPanels) {
+        SCOPED_TRACE(screenplayPanelName(panel).toStdString() + " of an empty script");
+        ASSERT_TRUE(choose(*blank->toolbar(), panel));
+        EXPECT_EQ(unreadableTexts(*blank->toolbar()), QStringList());
+    }
+    ScreenplayWorkspace *script = openScript(*app, QStringLiteral("Pilot"), {{"sceneHeading", QStringLiteral("INT. KITCHEN - NIGHT")},
+                                                                          {"action", QStringLiteral("Rain on the glass.")},
+                                                                          {"sceneHeading", QStringLiteral("EXT. YARD - DAWN")}});
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(unreadableTexts(*script), QStringList()) << "a script beside the inspector";
+    screenshot(window, shotName(QStringLiteral("contrast-%1-script-inspector").arg(palette.id)));
+    for (const ScreenplayToolbarPanel panel : kScreenplayToolbarPanels) {
+        const QString name = screenplayPanelName(panel);
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(choose(*script->toolbar(), panel));
+        EXPECT_EQ(unreadableTexts(*script->toolbar()), QStringList());
+        screenshot(window, shotName(QStringLiteral("contrast-%1-script-%2").arg(palette.id, name)));
     }
     settleReads(*app, m_scenes);
 }

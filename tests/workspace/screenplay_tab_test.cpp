@@ -1019,6 +1019,37 @@ TEST(ScriptBlockSuggestions, OfferNamesThatStartWithTheTypedTextAndAreNotItYet)
     EXPECT_EQ(ScriptBlockWidget::suggestionsFor(u"   "_s, names), QStringList());
 }
 
+// The page's indent on a sheet as wide as the printed column or wider, less in step on a
+// narrower one, and never so much that the text loses its room.
+TEST(ScriptBlockIndent, FollowsTheSheetAndLeavesTheTextItsRoom)
+{
+    using screenplay::ScriptElementLayout;
+    using screenplay::ScriptTextAlign;
+    const ScriptElementLayout transition{4.5, ScriptTextAlign::right, true};
+    const ScriptElementLayout character{2.0, ScriptTextAlign::left, true};
+    const ScriptElementLayout action{0.0, ScriptTextAlign::left, false};
+    struct Case
+    {
+        const char *name;
+        ScriptElementLayout layout;
+        int width;
+        int expected;
+    };
+    constexpr int room = 160;
+    const Case cases[] = {
+        {"wide sheet, the page's own", transition, 872, 324},
+        {"exactly the printed column", character, 432, 144},
+        {"half the column: half the indent, less the room", character, 216, 56},
+        {"narrow, in step", character, 312, 104},
+        {"narrow, the room wins", transition, 312, 152},
+        {"narrower than the room", transition, 120, 0},
+        {"not laid out yet", transition, 0, 0},
+        {"no indent", action, 872, 0},
+    };
+    for (const Case &each : cases)
+        EXPECT_EQ(ScriptBlockWidget::indentFor(each.layout, each.width, room), each.expected) << each.name;
+}
+
 TEST(ScreenplayStatisticsCounts, FollowTheScript)
 {
     using screenplay::ScriptBlock;
