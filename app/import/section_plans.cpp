@@ -6,7 +6,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 
 namespace brevadine::app {
 
@@ -57,15 +56,13 @@ std::vector<SectionPlan> markdownPlans(const std::vector<ParsedSection> &section
     std::vector<SectionPlan> plans;
     for (const ParsedSection &section : sections) {
         SectionPlan plan{.title = section.title, .kind = section.kind};
-        plan.gathered = SceneToMake{section.title, markdownContent(section.text, true), quoted(section.title)};
+        std::vector<QString> pieces = section.text.isEmpty() ? std::vector<QString>() : nonBlankPieces(section.text);
         if (section.kind == SectionKind::chapter) {
-            const std::vector<QString> pieces = section.text.isEmpty() ? std::vector<QString>() : nonBlankPieces(section.text);
             for (size_t i = 0; i < pieces.size(); ++i) {
                 const QString title = pieces.size() == 1 ? section.title : QStringLiteral("Scene %1").arg(i + 1);
                 plan.ownScenes.push_back(SceneToMake{title, markdownContent(pieces[i]), quoted(title)});
             }
         } else {
-            std::vector<QString> pieces = nonBlankPieces(section.text);
             if (pieces.empty())
                 pieces.emplace_back();   // an empty section still gives one scene
             for (size_t i = 0; i < pieces.size(); ++i) {
@@ -73,6 +70,10 @@ std::vector<SectionPlan> markdownPlans(const std::vector<ParsedSection> &section
                 plan.ownScenes.push_back(SceneToMake{title, markdownContent(pieces[i]), quoted(title)});
             }
         }
+        // A text of one piece is saved whole as it is saved alone: converted once, not twice.
+        const bool onePiece = pieces.size() == 1 && pieces.front() == section.text && !plan.ownScenes.empty();
+        plan.gathered = SceneToMake{section.title, onePiece ? plan.ownScenes.front().content : markdownContent(section.text, true),
+                                    quoted(section.title)};
         plans.push_back(std::move(plan));
     }
     return plans;
@@ -84,14 +85,13 @@ std::optional<ImportContent> markdownContent(const QString &markdown, bool whole
         return std::nullopt;
     // Counted in the text the scene will hold: a comment, a link's address or a tag the
     // conversion leaves out is no word of the book.
-    static const QRegularExpression space(QStringLiteral("\\s+"));
     ImportContent content{.delta = whole ? MarkdownParser::toRichDeltaKeepingBreaks(markdown) : MarkdownParser::toRichDelta(markdown)};
     QString plain;
     for (const QString &insert : importer::textInserts(content.delta))
         if (!whole || insert != QLatin1String("* * *"))   // a kept scene break is no word of the scene
             plain += insert;
     content.words = importer::countWords(plain);
-    content.chars = plain.remove(space).size();
+    content.chars = importer::countNonSpace(plain);
     return content;
 }
 
