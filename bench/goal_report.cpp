@@ -44,9 +44,10 @@ void GoalReporter::Finalize()
     std::FILE *out = stdout;
     std::fprintf(out, "\nFigures beside their goals\n");
     for (const Seen &seen : m_seen) {
-        const bool met = seen.goal->below ? seen.value < seen.goal->limit : seen.value <= seen.goal->limit;
+        const Goal &goal = *seen.goal;
+        const bool met = goal.atLeast ? seen.value >= goal.limit : goal.below ? seen.value < goal.limit : seen.value <= goal.limit;
         std::fprintf(out, "  %-46s %-14s %12.2f   goal %s %-10.4g %s\n", seen.name.c_str(), seen.figure.c_str(), seen.value,
-                     seen.goal->below ? "< " : "<=", seen.goal->limit, met ? "met" : "MISSED");
+                     goal.atLeast ? ">=" : goal.below ? "< " : "<=", goal.limit, met ? "met" : "MISSED");
     }
     std::fflush(out);
 }

@@ -17,6 +17,7 @@ struct Goal
     std::string_view figure;      // a counter, or "ms" for the time of one iteration
     double limit;
     bool below = true;            // the figure must stay under the limit (else: at most it)
+    bool atLeast = false;         // the figure must reach the limit instead (a ratio to another tool)
 };
 
 class GoalReporter : public benchmark::ConsoleReporter

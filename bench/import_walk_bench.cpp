@@ -16,6 +16,7 @@
 #include "app/state/author_profile_state.h"
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
+#include "bench/goal_report.h"
 #include "bench/harbour_book.h"
 #include "export/docx/docx_generator.h"
 #include "protocol/auth/email_sign_in.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QProcess>
 #include <QPushButton>
@@ -123,6 +125,16 @@ struct Peer
         for (auto it = QRegularExpression(pattern).globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();)
             found << it.next().captured(1);
         return found;
+    }
+    // Whether the log has grown past `size`, which then becomes its size: only a stat, so that
+    // waiting for a line does not read the log over and over on the thread the server answers on.
+    bool logGrew(qint64 &size) const
+    {
+        const qint64 now = QFileInfo(server->logPath()).size();
+        if (now == size)
+            return false;
+        size = now;
+        return true;
     }
     [[nodiscard]] qsizetype callsOf(const QString &method) const
     {
@@ -225,8 +237,9 @@ void runWalk(benchmark::State &state, const QString &path, const char *pickButto
 
         QElapsedTimer timer;
         timer.start();
+        qint64 logSize = QFileInfo(peer.server->logPath()).size();
         dialog->importButton()->click();
-        waitFor([&] { return peer.callsOf(QStringLiteral("activityLog.logActivity")) > entriesBefore; });
+        waitFor([&] { return peer.logGrew(logSize) && peer.callsOf(QStringLiteral("activityLog.logActivity")) > entriesBefore; });
         seconds = double(timer.nsecsElapsed()) / 1e9;
 
         state.PauseTiming();
@@ -261,6 +274,12 @@ void BM_WalkDocx(benchmark::State &state)
 }
 BENCHMARK(BM_WalkDocx)->Arg(0)->Arg(1200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The walk at least 10 times as fast as pandoc reading the same file.
+constexpr bench::Goal kGoals[] = {
+    {.benchmark = "BM_WalkMarkdown", .figure = "pandoc_ratio", .limit = 10, .atLeast = true},
+    {.benchmark = "BM_WalkDocx", .figure = "pandoc_ratio", .limit = 10, .atLeast = true},
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -268,10 +287,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brevadine::bench::runWithGoals(argc, argv, kGoals);
 }

@@ -126,6 +126,13 @@ void SectionRows::append(QWidget *row)
     updateGeometry();
 }
 
+void SectionRows::dropLast(qsizetype count)
+{
+    for (qsizetype i = 0; i < count && !m_rows.isEmpty(); ++i)
+        delete m_rows.takeLast();
+    updateGeometry();
+}
+
 QSize SectionRows::sizeHint() const
 {
     return {200, kMargin + int(m_rows.size()) * m_rowHeight};
@@ -154,6 +161,9 @@ SectionImportDialog::SectionImportDialog(ProviderContainer &container, const QSt
     m_moreRows.setSingleShot(true);
     m_moreRows.setInterval(0);
     connect(&m_moreRows, &QTimer::timeout, this, &SectionImportDialog::buildMoreRows);
+    m_fewerRows.setSingleShot(true);
+    m_fewerRows.setInterval(0);
+    connect(&m_fewerRows, &QTimer::timeout, this, &SectionImportDialog::dropMoreRows);
     m_readingTimer.setInterval(100);
     connect(&m_readingTimer, &QTimer::timeout, this, &SectionImportDialog::showReadingProgress);
     m_pickColumn->setContentsMargins(0, 0, 0, 0);
@@ -291,6 +301,11 @@ void SectionImportDialog::showReadingProgress()
 
 void SectionImportDialog::showPhase(ImportPhase phase)
 {
+    // The review list is not shown while the import runs, and is made anew if it comes back.
+    if (phase == ImportPhase::importing)
+        m_fewerRows.start();
+    else if (phase == ImportPhase::review && m_phase == ImportPhase::importing)
+        buildRows();
     m_phase = phase;
     showPage(m_pages, phase == ImportPhase::reading ? int(ImportPhase::importing) : int(phase));
     m_cancel->setVisible(phase != ImportPhase::importing);
@@ -364,6 +379,19 @@ void SectionImportDialog::buildMoreRows()
     m_list->setFixedHeight(std::min(kMaxListHeight, m_rows->sizeHint().height() + 2));
     if (m_kindBoxes.size() < sectionCount())
         m_moreRows.start();
+}
+
+void SectionImportDialog::dropMoreRows()
+{
+    if (m_phase != ImportPhase::importing)
+        return;
+    m_moreRows.stop();
+    const qsizetype keep = std::max<qsizetype>(0, m_kindBoxes.size() - kRowsDroppedPerTurn);
+    m_rows->dropLast(m_kindBoxes.size() - keep);
+    m_kindBoxes.resize(keep);
+    m_titles.resize(keep);
+    if (keep > 0)
+        m_fewerRows.start();
 }
 
 void SectionImportDialog::refreshCounts()

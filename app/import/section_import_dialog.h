@@ -34,6 +34,7 @@ public:
     static constexpr int kMargin = 8;
     void clear();
     void append(QWidget *row);
+    void dropLast(qsizetype count);   // the last rows go; the others stay where they are
     [[nodiscard]] QSize sizeHint() const override;
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -50,6 +51,9 @@ public:
     // Rows of the review list made per turn of the event loop: a long list builds while the
     // window goes on answering.
     static constexpr int kRowsPerTurn = 10;
+    // Rows let go of per turn while the import runs: freeing thousands at once as the dialog
+    // closed held the window for most of a second.
+    static constexpr int kRowsDroppedPerTurn = 40;
 
     ~SectionImportDialog() override;
 
@@ -100,6 +104,7 @@ private:
     void showPhase(ImportPhase phase);
     void buildRows();
     void buildMoreRows();
+    void dropMoreRows();
     void cancelReading();
     void showReadingProgress();
     void refreshCounts();
@@ -119,6 +124,7 @@ private:
     QList<QComboBox *> m_kindBoxes;
     QList<QLabel *> m_titles;
     QTimer m_moreRows;                          // builds the next rows on the next turn
+    QTimer m_fewerRows;                         // lets the next rows go on the next turn
     std::shared_ptr<ReadingControl> m_reading;  // the read running, if any
     QString m_readingName;
     QTimer m_readingTimer;                      // shows the read's progress

@@ -5,8 +5,8 @@
 #include "import/text/delta_ops.h"
 
 #include <QJsonArray>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QJsonDocument>
-#include <QRegularExpression>
 
 namespace brevadine::app {
 
@@ -20,23 +20,29 @@ QString quoted(const QString &text)
     return u'"' + text + u'"';
 }
 
+namespace {
+
+SectionPlan planOfDocxSection(const DocxSection &section)
+{
+    const ImportContent content{section.deltaJson, section.wordCount(), section.charCount()};
+    SectionPlan plan{.title = section.title, .kind = section.kind};
+    plan.gathered = SceneToMake{section.title, content, quoted(section.title)};
+    if (section.kind == SectionKind::chapter) {
+        // A chapter heading followed at once by the next heading has no scene of its own.
+        if (content.words >= 1)
+            plan.ownScenes.push_back(SceneToMake{section.title, content, quoted(section.title) + QStringLiteral(" (content)")});
+    } else {
+        plan.ownScenes.push_back(plan.gathered);   // saved even when it is only a line end
+    }
+    return plan;
+}
+
+} // namespace
+
+// Each section's plan is its own: a long book's are made on all the cores there are.
 std::vector<SectionPlan> docxPlans(const std::vector<DocxSection> &sections)
 {
-    std::vector<SectionPlan> plans;
-    for (const DocxSection &section : sections) {
-        const ImportContent content{section.deltaJson, section.wordCount(), section.charCount()};
-        SectionPlan plan{.title = section.title, .kind = section.kind};
-        plan.gathered = SceneToMake{section.title, content, quoted(section.title)};
-        if (section.kind == SectionKind::chapter) {
-            // A chapter heading followed at once by the next heading has no scene of its own.
-            if (section.wordCount() >= 1)
-                plan.ownScenes.push_back(SceneToMake{section.title, content, quoted(section.title) + QStringLiteral(" (content)")});
-        } else {
-            plan.ownScenes.push_back(plan.gathered);   // saved even when it is only a line end
-        }
-        plans.push_back(std::move(plan));
-    }
-    return plans;
+    return QtConcurrent::blockingMapped<std::vector<SectionPlan>>(sections, planOfDocxSection);
 }
 
 namespace {
@@ -50,32 +56,35 @@ std::vector<QString> nonBlankPieces(const QString &text)
     return pieces;
 }
 
+SectionPlan planOfMarkdownSection(const ParsedSection &section)
+{
+    SectionPlan plan{.title = section.title, .kind = section.kind};
+    std::vector<QString> pieces = section.text.isEmpty() ? std::vector<QString>() : nonBlankPieces(section.text);
+    if (section.kind == SectionKind::chapter) {
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const QString title = pieces.size() == 1 ? section.title : QStringLiteral("Scene %1").arg(i + 1);
+            plan.ownScenes.push_back(SceneToMake{title, markdownContent(pieces[i]), quoted(title)});
+        }
+    } else {
+        if (pieces.empty())
+            pieces.emplace_back();   // an empty section still gives one scene
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const QString title = pieces.size() == 1 ? section.title : QStringLiteral("%1 (%2)").arg(section.title).arg(i + 1);
+            plan.ownScenes.push_back(SceneToMake{title, markdownContent(pieces[i]), quoted(title)});
+        }
+    }
+    // A text of one piece is saved whole as it is saved alone: converted once, not twice.
+    const bool onePiece = pieces.size() == 1 && pieces.front() == section.text && !plan.ownScenes.empty();
+    plan.gathered = SceneToMake{section.title, onePiece ? plan.ownScenes.front().content : markdownContent(section.text, true),
+                                quoted(section.title)};
+    return plan;
+}
+
 } // namespace
 
 std::vector<SectionPlan> markdownPlans(const std::vector<ParsedSection> &sections)
 {
-    std::vector<SectionPlan> plans;
-    for (const ParsedSection &section : sections) {
-        SectionPlan plan{.title = section.title, .kind = section.kind};
-        plan.gathered = SceneToMake{section.title, markdownContent(section.text, true), quoted(section.title)};
-        if (section.kind == SectionKind::chapter) {
-            const std::vector<QString> pieces = section.text.isEmpty() ? std::vector<QString>() : nonBlankPieces(section.text);
-            for (size_t i = 0; i < pieces.size(); ++i) {
-                const QString title = pieces.size() == 1 ? section.title : QStringLiteral("Scene %1").arg(i + 1);
-                plan.ownScenes.push_back(SceneToMake{title, markdownContent(pieces[i]), quoted(title)});
-            }
-        } else {
-            std::vector<QString> pieces = nonBlankPieces(section.text);
-            if (pieces.empty())
-                pieces.emplace_back();   // an empty section still gives one scene
-            for (size_t i = 0; i < pieces.size(); ++i) {
-                const QString title = pieces.size() == 1 ? section.title : QStringLiteral("%1 (%2)").arg(section.title).arg(i + 1);
-                plan.ownScenes.push_back(SceneToMake{title, markdownContent(pieces[i]), quoted(title)});
-            }
-        }
-        plans.push_back(std::move(plan));
-    }
-    return plans;
+    return QtConcurrent::blockingMapped<std::vector<SectionPlan>>(sections, planOfMarkdownSection);
 }
 
 std::optional<ImportContent> markdownContent(const QString &markdown, bool whole)
@@ -84,14 +93,13 @@ std::optional<ImportContent> markdownContent(const QString &markdown, bool whole
         return std::nullopt;
     // Counted in the text the scene will hold: a comment, a link's address or a tag the
     // conversion leaves out is no word of the book.
-    static const QRegularExpression space(QStringLiteral("\\s+"));
     ImportContent content{.delta = whole ? MarkdownParser::toRichDeltaKeepingBreaks(markdown) : MarkdownParser::toRichDelta(markdown)};
     QString plain;
     for (const QString &insert : importer::textInserts(content.delta))
         if (!whole || insert != QLatin1String("* * *"))   // a kept scene break is no word of the scene
             plain += insert;
     content.words = importer::countWords(plain);
-    content.chars = plain.remove(space).size();
+    content.chars = importer::countNonSpace(plain);
     return content;
 }
 

@@ -87,6 +87,70 @@ QString trimmedEnd(const QString &text)
     return text.left(end);
 }
 
+// Follows fenced code blocks line by line: a line inside one, its fences included, is code.
+class FenceTracker
+{
+public:
+    bool isCode(const QString &line)
+    {
+        const QRegularExpressionMatch fence = codeFence().match(line);
+        if (m_fence.isEmpty()) {
+            if (fence.hasMatch())
+                m_fence = fence.captured(1);
+            return fence.hasMatch();
+        }
+        if (fence.hasMatch() && fence.captured(1).at(0) == m_fence.at(0) && fence.captured(1).size() >= m_fence.size()
+            && line.trimmed() == fence.captured(1))
+            m_fence.clear();
+        return true;
+    }
+
+private:
+    QString m_fence;   // the open fence's marks; empty outside one
+};
+
+// A pipe table's ruler row: cells of dashes, each with an optional colon either side.
+const QRegularExpression &tableRuler()
+{
+    static const QRegularExpression re(QStringLiteral("^ {0,3}\\|?\\s*:?-+:?\\s*(?:\\|\\s*:?-+:?\\s*)*\\|?\\s*$"));
+    return re;
+}
+
+// Writers put a table right under a paragraph, as GitHub shows it; the reader takes a table only
+// as a block of its own, and would run its rows into the paragraph's last line. A blank line
+// before the heading row makes it one.
+QString tablesAsBlocks(const QString &markdown)
+{
+    if (!markdown.contains(u'|'))
+        return markdown;
+    const QStringList lines = markdown.split(u'\n');
+    QStringList out;
+    out.reserve(lines.size() + 4);
+    FenceTracker fences;
+    bool inParagraph = false;   // the line before is text that a table row would run into
+    bool inTable = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        out.append(line);
+        if (fences.isCode(line)) {
+            inParagraph = inTable = false;
+            continue;
+        }
+        const bool blank = line.trimmed().isEmpty();
+        if (inTable && (blank || !line.contains(u'|')))
+            inTable = false;
+        const bool opensTable = !inTable && !blank && line.contains(u'|') && i + 1 < lines.size() && lines[i + 1].contains(u'|')
+                                && tableRuler().match(lines[i + 1]).hasMatch();
+        if (opensTable) {
+            if (inParagraph)
+                out.insert(out.size() - 1, QString());
+            inTable = true;
+        }
+        inParagraph = !blank && !inTable;
+    }
+    return out.join(u'\n');
+}
+
 bool isRule(const QString &line)
 {
     return horizontalRule().match(line.trimmed()).hasMatch();
@@ -131,17 +195,8 @@ class LineReader
 public:
     LineKind classify(const QString &line)
     {
-        const QRegularExpressionMatch fence = codeFence().match(line);
-        if (m_fence.isEmpty() && fence.hasMatch()) {
-            m_fence = fence.captured(1);
-            return remember(LineKind::text, line);
-        }
-        if (!m_fence.isEmpty()) {
-            if (fence.hasMatch() && fence.captured(1).at(0) == m_fence.at(0) && fence.captured(1).size() >= m_fence.size()
-                && line.trimmed() == fence.captured(1))
-                m_fence.clear();
-            return remember(LineKind::text, line);
-        }
+        if (m_fences.isCode(line))
+            return remember(LineKind::text, line, true);
         if (heading3().match(line).hasMatch() || heading2().match(line).hasMatch() || heading1().match(line).hasMatch())
             return remember(LineKind::heading, line);
         if (m_afterText && setextUnderline().match(line).hasMatch())
@@ -152,13 +207,13 @@ public:
     }
 
 private:
-    LineKind remember(LineKind kind, const QString &line)
+    LineKind remember(LineKind kind, const QString &line, bool code = false)
     {
-        m_afterText = kind == LineKind::text && !line.trimmed().isEmpty() && m_fence.isEmpty();
+        m_afterText = kind == LineKind::text && !line.trimmed().isEmpty() && !code;
         return kind;
     }
 
-    QString m_fence;           // the open code fence's marks; empty outside one
+    FenceTracker m_fences;
     bool m_afterText = false;  // the line before was text of a paragraph
 };
 
@@ -472,7 +527,7 @@ QString MarkdownParser::toRichDeltaKeepingBreaks(const QString &markdown)
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (i > 0)
             builder.sceneBreak();
-        for (const auto &node : richtext::parseMarkdownDocument(pieces[i], true))
+        for (const auto &node : richtext::parseMarkdownDocument(tablesAsBlocks(pieces[i]), true))
             builder.block(*node, 0);
     }
     return deltaJson(builder.finish());
@@ -483,7 +538,7 @@ QString MarkdownParser::toRichDelta(const QString &markdown)
     if (markdown.trimmed().isEmpty())
         return emptyDeltaJson();
     DeltaBuilder builder;
-    for (const auto &node : richtext::parseMarkdownDocument(markdown, true))
+    for (const auto &node : richtext::parseMarkdownDocument(tablesAsBlocks(markdown), true))
         builder.block(*node, 0);
     return deltaJson(builder.finish());
 }

@@ -1,7 +1,7 @@
 // import/text/delta_ops.cpp
 #include "import/text/delta_ops.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -62,7 +62,20 @@ std::vector<QString> textInserts(const QString &json, bool *ok)
 
 int countWords(const QString &text)
 {
-    return int(text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size());
+    // A word starts where white space ends; no list of pieces is made, a book's text is long.
+    int words = 0;
+    bool inWord = false;
+    for (const QChar c : text) {
+        const bool space = c.isSpace();
+        words += !space && !inWord;
+        inWord = !space;
+    }
+    return words;
+}
+
+qsizetype countNonSpace(const QString &text)
+{
+    return std::ranges::count_if(text, [](QChar c) { return !c.isSpace(); });
 }
 
 int deltaWordCount(const QString &json)

@@ -42,6 +42,9 @@ struct InsertOp
 // Pieces of a text split on runs of white space, empty pieces dropped.
 [[nodiscard]] int countWords(const QString &text);
 
+// Characters of a text that are no white space.
+[[nodiscard]] qsizetype countNonSpace(const QString &text);
+
 // Line ends become spaces, the inserts are joined and split on white space; 0 when unreadable.
 [[nodiscard]] int deltaWordCount(const QString &json);
 

@@ -81,7 +81,7 @@ void addChapterImportMethods(Dispatcher &dispatcher, RecordStore &records)
             for (const Chapter &entry : args.chapters) {
                 const Chapter chapter = chapterFor(records, call, draft, draftPlace, entry);
                 const RecordPlace chapterPlace = placeBelow(draftPlace, chapter.id, 0);
-                qint64 position = qint64(records.children<Scene>(chapter.id).size());
+                qint64 position = records.childCount<Scene>(chapter.id);
                 qint64 words = 0;
                 qint64 characters = 0;
                 for (const Scene &given : scenesOf(entry)) {

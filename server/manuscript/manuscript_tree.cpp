@@ -230,7 +230,7 @@ Project withTree(const RecordStore &records, Project project)
 Scene createSceneIn(RecordStore &records, const Chapter &chapter, const RecordPlace &chapterPlace, const QString &title,
                     std::optional<QString> notes, Timestamp now)
 {
-    const qint64 position = qint64(records.children<Scene>(chapter.id).size());
+    const qint64 position = records.childCount<Scene>(chapter.id);
     const Scene scene{.chapterId = chapter.id, .contentId = Uuid::random(), .title = title,
                       .sceneNumber = position + 1, .sortOrder = position, .status = QStringLiteral("outline"),
                       .wordCount = 0, .characterCount = 0, .notes = std::move(notes), .createdAt = now};
@@ -243,7 +243,7 @@ Scene createSceneIn(RecordStore &records, const Chapter &chapter, const RecordPl
 Chapter createChapterIn(RecordStore &records, const Draft &draft, const RecordPlace &draftPlace, const QString &title,
                         std::optional<Uuid> partId, bool withScene, Timestamp now)
 {
-    const qint64 position = qint64(records.children<Chapter>(draft.id).size());
+    const qint64 position = records.childCount<Chapter>(draft.id);
     const Chapter chapter{.draftId = draft.id, .title = title, .chapterNumber = position + 1, .sortOrder = position,
                           .partId = partId, .wordCount = 0, .characterCount = 0, .createdAt = now};
     storeChapter(records, chapter, draftPlace);

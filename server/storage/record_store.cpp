@@ -353,6 +353,13 @@ std::vector<Json> RecordStore::listJson(std::string_view className, Key key, con
     return bodiesOf(m_db.run(sql, {text(className), value.toString()}));
 }
 
+qint64 RecordStore::countChildren(std::string_view className, const Uuid &parentId) const
+{
+    Database::Rows query = m_db.run(QStringLiteral("SELECT COUNT(*) FROM records WHERE class_name = ? AND parent_id = ?"),
+                                    {text(className), parentId.toString()});
+    return query.next() ? query.value(0).toLongLong() : 0;
+}
+
 std::vector<Json> RecordStore::listAllJson(std::string_view className) const
 {
     return bodiesOf(m_db.run(QStringLiteral("SELECT body FROM records WHERE class_name = ? ORDER BY sort_order, created_at, id"),

@@ -58,6 +58,12 @@ public:
     {
         return decodeAll<T>(listJson(T::kClassName, Key::Parent, parentId));
     }
+    // How many records of T a record holds, without reading them: the place of the next one.
+    template<protocol::ProtocolRecord T>
+    [[nodiscard]] qint64 childCount(const Uuid &parentId) const
+    {
+        return countChildren(T::kClassName, parentId);
+    }
     // The records of T below each child of class `childClass` of one record (a draft's scenes,
     // below its chapters) in one statement rather than one per child: by child, in sort order.
     template<protocol::ProtocolRecord T>
@@ -153,6 +159,7 @@ public:
     [[nodiscard]] std::optional<QByteArray> findText(std::string_view className, const Uuid &id) const;
     [[nodiscard]] std::optional<Json> findJson(std::string_view className, const Uuid &id) const;
     [[nodiscard]] std::vector<Json> listJson(std::string_view className, Key key, const Uuid &value) const;
+    [[nodiscard]] qint64 countChildren(std::string_view className, const Uuid &parentId) const;
     [[nodiscard]] std::vector<Json> listAllJson(std::string_view className) const;
     void removeChildrenJson(std::string_view className, const Uuid &parentId);
     // (the child's id, the row) in sort order.

@@ -160,6 +160,15 @@ INSTANTIATE_TEST_SUITE_P(MarkdownParser, ToRichDeltaTest, ::testing::Values(
               R"([{"insert":"Before"},{"insert":"\n"},{"insert":"Name","attributes":{"bold":true}},{"insert":" | "},)"
               R"({"insert":"Age","attributes":{"bold":true}},{"insert":"\n"},{"insert":"Ann","attributes":{"italic":true}},)"
               R"({"insert":" | 30"},{"insert":"\n"},{"insert":"Bo | "},{"insert":"\n"},{"insert":"After"},{"insert":"\n"}])"},
+    // As GitHub shows it: a table written right under a paragraph's line is a table of its own.
+    DeltaCase{"PipeTableRightUnderAParagraph", "The manifest:\n| Ship | Cargo |\n| --- | --- |\n| Wren | Salt \\| pepper |\nGull | Tea",
+              R"([{"insert":"The manifest:"},{"insert":"\n"},{"insert":"Ship","attributes":{"bold":true}},{"insert":" | "},)"
+              R"({"insert":"Cargo","attributes":{"bold":true}},{"insert":"\n"},{"insert":"Wren | Salt | pepper"},{"insert":"\n"},)"
+              R"({"insert":"Gull | Tea"},{"insert":"\n"}])"},
+    // Lines with a bar but no ruler under them, and a table in code, stay as written.
+    DeltaCase{"BarsThatMakeNoTable", "either | or\nneither | nor\n\n```\nx\n| a |\n| - |\n```",
+              R"([{"insert":"either | or neither | nor"},{"insert":"\n"},)"
+              R"({"insert":"x"},{"insert":"\n"},{"insert":"| a |"},{"insert":"\n"},{"insert":"| - |"},{"insert":"\n"}])"},
     DeltaCase{"CarriageReturnLineEnds", "a\r\n\r\nb", R"([{"insert":"a"},{"insert":"\n"},{"insert":"b"},{"insert":"\n"}])"}),
     [](const auto &info) { return std::string(info.param.name); });
 

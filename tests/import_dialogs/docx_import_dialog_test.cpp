@@ -267,9 +267,16 @@ TEST_F(DocxImport, AFailedStepKeepsWhatWasMadeAsTheDestination)
     limitRequestBodies(8'000);
     DocxImportDialog *shown = openDialog();
     pick(shown, storyFile(QStringLiteral("Retry.docx")));
+    ASSERT_TRUE(spinUntil([&] { return shown->listBuilt(); }));
+    chooseWithKeys(shown->kindBox(3), int(SectionKind::ignore));   // "Empty heading"
     typeInto(shown->draftNameField()->edit(), QString(9'000, u'd'));   // too long to be sent
     importAndWait(shown);
     ASSERT_EQ(shown->phase(), ImportPhase::review);
+    // The list, let go of while the import ran, is back whole with the author's choice.
+    ASSERT_TRUE(spinUntil([&] { return shown->listBuilt(); }));
+    EXPECT_EQ(shown->kindBox(3)->currentText(), QStringLiteral("Ignore"));
+    EXPECT_EQ(shown->kindBox(5)->currentText(), QStringLiteral("Scene"));
+    EXPECT_EQ(shown->sectionsCaption(), QStringLiteral("SECTIONS  ·  2 chapters  3 scenes  1 ignored"));
     EXPECT_TRUE(notice().startsWith(u"Import failed: ")) << notice().toStdString();
     EXPECT_TRUE(notice().endsWith(u" Created: book \"Retry\".")) << notice().toStdString();
     // The book made stays the destination: trying again does not make a second one.
@@ -277,7 +284,7 @@ TEST_F(DocxImport, AFailedStepKeepsWhatWasMadeAsTheDestination)
     EXPECT_TRUE(shown->bookTitleField()->isHidden());
     typeInto(shown->draftNameField()->edit(), QStringLiteral("Second try"));
     importAndWait(shown);
-    EXPECT_EQ(notice(), QStringLiteral("Imported \"Retry\" — 5 scenes."));
+    EXPECT_EQ(notice(), QStringLiteral("Imported \"Retry\" — 4 scenes."));
     int books = 0;
     const std::optional<Project> tree = serverTree();
     for (const Book &book : listOf(tree->books))
