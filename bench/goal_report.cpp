@@ -31,7 +31,10 @@ void GoalReporter::ReportRuns(const std::vector<Run> &runs)
             } else {
                 continue;   // not measured in this run (a tool was missing)
             }
-            m_seen.push_back({name, std::string(goal.figure), value, &goal});
+            std::optional<double> load;
+            if (const auto counter = run.counters.find("load"); counter != run.counters.end())
+                load = counter->second.value;
+            m_seen.push_back({name, std::string(goal.figure), value, &goal, load});
         }
     }
 }
@@ -44,9 +47,13 @@ void GoalReporter::Finalize()
     std::FILE *out = stdout;
     std::fprintf(out, "\nFigures beside their goals\n");
     for (const Seen &seen : m_seen) {
-        const bool met = seen.goal->below ? seen.value < seen.goal->limit : seen.value <= seen.goal->limit;
-        std::fprintf(out, "  %-46s %-14s %12.2f   goal %s %-10.4g %s\n", seen.name.c_str(), seen.figure.c_str(), seen.value,
-                     seen.goal->below ? "< " : "<=", seen.goal->limit, met ? "met" : "MISSED");
+        const Goal &goal = *seen.goal;
+        const bool met = goal.atLeast ? seen.value >= goal.limit : goal.below ? seen.value < goal.limit : seen.value <= goal.limit;
+        std::fprintf(out, "  %-46s %-14s %12.2f   goal %s %-10.4g %-6s", seen.name.c_str(), seen.figure.c_str(), seen.value,
+                     goal.atLeast ? ">=" : goal.below ? "< " : "<=", goal.limit, met ? "met" : "MISSED");
+        if (seen.load)
+            std::fprintf(out, "  at load %.1f", *seen.load);
+        std::fprintf(out, "\n");
     }
     std::fflush(out);
 }
