@@ -15,7 +15,7 @@ namespace brevadine::bench {
 
 struct Goal
 {
-    std::string_view benchmark;   // the name before its first "/"
+    std::string_view benchmark;   // the name before its first "/", or the start of the name up to a "/"
     std::string_view figure;      // a counter, or "ms" for the time of one iteration
     double limit;
     bool below = true;            // the figure must stay under the limit (else: at most it)

@@ -8,9 +8,10 @@
 // - SharedDraft/N/C: N sessions of one author on one draft of C chapters of four scenes each: of
 //   every 10 calls one reads the tree, 3 save a scene, 1 renames one, the rest read scenes.
 //   "ratio_to_500_per_s" and "p99_ratio_to_1000_ms" against the targets.
-// Each run also has "load", the 1-minute load average as it ended, and "others_cores", the cores
-// that other processes kept busy meanwhile (on PostgreSQL its own server among them); the end of
-// the report shows every figure beside its target with that load.
+// Each run also has "load", the 1-minute load average as it ended, "others_cores", the cores that
+// other processes kept busy meanwhile (on PostgreSQL its own server among them), and
+// "cpu_ms_per_call", this process's CPU per call; the end of the report shows every target
+// beside its figure with that load.
 // The server runs on the benchmark's main thread, as in the application; the clients' threads
 // only send bytes and read answers.
 #include "bench/goal_report.h"
@@ -96,6 +97,7 @@ struct LoadResult
     std::vector<double> latencies;   // milliseconds
     int failures = 0;
     double othersCores = 0;   // CPU of other processes per second of the run
+    double ownCpuSeconds = 0;   // this process's: the server and its clients' threads
 };
 
 // Each session on a thread and connection of its own makes `calls` calls; the server's event
@@ -129,6 +131,7 @@ LoadResult load(quint16 port, const std::vector<Session> &sessions, int calls, M
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const CpuSpent after = cpuSpent();
     result.othersCores = ((after.machine - before.machine) - (after.own - before.own)) / result.seconds;
+    result.ownCpuSeconds = after.own - before.own;
     for (std::thread &thread : threads)
         thread.join();
     for (const std::vector<double> &own : latencies)
@@ -157,6 +160,8 @@ void report(benchmark::State &state, const LoadResult &result, double targetPerS
     if (getloadavg(&load, 1) == 1)
         state.counters["load"] = load;
     state.counters["others_cores"] = result.othersCores;
+    // What a call costs whatever the machine's load: the server's work and its client's sending and reading.
+    state.counters["cpu_ms_per_call"] = result.latencies.empty() ? 0.0 : result.ownCpuSeconds * 1000.0 / double(result.latencies.size());
 }
 
 bool skipWithoutPostgres(benchmark::State &state, int argument)
@@ -201,8 +206,8 @@ BENCHMARK(SharedDraft)->ArgNames({"sessions", "chapters", "postgresql"})->Args({
 
 // The targets on this machine, each printed beside its figure at the end of the run.
 constexpr bench::Goal kLoadGoals[] = {
-    {"MixedCalls", "calls_per_s", 2000, true, true},
-    {"MixedCalls", "p99_ms", 250},
+    {"MixedCalls/clients:200/", "calls_per_s", 2000, true, true},
+    {"MixedCalls/clients:200/", "p99_ms", 250},
     {"SharedDraft", "calls_per_s", 500, true, true},
     {"SharedDraft", "p99_ms", 1000},
 };

@@ -191,6 +191,12 @@ void Database::openReader()
     // The database refuses writes on this connection as well, should one get past run().
     QSqlQuery readOnly(reader->db);
     readOnly.exec(readOnlyStatement());
+    if (m_sqlite) {
+        // The readers map the file rather than each copying its pages into a cache of its own:
+        // a long draft's tree read touches thousands of pages. A reader never writes the file.
+        QSqlQuery mapped(reader->db);
+        mapped.exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
+    }
     ++m_reached;
     const std::unique_lock lock(m_readersLock);
     m_readers[std::this_thread::get_id()] = std::move(reader);
