@@ -1,6 +1,7 @@
 // bench/goal_report.cpp
 #include "bench/goal_report.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <unistd.h>
@@ -21,7 +22,8 @@ void GoalReporter::ReportRuns(const std::vector<Run> &runs)
         const std::string name = run.benchmark_name();
         const std::string_view base = std::string_view(name).substr(0, name.find('/'));
         for (const Goal &goal : m_goals) {
-            if (goal.benchmark != base)
+            const bool ofArguments = goal.benchmark.find('/') != std::string_view::npos;
+            if (ofArguments ? !name.starts_with(goal.benchmark) : goal.benchmark != base)
                 continue;
             double value = 0;
             if (goal.figure == "ms") {
@@ -31,7 +33,10 @@ void GoalReporter::ReportRuns(const std::vector<Run> &runs)
             } else {
                 continue;   // not measured in this run (a tool was missing)
             }
-            m_seen.push_back({name, std::string(goal.figure), value, &goal});
+            std::optional<double> load;
+            if (const auto counter = run.counters.find("load"); counter != run.counters.end())
+                load = counter->second.value;
+            m_seen.push_back({name, std::string(goal.figure), value, &goal, load});
         }
     }
 }
@@ -43,11 +48,17 @@ void GoalReporter::Finalize()
         return;
     std::FILE *out = stdout;
     std::fprintf(out, "\nFigures beside their goals\n");
+    int width = 46;
+    for (const Seen &seen : m_seen)
+        width = std::max(width, int(seen.name.size()));
     for (const Seen &seen : m_seen) {
         const Goal &goal = *seen.goal;
         const bool met = goal.atLeast ? seen.value >= goal.limit : goal.below ? seen.value < goal.limit : seen.value <= goal.limit;
-        std::fprintf(out, "  %-46s %-14s %12.2f   goal %s %-10.4g %s\n", seen.name.c_str(), seen.figure.c_str(), seen.value,
+        std::fprintf(out, "  %-*s %-14s %12.2f   goal %s %-10.4g %-6s", width, seen.name.c_str(), seen.figure.c_str(), seen.value,
                      goal.atLeast ? ">=" : goal.below ? "< " : "<=", goal.limit, met ? "met" : "MISSED");
+        if (seen.load)
+            std::fprintf(out, "  at load %.1f", *seen.load);
+        std::fprintf(out, "\n");
     }
     std::fflush(out);
 }

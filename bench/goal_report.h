@@ -1,9 +1,11 @@
 // bench/goal_report.h: the console report, followed once the runs are done by each figure that
 // has a goal beside that goal, met or missed, so that one run shows where the program stands.
+// A run with a "load" counter (the machine's load average while it ran) shows it beside.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,11 +15,11 @@ namespace brevadine::bench {
 
 struct Goal
 {
-    std::string_view benchmark;   // the name before its first "/"
+    std::string_view benchmark;   // the name before its first "/", or the start of the name up to a "/"
     std::string_view figure;      // a counter, or "ms" for the time of one iteration
     double limit;
     bool below = true;            // the figure must stay under the limit (else: at most it)
-    bool atLeast = false;         // the figure must reach the limit instead (a ratio to another tool)
+    bool atLeast = false;         // the figure must reach the limit instead (a rate, a ratio to another tool)
 };
 
 class GoalReporter : public benchmark::ConsoleReporter
@@ -35,6 +37,7 @@ private:
         std::string figure;
         double value;
         const Goal *goal;
+        std::optional<double> load;
     };
     std::span<const Goal> m_goals;
     std::vector<Seen> m_seen;

@@ -8,8 +8,13 @@
 // - SharedDraft/N/C: N sessions of one author on one draft of C chapters of four scenes each: of
 //   every 10 calls one reads the tree, 3 save a scene, 1 renames one, the rest read scenes.
 //   "ratio_to_500_per_s" and "p99_ratio_to_1000_ms" against the targets.
+// Each run also has "load", the 1-minute load average as it ended, "others_cores", the cores that
+// other processes kept busy meanwhile (on PostgreSQL its own server among them), and
+// "cpu_ms_per_call", this process's CPU per call; the end of the report shows every target
+// beside its figure with that load.
 // The server runs on the benchmark's main thread, as in the application; the clients' threads
 // only send bytes and read answers.
+#include "bench/goal_report.h"
 #include "bench/load_server.h"
 
 #include <QCoreApplication>
@@ -20,7 +25,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -48,11 +58,46 @@ Call sharedDraftCall(const Session &session, int client, int round)
     }
 }
 
+// CPU seconds the whole machine and this process have spent so far: what other processes use
+// during a run is the difference of the two.
+struct CpuSpent
+{
+    double machine = 0;
+    double own = 0;
+};
+
+CpuSpent cpuSpent()
+{
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    CpuSpent spent;
+    if (std::FILE *stat = std::fopen("/proc/stat", "r")) {
+        unsigned long long user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0, steal = 0;
+        if (std::fscanf(stat, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &user, &nice, &system, &idle, &iowait, &irq,
+                        &softirq, &steal) == 8)
+            spent.machine = double(user + nice + system + irq + softirq + steal) / tick;
+        std::fclose(stat);
+    }
+    if (std::FILE *self = std::fopen("/proc/self/stat", "r")) {
+        // Fields 14 and 15, after the command's name in parentheses (which may hold spaces).
+        char line[1024] = {};
+        if (std::fgets(line, sizeof line, self))
+            if (const char *end = std::strrchr(line, ')')) {
+                unsigned long long utime = 0, stime = 0;
+                if (std::sscanf(end + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) == 2)
+                    spent.own = double(utime + stime) / tick;
+            }
+        std::fclose(self);
+    }
+    return spent;
+}
+
 struct LoadResult
 {
     double seconds = 0;
     std::vector<double> latencies;   // milliseconds
     int failures = 0;
+    double othersCores = 0;   // CPU of other processes per second of the run
+    double ownCpuSeconds = 0;   // this process's: the server and its clients' threads
 };
 
 // Each session on a thread and connection of its own makes `calls` calls; the server's event
@@ -65,6 +110,7 @@ LoadResult load(quint16 port, const std::vector<Session> &sessions, int calls, M
     std::atomic<int> failures{0};
     std::vector<std::vector<double>> latencies(sessions.size());
     std::vector<std::thread> threads;
+    const CpuSpent before = cpuSpent();
     const auto start = Clock::now();
     for (std::size_t c = 0; c < sessions.size(); ++c) {
         threads.emplace_back([&, c] {
@@ -83,6 +129,9 @@ LoadResult load(quint16 port, const std::vector<Session> &sessions, int calls, M
     loop.exec();
     LoadResult result;
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const CpuSpent after = cpuSpent();
+    result.othersCores = ((after.machine - before.machine) - (after.own - before.own)) / result.seconds;
+    result.ownCpuSeconds = after.own - before.own;
     for (std::thread &thread : threads)
         thread.join();
     for (const std::vector<double> &own : latencies)
@@ -107,6 +156,12 @@ void report(benchmark::State &state, const LoadResult &result, double targetPerS
     state.counters["max_ms"] = result.latencies.empty() ? 0.0 : result.latencies.back();
     state.counters[QStringLiteral("ratio_to_%1_per_s").arg(targetPerSecond).toStdString()] = perSecond / targetPerSecond;
     state.counters[QStringLiteral("p99_ratio_to_%1_ms").arg(targetP99Ms).toStdString()] = percentile(0.99) / targetP99Ms;
+    double load = 0;
+    if (getloadavg(&load, 1) == 1)
+        state.counters["load"] = load;
+    state.counters["others_cores"] = result.othersCores;
+    // What a call costs whatever the machine's load: the server's work and its client's sending and reading.
+    state.counters["cpu_ms_per_call"] = result.latencies.empty() ? 0.0 : result.ownCpuSeconds * 1000.0 / double(result.latencies.size());
 }
 
 bool skipWithoutPostgres(benchmark::State &state, int argument)
@@ -149,13 +204,18 @@ void SharedDraft(benchmark::State &state)
 BENCHMARK(SharedDraft)->ArgNames({"sessions", "chapters", "postgresql"})->Args({200, 4000, 0})->Args({200, 4000, 1})
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
+// The targets on this machine, each printed beside its figure at the end of the run.
+constexpr bench::Goal kLoadGoals[] = {
+    {"MixedCalls/clients:200/", "calls_per_s", 2000, true, true},
+    {"MixedCalls/clients:200/", "p99_ms", 250},
+    {"SharedDraft", "calls_per_s", 500, true, true},
+    {"SharedDraft", "p99_ms", 1000},
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);   // the server runs on its event loop
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brevadine::bench::runWithGoals(argc, argv, kLoadGoals);
 }

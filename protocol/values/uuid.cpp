@@ -94,28 +94,52 @@ QString Uuid::toString() const
     return m_uuid.toString(QUuid::WithoutBraces);
 }
 
+namespace {
+
+// The 16 bytes in the order they are written (RFC 4122), without a heap allocation: ids are
+// written and compared by the thousand in every tree read.
+std::array<uchar, 16> uuidBytesOf(const QUuid &uuid)
+{
+    std::array<uchar, 16> bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes[std::size_t(i)] = uchar(uuid.data1 >> (24 - 8 * i));
+    bytes[4] = uchar(uuid.data2 >> 8);
+    bytes[5] = uchar(uuid.data2);
+    bytes[6] = uchar(uuid.data3 >> 8);
+    bytes[7] = uchar(uuid.data3);
+    std::memcpy(bytes.data() + 8, uuid.data4, 8);
+    return bytes;
+}
+
+} // namespace
+
 std::string Uuid::toUtf8() const
 {
     constexpr char kHexDigits[] = "0123456789abcdef";
-    const QByteArray bytes = m_uuid.toRfc4122();
+    const std::array<uchar, 16> bytes = uuidBytesOf(m_uuid);
     std::string text;
     text.reserve(36);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
             text += '-';
-        const auto byte = uchar(bytes[i]);
-        text += kHexDigits[byte >> 4];
-        text += kHexDigits[byte & 0xF];
+        text += kHexDigits[bytes[i] >> 4];
+        text += kHexDigits[bytes[i] & 0xF];
     }
     return text;
 }
 
+// The order of the written bytes, which is that of the texts: what the database's ORDER BY id gives.
 std::strong_ordering operator<=>(const Uuid &a, const Uuid &b)
 {
-    const QByteArray left = a.m_uuid.toRfc4122();
-    const QByteArray right = b.m_uuid.toRfc4122();
-    const int order = std::memcmp(left.constData(), right.constData(), 16);
-    return order <=> 0;
+    const QUuid &left = a.m_uuid;
+    const QUuid &right = b.m_uuid;
+    if (left.data1 != right.data1)
+        return left.data1 <=> right.data1;
+    if (left.data2 != right.data2)
+        return left.data2 <=> right.data2;
+    if (left.data3 != right.data3)
+        return left.data3 <=> right.data3;
+    return std::memcmp(left.data4, right.data4, 8) <=> 0;
 }
 
 } // namespace brevadine::protocol

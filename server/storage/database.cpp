@@ -191,6 +191,12 @@ void Database::openReader()
     // The database refuses writes on this connection as well, should one get past run().
     QSqlQuery readOnly(reader->db);
     readOnly.exec(readOnlyStatement());
+    if (m_sqlite) {
+        // The readers map the file rather than each copying its pages into a cache of its own:
+        // a long draft's tree read touches thousands of pages. A reader never writes the file.
+        QSqlQuery mapped(reader->db);
+        mapped.exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
+    }
     ++m_reached;
     const std::unique_lock lock(m_readersLock);
     m_readers[std::this_thread::get_id()] = std::move(reader);
@@ -355,12 +361,8 @@ QString Database::markCommit(Connection &c)
 {
     const QString mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    QSqlQuery insert(c.db);
-    insert.prepare(QStringLiteral("INSERT INTO commit_marks (id, committed_at) VALUES (?, ?)"));
-    insert.bindValue(0, mark);
-    insert.bindValue(1, now);
-    if (!insert.exec())
-        throw StorageError(QStringLiteral("Cannot mark a commit on %1: %2").arg(m_description, errorText(insert.lastError())));
+    // Kept prepared as any statement: a fresh one would cost a prepare and a deallocation per batch.
+    run(QStringLiteral("INSERT INTO commit_marks (id, committed_at) VALUES (?, ?)"), {mark, now});
     // A mark is asked for only right after its commit: an hour's worth is plenty.
     constexpr qint64 kHour = 3600 * 1000;
     if (now - m_lastMarkSweep > kHour / 6) {
@@ -387,12 +389,18 @@ void Database::group(const std::function<void()> &body)
         fail(c, QStringLiteral("Cannot start a transaction on %1: %2").arg(m_description, *error));
     c.inGroup = true;
     c.groupBroken.reset();
+    c.savepointHeld = false;
     const auto unreachable = [this] {
         return DatabaseUnavailable(QStringLiteral("%1 cannot be reached").arg(sentenceStart(m_description)));
     };
     QString mark;
     try {
         body();
+        // The last call's savepoint, released on its own: a transaction that ended under the
+        // group (its savepoints gone with it) fails here instead of committing nothing.
+        if (std::exchange(c.savepointHeld, false) && !c.groupBroken)
+            if (const std::optional<QString> error = control(c, Control::ReleaseSavepoint))
+                c.groupBroken = QStringLiteral("Cannot commit to %1: %2").arg(m_description, *error);
         if (c.groupBroken)
             throw StorageError(*c.groupBroken);
         if (!m_sqlite)
@@ -404,6 +412,7 @@ void Database::group(const std::function<void()> &body)
         throw;
     }
     c.inGroup = false;
+    c.savepointHeld = false;
     if (const std::optional<QString> error = control(c, Control::Commit)) {
         const QString text = *error;
         if (!m_sqlite && !stillConnected(c)) {
@@ -436,7 +445,8 @@ void Database::afterCommit(std::function<void()> callback)
 void Database::savepoint(const std::function<void()> &body)
 {
     Connection &c = current();
-    if (const std::optional<QString> error = control(c, Control::Savepoint)) {
+    const Control begin = std::exchange(c.savepointHeld, false) ? Control::NextSavepoint : Control::Savepoint;
+    if (const std::optional<QString> error = control(c, begin)) {
         c.groupBroken = QStringLiteral("Cannot start a transaction on %1: %2").arg(m_description, *error);
         throw StorageError(*c.groupBroken);
     }
@@ -464,6 +474,12 @@ void Database::savepoint(const std::function<void()> &body)
         throw;
     }
     c.inTransaction = false;
+    if (!m_sqlite) {
+        // Each statement is a round trip to PostgreSQL: the release goes with the next call's
+        // savepoint, the last one's before the group's commit.
+        c.savepointHeld = true;
+        return;
+    }
     if (const std::optional<QString> error = control(c, Control::ReleaseSavepoint)) {
         c.groupBroken = QStringLiteral("Cannot commit to %1: %2").arg(m_description, *error);
         throw StorageError(*c.groupBroken);
@@ -475,7 +491,8 @@ std::optional<QString> Database::control(Connection &c, Control what)
     static const std::array<QString, kControls> kText{
         QStringLiteral("BEGIN"),          QStringLiteral("COMMIT"),
         QStringLiteral("ROLLBACK"),       QStringLiteral("SAVEPOINT call"),
-        QStringLiteral("RELEASE SAVEPOINT call"), QStringLiteral("ROLLBACK TO SAVEPOINT call")};
+        QStringLiteral("RELEASE SAVEPOINT call"), QStringLiteral("ROLLBACK TO SAVEPOINT call"),
+        QStringLiteral("RELEASE SAVEPOINT call; SAVEPOINT call")};
     const auto index = std::size_t(what);
     if (!m_sqlite) {
         // PostgreSQL's driver prepares only queries and data changes, and its commit tells a
@@ -514,6 +531,7 @@ void Database::dropGroup()
     Connection &c = current();
     c.inGroup = false;
     c.inTransaction = false;
+    c.savepointHeld = false;
     control(c, Control::Rollback);
     c.afterCommit.clear();
 }

@@ -160,8 +160,10 @@ public:
     void setStatementListener(StatementListener listener);
 
 private:
-    enum class Control { Begin, Commit, Rollback, Savepoint, ReleaseSavepoint, RollbackToSavepoint };
-    static constexpr std::size_t kControls = 6;
+    // NextSavepoint: the last call's savepoint released and the next one's begun in one round
+    // trip (PostgreSQL only).
+    enum class Control { Begin, Commit, Rollback, Savepoint, ReleaseSavepoint, RollbackToSavepoint, NextSavepoint };
+    static constexpr std::size_t kControls = 7;
     struct Connection
     {
         static constexpr std::size_t kKeptStatements = 64;
@@ -173,6 +175,7 @@ private:
         bool inTransaction = false;
         bool inGroup = false;
         std::optional<QString> groupBroken;   // why the group must not commit: a savepoint could not be undone
+        bool savepointHeld = false;   // the last call's savepoint, kept: released with the next one or at the group's end
         std::vector<std::function<void()>> afterCommit;
         quint64 transactionSerial = 0;
         bool lost = false;          // gone with the database: made again at its next use

@@ -3,8 +3,10 @@
 #include "tests/protocol/test_records.h"
 
 #include <cmath>
+#include <compare>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace brevadine::protocol::testing {
 namespace {
@@ -141,6 +143,27 @@ TEST(ValueCodec, RandomIdsAreVersionFourAndDistinct)
     }
     // Reading JSON without an id draws a new one each time.
     EXPECT_NE(decode<Node>(R"({"name":"x"})").id, decode<Node>(R"({"name":"x"})").id);
+}
+
+// Kept trees and answers order ids in maps and lists that must agree with the database's
+// ORDER BY id, which compares their texts. Each pair differs in one place only: the first or last
+// byte of each group, where an order read from the integers' memory would differ.
+TEST(ValueCodec, IdsOrderAsTheirTextsDoAndAreWrittenAsTheyRead)
+{
+    const std::vector<QString> texts{
+        QStringLiteral("00000000-0000-0000-0000-000000000000"), QStringLiteral("00000001-0000-4000-8000-000000000000"),
+        QStringLiteral("01000000-0000-4000-8000-000000000000"), QStringLiteral("00000000-0001-4000-8000-000000000000"),
+        QStringLiteral("00000000-0100-4000-8000-000000000000"), QStringLiteral("00000000-0000-4001-8000-000000000000"),
+        QStringLiteral("00000000-0000-4100-8000-000000000000"), QStringLiteral("00000000-0000-4000-8001-000000000000"),
+        QStringLiteral("00000000-0000-4000-8000-000000000001"), QStringLiteral("00000000-0000-4000-8000-010000000000"),
+        QStringLiteral("ffffffff-ffff-ffff-ffff-ffffffffffff"), QStringLiteral("6f1c8d52-0b7a-4c1e-9d3f-2a4b5c6d7e8f")};
+    for (const QString &left : texts) {
+        const Uuid a = Uuid::parse(left);
+        EXPECT_EQ(a.toString(), left);
+        EXPECT_EQ(QString::fromStdString(a.toUtf8()), left);
+        for (const QString &right : texts)
+            EXPECT_EQ(a <=> Uuid::parse(right), left.compare(right) <=> 0) << left.toStdString() << " " << right.toStdString();
+    }
 }
 
 // ---- presences, through a record that has one field of each kind ----

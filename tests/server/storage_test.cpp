@@ -226,9 +226,11 @@ TEST(ServerStorage, AValueBuiltFromAProjectLastsUntilTheProjectChanges)
     EXPECT_EQ(builds, 4);
 }
 
-TEST(ServerStorage, AGroupCommitsItsCallsAtOnceAndAFailedCallInItWritesNothing)
+TEST(StoreTransactions, AGroupCommitsItsCallsAtOnceAndAFailedCallInItWritesNothing)
 {
-    const testing::TestStore store;   // savepoints and their release are standard SQL: both databases run this
+    // Savepoints and their release are standard SQL: both databases run the StoreTransactions
+    // tests (the other ServerStorage tests are of the SQLite file).
+    const testing::TestStore store;
     if (store.missing())
         GTEST_SKIP() << "no PostgreSQL server for this run";
     QTemporaryDir dir;
@@ -262,7 +264,7 @@ TEST(ServerStorage, AGroupCommitsItsCallsAtOnceAndAFailedCallInItWritesNothing)
     EXPECT_TRUE(records.find<protocol::AuthorProfile>(made[2].id));
 }
 
-TEST(ServerStorage, AGroupThatCannotCommitWritesNothingOfItAndTheDatabaseGoesOn)
+TEST(StoreTransactions, AGroupThatCannotCommitWritesNothingOfItAndTheDatabaseGoesOn)
 {
     const testing::TestStore store;
     if (store.missing())
@@ -291,7 +293,7 @@ TEST(ServerStorage, AGroupThatCannotCommitWritesNothingOfItAndTheDatabaseGoesOn)
 
 // The rows a call has read are kept for the rest of that call: it reads back what it wrote, and
 // the next call of the group does not see what a failed one wrote.
-TEST(ServerStorage, ACallReadsWhatItWroteAndNothingOfAFailedCall)
+TEST(StoreTransactions, ACallReadsWhatItWroteAndNothingOfAFailedCall)
 {
     const testing::TestStore store;
     if (store.missing())
@@ -343,7 +345,7 @@ TEST(ServerStorage, ACallReadsWhatItWroteAndNothingOfAFailedCall)
 // A record put again under its id: staying where it was, it is read with its new text under its
 // links; moved to another parent, owner or project, it is listed under the new links alone. Once
 // as a plain write and once in a transaction, which knows the stored row already.
-TEST(ServerStorage, ARecordStoredAgainIsListedUnderItsNewLinksOnly)
+TEST(StoreTransactions, ARecordStoredAgainIsListedUnderItsNewLinksOnly)
 {
     const testing::TestStore store;
     if (store.missing())
