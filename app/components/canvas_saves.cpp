@@ -60,7 +60,19 @@ bool CanvasSaves<Record>::isShownItem(const protocol::Uuid &id) const
 template<typename Record>
 void CanvasSaves<Record>::changed()
 {
+    m_onlySettled = false;
     if (!m_dirty) {
+        m_dirty = true;
+        m_hooks.showState();
+    }
+    restartAutoSave();
+}
+
+template<typename Record>
+void CanvasSaves<Record>::settled()
+{
+    if (!m_dirty) {
+        m_onlySettled = true;
         m_dirty = true;
         m_hooks.showState();
     }
@@ -217,7 +229,8 @@ bool CanvasSaves<Record>::takeNewer(Record newer, const QString &shown)
         m_dirty = false;
         return true;
     }
-    const bool unsaved = m_dirty || m_saving;
+    // A fitting of the canvas's own gives way: the newer content is fitted in its turn.
+    const bool unsaved = (m_dirty && !m_onlySettled) || m_saving;
     if (unsaved || newer.content.value_or(QString()) == shown) {
         if (!unsaved)
             m_record = std::move(newer);   // the same content: keep the newest name and times
@@ -227,6 +240,9 @@ bool CanvasSaves<Record>::takeNewer(Record newer, const QString &shown)
     }
     m_record = std::move(newer);
     m_lastSaved = m_record.updatedAt;
+    m_dirty = false;
+    m_onlySettled = false;
+    m_autoSave.stop();
     return true;
 }
 

@@ -54,6 +54,9 @@ public:
     [[nodiscard]] const std::optional<protocol::Timestamp> &lastSaved() const { return m_lastSaved; }
 
     void changed();            // the canvas changed the content
+    // The canvas fitted the content to what it shows (measured sizes, frames around their
+    // members): saved with the rest, but no work of the author's that a newer record must wait for.
+    void settled();
     void switchAutoSave(bool on);
     QCoro::Task<> save(bool showNotice);
     void flush();              // the tab closes, or its view ends: what is unsaved goes now, once
@@ -78,6 +81,7 @@ private:
     Store m_store;
     Hooks m_hooks;
     bool m_dirty = false;
+    bool m_onlySettled = false;   // what is unsaved is the canvas's own fitting, nothing the author did
     bool m_saving = false;
     bool m_saveAgain = false;   // a save was asked for while one ran: it follows with the newest content
     // What a flush during a save leaves for that save to send once it is done; shared, since the

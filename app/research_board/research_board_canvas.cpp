@@ -135,7 +135,7 @@ ResearchBoardCanvas::ResearchBoardCanvas(ResearchBoardContent &content, BoardCan
         }
         rebuild();
         if (moved)
-            report();
+            reportSettled();
     });
 }
 
@@ -210,6 +210,14 @@ void ResearchBoardCanvas::report()
 {
     if (m_callbacks.onChanged)
         m_callbacks.onChanged(m_content);
+}
+
+void ResearchBoardCanvas::reportSettled()
+{
+    if (m_callbacks.onSettled)
+        m_callbacks.onSettled();
+    else
+        report();
 }
 
 void ResearchBoardCanvas::updateAllGroupBounds()
@@ -1258,7 +1266,7 @@ void ResearchBoardCanvas::settleSizes()
     updateAllGroupBounds();
     placeOverlays();
     m_surface->update();
-    report();
+    reportSettled();
 }
 
 // --- keys ------------------------------------------------------------------------------------

@@ -34,6 +34,7 @@ class MarkdownNoteBody;
 struct BoardCanvasCallbacks
 {
     std::function<void(ResearchBoardContent &)> onChanged;   // the canvas's own content, after each change
+    std::function<void()> onSettled;   // the content fitted to what the canvas shows, no change of the author's
     std::function<void(const WorkspaceTab &)> onOpenTab;
     // A picture picked and uploaded: its address; none when the author cancelled. Throws on failure.
     std::function<QCoro::Task<std::optional<QString>>()> pickAndUploadImage;
@@ -177,6 +178,7 @@ private:
     CanvasElement *mutableElement(const QString &id);
     void rebuild();
     void report();
+    void reportSettled();
     void updateAllGroupBounds();
     QPointF snapPos(QPointF p) const;
     void appendAndSelect(CanvasElement element, bool groupBounds);

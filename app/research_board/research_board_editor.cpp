@@ -95,6 +95,7 @@ QWidget *ResearchBoardEditor::makeCanvas()
 {
     BoardCanvasCallbacks callbacks;
     callbacks.onChanged = [this](ResearchBoardContent &) { m_saves.changed(); };
+    callbacks.onSettled = [this] { m_saves.settled(); };
     callbacks.onOpenTab = [this](const WorkspaceTab &tab) {
         if (m_workspace)
             m_workspace->openTab(tab);

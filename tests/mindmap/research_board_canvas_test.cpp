@@ -147,6 +147,38 @@ TEST_F(ResearchBoardSaves, CardSizesFollowTheirContentAndNotTheSelection)
     EXPECT_GT(canvas().content().elements.front().height, settled.height);
 }
 
+// A board opened from a list that lags behind the server shows an older board; the sizes its
+// opening fits are the canvas's own, so the newer board that follows is taken over and the next
+// save keeps its notes instead of writing the older board over it.
+TEST_F(ResearchBoardSaves, ANewerBoardIsTakenOverTheSizesItsOpeningFittedAndTheNextSaveKeepsIt)
+{
+    ResearchBoardContent older;
+    older.elements = {boardElement(u"n"_s, ElementType::text, 0, 0, 200, 100, u"Short"_s)};
+    open(older);
+    ASSERT_TRUE(editor->isDirty()) << "the opening fits the card to its words";
+
+    ResearchBoardContent elsewhere = older;
+    elsewhere.elements.push_back(boardElement(u"m"_s, ElementType::text, 400, 0, 248, 44, u"From the desk"_s));
+    ResearchBoard newer = record;
+    newer.content = elsewhere.serialize();
+    newer = finish(author->client->researchBoard.updateResearchBoard(newer));
+    editor->setBoard(newer);
+    settle();
+    ASSERT_EQ(canvas().content().elements.size(), 2u) << "the newer board was refused for the sizes the opening fitted";
+
+    editor->save(false);
+    ASSERT_TRUE(spinUntil([&] { return !editor->hasUnsavedChanges(); }));
+    EXPECT_EQ(ResearchBoardContent::deserialize(serverContent()).elements.size(), 2u) << "the save wrote the older board over the newer";
+
+    // The author's own work still waits for nobody: a newer board does not replace an unsaved note.
+    canvas().setNoteText(u"n"_s, u"Short and longer now"_s);
+    ResearchBoard third = newer;
+    third.content = older.serialize();
+    editor->setBoard(third);
+    EXPECT_EQ(canvas().content().elements.size(), 2u);
+    EXPECT_TRUE(editor->isDirty());
+}
+
 TEST_F(ResearchBoardSaves, ADragReportsOnceWhenItEndsAndCarriesTheGroupsMembers)
 {
     ResearchBoardContent content = twoNotes();
