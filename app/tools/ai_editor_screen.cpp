@@ -110,9 +110,7 @@ QWidget *AiEditorScreen::buildInputPane()
     m_excerpt->setTabChangesFocus(true);
     m_excerpt->setFont(excerptFont(14));
     m_excerpt->setPlaceholderText(tr("Paste your excerpt here — a scene, chapter opening, or any passage you want feedback on."));
-    m_excerpt->setStyleSheet(QStringLiteral("QTextEdit { background: white; border: 1px solid %1; border-radius: 12px; padding: 8px; color: %2; }"
-                                            "QTextEdit:focus { border: 1px solid %3; }")
-                                 .arg(cssColor(QColor(0, 0, 0, 30)), cssColor(ink), cssColor(primary)));
+    m_excerpt->setStyleSheet(toolFieldStyle(QStringLiteral("QTextEdit"), 12, QStringLiteral("8px"), ink, primary));
     {
         // New blocks take the format of the block they split from, so the spacing holds for typed
         // and pasted lines alike.
@@ -151,9 +149,7 @@ QWidget *AiEditorScreen::buildInputPane()
     m_genre = new QLineEdit(pane);
     m_genre->setObjectName(QStringLiteral("genreField"));
     m_genre->setPlaceholderText(tr("e.g. literary fantasy, fast-paced thriller"));
-    m_genre->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 10px; padding: 8px 10px; color: %2; }"
-                                          "QLineEdit:focus { border: 1px solid %3; }")
-                               .arg(cssColor(QColor(0, 0, 0, 30)), cssColor(ink), cssColor(primary)));
+    m_genre->setStyleSheet(toolFieldStyle(QStringLiteral("QLineEdit"), 10, QStringLiteral("8px 10px"), ink, primary));
     column->addWidget(m_genre);
 
     m_platform = new ToolPlatformDropdown(m_container, aiTools::kAiEditor, false, QMargins(0, 2, 0, 2), pane);

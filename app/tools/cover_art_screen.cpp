@@ -229,9 +229,7 @@ QWidget *CoverArtGeneratorScreen::buildControls()
     m_subject->setTabChangesFocus(true);
     m_subject->setPlaceholderText(tr("e.g. lone warrior, enchanted forest"));
     m_subject->setFixedHeight(m_subject->fontMetrics().lineSpacing() * 2 + 22);   // two lines show
-    m_subject->setStyleSheet(QStringLiteral("QTextEdit { background: white; border: 1px solid %1; border-radius: 10px; padding: 4px 6px; color: %2; }"
-                                            "QTextEdit:focus { border: 1px solid %3; }")
-                                 .arg(cssColor(QColor(0, 0, 0, 30)), cssColor(ink), cssColor(primary)));
+    m_subject->setStyleSheet(toolFieldStyle(QStringLiteral("QTextEdit"), 10, QStringLiteral("4px 6px"), ink, primary));
     connect(m_subject, &QTextEdit::textChanged, this, [this] { m_subjectText = m_subject->toPlainText(); });
     column->addWidget(m_subject);
     column->addSpacing(4);

@@ -203,9 +203,7 @@ QWidget *NameGeneratorScreen::buildControls()
     m_settingField->setObjectName(QStringLiteral("settingField"));
     m_settingField->setTabChangesFocus(true);
     m_settingField->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_settingField->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid %1; border-radius: 10px; padding: 4px; color: %2; }"
-                                                 "QPlainTextEdit:focus { border: 1px solid %3; }")
-                                      .arg(cssColor(QColor(0, 0, 0, 30)), cssColor(ink), cssColor(primary)));
+    m_settingField->setStyleSheet(toolFieldStyle(QStringLiteral("QPlainTextEdit"), 10, QStringLiteral("4px"), ink, primary));
     // Two lines high; longer text scrolls inside.
     m_settingField->setFixedHeight(m_settingField->fontMetrics().lineSpacing() * 2 + 22);
     connect(m_settingField, &QPlainTextEdit::textChanged, this, [this] { m_setting = m_settingField->toPlainText(); });

@@ -63,6 +63,13 @@ QString chipStyle(const QColor &primary, bool on)
                     .arg(cssColor(QColor(0, 0, 0, 40)), cssColor(primary));
 }
 
+QString toolFieldStyle(const QString &type, int radius, const QString &padding, const QColor &ink, const QColor &primary)
+{
+    return QStringLiteral("%1 { background: white; border: 1px solid %2; border-radius: %3px; padding: %4; color: %5; }"
+                          "%1:focus { border: 1px solid %6; }")
+        .arg(type, cssColor(QColor(0, 0, 0, 30)), QString::number(radius), padding, cssColor(ink), cssColor(primary));
+}
+
 QToolButton *iconButton(const char *icon, const QColor &color, const QString &tooltip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);

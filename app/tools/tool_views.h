@@ -36,6 +36,8 @@ class ProgressRing;
 [[nodiscard]] QString filledButtonStyle(const QColor &primary);
 [[nodiscard]] QString outlinedButtonStyle(const QColor &primary);
 [[nodiscard]] QString chipStyle(const QColor &primary, bool on);
+// A white, outlined field of that widget class ("QLineEdit", ...); the outline takes the accent with the focus.
+[[nodiscard]] QString toolFieldStyle(const QString &type, int radius, const QString &padding, const QColor &ink, const QColor &primary);
 // An icon button without a frame; the tooltip is its accessible name too.
 [[nodiscard]] QToolButton *iconButton(const char *icon, const QColor &color, const QString &tooltip, QWidget *parent);
 [[nodiscard]] QToolButton *backArrow(const QColor &color, std::function<void()> back, QWidget *parent);
