@@ -21,7 +21,7 @@
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/workspace_section.h"
 #include "tests/dialogs/dialog_fixture.h"
-#include "tests/workspace/planning_tab_run.h"
+#include "tests/workspace/planning_tab_fixture.h"
 #include "tests/support/file_checks.h"
 
 #include <QCheckBox>
@@ -34,7 +34,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class MindMapEditorRun : public PlanningTabRun
+class MindMapEditorRun : public PlanningTabFixture
 {
 protected:
     MindMapEditorRun()
@@ -44,7 +44,6 @@ protected:
             co_return exportFolder.filePath(question.suggestedName);
         }));
         const Project project = *serverTree();
-        projectId = project.id;
         const Chapter &chapter = listOf(listOf(project.books).front().drafts).front().chapters->front();
         scene = *finish(author->client->projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = u"The Thaw"_s}));
         MindMap map{.projectId = projectId, .name = u"Winter: Plot?"_s,
@@ -54,7 +53,7 @@ protected:
     // As an author: the "Mind Maps" row opened, the map's row selected, Enter.
     void openMapFromTree()
     {
-        ASSERT_NO_FATAL_FAILURE(openPlanningItem(u"Mind Maps"_s, u"Winter: Plot?"_s));
+        ASSERT_NO_FATAL_FAILURE(openFromTree(WSSection::planning, {u"Mind Maps"_s, u"Winter: Plot?"_s}));
         ASSERT_TRUE(spinUntil([&] { return editor() && editor()->canvas() && editor()->canvas()->isVisible(); })) << "no mind-map editor";
     }
     QString tabId() const { return WorkspaceTab(WorkspaceTabKind::mindMap, mapId.toString(), QString()).id(); }
@@ -117,7 +116,6 @@ protected:
 
     QTemporaryDir exportFolder;
     std::vector<SaveFileQuestion> asked;
-    Uuid projectId;
     Uuid mapId;
     Scene scene;
 };

@@ -25,7 +25,7 @@
 #include "app/workspace/workspace_section.h"
 #include "server/planning/link_previews.h"
 #include "tests/dialogs/dialog_fixture.h"
-#include "tests/workspace/planning_tab_run.h"
+#include "tests/workspace/planning_tab_fixture.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -44,13 +44,12 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class ResearchBoardEditorRun : public PlanningTabRun
+class ResearchBoardEditorRun : public PlanningTabFixture
 {
 protected:
     ResearchBoardEditorRun()
     {
         const Project project = *serverTree();
-        projectId = project.id;
         const Chapter &chapter = listOf(listOf(project.books).front().drafts).front().chapters->front();
         scene = *finish(author->client->projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = u"The Thaw"_s}));
         boardId = finish(author->client->researchBoard.createResearchBoard(ResearchBoard{.projectId = projectId, .name = u"Clues"_s})).id;
@@ -59,7 +58,7 @@ protected:
     }
     void openBoardFromTree()
     {
-        ASSERT_NO_FATAL_FAILURE(openPlanningItem(u"Research Boards"_s, u"Clues"_s));
+        ASSERT_NO_FATAL_FAILURE(openFromTree(WSSection::planning, {u"Research Boards"_s, u"Clues"_s}));
         ASSERT_TRUE(spinUntil([&] { return editor() && editor()->canvas() && editor()->canvas()->isVisible(); })) << "no board editor";
     }
     QString tabId() const { return WorkspaceTab(WorkspaceTabKind::researchBoard, boardId.toString(), QString()).id(); }
@@ -215,7 +214,6 @@ protected:
     }
 
     QTemporaryDir files;
-    Uuid projectId;
     Uuid boardId;
     Scene scene;
 };

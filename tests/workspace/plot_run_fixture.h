@@ -16,7 +16,7 @@
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/workspace_section.h"
 #include "tests/dialogs/dialog_fixture.h"
-#include "tests/workspace/planning_tab_run.h"
+#include "tests/workspace/planning_tab_fixture.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -31,12 +31,11 @@ namespace brevadine::app::testing {
 
 using namespace Qt::StringLiterals;
 
-class PlotEditorRun : public PlanningTabRun
+class PlotEditorRun : public PlanningTabFixture
 {
 protected:
     PlotEditorRun()
     {
-        projectId = serverTree()->id;
         plotId = finish(author->client->plot.createPlotFromRequest(NewPlotRequest{.projectId = projectId, .name = u"Revenge"_s})).id;
     }
     // A restart: the views and the container go, a new one starts on the same cache and preferences.
@@ -52,7 +51,7 @@ protected:
     // Opens the plot as an author does: the "Plots" row opened, the plot's row selected, Enter.
     void openPlotFromTree(const QString &name = u"Revenge"_s)
     {
-        ASSERT_NO_FATAL_FAILURE(openPlanningItem(u"Plots"_s, name));
+        ASSERT_NO_FATAL_FAILURE(openFromTree(WSSection::planning, {u"Plots"_s, name}));
         ASSERT_TRUE(spinUntil([&] { return editor() != nullptr; })) << "no plot editor";
     }
 
@@ -166,7 +165,6 @@ protected:
         EXPECT_TRUE(picture.save(folder.filePath(name + u".png"_s)));
     }
 
-    Uuid projectId;
     Uuid plotId;
 };
 

@@ -22,7 +22,7 @@
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/workspace_section.h"
 #include "tests/dialogs/dialog_fixture.h"
-#include "tests/workspace/planning_tab_run.h"
+#include "tests/workspace/planning_tab_fixture.h"
 #include "tests/support/file_checks.h"
 
 #include <QCheckBox>
@@ -39,13 +39,9 @@ using namespace Qt::StringLiterals;
 Timestamp day(int n) { return Timestamp::fromMicrosecondsSinceEpoch(qint64(n) * 86'400'000'000 + 1'704'067'200'000'000); }   // from 2024-01-01
 constexpr qint64 kDay = 86'400'000'000;
 
-class TimelineEditorRun : public PlanningTabRun
+class TimelineEditorRun : public PlanningTabFixture
 {
 protected:
-    TimelineEditorRun()
-    {
-        projectId = serverTree()->id;
-    }
     Timeline makeTimeline(Timeline timeline)
     {
         timeline.projectId = projectId;
@@ -58,7 +54,7 @@ protected:
     // As an author does: the "Timelines" row opened, the timeline's row selected, Enter.
     void openFromTree()
     {
-        ASSERT_NO_FATAL_FAILURE(openPlanningItem(u"Timelines"_s, timelineName));
+        ASSERT_NO_FATAL_FAILURE(PlanningTabFixture::openFromTree(WSSection::planning, {u"Timelines"_s, timelineName}));
         ASSERT_TRUE(spinUntil([&] { return editor() != nullptr; })) << "no timeline editor";
         ASSERT_TRUE(spinUntil([&] { return view()->width() > 0 && view()->isVisible(); }));
     }
@@ -166,7 +162,6 @@ protected:
         EXPECT_TRUE(window.grab().save(folder.filePath(name + u".png"_s)));
     }
 
-    Uuid projectId;
     Uuid timelineId;
     QString timelineName;
 };
