@@ -232,12 +232,12 @@ void RowMessage::clear()
     set(QString(), false);
 }
 
-// ---- cloud key row
+// ---- what both rows share
 
-ApiKeyRow::ApiKeyRow(ProviderContainer &container, UserApiKeyStatus status, QWidget *parent)
+ApiPlatformRow::ApiPlatformRow(ProviderContainer &container, UserApiKeyStatus status, const QString &name, QWidget *parent)
     : QWidget(parent), m_container(container), m_status(std::move(status))
 {
-    setObjectName(QStringLiteral("apiKeyRow"));
+    setObjectName(name);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 16, 0, 16);
     layout->setSpacing(12);
@@ -248,8 +248,118 @@ ApiKeyRow::ApiKeyRow(ProviderContainer &container, UserApiKeyStatus status, QWid
         m_head->enabledSwitch()->setChecked(!wanted);   // the server's value stays shown until it changes
         switchEnabled(wanted);
     });
-
     m_body = new QStackedWidget(this);
+}
+
+void ApiPlatformRow::setStatus(UserApiKeyStatus status)
+{
+    m_status = std::move(status);
+    refresh();
+}
+
+void ApiPlatformRow::setMessage(const QString &text, bool error)
+{
+    m_message->set(text, error);
+}
+
+QWidget *ApiPlatformRow::actionsPage(const QString &check, const QString &checkName, const QString &edit, const QString &editName,
+                                     const QString &removeName, QPushButton **checkButton, QPushButton **editButton)
+{
+    auto *actions = new QWidget(m_body);
+    auto *actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(8);
+    *checkButton = rowButton(check, "outlined", actions);
+    (*checkButton)->setObjectName(checkName);
+    *editButton = rowButton(edit, "outlined", actions);
+    (*editButton)->setObjectName(editName);
+    m_remove = rowButton(tr("Remove"), nullptr, actions);
+    m_remove->setObjectName(removeName);
+    m_remove->setFlat(true);
+    m_remove->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kError)));
+    actionRow->addWidget(*checkButton);
+    actionRow->addWidget(*editButton);
+    actionRow->addWidget(m_remove);
+    actionRow->addStretch(1);
+    return actions;
+}
+
+void ApiPlatformRow::beginCall(bool keepMessage)
+{
+    m_busy = true;
+    if (!keepMessage)
+        m_message->clear();
+    refresh();
+}
+
+void ApiPlatformRow::endCall()
+{
+    m_busy = false;
+    refresh();
+}
+
+void ApiPlatformRow::addBody(QWidget *form, QWidget *actions)
+{
+    m_body->addWidget(form);
+    m_body->addWidget(actions);
+    auto *column = qobject_cast<QVBoxLayout *>(layout());
+    column->addWidget(m_body);
+    m_message = new RowMessage(this);
+    column->addWidget(m_message);
+}
+
+void ApiPlatformRow::showPage(bool form)
+{
+    m_body->setCurrentIndex(form ? 0 : 1);
+    m_body->setFixedHeight(m_body->currentWidget()->sizeHint().height());
+}
+
+QCoro::Task<> ApiPlatformRow::switchEnabled(bool enabled)
+{
+    if (m_busy)
+        co_return;
+    const QPointer<ApiPlatformRow> self(this);
+    ProviderContainer &container = m_container;
+    const AiPlatform platform = m_status.platform;
+    beginCall(m_keepsMessage);
+    try {
+        co_await apiKeysProvider.notifier(container).setEnabled(platform, enabled);
+    } catch (...) {
+        if (self)
+            setMessage(failure(tr("Could not update: ")), true);
+    }
+    if (self)
+        endCall();
+}
+
+QCoro::Task<> ApiPlatformRow::remove(QString title, QString consequence)
+{
+    if (m_busy)
+        co_return;
+    const QPointer<ApiPlatformRow> self(this);
+    ProviderContainer &container = m_container;
+    const AiPlatform platform = m_status.platform;
+    const bool yes = co_await ConfirmDeleteDialog::show(container, this, title, consequence, tr("Remove"));
+    if (!self || !yes || m_busy)
+        co_return;
+    beginCall(m_keepsMessage);
+    try {
+        co_await apiKeysProvider.notifier(container).remove(platform);
+        if (self)
+            m_editing = false;
+    } catch (...) {
+        if (self)
+            setMessage(failure(tr("Could not remove: ")), true);
+    }
+    if (self)
+        endCall();
+}
+
+// ---- cloud key row
+
+ApiKeyRow::ApiKeyRow(ProviderContainer &container, UserApiKeyStatus status, QWidget *parent)
+    : ApiPlatformRow(container, std::move(status), QStringLiteral("apiKeyRow"), parent)
+{
     auto *editor = new QWidget(m_body);
     auto *editRow = new QHBoxLayout(editor);
     editRow->setContentsMargins(0, 0, 0, 0);
@@ -266,28 +376,9 @@ ApiKeyRow::ApiKeyRow(ProviderContainer &container, UserApiKeyStatus status, QWid
     m_cancel->setObjectName(QStringLiteral("cancelKey"));
     m_cancel->setFlat(true);
     editRow->addWidget(m_cancel);
-    m_body->addWidget(editor);
-
-    auto *actions = new QWidget(m_body);
-    auto *actionRow = new QHBoxLayout(actions);
-    actionRow->setContentsMargins(0, 0, 0, 0);
-    actionRow->setSpacing(8);
-    m_verify = rowButton(tr("Verify"), "outlined", actions);
-    m_verify->setObjectName(QStringLiteral("verifyKey"));
-    m_update = rowButton(tr("Update key"), "outlined", actions);
-    m_update->setObjectName(QStringLiteral("updateKey"));
-    m_remove = rowButton(tr("Remove"), nullptr, actions);
-    m_remove->setObjectName(QStringLiteral("removeKey"));
-    m_remove->setFlat(true);
-    m_remove->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kError)));
-    actionRow->addWidget(m_verify);
-    actionRow->addWidget(m_update);
-    actionRow->addWidget(m_remove);
-    actionRow->addStretch(1);
-    m_body->addWidget(actions);
-    layout->addWidget(m_body);
-    m_message = new RowMessage(this);
-    layout->addWidget(m_message);
+    QWidget *actions = actionsPage(tr("Verify"), QStringLiteral("verifyKey"), tr("Update key"), QStringLiteral("updateKey"), QStringLiteral("removeKey"),
+                                   &m_verify, &m_update);
+    addBody(editor, actions);
 
     connect(m_key, &QLineEdit::returnPressed, this, [this] {
         if (!m_busy)
@@ -307,33 +398,23 @@ ApiKeyRow::ApiKeyRow(ProviderContainer &container, UserApiKeyStatus status, QWid
         refresh();
         m_key->setFocus();
     });
-    connect(m_remove, &QPushButton::clicked, this, [this] { remove(); });
-    refresh();
-}
-
-void ApiKeyRow::setStatus(UserApiKeyStatus status)
-{
-    m_status = std::move(status);
+    connect(m_remove, &QPushButton::clicked, this, [this] {
+        remove(tr("Remove ") + aiPlatformDisplayName(m_status.platform) + tr(" key?"),
+               tr("Your stored key will be deleted. Tools then use your other enabled keys, or the server's own AI provider if it has one."));
+    });
     refresh();
 }
 
 void ApiKeyRow::refresh()
 {
     m_head->show(m_status, m_busy);
-    const bool editing = !m_status.isConfigured || m_editing;
-    m_body->setCurrentIndex(editing ? 0 : 1);
-    m_body->setFixedHeight(m_body->currentWidget()->sizeHint().height());
+    showPage(!m_status.isConfigured || m_editing);
     m_key->setEnabled(!m_busy);
     m_save->setEnabled(!m_busy);
     showBusy(m_save, m_saveRing, tr("Save"), m_busy);
     m_cancel->setVisible(m_editing);
     for (QPushButton *button : {m_verify, m_update, m_remove})
         button->setEnabled(!m_busy);
-}
-
-void ApiKeyRow::setMessage(const QString &text, bool error)
-{
-    m_message->set(text, error);
 }
 
 QCoro::Task<> ApiKeyRow::save()
@@ -348,9 +429,7 @@ QCoro::Task<> ApiKeyRow::save()
     const QPointer<ApiKeyRow> self(this);
     ProviderContainer &container = m_container;
     const AiPlatform platform = m_status.platform;
-    m_busy = true;
-    m_message->clear();
-    refresh();
+    beginCall();
     try {
         const UserApiKeyStatus saved = co_await apiKeysProvider.notifier(container).save(platform, key);
         if (!self)
@@ -368,10 +447,8 @@ QCoro::Task<> ApiKeyRow::save()
         if (self)
             setMessage(failure(tr("Could not save: ")), true);
     }
-    if (!self)
-        co_return;
-    m_busy = false;
-    refresh();
+    if (self)
+        endCall();
 }
 
 QCoro::Task<> ApiKeyRow::verify()
@@ -381,9 +458,7 @@ QCoro::Task<> ApiKeyRow::verify()
     const QPointer<ApiKeyRow> self(this);
     ProviderContainer &container = m_container;
     const AiPlatform platform = m_status.platform;
-    m_busy = true;
-    m_message->clear();
-    refresh();
+    beginCall();
     try {
         const UserApiKeyStatus verified = co_await apiKeysProvider.notifier(container).verify(platform);
         if (self) {
@@ -398,70 +473,16 @@ QCoro::Task<> ApiKeyRow::verify()
         if (self)
             setMessage(failure(tr("Could not verify: ")), true);
     }
-    if (!self)
-        co_return;
-    m_busy = false;
-    refresh();
-}
-
-QCoro::Task<> ApiKeyRow::switchEnabled(bool enabled)
-{
-    if (m_busy)
-        co_return;
-    const QPointer<ApiKeyRow> self(this);
-    ProviderContainer &container = m_container;
-    const AiPlatform platform = m_status.platform;
-    m_busy = true;
-    m_message->clear();
-    refresh();
-    try {
-        co_await apiKeysProvider.notifier(container).setEnabled(platform, enabled);
-    } catch (...) {
-        if (self)
-            setMessage(failure(tr("Could not update: ")), true);
-    }
-    if (!self)
-        co_return;
-    m_busy = false;
-    refresh();
-}
-
-QCoro::Task<> ApiKeyRow::remove()
-{
-    if (m_busy)
-        co_return;
-    const QPointer<ApiKeyRow> self(this);
-    ProviderContainer &container = m_container;
-    const AiPlatform platform = m_status.platform;
-    const bool yes = co_await ConfirmDeleteDialog::show(
-        container, this, tr("Remove ") + aiPlatformDisplayName(platform) + tr(" key?"),
-        tr("Your stored key will be deleted. Tools then use your other enabled keys, or the server's own AI provider if it has one."),
-        tr("Remove"));
-    if (!self || !yes || m_busy)
-        co_return;
-    m_busy = true;
-    m_message->clear();
-    refresh();
-    try {
-        co_await apiKeysProvider.notifier(container).remove(platform);
-        if (self)
-            m_editing = false;
-    } catch (...) {
-        if (self)
-            setMessage(failure(tr("Could not remove: ")), true);
-    }
-    if (!self)
-        co_return;
-    m_busy = false;
-    refresh();
+    if (self)
+        endCall();
 }
 
 // ---- local connection row
 
 LocalConnectionRow::LocalConnectionRow(ProviderContainer &container, UserApiKeyStatus status, QWidget *parent)
-    : QWidget(parent), m_container(container), m_status(std::move(status))
+    : ApiPlatformRow(container, std::move(status), QStringLiteral("localConnectionRow"), parent)
 {
-    setObjectName(QStringLiteral("localConnectionRow"));
+    m_keepsMessage = true;
     const AiPlatform platform = m_status.platform;
     const QString defaultAddress = LocalLlmService::defaultBaseUrl(platform);
     if (m_status.model && !m_status.model->isEmpty()) {
@@ -470,18 +491,6 @@ LocalConnectionRow::LocalConnectionRow(ProviderContainer &container, UserApiKeyS
     }
     m_editing = !m_status.isConfigured;
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 16, 0, 16);
-    layout->setSpacing(12);
-    m_head = new ApiKeyRowHead(platform, this);
-    layout->addWidget(m_head);
-    connect(m_head->enabledSwitch(), &QAbstractButton::clicked, this, [this] {
-        const bool wanted = !m_status.isEnabled;
-        m_head->enabledSwitch()->setChecked(!wanted);
-        switchEnabled(wanted);
-    });
-
-    m_body = new QStackedWidget(this);
     auto *form = new QWidget(m_body);
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
@@ -565,28 +574,9 @@ LocalConnectionRow::LocalConnectionRow(ProviderContainer &container, UserApiKeyS
     saveRow->addWidget(m_cancel);
     saveRow->addStretch(1);
     column->addLayout(saveRow);
-    m_body->addWidget(form);
-
-    auto *actions = new QWidget(m_body);
-    auto *actionRow = new QHBoxLayout(actions);
-    actionRow->setContentsMargins(0, 0, 0, 0);
-    actionRow->setSpacing(8);
-    m_test = rowButton(tr("Test connection"), "outlined", actions);
-    m_test->setObjectName(QStringLiteral("testConnection"));
-    m_edit = rowButton(tr("Edit"), "outlined", actions);
-    m_edit->setObjectName(QStringLiteral("editConnection"));
-    m_remove = rowButton(tr("Remove"), nullptr, actions);
-    m_remove->setObjectName(QStringLiteral("removeConnection"));
-    m_remove->setFlat(true);
-    m_remove->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kError)));
-    actionRow->addWidget(m_test);
-    actionRow->addWidget(m_edit);
-    actionRow->addWidget(m_remove);
-    actionRow->addStretch(1);
-    m_body->addWidget(actions);
-    layout->addWidget(m_body);
-    m_message = new RowMessage(this);
-    layout->addWidget(m_message);
+    QWidget *actions = actionsPage(tr("Test connection"), QStringLiteral("testConnection"), tr("Edit"), QStringLiteral("editConnection"),
+                                   QStringLiteral("removeConnection"), &m_test, &m_edit);
+    addBody(form, actions);
 
     connect(m_address, &QLineEdit::textChanged, this, [this] { m_unencrypted->setVisible(isUnencryptedRemote(m_address->text())); });
     connect(m_connect, &QPushButton::clicked, this, [this] { connectToServer(); });
@@ -617,7 +607,10 @@ LocalConnectionRow::LocalConnectionRow(ProviderContainer &container, UserApiKeyS
         refresh();
         m_address->setFocus();
     });
-    connect(m_remove, &QPushButton::clicked, this, [this] { remove(); });
+    connect(m_remove, &QPushButton::clicked, this, [this] {
+        remove(tr("Remove ") + aiPlatformDisplayName(m_status.platform) + tr(" connection?"),
+               tr("The stored connection will be deleted. Tools then use your other enabled keys, or the server's own AI provider if it has one."));
+    });
     m_unencrypted->setVisible(isUnencryptedRemote(m_address->text()));
     refreshModels();
     refresh();
@@ -633,12 +626,6 @@ bool LocalConnectionRow::isUnencryptedRemote(const QString &address)
         return false;
     const QHostAddress ip(host);
     return ip.isNull() || !ip.isLoopback();
-}
-
-void LocalConnectionRow::setStatus(UserApiKeyStatus status)
-{
-    m_status = std::move(status);
-    refresh();
 }
 
 QStringList LocalConnectionRow::modelItems() const
@@ -681,8 +668,7 @@ void LocalConnectionRow::refresh()
     const bool busy = m_busy || m_connecting;
     m_head->show(m_status, m_busy);
     const bool form = !m_status.isConfigured || m_editing;
-    m_body->setCurrentIndex(form ? 0 : 1);
-    m_body->setFixedHeight(m_body->currentWidget()->sizeHint().height());
+    showPage(form);
     m_address->setEnabled(!busy);
     m_connect->setEnabled(!busy);
     showBusy(m_connect, m_connectRing, tr("Connect"), m_connecting);
@@ -695,11 +681,6 @@ void LocalConnectionRow::refresh()
     m_cancel->setVisible(m_status.isConfigured);
     for (QPushButton *button : {m_test, m_edit, m_remove})
         button->setEnabled(!m_busy);
-}
-
-void LocalConnectionRow::setMessage(const QString &text, bool error)
-{
-    m_message->set(text, error);
 }
 
 QCoro::Task<> LocalConnectionRow::connectToServer()
@@ -757,9 +738,7 @@ QCoro::Task<> LocalConnectionRow::save()
     const bool deviceVerified = m_deviceVerified;
     const std::optional<QString> deviceError = deviceVerified ? std::nullopt : m_deviceError;
     const std::optional<QString> key = keyOrNull();
-    m_busy = true;
-    m_message->clear();
-    refresh();
+    beginCall();
     try {
         UserApiKeyStatus saved = co_await apiKeysProvider.notifier(container).saveLocalConnection(
             platform, address, model, key, serverReachable, deviceVerified, deviceError);
@@ -782,10 +761,8 @@ QCoro::Task<> LocalConnectionRow::save()
         if (self)
             setMessage(failure(tr("Could not save: ")), true);
     }
-    if (!self)
-        co_return;
-    m_busy = false;
-    refresh();
+    if (self)
+        endCall();
 }
 
 QCoro::Task<> LocalConnectionRow::verify()
@@ -795,9 +772,7 @@ QCoro::Task<> LocalConnectionRow::verify()
     const QPointer<LocalConnectionRow> self(this);
     ProviderContainer &container = m_container;
     const AiPlatform platform = m_status.platform;
-    m_busy = true;
-    m_message->clear();
-    refresh();
+    beginCall();
     try {
         if (m_status.serverReachable) {
             const UserApiKeyStatus verified = co_await apiKeysProvider.notifier(container).verify(platform);
@@ -830,60 +805,8 @@ QCoro::Task<> LocalConnectionRow::verify()
         if (self)
             setMessage(failure(tr("Could not verify: ")), true);
     }
-    if (!self)
-        co_return;
-    m_busy = false;
-    refresh();
-}
-
-QCoro::Task<> LocalConnectionRow::switchEnabled(bool enabled)
-{
-    if (m_busy)
-        co_return;
-    const QPointer<LocalConnectionRow> self(this);
-    ProviderContainer &container = m_container;
-    const AiPlatform platform = m_status.platform;
-    m_busy = true;
-    refresh();
-    try {
-        co_await apiKeysProvider.notifier(container).setEnabled(platform, enabled);
-    } catch (...) {
-        if (self)
-            setMessage(failure(tr("Could not update: ")), true);
-    }
-    if (!self)
-        co_return;
-    m_busy = false;
-    refresh();
-}
-
-QCoro::Task<> LocalConnectionRow::remove()
-{
-    if (m_busy)
-        co_return;
-    const QPointer<LocalConnectionRow> self(this);
-    ProviderContainer &container = m_container;
-    const AiPlatform platform = m_status.platform;
-    const bool yes = co_await ConfirmDeleteDialog::show(
-        container, this, tr("Remove ") + aiPlatformDisplayName(platform) + tr(" connection?"),
-        tr("The stored connection will be deleted. Tools then use your other enabled keys, or the server's own AI provider if it has one."),
-        tr("Remove"));
-    if (!self || !yes || m_busy)
-        co_return;
-    m_busy = true;
-    refresh();
-    try {
-        co_await apiKeysProvider.notifier(container).remove(platform);
-        if (self)
-            m_editing = false;
-    } catch (...) {
-        if (self)
-            setMessage(failure(tr("Could not remove: ")), true);
-    }
-    if (!self)
-        co_return;
-    m_busy = false;
-    refresh();
+    if (self)
+        endCall();
 }
 
 // ---- card

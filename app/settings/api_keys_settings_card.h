@@ -60,56 +60,78 @@ private:
     bool m_error = false;
 };
 
-class ApiKeyRow : public QWidget
+// What both kinds of row share: the head with its switch over a body of two pages (the form, and
+// the actions on what is stored), the message under it, and the calls to the server that hold
+// the row busy.
+class ApiPlatformRow : public QWidget
 {
     Q_OBJECT
 public:
-    ApiKeyRow(ProviderContainer &container, protocol::UserApiKeyStatus status, QWidget *parent = nullptr);
     void setStatus(protocol::UserApiKeyStatus status);
     [[nodiscard]] protocol::AiPlatform platform() const { return m_status.platform; }
     [[nodiscard]] ApiKeyRowHead *head() const { return m_head; }
-    [[nodiscard]] QLineEdit *keyField() const { return m_key; }
-    [[nodiscard]] QPushButton *saveButton() const { return m_save; }
-    [[nodiscard]] QPushButton *cancelButton() const { return m_cancel; }
-    [[nodiscard]] QPushButton *verifyButton() const { return m_verify; }
-    [[nodiscard]] QPushButton *updateButton() const { return m_update; }
     [[nodiscard]] QPushButton *removeButton() const { return m_remove; }
     [[nodiscard]] RowMessage *message() const { return m_message; }
-    [[nodiscard]] bool isBusy() const { return m_busy; }
     [[nodiscard]] bool isEditing() const { return m_editing; }
 
-private:
-    void refresh();
+protected:
+    ApiPlatformRow(ProviderContainer &container, protocol::UserApiKeyStatus status, const QString &name, QWidget *parent);
+    virtual void refresh() = 0;
     void setMessage(const QString &text, bool error);
-    QCoro::Task<> save();
-    QCoro::Task<> verify();
+    // The actions page: a check and an edit button, then Remove; its pages' parent is m_body.
+    [[nodiscard]] QWidget *actionsPage(const QString &check, const QString &checkName, const QString &edit, const QString &editName,
+                                       const QString &removeName, QPushButton **checkButton, QPushButton **editButton);
+    // Puts the two pages in the body and the message under it.
+    void addBody(QWidget *form, QWidget *actions);
+    // The form or the actions, the body as high as the page shown.
+    void showPage(bool form);
+    // A call to the server: the row is busy meanwhile, and the last message goes unless kept.
+    void beginCall(bool keepMessage = false);
+    void endCall();
     QCoro::Task<> switchEnabled(bool enabled);
-    QCoro::Task<> remove();
+    QCoro::Task<> remove(QString title, QString consequence);
 
     ProviderContainer &m_container;
     protocol::UserApiKeyStatus m_status;
     ApiKeyRowHead *m_head;
     QStackedWidget *m_body;
+    QPushButton *m_remove = nullptr;
+    RowMessage *m_message = nullptr;
+    bool m_busy = false;
+    bool m_editing = false;
+    bool m_keepsMessage = false;   // a switch or a remove leaves the last message standing
+};
+
+class ApiKeyRow : public ApiPlatformRow
+{
+    Q_OBJECT
+public:
+    ApiKeyRow(ProviderContainer &container, protocol::UserApiKeyStatus status, QWidget *parent = nullptr);
+    [[nodiscard]] QLineEdit *keyField() const { return m_key; }
+    [[nodiscard]] QPushButton *saveButton() const { return m_save; }
+    [[nodiscard]] QPushButton *cancelButton() const { return m_cancel; }
+    [[nodiscard]] QPushButton *verifyButton() const { return m_verify; }
+    [[nodiscard]] QPushButton *updateButton() const { return m_update; }
+    [[nodiscard]] bool isBusy() const { return m_busy; }
+
+private:
+    void refresh() override;
+    QCoro::Task<> save();
+    QCoro::Task<> verify();
+
     QLineEdit *m_key;
     QPushButton *m_save;
     ProgressRing *m_saveRing;
     QPushButton *m_cancel;
     QPushButton *m_verify;
     QPushButton *m_update;
-    QPushButton *m_remove;
-    RowMessage *m_message;
-    bool m_busy = false;
-    bool m_editing = false;
 };
 
-class LocalConnectionRow : public QWidget
+class LocalConnectionRow : public ApiPlatformRow
 {
     Q_OBJECT
 public:
     LocalConnectionRow(ProviderContainer &container, protocol::UserApiKeyStatus status, QWidget *parent = nullptr);
-    void setStatus(protocol::UserApiKeyStatus status);
-    [[nodiscard]] protocol::AiPlatform platform() const { return m_status.platform; }
-    [[nodiscard]] ApiKeyRowHead *head() const { return m_head; }
     [[nodiscard]] QLineEdit *addressField() const { return m_address; }
     [[nodiscard]] QLabel *unencryptedNote() const { return m_unencrypted; }
     [[nodiscard]] QPushButton *connectButton() const { return m_connect; }
@@ -123,10 +145,7 @@ public:
     [[nodiscard]] QPushButton *cancelButton() const { return m_cancel; }
     [[nodiscard]] QPushButton *testButton() const { return m_test; }
     [[nodiscard]] QPushButton *editButton() const { return m_edit; }
-    [[nodiscard]] QPushButton *removeButton() const { return m_remove; }
-    [[nodiscard]] RowMessage *message() const { return m_message; }
     [[nodiscard]] bool isBusy() const { return m_busy || m_connecting; }
-    [[nodiscard]] bool isEditing() const { return m_editing; }
     [[nodiscard]] QStringList modelItems() const;
     [[nodiscard]] QString effectiveModel() const;
     // Whether what the address names is reached in the clear over a network.
@@ -136,21 +155,14 @@ public:
     void setLimits(LocalLlmLimits limits) { m_limits = limits; }
 
 private:
-    void refresh();
+    void refresh() override;
     void refreshModels();
-    void setMessage(const QString &text, bool error);
     [[nodiscard]] std::optional<QString> keyOrNull() const;
     QCoro::Task<> connectToServer();
     QCoro::Task<> save();
     QCoro::Task<> verify();
-    QCoro::Task<> switchEnabled(bool enabled);
-    QCoro::Task<> remove();
 
-    ProviderContainer &m_container;
-    protocol::UserApiKeyStatus m_status;
     LocalLlmLimits m_limits;
-    ApiKeyRowHead *m_head;
-    QStackedWidget *m_body;
     QLineEdit *m_address;
     QLabel *m_unencrypted;
     QPushButton *m_connect;
@@ -167,16 +179,12 @@ private:
     QPushButton *m_cancel;
     QPushButton *m_test;
     QPushButton *m_edit;
-    QPushButton *m_remove;
-    RowMessage *m_message;
     QStringList m_models;
     QString m_selectedModel;
     bool m_manualEntry = false;
     bool m_deviceVerified = false;
     std::optional<QString> m_deviceError;
-    bool m_busy = false;
     bool m_connecting = false;
-    bool m_editing = false;
 };
 
 class ApiKeysSettingsCard : public QWidget

@@ -24,12 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,6 +51,17 @@ QLabel *fieldLabel(const SocialLook &look, const QString &text, QWidget *parent)
     return socialText(text, 12, look.muted, QFont::DemiBold, parent);
 }
 
+// A report's list, or nothing where it could not be read.
+template<typename List>
+QCoro::Task<std::optional<List>> feedbackListOrNothing(QCoro::Task<List> call)
+{
+    try {
+        co_return co_await std::move(call);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
 } // namespace
 
 BugReportsDialog::BugReportsDialog(ProviderContainer &container, QWidget *parent)
@@ -78,6 +85,12 @@ BugReportsDialog::~BugReportsDialog()
     // The boxes let go of the controllers before these go.
     delete m_descriptionBox;
     delete m_view;
+}
+
+void BugReportsDialog::styleAsDialog(QWidget *widget) const
+{
+    const BrevadineColors colors = m_container.read(brevadineColorsProvider);
+    widget->setStyleSheet(dialogStyleSheet(BrevadineTheme::lightEditorial(m_container.read(accentColorProvider), colors), colors));
 }
 
 QSize BugReportsDialog::panelSizeIn(QSize window)
@@ -109,24 +122,13 @@ void BugReportsDialog::layOutPanes()
 
 QWidget *BugReportsDialog::buildListPane(const SocialLook &look)
 {
-    auto *pane = new QWidget(this);
-    pane->setObjectName(QStringLiteral("reportListPane"));
-    auto *column = new QVBoxLayout(pane);
-    column->setContentsMargins(12, 12, 12, 0);
-    column->setSpacing(8);
-    m_newReport = new QPushButton(tr("New Feedback"), pane);
-    m_newReport->setObjectName(QStringLiteral("newReportButton"));
-    m_newReport->setCursor(Qt::PointingHandCursor);
+    const SupportListPane list = supportListPane(look, QStringLiteral("reportListPane"), tr("New Feedback"), QStringLiteral("newReportButton"),
+                                                 tr("No reports yet"), QStringLiteral("reportList"), this);
+    m_newReport = list.newButton;
     connect(m_newReport, &QPushButton::clicked, this, &BugReportsDialog::selectNew);
-    column->addWidget(m_newReport);
-    auto *rule = new QFrame(pane);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(cssColor(look.rule)));
-    column->addWidget(rule);
-    m_list = new ListPlace(look, tr("No reports yet"), QStringLiteral("reportList"), pane);
-    column->addWidget(m_list, 1);
+    m_list = list.list;
     showReports();
-    return pane;
+    return list.pane;
 }
 
 QWidget *BugReportsDialog::buildForm(const SocialLook &look)
@@ -183,9 +185,7 @@ QWidget *BugReportsDialog::buildForm(const SocialLook &look)
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
     footer->addWidget(m_submit);
     column->addLayout(footer);
-    // The frame's buttons take their look from the dialogs' sheet.
-    const BrevadineColors colors = m_container.read(brevadineColorsProvider);
-    form->setStyleSheet(dialogStyleSheet(BrevadineTheme::lightEditorial(m_container.read(accentColorProvider), colors), colors));
+    styleAsDialog(form);   // the frame's buttons take their look from the dialogs' sheet
     refreshForm();
     return form;
 }
@@ -403,8 +403,7 @@ QWidget *BugReportsDialog::buildReportView(const SocialLook &look)
     connect(m_post, &QPushButton::clicked, this, [this] { postComment(); });
     footer->addWidget(m_post);
     column->addLayout(footer);
-    const BrevadineColors colors = m_container.read(brevadineColorsProvider);
-    view->setStyleSheet(dialogStyleSheet(BrevadineTheme::lightEditorial(m_container.read(accentColorProvider), colors), colors));
+    styleAsDialog(view);
     refreshCommentFooter();
     return view;
 }
@@ -516,19 +515,13 @@ QCoro::Task<> BugReportsDialog::loadComments(Uuid id)
 {
     QPointer self(this);
     Client *client = m_container.read(clientProvider);
-    RecordList<BugReportComment> comments;
-    bool loaded = false;
-    try {
-        comments = co_await client->bugReport.listComments(id);
-        loaded = true;
-    } catch (...) {
-        // "No comments yet"
-    }
+    auto call = client->bugReport.listComments(id);
+    const auto comments = co_await feedbackListOrNothing(std::move(call));   // nothing: "No comments yet"
     // A late answer for a report no longer shown is dropped.
     if (!self || !m_selected || m_selected->id != id)
         co_return;
-    if (loaded)
-        m_comments.assign(comments.begin(), comments.end());
+    if (comments)
+        m_comments.assign(comments->begin(), comments->end());
     m_loadingComments = false;
     showComments();
 }
@@ -537,18 +530,12 @@ QCoro::Task<> BugReportsDialog::loadAttachments(Uuid id)
 {
     QPointer self(this);
     Client *client = m_container.read(clientProvider);
-    RecordList<BugReportAttachment> attachments;
-    bool loaded = false;
-    try {
-        attachments = co_await client->bugReport.listAttachments(id);
-        loaded = true;
-    } catch (...) {
-        // The section goes.
-    }
+    auto call = client->bugReport.listAttachments(id);
+    const auto attachments = co_await feedbackListOrNothing(std::move(call));   // nothing: the section goes
     if (!self || !m_selected || m_selected->id != id)
         co_return;
-    if (loaded)
-        m_attachments.assign(attachments.begin(), attachments.end());
+    if (attachments)
+        m_attachments.assign(attachments->begin(), attachments->end());
     m_loadingAttachments = false;
     showAttachments();
 }
@@ -649,18 +636,8 @@ QCoro::Task<> BugReportsDialog::postComment()
         m_comments.push_back(comment);
         m_comment->clear();
         showComments();
-        QTimer::singleShot(0, this, [this] {
-            if (!m_commentsPlace)
-                return;
-            auto *scroll = m_commentsPlace->findChild<QScrollArea *>(QStringLiteral("commentListScroll"));
-            if (!scroll || !scroll->isVisible())
-                return;
-            auto *slide = new QPropertyAnimation(scroll->verticalScrollBar(), "value", this);
-            slide->setDuration(200);
-            slide->setEasingCurve(QEasingCurve::OutCubic);
-            slide->setEndValue(scroll->verticalScrollBar()->maximum());
-            slide->start(QAbstractAnimation::DeleteWhenStopped);
-        });
+        if (m_commentsPlace)
+            m_commentsPlace->slideToEnd(200);
     }
     refreshCommentFooter();
 }

@@ -95,6 +95,7 @@ private:
     void refreshCommentFooter();
     void replaceView();
     [[nodiscard]] QString serverBase() const;
+    void styleAsDialog(QWidget *widget) const;   // the dialogs' sheet, in the theme of the moment
 
     std::vector<protocol::BugReport> m_reports;
     bool m_loadingReports = true;

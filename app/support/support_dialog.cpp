@@ -24,12 +24,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -90,25 +86,15 @@ QString SupportDialog::serverBase() const
 
 QWidget *SupportDialog::buildListPane(const SocialLook &look)
 {
-    auto *pane = new QWidget(this);
-    pane->setObjectName(QStringLiteral("ticketListPane"));
-    pane->setFixedWidth(kListWidth);
-    auto *column = new QVBoxLayout(pane);
-    column->setContentsMargins(12, 12, 12, 0);
-    column->setSpacing(8);
-    m_newTicket = new QPushButton(common::Icon("add_circle_outline", look.ink, 18), tr("New Ticket"), pane);
-    m_newTicket->setObjectName(QStringLiteral("newTicketButton"));
-    m_newTicket->setCursor(Qt::PointingHandCursor);
+    const SupportListPane list = supportListPane(look, QStringLiteral("ticketListPane"), tr("New Ticket"), QStringLiteral("newTicketButton"),
+                                                 tr("No tickets yet"), QStringLiteral("ticketList"), this);
+    list.pane->setFixedWidth(kListWidth);
+    m_newTicket = list.newButton;
+    m_newTicket->setIcon(common::Icon("add_circle_outline", look.ink, 18));
     connect(m_newTicket, &QPushButton::clicked, this, &SupportDialog::selectNew);
-    column->addWidget(m_newTicket);
-    auto *rule = new QFrame(pane);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(cssColor(look.rule)));
-    column->addWidget(rule);
-    m_list = new ListPlace(look, tr("No tickets yet"), QStringLiteral("ticketList"), pane);
-    column->addWidget(m_list, 1);
+    m_list = list.list;
     showTickets();
-    return pane;
+    return list.pane;
 }
 
 QWidget *SupportDialog::buildForm(const SocialLook &look)
@@ -557,19 +543,8 @@ QCoro::Task<> SupportDialog::postComment()
     m_replies.push_back(reply);
     m_reply->clear();
     showDetails();
-    // Once the new bubble is laid out: to the end of the list.
-    QTimer::singleShot(0, this, [this] {
-        if (!m_repliesPlace)
-            return;
-        auto *scroll = m_repliesPlace->findChild<QScrollArea *>(QStringLiteral("replyListScroll"));
-        if (!scroll || !scroll->isVisible())
-            return;
-        auto *slide = new QPropertyAnimation(scroll->verticalScrollBar(), "value", this);
-        slide->setDuration(300);
-        slide->setEasingCurve(QEasingCurve::OutCubic);
-        slide->setEndValue(scroll->verticalScrollBar()->maximum());
-        slide->start(QAbstractAnimation::DeleteWhenStopped);
-    });
+    if (m_repliesPlace)
+        m_repliesPlace->slideToEnd(300);
 }
 
 bool SupportDialog::eventFilter(QObject *watched, QEvent *event)

@@ -5,7 +5,11 @@
 #include "app/dialogs/dialog_style.h"
 #include "app/support/attachments.h"
 
+#include <QPropertyAnimation>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace brevadine::app {
@@ -74,6 +78,41 @@ void ListPlace::showItems()
 {
     m_column->addStretch(1);
     setCurrentIndex(3);
+}
+
+void ListPlace::slideToEnd(int duration)
+{
+    QTimer::singleShot(0, this, [this, duration] {
+        auto *scroll = findChild<QScrollArea *>(objectName() + QStringLiteral("Scroll"));
+        if (!scroll || !scroll->isVisible())
+            return;
+        auto *slide = new QPropertyAnimation(scroll->verticalScrollBar(), "value", this);
+        slide->setDuration(duration);
+        slide->setEasingCurve(QEasingCurve::OutCubic);
+        slide->setEndValue(scroll->verticalScrollBar()->maximum());
+        slide->start(QAbstractAnimation::DeleteWhenStopped);
+    });
+}
+
+SupportListPane supportListPane(const SocialLook &look, const QString &name, const QString &newText, const QString &newName,
+                                const QString &emptyText, const QString &listName, QWidget *parent)
+{
+    auto *pane = new QWidget(parent);
+    pane->setObjectName(name);
+    auto *column = new QVBoxLayout(pane);
+    column->setContentsMargins(12, 12, 12, 0);
+    column->setSpacing(8);
+    auto *newButton = new QPushButton(newText, pane);
+    newButton->setObjectName(newName);
+    newButton->setCursor(Qt::PointingHandCursor);
+    column->addWidget(newButton);
+    auto *rule = new QFrame(pane);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(cssColor(look.rule)));
+    column->addWidget(rule);
+    auto *list = new ListPlace(look, emptyText, listName, pane);
+    column->addWidget(list, 1);
+    return {pane, newButton, list};
 }
 
 QString ListPlace::shownText() const

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class QPushButton;
 class QVBoxLayout;
 
 namespace brevadine::app {
@@ -30,6 +31,8 @@ public:
     // The items' column, emptied; shown after the call.
     QVBoxLayout *items();
     void showItems();
+    // Once a new last item is laid out, the list slides to its end.
+    void slideToEnd(int duration);
     [[nodiscard]] QString shownText() const;   // the empty or error text on show, else empty
 private:
     QWidget *m_spinner;
@@ -38,6 +41,16 @@ private:
     QWidget *m_list;
     QVBoxLayout *m_column;
 };
+
+// The pane of the list both dialogs open on: the button that starts a new item, a rule, the list.
+struct SupportListPane
+{
+    QWidget *pane;
+    QPushButton *newButton;
+    ListPlace *list;
+};
+[[nodiscard]] SupportListPane supportListPane(const SocialLook &look, const QString &name, const QString &newText, const QString &newName,
+                                              const QString &emptyText, const QString &listName, QWidget *parent);
 
 // The stored-attachment chips, wrapped over as many lines as needed.
 [[nodiscard]] QWidget *attachmentChips(const SocialLook &look, const std::vector<std::pair<QString, QString>> &files,

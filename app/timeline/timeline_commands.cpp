@@ -83,6 +83,11 @@ private:
     std::shared_ptr<int> m_count;
 };
 
+QString timelineFailureText(const std::exception_ptr &error, const QString &action)
+{
+    return TimelineEditor::tr("Error ") + action + QStringLiteral(": ") + protocol::noticeText(error);
+}
+
 // Runs on by itself: a failure is only logged, as thumbnails are.
 QCoro::Task<> saveThumbnailPath(ProviderContainer &container, Uuid projectId, Timeline record)
 {
@@ -112,10 +117,20 @@ void TimelineEditor::notify(const QString &text)
 
 void TimelineEditor::reportError(const std::exception_ptr &error, const QString &action)
 {
-    notify(tr("Error ") + action + QStringLiteral(": ") + protocol::noticeText(error));
+    notify(timelineFailureText(error, action));
 }
 
 namespace {
+
+// Inside the catch of a failed write: an editor still there tells the author; with the editor
+// gone, the command stops counting at once.
+void timelineWriteFailed(const QPointer<TimelineEditor> &self, Running &running, const QString &action)
+{
+    if (self)
+        SnackBar::show(self, timelineFailureText(std::current_exception(), action));
+    else
+        running.release();
+}
 
 // What the event dialog is told of the timeline; built before the dialog is awaited.
 TimelineEventDialogInputs eventDialogInputs(const Timeline &timeline, const Uuid &projectId)
@@ -162,10 +177,7 @@ QCoro::Task<> TimelineEditor::addEvent(std::optional<Uuid> laneId, std::optional
         showTimeline();
         captureThumbnail(timeline.id);
     } catch (...) {
-        if (self)
-            reportError(std::current_exception(), tr("adding event"));
-        else
-            running.release();
+        timelineWriteFailed(self, running, tr("adding event"));
     }
 }
 
@@ -193,10 +205,7 @@ QCoro::Task<> TimelineEditor::editEvent(TimelineEvent event)
         showTimeline();
         captureThumbnail(timeline.id);
     } catch (...) {
-        if (self)
-            reportError(std::current_exception(), tr("updating event"));
-        else
-            running.release();
+        timelineWriteFailed(self, running, tr("updating event"));
     }
 }
 
@@ -222,10 +231,7 @@ QCoro::Task<> TimelineEditor::deleteEvent(TimelineEvent event)
         showTimeline();
         captureThumbnail(timelineId);
     } catch (...) {
-        if (self)
-            reportError(std::current_exception(), tr("deleting event"));
-        else
-            running.release();
+        timelineWriteFailed(self, running, tr("deleting event"));
     }
 }
 
@@ -261,10 +267,7 @@ QCoro::Task<> TimelineEditor::moveEvent(TimelineEvent event, TimelineCoordinate 
         showTimeline();
         captureThumbnail(timelineId);
     } catch (...) {
-        if (self)
-            reportError(std::current_exception(), tr("moving event"));
-        else
-            running.release();
+        timelineWriteFailed(self, running, tr("moving event"));
     }
 }
 
@@ -295,10 +298,7 @@ QCoro::Task<> TimelineEditor::addLane()
         m_timeline.lanes->push_back(created);
         showTimeline();
     } catch (...) {
-        if (self)
-            reportError(std::current_exception(), tr("adding lane"));
-        else
-            running.release();
+        timelineWriteFailed(self, running, tr("adding lane"));
     }
 }
 
@@ -326,10 +326,7 @@ QCoro::Task<> TimelineEditor::editLane(TimelineLane lane)
                     each = changed;
         showTimeline();
     } catch (...) {
-        if (self)
-            reportError(std::current_exception(), tr("updating lane"));
-        else
-            running.release();
+        timelineWriteFailed(self, running, tr("updating lane"));
     }
 }
 
@@ -356,10 +353,7 @@ QCoro::Task<> TimelineEditor::deleteLane(TimelineLane lane)
             std::erase_if(*m_timeline.lanes, [&](const TimelineLane &each) { return each.id == lane.id; });
         showTimeline();
     } catch (...) {
-        if (self)
-            reportError(std::current_exception(), tr("deleting lane"));
-        else
-            running.release();
+        timelineWriteFailed(self, running, tr("deleting lane"));
     }
 }
 

@@ -72,19 +72,9 @@ AiEditorScreen::AiEditorScreen(ProviderContainer &container, std::function<void(
     : QWidget(parent), m_container(container), m_onBack(std::move(back)),
       m_focusAreas{QStringLiteral("Clarity"), QStringLiteral("Pacing"), QStringLiteral("Style")}
 {
-    setObjectName(QStringLiteral("aiEditorScreen"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#aiEditorScreen { background: #EDEEF8; }"));
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    paintToolScreen(this, QStringLiteral("aiEditorScreen"));
     m_inputPane = buildInputPane();
-    row->addWidget(m_inputPane);
-    m_divider = new QWidget(this);
-    m_divider->setFixedWidth(1);
-    m_divider->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 24);"));
-    row->addWidget(m_divider);
-    row->addWidget(buildOutputPages(), 1);
+    m_divider = splitToolScreen(this, m_inputPane, buildOutputPages());
     refreshInput();
     refreshOutput();
     layOut();
@@ -101,33 +91,9 @@ QWidget *AiEditorScreen::buildInputPane()
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(10);
 
-    auto *header = new QHBoxLayout;
-    header->setSpacing(8);
-    m_back = new QToolButton(pane);
-    m_back->setObjectName(QStringLiteral("toolBack"));
-    m_back->setAutoRaise(true);
-    m_back->setToolTip(tr("Back"));
-    m_back->setAccessibleName(tr("Back"));
-    m_back->setIcon(common::Icon("arrow_back", ink, 22));
-    m_back->setIconSize(QSize(22, 22));
-    m_back->setCursor(Qt::PointingHandCursor);
-    connect(m_back, &QToolButton::clicked, this, [this] {
-        if (m_onBack)
-            m_onBack();
-    });
-    header->addWidget(m_back);
-    auto *title = new QLabel(tr("AI Editor"), pane);
-    title->setObjectName(QStringLiteral("toolTitle"));
-    title->setFont(displayFont(24));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor::fromRgba(colors.inkBlack))));
-    header->addWidget(title);
-    header->addStretch();
-    m_viewResults = new QPushButton(tr("View Results"), pane);
-    m_viewResults->setObjectName(QStringLiteral("viewResults"));
-    m_viewResults->setCursor(Qt::PointingHandCursor);
-    m_viewResults->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-weight: 700; padding: 4px 8px; }"
-                                                "QPushButton:focus { border: 1px solid %1; border-radius: 6px; }")
-                                     .arg(cssColor(primary)));
+    m_back = backArrow(ink, m_onBack, pane);
+    QHBoxLayout *header = toolHeader(m_back, tr("AI Editor"), 24, colors, pane);
+    m_viewResults = toolTextButton(tr("View Results"), QStringLiteral("viewResults"), primary, pane);
     connect(m_viewResults, &QPushButton::clicked, this, [this] {
         m_inputShown = false;
         layOut();
@@ -144,9 +110,7 @@ QWidget *AiEditorScreen::buildInputPane()
     m_excerpt->setTabChangesFocus(true);
     m_excerpt->setFont(excerptFont(14));
     m_excerpt->setPlaceholderText(tr("Paste your excerpt here — a scene, chapter opening, or any passage you want feedback on."));
-    m_excerpt->setStyleSheet(QStringLiteral("QTextEdit { background: white; border: 1px solid %1; border-radius: 12px; padding: 8px; color: %2; }"
-                                            "QTextEdit:focus { border: 1px solid %3; }")
-                                 .arg(cssColor(QColor(0, 0, 0, 30)), cssColor(ink), cssColor(primary)));
+    m_excerpt->setStyleSheet(toolFieldStyle(QStringLiteral("QTextEdit"), 12, QStringLiteral("8px"), ink, primary));
     {
         // New blocks take the format of the block they split from, so the spacing holds for typed
         // and pasted lines alike.
@@ -185,9 +149,7 @@ QWidget *AiEditorScreen::buildInputPane()
     m_genre = new QLineEdit(pane);
     m_genre->setObjectName(QStringLiteral("genreField"));
     m_genre->setPlaceholderText(tr("e.g. literary fantasy, fast-paced thriller"));
-    m_genre->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 10px; padding: 8px 10px; color: %2; }"
-                                          "QLineEdit:focus { border: 1px solid %3; }")
-                               .arg(cssColor(QColor(0, 0, 0, 30)), cssColor(ink), cssColor(primary)));
+    m_genre->setStyleSheet(toolFieldStyle(QStringLiteral("QLineEdit"), 10, QStringLiteral("8px 10px"), ink, primary));
     column->addWidget(m_genre);
 
     m_platform = new ToolPlatformDropdown(m_container, aiTools::kAiEditor, false, QMargins(0, 2, 0, 2), pane);
@@ -221,23 +183,7 @@ QWidget *AiEditorScreen::buildOutputPages()
     m_output = new QStackedWidget(this);
     m_output->setObjectName(QStringLiteral("aiEditorOutput"));
 
-    const auto centred = [this](const QString &name) {
-        auto *page = new QWidget(m_output);
-        page->setObjectName(name);
-        auto *column = new QVBoxLayout(page);
-        column->setContentsMargins(32, 32, 32, 32);
-        column->setSpacing(10);
-        column->addStretch();
-        return std::pair{page, column};
-    };
-    const auto icon = [](const char *name, const QColor &color, QWidget *page) {
-        auto *label = new QLabel(page);
-        label->setPixmap(common::Icon(name, color, 44).pixmap());
-        label->setAlignment(Qt::AlignCenter);
-        return label;
-    };
-
-    auto [loading, loadingColumn] = centred(QStringLiteral("aiEditorLoading"));
+    auto [loading, loadingColumn] = centredPage(QStringLiteral("aiEditorLoading"), m_output);
     loadingColumn->addWidget(new ProgressRing(36, 3, primary, loading), 0, Qt::AlignCenter);
     QLabel *reading = styledLabel(tr("Reading your excerpt..."), QStringLiteral("font-size: 16px; font-weight: 700; color: %1;").arg(cssColor(ink)), loading);
     reading->setAlignment(Qt::AlignCenter);
@@ -249,7 +195,7 @@ QWidget *AiEditorScreen::buildOutputPages()
     loadingColumn->addStretch();
     m_output->addWidget(loading);
 
-    auto [failed, failedColumn] = centred(QStringLiteral("aiEditorError"));
+    auto [failed, failedColumn] = centredPage(QStringLiteral("aiEditorError"), m_output);
     // On a narrow window the failure fills the screen: the way back to the text is here too.
     m_errorEditText = new QToolButton(failed);
     m_errorEditText->setObjectName(QStringLiteral("errorEditText"));
@@ -262,7 +208,7 @@ QWidget *AiEditorScreen::buildOutputPages()
         m_inputShown = true;
         layOut();
     });
-    failedColumn->addWidget(icon("error_outline", QColor::fromRgb(0x8A, 0x4A, 0x4A), failed));
+    failedColumn->addWidget(centredIcon("error_outline", QColor::fromRgb(0x8A, 0x4A, 0x4A), 44, failed));
     QLabel *failedTitle = styledLabel(tr("Analysis failed"), QStringLiteral("font-size: 16px; font-weight: 700; color: %1;").arg(cssColor(ink)), failed);
     failedTitle->setAlignment(Qt::AlignCenter);
     failedColumn->addWidget(failedTitle);
@@ -272,17 +218,14 @@ QWidget *AiEditorScreen::buildOutputPages()
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     failedColumn->addWidget(m_errorLabel);
-    auto *tryAgain = new QPushButton(tr("Try Again"), failed);
-    tryAgain->setObjectName(QStringLiteral("tryAgain"));
-    tryAgain->setCursor(Qt::PointingHandCursor);
-    tryAgain->setStyleSheet(outlinedButtonStyle(primary));
+    QPushButton *tryAgain = tryAgainButton(outlinedButtonStyle(primary), failed);
     connect(tryAgain, &QPushButton::clicked, this, [this] { analyze(); });
     failedColumn->addWidget(tryAgain, 0, Qt::AlignCenter);
     failedColumn->addStretch();
     m_output->addWidget(failed);
 
-    auto [empty, emptyColumn] = centred(QStringLiteral("aiEditorEmpty"));
-    emptyColumn->addWidget(icon("rate_review", withOpacity(soft, 0.5), empty));
+    auto [empty, emptyColumn] = centredPage(QStringLiteral("aiEditorEmpty"), m_output);
+    emptyColumn->addWidget(centredIcon("rate_review", withOpacity(soft, 0.5), 44, empty));
     QLabel *emptyTitle = styledLabel(tr("Paste text and click Analyze"), QStringLiteral("font-size: 16px; font-weight: 700; color: %1;").arg(cssColor(ink)), empty);
     emptyTitle->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyTitle);
@@ -313,10 +256,7 @@ QWidget *AiEditorScreen::buildOutputPages()
     header->addWidget(m_editText, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    m_resultsTitle = new QLabel(m_resultsPage);
-    m_resultsTitle->setObjectName(QStringLiteral("resultsTitle"));
-    m_resultsTitle->setFont(displayFont(20));
-    m_resultsTitle->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor::fromRgba(colors.inkBlack))));
+    m_resultsTitle = toolTitle(QString(), QStringLiteral("resultsTitle"), 20, colors, m_resultsPage);
     titles->addWidget(m_resultsTitle);
     m_resultsSubtitle = styledLabel(QString(), QStringLiteral("font-size: 13px; color: %1;").arg(cssColor(soft)), m_resultsPage);
     m_resultsSubtitle->setObjectName(QStringLiteral("resultsSubtitle"));
@@ -341,16 +281,8 @@ QWidget *AiEditorScreen::buildOutputPages()
     m_chipScroll->setStyleSheet(QStringLiteral("QScrollArea, QWidget#filterChipRow { background: transparent; }"));
     m_chipScroll->viewport()->setAutoFillBackground(false);
     column->addWidget(m_chipScroll);
-    auto *rule = new QWidget(m_resultsPage);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 24);"));
-    column->addWidget(rule);
-    m_list = new QScrollArea(m_resultsPage);
-    m_list->setObjectName(QStringLiteral("resultsList"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setWidgetResizable(true);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget#resultsContent { background: transparent; }"));
+    column->addWidget(toolRule(m_resultsPage));
+    m_list = toolScrollArea(QStringLiteral("resultsList"), QStringLiteral("resultsContent"), m_resultsPage);
     column->addWidget(m_list, 1);
     m_output->addWidget(m_resultsPage);
     return m_output;
@@ -383,22 +315,7 @@ void AiEditorScreen::resizeEvent(QResizeEvent *event)
 void AiEditorScreen::layOut()
 {
     m_narrow = isMobileScreen(window()->width());
-    if (m_narrow) {
-        m_inputPane->setMinimumWidth(0);
-        m_inputPane->setMaximumWidth(QWIDGETSIZE_MAX);
-    } else {
-        m_inputPane->setFixedWidth(kInputPaneWidth);
-    }
-    // Hidden first: for a moment with both panes shown, the window would grow to fit both.
-    const bool input = !m_narrow || m_inputShown;
-    const bool output = !m_narrow || !m_inputShown;
-    m_divider->setVisible(!m_narrow);
-    if (!input)
-        m_inputPane->hide();
-    if (!output)
-        m_output->hide();
-    m_inputPane->setVisible(input);
-    m_output->setVisible(output);
+    showToolPanes(m_inputPane, m_divider, m_output, m_narrow, m_inputShown, kInputPaneWidth);
     refreshInput();
     refreshOutput();
 }
@@ -413,10 +330,8 @@ void AiEditorScreen::refreshInput()
     m_wordCount->setText(tr("%1 words").arg(excerptWordCount(excerpt)));
     m_styleCheck->setEnabled(!m_loading && hasText);
     m_analyze->setEnabled(!m_loading && hasText);
-    m_analyze->setText(m_loading ? tr("Analyzing...") : tr("Analyze Text"));
-    m_analyze->setIcon(m_loading ? QIcon() : QIcon(common::Icon("auto_fix_high", Qt::white, 18, common::DisabledLook::Same)));
-    m_analyzeSpinner->setVisible(m_loading);
-    m_analyzeSpinner->move(16, (m_analyze->height() - m_analyzeSpinner->height()) / 2);
+    showToolBusy(m_analyze, m_analyzeSpinner, m_loading, m_loading ? tr("Analyzing...") : tr("Analyze Text"),
+             common::Icon("auto_fix_high", Qt::white, 18, common::DisabledLook::Same), 16);
     const QColor primary = toolPrimaryColor(m_container);
     for (QPushButton *chip : m_focusChips) {
         const bool on = m_focusAreas.contains(chip->text());

@@ -172,19 +172,9 @@ const QStringList &CoverArtGeneratorScreen::imageFormats()
 CoverArtGeneratorScreen::CoverArtGeneratorScreen(ProviderContainer &container, std::function<void()> back, QWidget *parent)
     : QWidget(parent), m_container(container), m_onBack(std::move(back))
 {
-    setObjectName(QStringLiteral("coverArtScreen"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#coverArtScreen { background: #EDEEF8; }"));
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    paintToolScreen(this, QStringLiteral("coverArtScreen"));
     m_controls = buildControls();
-    row->addWidget(m_controls);
-    m_divider = new QWidget(this);
-    m_divider->setFixedWidth(1);
-    m_divider->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 24);"));
-    row->addWidget(m_divider);
-    row->addWidget(buildOutput(), 1);
+    m_divider = splitToolScreen(this, m_controls, buildOutput());
     // The controls and the result follow the current project and its books.
     m_projectWatch = container.listen(initialLoadProvider, [this](const auto *, const auto &) { watchBooks(); }, false);
     watchBooks();
@@ -197,40 +187,16 @@ QWidget *CoverArtGeneratorScreen::buildControls()
     const QColor primary = toolPrimaryColor(m_container);
     const QColor ink = QColor::fromRgba(colors.ink);
     const QColor soft = QColor::fromRgba(colors.softInk);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("coverArtControls"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QWidget#coverArtControlsPage { background: transparent; }"));
+    QScrollArea *scroll = toolScrollArea(QStringLiteral("coverArtControls"), QStringLiteral("coverArtControlsPage"), this);
     auto *pane = new QWidget;
     pane->setObjectName(QStringLiteral("coverArtControlsPage"));
     auto *column = new QVBoxLayout(pane);
     column->setContentsMargins(20, 18, 20, 20);
     column->setSpacing(8);
 
-    auto *header = new QHBoxLayout;
-    header->setSpacing(8);
-    m_back = iconButton("arrow_back", ink, tr("Back"), pane);
-    m_back->setObjectName(QStringLiteral("toolBack"));
-    m_back->setIconSize(QSize(22, 22));
-    connect(m_back, &QToolButton::clicked, this, [this] {
-        if (m_onBack)
-            m_onBack();
-    });
-    header->addWidget(m_back);
-    auto *title = new QLabel(tr("Cover Art"), pane);
-    title->setObjectName(QStringLiteral("toolTitle"));
-    title->setFont(displayFont(24));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor::fromRgba(colors.inkBlack))));
-    header->addWidget(title);
-    header->addStretch();
-    m_viewResult = new QPushButton(tr("View Result"), pane);
-    m_viewResult->setObjectName(QStringLiteral("viewResult"));
-    m_viewResult->setCursor(Qt::PointingHandCursor);
-    m_viewResult->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-weight: 700; padding: 4px 8px; }"
-                                               "QPushButton:focus { border: 1px solid %1; border-radius: 6px; }")
-                                    .arg(cssColor(primary)));
+    m_back = backArrow(ink, m_onBack, pane);
+    QHBoxLayout *header = toolHeader(m_back, tr("Cover Art"), 24, colors, pane);
+    m_viewResult = toolTextButton(tr("View Result"), QStringLiteral("viewResult"), primary, pane);
     connect(m_viewResult, &QPushButton::clicked, this, [this] {
         m_controlsShown = false;
         layOut();
@@ -263,9 +229,7 @@ QWidget *CoverArtGeneratorScreen::buildControls()
     m_subject->setTabChangesFocus(true);
     m_subject->setPlaceholderText(tr("e.g. lone warrior, enchanted forest"));
     m_subject->setFixedHeight(m_subject->fontMetrics().lineSpacing() * 2 + 22);   // two lines show
-    m_subject->setStyleSheet(QStringLiteral("QTextEdit { background: white; border: 1px solid %1; border-radius: 10px; padding: 4px 6px; color: %2; }"
-                                            "QTextEdit:focus { border: 1px solid %3; }")
-                                 .arg(cssColor(QColor(0, 0, 0, 30)), cssColor(ink), cssColor(primary)));
+    m_subject->setStyleSheet(toolFieldStyle(QStringLiteral("QTextEdit"), 10, QStringLiteral("4px 6px"), ink, primary));
     connect(m_subject, &QTextEdit::textChanged, this, [this] { m_subjectText = m_subject->toPlainText(); });
     column->addWidget(m_subject);
     column->addSpacing(4);
@@ -355,32 +319,10 @@ QWidget *CoverArtGeneratorScreen::buildOutput()
     m_output = new QStackedWidget(this);
     m_output->setObjectName(QStringLiteral("coverArtOutput"));
 
-    const auto centred = [this](const QString &name) {
-        auto *page = new QWidget(m_output);
-        page->setObjectName(name);
-        auto *column = new QVBoxLayout(page);
-        column->setContentsMargins(32, 32, 32, 32);
-        column->setSpacing(10);
-        column->addStretch();
-        return std::pair{page, column};
-    };
-    const auto icon = [](const char *name, const QColor &color, QWidget *page) {
-        auto *label = new QLabel(page);
-        label->setPixmap(common::Icon(name, color, 52).pixmap());
-        label->setAlignment(Qt::AlignCenter);
-        return label;
-    };
-    const auto centredText = [](QLabel *label) {
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        return label;
-    };
-
-    auto [loading, loadingColumn] = centred(QStringLiteral("coverArtLoading"));
-    loadingColumn->addWidget(icon("auto_awesome", primary, loading));
-    loadingColumn->addWidget(centredText(styledLabel(tr("Crafting your cover..."),
-                                                     QStringLiteral("font-size: 16px; font-weight: 700; color: %1;").arg(cssColor(ink)), loading)));
-    m_waitLine = centredText(styledLabel(QString(), QStringLiteral("font-size: 13px; color: %1;").arg(cssColor(soft)), loading));
+    auto [loading, loadingColumn] = centredPage(QStringLiteral("coverArtLoading"), m_output);
+    loadingColumn->addWidget(centredIcon("auto_awesome", primary, 52, loading));
+    loadingColumn->addWidget(centredLabel(tr("Crafting your cover..."), QStringLiteral("font-size: 16px; font-weight: 700; color: %1;").arg(cssColor(ink)), loading));
+    m_waitLine = centredLabel(QString(), QStringLiteral("font-size: 13px; color: %1;").arg(cssColor(soft)), loading);
     m_waitLine->setObjectName(QStringLiteral("waitLine"));
     loadingColumn->addWidget(m_waitLine);
     auto *bar = new QWidget(loading);
@@ -390,29 +332,23 @@ QWidget *CoverArtGeneratorScreen::buildOutput()
     loadingColumn->addStretch();
     m_output->addWidget(loading);
 
-    auto [failed, failedColumn] = centred(QStringLiteral("coverArtError"));
-    failedColumn->addWidget(icon("error_outline", QColor::fromRgb(0x8A, 0x4A, 0x4A), failed));
-    failedColumn->addWidget(centredText(styledLabel(tr("Generation failed"),
-                                                    QStringLiteral("font-size: 16px; font-weight: 700; color: %1;").arg(cssColor(ink)), failed)));
-    m_errorLabel = centredText(styledLabel(QString(), QStringLiteral("font-size: 13px; color: %1;").arg(cssColor(soft)), failed));
+    auto [failed, failedColumn] = centredPage(QStringLiteral("coverArtError"), m_output);
+    failedColumn->addWidget(centredIcon("error_outline", QColor::fromRgb(0x8A, 0x4A, 0x4A), 52, failed));
+    failedColumn->addWidget(centredLabel(tr("Generation failed"), QStringLiteral("font-size: 16px; font-weight: 700; color: %1;").arg(cssColor(ink)), failed));
+    m_errorLabel = centredLabel(QString(), QStringLiteral("font-size: 13px; color: %1;").arg(cssColor(soft)), failed);
     m_errorLabel->setObjectName(QStringLiteral("errorText"));
     m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     failedColumn->addWidget(m_errorLabel);
-    auto *retry = new QPushButton(tr("Try Again"), failed);
-    retry->setObjectName(QStringLiteral("tryAgain"));
-    retry->setCursor(Qt::PointingHandCursor);
-    retry->setStyleSheet(filledButtonStyle(primary));
+    QPushButton *retry = tryAgainButton(filledButtonStyle(primary), failed);
     connect(retry, &QPushButton::clicked, this, [this] { generate(); });
     failedColumn->addWidget(retry, 0, Qt::AlignCenter);
     failedColumn->addStretch();
     m_output->addWidget(failed);
 
-    auto [empty, emptyColumn] = centred(QStringLiteral("coverArtEmpty"));
-    emptyColumn->addWidget(icon("image", withOpacity(soft, 0.5), empty));
-    emptyColumn->addWidget(centredText(styledLabel(tr("Your cover art will appear here"),
-                                                   QStringLiteral("font-size: 16px; font-weight: 700; color: %1;").arg(cssColor(ink)), empty)));
-    emptyColumn->addWidget(centredText(styledLabel(tr("Configure style and click Generate Cover."),
-                                                   QStringLiteral("font-size: 13px; color: %1;").arg(cssColor(soft)), empty)));
+    auto [empty, emptyColumn] = centredPage(QStringLiteral("coverArtEmpty"), m_output);
+    emptyColumn->addWidget(centredIcon("image", withOpacity(soft, 0.5), 52, empty));
+    emptyColumn->addWidget(centredLabel(tr("Your cover art will appear here"), QStringLiteral("font-size: 16px; font-weight: 700; color: %1;").arg(cssColor(ink)), empty));
+    emptyColumn->addWidget(centredLabel(tr("Configure style and click Generate Cover."), QStringLiteral("font-size: 13px; color: %1;").arg(cssColor(soft)), empty));
     auto *viewHistory = new QPushButton(common::Icon("history", primary, 18), tr("View History"), empty);
     viewHistory->setObjectName(QStringLiteral("viewHistory"));
     viewHistory->setCursor(Qt::PointingHandCursor);
@@ -449,12 +385,7 @@ QWidget *CoverArtGeneratorScreen::buildResultPage()
     const QColor soft = QColor::fromRgba(colors.softInk);
     const QColor ink = QColor::fromRgba(colors.ink);
     const QColor primary = toolPrimaryColor(m_container);
-    auto *scroll = new QScrollArea(m_output);
-    scroll->setObjectName(QStringLiteral("coverArtResult"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QWidget#coverArtResultPage { background: transparent; }"));
+    QScrollArea *scroll = toolScrollArea(QStringLiteral("coverArtResult"), QStringLiteral("coverArtResultPage"), m_output);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("coverArtResultPage"));
     auto *column = new QVBoxLayout(page);
@@ -464,10 +395,7 @@ QWidget *CoverArtGeneratorScreen::buildResultPage()
     auto *header = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    m_resultTitle = new QLabel(page);
-    m_resultTitle->setObjectName(QStringLiteral("resultTitle"));
-    m_resultTitle->setFont(displayFont(20));
-    m_resultTitle->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor::fromRgba(colors.inkBlack))));
+    m_resultTitle = toolTitle(QString(), QStringLiteral("resultTitle"), 20, colors, page);
     titles->addWidget(m_resultTitle);
     m_settingsLine = styledLabel(QString(), QStringLiteral("font-size: 13px; color: %1;").arg(cssColor(soft)), page);
     m_settingsLine->setObjectName(QStringLiteral("settingsLine"));
@@ -660,21 +588,7 @@ void CoverArtGeneratorScreen::resizeEvent(QResizeEvent *event)
 void CoverArtGeneratorScreen::layOut()
 {
     m_narrow = isMobileScreen(window()->width());
-    if (m_narrow) {
-        m_controls->setMinimumWidth(0);
-        m_controls->setMaximumWidth(QWIDGETSIZE_MAX);
-    } else {
-        m_controls->setFixedWidth(kControlsWidth);
-    }
-    const bool controls = !m_narrow || m_controlsShown;
-    const bool output = !m_narrow || !m_controlsShown;
-    m_divider->setVisible(!m_narrow);
-    if (!controls)
-        m_controls->hide();
-    if (!output)
-        m_output->hide();
-    m_controls->setVisible(controls);
-    m_output->setVisible(output);
+    showToolPanes(m_controls, m_divider, m_output, m_narrow, m_controlsShown, kControlsWidth);
     m_dualRow->setDirection(m_narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     m_history->setNarrow(m_narrow);
     refreshControls();
@@ -694,10 +608,8 @@ void CoverArtGeneratorScreen::refreshControls()
     }
     m_viewResult->setVisible(m_narrow && m_frontBase64.has_value());
     m_generate->setEnabled(!m_generating);
-    m_generate->setText(m_generating ? tr("Generating...") : tr("Generate Cover"));
-    m_generate->setIcon(m_generating ? QIcon() : QIcon(common::Icon("auto_awesome", Qt::white, 18, common::DisabledLook::Same)));
-    m_generateSpinner->setVisible(m_generating);
-    m_generateSpinner->move(16, (m_generate->height() - m_generateSpinner->height()) / 2);
+    showToolBusy(m_generate, m_generateSpinner, m_generating, m_generating ? tr("Generating...") : tr("Generate Cover"),
+             common::Icon("auto_awesome", Qt::white, 18, common::DisabledLook::Same), 16);
     if (m_genreBox->currentText() != m_genre)
         m_genreBox->setCurrentText(m_genre);
     if (m_backCheck->isChecked() != m_wantBack) {

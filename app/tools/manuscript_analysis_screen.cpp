@@ -90,29 +90,15 @@ QFrame *listCard(const QString &name, const QString &title, const char *icon, co
 ManuscriptAnalysisScreen::ManuscriptAnalysisScreen(ProviderContainer &container, std::function<void()> back, QWidget *parent)
     : QWidget(parent), m_container(container), m_onBack(std::move(back))
 {
-    setObjectName(QStringLiteral("manuscriptAnalysisScreen"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#manuscriptAnalysisScreen { background: #EDEEF8; }"));
+    paintToolScreen(this, QStringLiteral("manuscriptAnalysisScreen"));
     const BrevadineColors colors = m_container.read(brevadineColorsProvider);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 0);
     column->setSpacing(12);
-    auto *header = new QHBoxLayout;
-    header->setSpacing(8);
     m_back = backArrow(QColor::fromRgba(colors.ink), m_onBack, this);
-    header->addWidget(m_back);
-    auto *title = new QLabel(tr("Manuscript Analysis"), this);
-    title->setObjectName(QStringLiteral("toolTitle"));
-    title->setFont(displayFont(24));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor::fromRgba(colors.inkBlack))));
-    header->addWidget(title);
-    header->addStretch();
-    column->addLayout(header);
+    column->addLayout(toolHeader(m_back, tr("Manuscript Analysis"), 24, colors, this));
     column->addWidget(buildControls());
-    auto *rule = new QWidget(this);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 24);"));
-    column->addWidget(rule);
+    column->addWidget(toolRule(this));
     column->addWidget(buildBody(), 1);
     m_projectWatch = m_container.listen(initialLoadProvider, [this](const auto *, const auto &) { watchBooks(); });
     watchBooks();
@@ -184,61 +170,32 @@ QWidget *ManuscriptAnalysisScreen::buildBody()
     const QColor primary = toolPrimaryColor(m_container);
     m_body = new QStackedWidget(this);
     m_body->setObjectName(QStringLiteral("analysisBody"));
-    const auto centred = [this](const QString &name) {
-        auto *page = new QWidget(m_body);
-        page->setObjectName(name);
-        auto *column = new QVBoxLayout(page);
-        column->setContentsMargins(32, 32, 32, 32);
-        column->setSpacing(10);
-        column->addStretch();
-        return std::pair{page, column};
-    };
-    const auto centredText = [&](const QString &text, const QString &style, QWidget *page) {
-        QLabel *label = styledLabel(text, style, page);
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        return label;
-    };
-    const auto icon = [](const char *name, const QColor &color, QWidget *page) {
-        auto *label = new QLabel(page);
-        label->setPixmap(common::Icon(name, color, 44).pixmap());
-        label->setAlignment(Qt::AlignCenter);
-        return label;
-    };
 
-    auto [analyzing, analyzingColumn] = centred(QStringLiteral("analysisRunning"));
+    auto [analyzing, analyzingColumn] = centredPage(QStringLiteral("analysisRunning"), m_body);
     analyzingColumn->addWidget(new ProgressRing(36, 3, primary, analyzing), 0, Qt::AlignCenter);
-    analyzingColumn->addWidget(centredText(tr("Reading your manuscript…"), QStringLiteral("font-size: 16px; font-weight: 700; color: %1;").arg(cssColor(ink)), analyzing));
-    analyzingColumn->addWidget(centredText(tr("This can take up to a minute for a full book."), QStringLiteral("font-size: 13px; color: %1;").arg(cssColor(soft)), analyzing));
+    analyzingColumn->addWidget(centredLabel(tr("Reading your manuscript…"), QStringLiteral("font-size: 16px; font-weight: 700; color: %1;").arg(cssColor(ink)), analyzing));
+    analyzingColumn->addWidget(centredLabel(tr("This can take up to a minute for a full book."), QStringLiteral("font-size: 13px; color: %1;").arg(cssColor(soft)), analyzing));
     analyzingColumn->addStretch();
     m_body->addWidget(analyzing);
 
-    auto [failed, failedColumn] = centred(QStringLiteral("analysisFailed"));
-    failedColumn->addWidget(icon("error_outline", QColor::fromRgb(0x8A, 0x4A, 0x4A), failed));
-    m_errorLabel = centredText(QString(), QStringLiteral("font-size: 14px; color: %1;").arg(cssColor(ink)), failed);
+    auto [failed, failedColumn] = centredPage(QStringLiteral("analysisFailed"), m_body);
+    failedColumn->addWidget(centredIcon("error_outline", QColor::fromRgb(0x8A, 0x4A, 0x4A), 44, failed));
+    m_errorLabel = centredLabel(QString(), QStringLiteral("font-size: 14px; color: %1;").arg(cssColor(ink)), failed);
     m_errorLabel->setObjectName(QStringLiteral("errorText"));
     m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     failedColumn->addWidget(m_errorLabel);
-    auto *tryAgain = new QPushButton(tr("Try Again"), failed);
-    tryAgain->setObjectName(QStringLiteral("tryAgain"));
-    tryAgain->setCursor(Qt::PointingHandCursor);
-    tryAgain->setStyleSheet(filledButtonStyle(primary));
+    QPushButton *tryAgain = tryAgainButton(filledButtonStyle(primary), failed);
     connect(tryAgain, &QPushButton::clicked, this, [this] { analyze(); });
     failedColumn->addWidget(tryAgain, 0, Qt::AlignCenter);
     failedColumn->addStretch();
     m_body->addWidget(failed);
 
-    m_reportList = new QScrollArea(m_body);
-    m_reportList->setObjectName(QStringLiteral("analysisReport"));
-    m_reportList->setFrameShape(QFrame::NoFrame);
-    m_reportList->setWidgetResizable(true);
-    m_reportList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_reportList->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget#reportContent { background: transparent; }"));
+    m_reportList = toolScrollArea(QStringLiteral("analysisReport"), QStringLiteral("reportContent"), m_body);
     m_body->addWidget(m_reportList);
 
-    auto [placeholder, placeholderColumn] = centred(QStringLiteral("analysisPlaceholder"));
-    placeholderColumn->addWidget(icon("menu_book", withOpacity(soft, 0.5), placeholder));
-    placeholderColumn->addWidget(centredText(tr("Pick a book and run an analysis"), QStringLiteral("font-size: 14px; color: %1;").arg(cssColor(soft)), placeholder));
+    auto [placeholder, placeholderColumn] = centredPage(QStringLiteral("analysisPlaceholder"), m_body);
+    placeholderColumn->addWidget(centredIcon("menu_book", withOpacity(soft, 0.5), 44, placeholder));
+    placeholderColumn->addWidget(centredLabel(tr("Pick a book and run an analysis"), QStringLiteral("font-size: 14px; color: %1;").arg(cssColor(soft)), placeholder));
     placeholderColumn->addStretch();
     m_body->addWidget(placeholder);
     return m_body;
@@ -309,10 +266,8 @@ void ManuscriptAnalysisScreen::refresh()
 {
     m_bookBox->setEnabled(!m_analyzing);
     m_analyze->setEnabled(!m_analyzing && m_selectedBook.has_value());
-    m_analyze->setText(m_analyzing ? tr("Analyzing…") : tr("Analyze"));
-    m_analyze->setIcon(m_analyzing ? QIcon() : QIcon(common::Icon("analytics", Qt::white, 18, common::DisabledLook::Same)));
-    m_analyzeSpinner->setVisible(m_analyzing);
-    m_analyzeSpinner->move(12, (m_analyze->height() - m_analyzeSpinner->height()) / 2);
+    showToolBusy(m_analyze, m_analyzeSpinner, m_analyzing, m_analyzing ? tr("Analyzing…") : tr("Analyze"),
+             common::Icon("analytics", Qt::white, 18, common::DisabledLook::Same), 12);
     if (m_analyzing) {
         m_body->setCurrentIndex(analyzingPage);
     } else if (m_error) {

@@ -106,25 +106,15 @@ const std::vector<int> &NameGeneratorScreen::counts()
 NameGeneratorScreen::NameGeneratorScreen(ProviderContainer &container, std::function<void()> back, QWidget *parent)
     : QWidget(parent), m_container(container), m_onBack(std::move(back))
 {
-    setObjectName(QStringLiteral("nameGeneratorScreen"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#nameGeneratorScreen { background: #EDEEF8; }"));
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    paintToolScreen(this, QStringLiteral("nameGeneratorScreen"));
     m_controls = buildControls();
-    row->addWidget(m_controls);
-    m_divider = new QWidget(this);
-    m_divider->setFixedWidth(1);
-    m_divider->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 24);"));
-    row->addWidget(m_divider);
     m_side = new QStackedWidget(this);
     m_side->setObjectName(QStringLiteral("nameGeneratorSide"));
     m_resultsView = buildResultsView();
     m_side->addWidget(m_resultsView);
     m_historyPanel = buildHistoryPanel();
     m_side->addWidget(m_historyPanel);
-    row->addWidget(m_side, 1);
+    m_divider = splitToolScreen(this, m_controls, m_side);
     layOut();
 }
 
@@ -142,34 +132,16 @@ QWidget *NameGeneratorScreen::buildControls()
     const BrevadineColors colors = m_container.read(brevadineColorsProvider);
     const QColor primary = toolPrimaryColor(m_container);
     const QColor ink = QColor::fromRgba(colors.ink);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("nameGeneratorControls"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QWidget#nameGeneratorControlsContent { background: transparent; }"));
+    QScrollArea *scroll = toolScrollArea(QStringLiteral("nameGeneratorControls"), QStringLiteral("nameGeneratorControlsContent"), this);
     auto *pane = new QWidget;
     pane->setObjectName(QStringLiteral("nameGeneratorControlsContent"));
     auto *column = new QVBoxLayout(pane);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(10);
 
-    auto *header = new QHBoxLayout;
-    header->setSpacing(8);
     m_back = backArrow(ink, m_onBack, pane);
-    header->addWidget(m_back);
-    auto *title = new QLabel(tr("Name Generator"), pane);
-    title->setObjectName(QStringLiteral("toolTitle"));
-    title->setFont(displayFont(20));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor::fromRgba(colors.inkBlack))));
-    header->addWidget(title);
-    header->addStretch();
-    m_viewResults = new QPushButton(tr("View Results"), pane);
-    m_viewResults->setObjectName(QStringLiteral("viewResults"));
-    m_viewResults->setCursor(Qt::PointingHandCursor);
-    m_viewResults->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-weight: 700; padding: 4px 8px; }"
-                                                "QPushButton:focus { border: 1px solid %1; border-radius: 6px; }")
-                                     .arg(cssColor(primary)));
+    QHBoxLayout *header = toolHeader(m_back, tr("Name Generator"), 20, colors, pane);
+    m_viewResults = toolTextButton(tr("View Results"), QStringLiteral("viewResults"), primary, pane);
     connect(m_viewResults, &QPushButton::clicked, this, [this] {
         m_controlsShown = false;
         layOut();
@@ -231,9 +203,7 @@ QWidget *NameGeneratorScreen::buildControls()
     m_settingField->setObjectName(QStringLiteral("settingField"));
     m_settingField->setTabChangesFocus(true);
     m_settingField->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_settingField->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid %1; border-radius: 10px; padding: 4px; color: %2; }"
-                                                 "QPlainTextEdit:focus { border: 1px solid %3; }")
-                                      .arg(cssColor(QColor(0, 0, 0, 30)), cssColor(ink), cssColor(primary)));
+    m_settingField->setStyleSheet(toolFieldStyle(QStringLiteral("QPlainTextEdit"), 10, QStringLiteral("4px"), ink, primary));
     // Two lines high; longer text scrolls inside.
     m_settingField->setFixedHeight(m_settingField->fontMetrics().lineSpacing() * 2 + 22);
     connect(m_settingField, &QPlainTextEdit::textChanged, this, [this] { m_setting = m_settingField->toPlainText(); });
@@ -291,10 +261,7 @@ QWidget *NameGeneratorScreen::buildResultsView()
     header->addWidget(m_configure, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    m_resultsTitle = new QLabel(view);
-    m_resultsTitle->setObjectName(QStringLiteral("resultsTitle"));
-    m_resultsTitle->setFont(displayFont(20));
-    m_resultsTitle->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor::fromRgba(colors.inkBlack))));
+    m_resultsTitle = toolTitle(QString(), QStringLiteral("resultsTitle"), 20, colors, view);
     titles->addWidget(m_resultsTitle);
     m_resultsSubtitle = styledLabel(QString(), QStringLiteral("font-size: 13px; color: %1;").arg(cssColor(soft)), view);
     m_resultsSubtitle->setObjectName(QStringLiteral("resultsSubtitle"));
@@ -322,71 +289,39 @@ QWidget *NameGeneratorScreen::buildResultsView()
     connect(m_historyIcon, &QToolButton::clicked, this, [this] { setHistoryShown(!m_historyShown); });
     header->addWidget(m_historyIcon, 0, Qt::AlignTop);
     column->addLayout(header);
-    auto *rule = new QWidget(view);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 24);"));
-    column->addWidget(rule);
+    column->addWidget(toolRule(view));
 
     m_body = new QStackedWidget(view);
     m_body->setObjectName(QStringLiteral("nameResultsBody"));
-    const auto centred = [this](const QString &name) {
-        auto *page = new QWidget(m_body);
-        page->setObjectName(name);
-        auto *pageColumn = new QVBoxLayout(page);
-        pageColumn->setContentsMargins(32, 32, 32, 32);
-        pageColumn->setSpacing(10);
-        pageColumn->addStretch();
-        return std::pair{page, pageColumn};
-    };
-    const auto centredText = [&](const QString &text, const QString &style, QWidget *page) {
-        QLabel *label = styledLabel(text, style, page);
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        return label;
-    };
     const QString strong = QStringLiteral("font-size: 16px; font-weight: 700; color: %1;").arg(cssColor(ink));
     const QString quiet = QStringLiteral("font-size: 13px; color: %1;").arg(cssColor(soft));
 
-    auto [generating, generatingColumn] = centred(QStringLiteral("namesGenerating"));
+    auto [generating, generatingColumn] = centredPage(QStringLiteral("namesGenerating"), m_body);
     generatingColumn->addWidget(new ProgressRing(36, 3, primary, generating), 0, Qt::AlignCenter);
-    generatingColumn->addWidget(centredText(tr("Crafting names..."), quiet, generating));
+    generatingColumn->addWidget(centredLabel(tr("Crafting names..."), quiet, generating));
     generatingColumn->addStretch();
     m_body->addWidget(generating);
 
-    m_list = new QScrollArea(m_body);
-    m_list->setObjectName(QStringLiteral("namesList"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setWidgetResizable(true);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget#namesContent { background: transparent; }"));
+    m_list = toolScrollArea(QStringLiteral("namesList"), QStringLiteral("namesContent"), m_body);
     m_body->addWidget(m_list);
 
-    auto [empty, emptyColumn] = centred(QStringLiteral("namesEmpty"));
-    auto *badge = new QLabel(empty);
-    badge->setPixmap(common::Icon("badge", withOpacity(soft, 0.5), 48).pixmap());
-    badge->setAlignment(Qt::AlignCenter);
-    emptyColumn->addWidget(badge);
-    emptyColumn->addWidget(centredText(tr("Configure and generate names"), strong, empty));
-    m_emptyHint = centredText(QString(), quiet, empty);
+    auto [empty, emptyColumn] = centredPage(QStringLiteral("namesEmpty"), m_body);
+    emptyColumn->addWidget(centredIcon("badge", withOpacity(soft, 0.5), 48, empty));
+    emptyColumn->addWidget(centredLabel(tr("Configure and generate names"), strong, empty));
+    m_emptyHint = centredLabel(QString(), quiet, empty);
     m_emptyHint->setObjectName(QStringLiteral("emptyHint"));
     emptyColumn->addWidget(m_emptyHint);
     emptyColumn->addStretch();
     m_body->addWidget(empty);
 
-    auto [failed, failedColumn] = centred(QStringLiteral("namesError"));
-    auto *errorIcon = new QLabel(failed);
-    errorIcon->setPixmap(common::Icon("error_outline", QColor::fromRgb(0x8A, 0x4A, 0x4A), 44).pixmap());
-    errorIcon->setAlignment(Qt::AlignCenter);
-    failedColumn->addWidget(errorIcon);
-    failedColumn->addWidget(centredText(tr("Generation failed"), strong, failed));
-    m_errorLabel = centredText(QString(), quiet, failed);
+    auto [failed, failedColumn] = centredPage(QStringLiteral("namesError"), m_body);
+    failedColumn->addWidget(centredIcon("error_outline", QColor::fromRgb(0x8A, 0x4A, 0x4A), 44, failed));
+    failedColumn->addWidget(centredLabel(tr("Generation failed"), strong, failed));
+    m_errorLabel = centredLabel(QString(), quiet, failed);
     m_errorLabel->setObjectName(QStringLiteral("errorText"));
     m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     failedColumn->addWidget(m_errorLabel);
-    auto *tryAgain = new QPushButton(tr("Try Again"), failed);
-    tryAgain->setObjectName(QStringLiteral("tryAgain"));
-    tryAgain->setCursor(Qt::PointingHandCursor);
-    tryAgain->setStyleSheet(filledButtonStyle(primary));
+    QPushButton *tryAgain = tryAgainButton(filledButtonStyle(primary), failed);
     connect(tryAgain, &QPushButton::clicked, this, [this] { generate(); });
     failedColumn->addWidget(tryAgain, 0, Qt::AlignCenter);
     failedColumn->addStretch();
@@ -415,11 +350,7 @@ QWidget *NameGeneratorScreen::buildHistoryPanel()
         layOut();
     });
     header->addWidget(m_historyConfigure);
-    auto *title = new QLabel(tr("Generation History"), panel);
-    title->setObjectName(QStringLiteral("historyTitle"));
-    title->setFont(displayFont(20));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor::fromRgba(colors.inkBlack))));
-    header->addWidget(title, 1);
+    header->addWidget(toolTitle(tr("Generation History"), QStringLiteral("historyTitle"), 20, colors, panel), 1);
     m_historyClose = new QPushButton(tr("Close"), panel);
     m_historyClose->setObjectName(QStringLiteral("historyClose"));
     m_historyClose->setCursor(Qt::PointingHandCursor);
@@ -432,10 +363,7 @@ QWidget *NameGeneratorScreen::buildHistoryPanel()
     connect(m_historyCloseIcon, &QToolButton::clicked, this, [this] { setHistoryShown(false); });
     header->addWidget(m_historyCloseIcon);
     column->addLayout(header);
-    auto *rule = new QWidget(panel);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 24);"));
-    column->addWidget(rule);
+    column->addWidget(toolRule(panel));
 
     m_historyBody = new QStackedWidget(panel);
     m_historyBody->setObjectName(QStringLiteral("historyBody"));
@@ -450,21 +378,13 @@ QWidget *NameGeneratorScreen::buildHistoryPanel()
     empty->setObjectName(QStringLiteral("historyEmpty"));
     auto *emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch();
-    auto *icon = new QLabel(empty);
-    icon->setPixmap(common::Icon("history", withOpacity(soft, 0.5), 44).pixmap());
-    icon->setAlignment(Qt::AlignCenter);
-    emptyColumn->addWidget(icon);
+    emptyColumn->addWidget(centredIcon("history", withOpacity(soft, 0.5), 44, empty));
     QLabel *none = styledLabel(tr("No history yet"), QStringLiteral("font-size: 14px; color: %1;").arg(cssColor(soft)), empty);
     none->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(none);
     emptyColumn->addStretch();
     m_historyBody->addWidget(empty);
-    m_historyList = new QScrollArea(m_historyBody);
-    m_historyList->setObjectName(QStringLiteral("historyList"));
-    m_historyList->setFrameShape(QFrame::NoFrame);
-    m_historyList->setWidgetResizable(true);
-    m_historyList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_historyList->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget#historyContent { background: transparent; }"));
+    m_historyList = toolScrollArea(QStringLiteral("historyList"), QStringLiteral("historyContent"), m_historyBody);
     m_historyBody->addWidget(m_historyList);
     column->addWidget(m_historyBody, 1);
     return panel;
@@ -500,22 +420,7 @@ void NameGeneratorScreen::resizeEvent(QResizeEvent *event)
 void NameGeneratorScreen::layOut()
 {
     m_narrow = isMobileScreen(window()->width());
-    if (m_narrow) {
-        m_controls->setMinimumWidth(0);
-        m_controls->setMaximumWidth(QWIDGETSIZE_MAX);
-    } else {
-        m_controls->setFixedWidth(kControlsWidth);
-    }
-    const bool controls = !m_narrow || m_controlsShown;
-    const bool side = !m_narrow || !m_controlsShown;
-    // Hidden first: for a moment with both shown, the window would grow to fit both.
-    m_divider->setVisible(!m_narrow);
-    if (!controls)
-        m_controls->hide();
-    if (!side)
-        m_side->hide();
-    m_controls->setVisible(controls);
-    m_side->setVisible(side);
+    showToolPanes(m_controls, m_divider, m_side, m_narrow, m_controlsShown, kControlsWidth);
     m_side->setCurrentWidget(m_historyShown ? m_historyPanel : m_resultsView);
     for (HistoryEntryTile *tile : m_historyTiles)
         tile->setNarrow(m_narrow);
@@ -544,10 +449,8 @@ void NameGeneratorScreen::refresh()
     const bool resultsShown = !m_error && !m_results.isEmpty();
     m_viewResults->setVisible(m_narrow && !m_results.isEmpty());
     m_generate->setEnabled(!m_generating);
-    m_generate->setText(m_generating ? tr("Generating...") : tr("Generate Names"));
-    m_generate->setIcon(m_generating ? QIcon() : QIcon(common::Icon("auto_fix_high", Qt::white, 18, common::DisabledLook::Same)));
-    m_generateSpinner->setVisible(m_generating);
-    m_generateSpinner->move(16, (m_generate->height() - m_generateSpinner->height()) / 2);
+    showToolBusy(m_generate, m_generateSpinner, m_generating, m_generating ? tr("Generating...") : tr("Generate Names"),
+             common::Icon("auto_fix_high", Qt::white, 18, common::DisabledLook::Same), 16);
 
     // The results header.
     m_configure->setVisible(m_narrow);

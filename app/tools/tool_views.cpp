@@ -2,12 +2,18 @@
 #include "app/tools/tool_views.h"
 
 #include "app/dialogs/dialog_style.h"
+#include "app/screens/startup_screens.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_theme.h"
+#include "app/theme/theme_fonts.h"
 #include "common/icons/icon.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace brevadine::app {
 
@@ -57,6 +63,13 @@ QString chipStyle(const QColor &primary, bool on)
                     .arg(cssColor(QColor(0, 0, 0, 40)), cssColor(primary));
 }
 
+QString toolFieldStyle(const QString &type, int radius, const QString &padding, const QColor &ink, const QColor &primary)
+{
+    return QStringLiteral("%1 { background: white; border: 1px solid %2; border-radius: %3px; padding: %4; color: %5; }"
+                          "%1:focus { border: 1px solid %6; }")
+        .arg(type, cssColor(QColor(0, 0, 0, 30)), QString::number(radius), padding, cssColor(ink), cssColor(primary));
+}
+
 QToolButton *iconButton(const char *icon, const QColor &color, const QString &tooltip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -81,6 +94,141 @@ QToolButton *backArrow(const QColor &color, std::function<void()> back, QWidget 
             back();
     });
     return button;
+}
+
+
+void paintToolScreen(QWidget *screen, const QString &name)
+{
+    screen->setObjectName(name);
+    screen->setAttribute(Qt::WA_StyledBackground);
+    screen->setStyleSheet(QStringLiteral("QWidget#%1 { background: #EDEEF8; }").arg(name));
+}
+
+QWidget *splitToolScreen(QWidget *screen, QWidget *controls, QWidget *output)
+{
+    auto *row = new QHBoxLayout(screen);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(controls);
+    auto *divider = new QWidget(screen);
+    divider->setFixedWidth(1);
+    divider->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 24);"));
+    row->addWidget(divider);
+    row->addWidget(output, 1);
+    return divider;
+}
+
+void showToolPanes(QWidget *controls, QWidget *divider, QWidget *output, bool narrow, bool controlsShown, int controlsWidth)
+{
+    if (narrow) {
+        controls->setMinimumWidth(0);
+        controls->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        controls->setFixedWidth(controlsWidth);
+    }
+    const bool left = !narrow || controlsShown;
+    const bool right = !narrow || !controlsShown;
+    // Hidden first: for a moment with both panes shown, the window would grow to fit both.
+    divider->setVisible(!narrow);
+    if (!left)
+        controls->hide();
+    if (!right)
+        output->hide();
+    controls->setVisible(left);
+    output->setVisible(right);
+}
+
+QLabel *toolTitle(const QString &text, const QString &name, int points, const BrevadineColors &colors, QWidget *parent)
+{
+    auto *title = new QLabel(text, parent);
+    title->setObjectName(name);
+    title->setFont(displayFont(points));
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor::fromRgba(colors.inkBlack))));
+    return title;
+}
+
+QHBoxLayout *toolHeader(QToolButton *back, const QString &title, int points, const BrevadineColors &colors, QWidget *parent)
+{
+    auto *header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(back);
+    header->addWidget(toolTitle(title, QStringLiteral("toolTitle"), points, colors, parent));
+    header->addStretch();
+    return header;
+}
+
+QPushButton *toolTextButton(const QString &text, const QString &name, const QColor &primary, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-weight: 700; padding: 4px 8px; }"
+                                         "QPushButton:focus { border: 1px solid %1; border-radius: 6px; }")
+                              .arg(cssColor(primary)));
+    return button;
+}
+
+std::pair<QWidget *, QVBoxLayout *> centredPage(const QString &name, QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    page->setObjectName(name);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(10);
+    column->addStretch();
+    return {page, column};
+}
+
+QLabel *centredIcon(const char *icon, const QColor &color, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(common::Icon(icon, color, size).pixmap());
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QLabel *centredLabel(const QString &text, const QString &style, QWidget *parent)
+{
+    QLabel *label = styledLabel(text, style, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton *tryAgainButton(const QString &style, QWidget *parent)
+{
+    auto *button = new QPushButton(QObject::tr("Try Again"), parent);
+    button->setObjectName(QStringLiteral("tryAgain"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(style);
+    return button;
+}
+
+QWidget *toolRule(QWidget *parent)
+{
+    auto *rule = new QWidget(parent);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 24);"));
+    return rule;
+}
+
+QScrollArea *toolScrollArea(const QString &name, const QString &content, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setObjectName(name);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget#%1 { background: transparent; }").arg(content));
+    return scroll;
+}
+
+void showToolBusy(QPushButton *button, ProgressRing *spinner, bool busy, const QString &text, const QIcon &icon, int spinnerX)
+{
+    button->setText(text);
+    button->setIcon(busy ? QIcon() : icon);
+    spinner->setVisible(busy);
+    spinner->move(spinnerX, (button->height() - spinner->height()) / 2);
 }
 
 } // namespace brevadine::app

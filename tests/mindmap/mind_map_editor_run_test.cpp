@@ -21,6 +21,7 @@
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/workspace_section.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/workspace/planning_tab_fixture.h"
 #include "tests/support/file_checks.h"
 
 #include <QCheckBox>
@@ -33,70 +34,26 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class MindMapEditorRun : public DialogFixture
+class MindMapEditorRun : public PlanningTabFixture
 {
 protected:
     MindMapEditorRun()
     {
-        container->overrideWithValue(preferenceStoreProvider, PreferenceStore::settingsFile(prefsFolder.filePath(u"prefs.ini"_s)));
         container->overrideWithValue(saveFileAskerProvider, SaveFileAsker([this](QWidget *, SaveFileQuestion question) -> QCoro::Task<std::optional<QString>> {
             asked.push_back(question);
             co_return exportFolder.filePath(question.suggestedName);
         }));
         const Project project = *serverTree();
-        projectId = project.id;
         const Chapter &chapter = listOf(listOf(project.books).front().drafts).front().chapters->front();
         scene = *finish(author->client->projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = u"The Thaw"_s}));
         MindMap map{.projectId = projectId, .name = u"Winter: Plot?"_s,
                     .content = MindMapPatternTemplate::all[0].build(u"Winter"_s).serialize()};
         mapId = finish(author->client->mindMap.createMindMap(map)).id;
     }
-    ~MindMapEditorRun() override
-    {
-        delete section.data();
-        if (controller)
-            controller->stopFollowing();
-        controller.reset();
-    }
-
-    void showWorkspace()
-    {
-        container->invalidate(initialLoadProvider);
-        controller = container->read(workspaceControllerProvider);
-        ASSERT_TRUE(spinUntil([&] { return controller->projectId() && !controller->isRestoring(); }));
-        section = new WorkspaceSection(*container, &window);
-        section->setGeometry(0, 0, window.width(), window.height());
-        section->show();
-        tree = section->findChild<WorkspaceTree *>();
-        area = section->dockingArea();
-        ASSERT_NE(tree, nullptr);
-        ASSERT_TRUE(spinUntil([&] { return tree->isReady(); }));
-    }
-    QModelIndex rowOf(const QString &label, const QModelIndex &parent = {})
-    {
-        ProjectTreeModel &m = *tree->sectionView(WSSection::planning)->projectModel();
-        for (int row = 0; row < m.rowCount(parent); ++row) {
-            const QModelIndex index = m.index(row, 0, parent);
-            if (m.nodeAt(index) && m.nodeAt(index)->label == label)
-                return index;
-            if (const QModelIndex below = rowOf(label, index); below.isValid())
-                return below;
-        }
-        return {};
-    }
     // As an author: the "Mind Maps" row opened, the map's row selected, Enter.
     void openMapFromTree()
     {
-        SectionTreeView *view = tree->sectionView(WSSection::planning);
-        ASSERT_TRUE(spinUntil([&] { return rowOf(u"Mind Maps"_s).isValid(); }));
-        const QModelIndex maps = rowOf(u"Mind Maps"_s);
-        if (!view->isExpanded(maps))
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->chevronRect(maps).center());
-        ASSERT_TRUE(spinUntil([&] { return rowOf(u"Winter: Plot?"_s).isValid(); }));
-        const QModelIndex row = rowOf(u"Winter: Plot?"_s);
-        view->scrollTo(row);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center() + QPoint(40, 0));
-        QTest::keyClick(tree, Qt::Key_Return);
+        ASSERT_NO_FATAL_FAILURE(openFromTree(WSSection::planning, {u"Mind Maps"_s, u"Winter: Plot?"_s}));
         ASSERT_TRUE(spinUntil([&] { return editor() && editor()->canvas() && editor()->canvas()->isVisible(); })) << "no mind-map editor";
     }
     QString tabId() const { return WorkspaceTab(WorkspaceTabKind::mindMap, mapId.toString(), QString()).id(); }
@@ -157,16 +114,10 @@ protected:
         EXPECT_TRUE(window.grab().save(folder.filePath(name + u".png"_s)));
     }
 
-    QTemporaryDir prefsFolder;
     QTemporaryDir exportFolder;
     std::vector<SaveFileQuestion> asked;
-    Uuid projectId;
     Uuid mapId;
     Scene scene;
-    std::shared_ptr<WorkspaceController> controller;
-    QPointer<WorkspaceSection> section;
-    QPointer<WorkspaceTree> tree;
-    QPointer<DockingArea> area;
 };
 
 TEST_F(MindMapEditorRun, AMapIsBuiltThroughTheCanvasAndTheServerHoldsIt)

@@ -27,6 +27,7 @@
 #include "app/workspace/workspace_section.h"
 #include "server/planning/link_previews.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/workspace/planning_tab_fixture.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -46,65 +47,21 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class ResearchBoardEditorRun : public DialogFixture
+class ResearchBoardEditorRun : public PlanningTabFixture
 {
 protected:
     ResearchBoardEditorRun()
     {
-        container->overrideWithValue(preferenceStoreProvider, PreferenceStore::settingsFile(prefsFolder.filePath(u"prefs.ini"_s)));
         const Project project = *serverTree();
-        projectId = project.id;
         const Chapter &chapter = listOf(listOf(project.books).front().drafts).front().chapters->front();
         scene = *finish(author->client->projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = u"The Thaw"_s}));
         boardId = finish(author->client->researchBoard.createResearchBoard(ResearchBoard{.projectId = projectId, .name = u"Clues"_s})).id;
         server::storeLinkPreview(server->records(), LinkMetadata{.url = u"https://example.org/keeper"_s, .title = u"The Keeper's Log"_s,
                                                                  .description = u"Notes from the lighthouse"_s});
     }
-    ~ResearchBoardEditorRun() override
-    {
-        delete section.data();
-        if (controller)
-            controller->stopFollowing();
-        controller.reset();
-    }
-
-    void showWorkspace()
-    {
-        container->invalidate(initialLoadProvider);
-        controller = container->read(workspaceControllerProvider);
-        ASSERT_TRUE(spinUntil([&] { return controller->projectId() && !controller->isRestoring(); }));
-        section = new WorkspaceSection(*container, &window);
-        section->setGeometry(0, 0, window.width(), window.height());
-        section->show();
-        tree = section->findChild<WorkspaceTree *>();
-        area = section->dockingArea();
-        ASSERT_NE(tree, nullptr);
-        ASSERT_TRUE(spinUntil([&] { return tree->isReady(); }));
-    }
-    QModelIndex rowOf(const QString &label, const QModelIndex &parent = {})
-    {
-        ProjectTreeModel &m = *tree->sectionView(WSSection::planning)->projectModel();
-        for (int row = 0; row < m.rowCount(parent); ++row) {
-            const QModelIndex index = m.index(row, 0, parent);
-            if (m.nodeAt(index) && m.nodeAt(index)->label == label)
-                return index;
-            if (const QModelIndex below = rowOf(label, index); below.isValid())
-                return below;
-        }
-        return {};
-    }
     void openBoardFromTree()
     {
-        SectionTreeView *view = tree->sectionView(WSSection::planning);
-        ASSERT_TRUE(spinUntil([&] { return rowOf(u"Research Boards"_s).isValid(); }));
-        const QModelIndex boards = rowOf(u"Research Boards"_s);
-        if (!view->isExpanded(boards))
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->chevronRect(boards).center());
-        ASSERT_TRUE(spinUntil([&] { return rowOf(u"Clues"_s).isValid(); }));
-        const QModelIndex row = rowOf(u"Clues"_s);
-        view->scrollTo(row);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center() + QPoint(40, 0));
-        QTest::keyClick(tree, Qt::Key_Return);
+        ASSERT_NO_FATAL_FAILURE(openFromTree(WSSection::planning, {u"Research Boards"_s, u"Clues"_s}));
         ASSERT_TRUE(spinUntil([&] { return editor() && editor()->canvas() && editor()->canvas()->isVisible(); })) << "no board editor";
     }
     QString tabId() const { return WorkspaceTab(WorkspaceTabKind::researchBoard, boardId.toString(), QString()).id(); }
@@ -259,15 +216,9 @@ protected:
         EXPECT_TRUE(shot.save(folder.filePath(name + u".png"_s)));
     }
 
-    QTemporaryDir prefsFolder;
     QTemporaryDir files;
-    Uuid projectId;
     Uuid boardId;
     Scene scene;
-    std::shared_ptr<WorkspaceController> controller;
-    QPointer<WorkspaceSection> section;
-    QPointer<WorkspaceTree> tree;
-    QPointer<DockingArea> area;
 };
 
 TEST_F(ResearchBoardEditorRun, ABoardIsBuiltThroughTheCanvasAndTheServerHoldsWhatTheEditorWrote)

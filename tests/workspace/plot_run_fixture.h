@@ -16,6 +16,7 @@
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/workspace_section.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/workspace/planning_tab_fixture.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -30,40 +31,13 @@ namespace brevadine::app::testing {
 
 using namespace Qt::StringLiterals;
 
-class PlotEditorRun : public DialogFixture
+class PlotEditorRun : public PlanningTabFixture
 {
 protected:
     PlotEditorRun()
     {
-        container->overrideWithValue(preferenceStoreProvider, PreferenceStore::settingsFile(prefsFolder.filePath(u"prefs.ini"_s)));
-        projectId = serverTree()->id;
         plotId = finish(author->client->plot.createPlotFromRequest(NewPlotRequest{.projectId = projectId, .name = u"Revenge"_s})).id;
     }
-    ~PlotEditorRun() override { closeViews(); }
-
-    void closeViews()
-    {
-        delete section.data();
-        if (controller)
-            controller->stopFollowing();
-        controller.reset();
-    }
-
-    // The workspace section as the window shows it: the tree beside the tabs.
-    void showWorkspace()
-    {
-        container->invalidate(initialLoadProvider);
-        controller = container->read(workspaceControllerProvider);
-        ASSERT_TRUE(spinUntil([&] { return controller->projectId() && !controller->isRestoring(); }));
-        section = new WorkspaceSection(*container, &window);
-        section->setGeometry(0, 0, window.width(), window.height());
-        section->show();
-        tree = section->findChild<WorkspaceTree *>();
-        area = section->dockingArea();
-        ASSERT_NE(tree, nullptr);
-        ASSERT_TRUE(spinUntil([&] { return tree->isReady(); }));
-    }
-
     // A restart: the views and the container go, a new one starts on the same cache and preferences.
     void restart()
     {
@@ -74,31 +48,10 @@ protected:
         showWorkspace();
     }
 
-    QModelIndex rowOf(const QString &label, const QModelIndex &parent = {})
-    {
-        ProjectTreeModel &m = *tree->sectionView(WSSection::planning)->projectModel();
-        for (int row = 0; row < m.rowCount(parent); ++row) {
-            const QModelIndex index = m.index(row, 0, parent);
-            if (m.nodeAt(index) && m.nodeAt(index)->label == label)
-                return index;
-            if (const QModelIndex below = rowOf(label, index); below.isValid())
-                return below;
-        }
-        return {};
-    }
     // Opens the plot as an author does: the "Plots" row opened, the plot's row selected, Enter.
     void openPlotFromTree(const QString &name = u"Revenge"_s)
     {
-        SectionTreeView *view = tree->sectionView(WSSection::planning);
-        ASSERT_TRUE(spinUntil([&] { return rowOf(u"Plots"_s).isValid(); }));
-        const QModelIndex plots = rowOf(u"Plots"_s);
-        if (!view->isExpanded(plots))
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->chevronRect(plots).center());
-        ASSERT_TRUE(spinUntil([&] { return rowOf(name).isValid(); }));
-        const QModelIndex row = rowOf(name);
-        view->scrollTo(row);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center() + QPoint(40, 0));
-        QTest::keyClick(tree, Qt::Key_Return);
+        ASSERT_NO_FATAL_FAILURE(openFromTree(WSSection::planning, {u"Plots"_s, name}));
         ASSERT_TRUE(spinUntil([&] { return editor() != nullptr; })) << "no plot editor";
     }
 
@@ -212,13 +165,7 @@ protected:
         EXPECT_TRUE(picture.save(folder.filePath(name + u".png"_s)));
     }
 
-    QTemporaryDir prefsFolder;
-    Uuid projectId;
     Uuid plotId;
-    std::shared_ptr<WorkspaceController> controller;
-    QPointer<WorkspaceSection> section;
-    QPointer<WorkspaceTree> tree;
-    QPointer<DockingArea> area;
 };
 
 } // namespace brevadine::app::testing

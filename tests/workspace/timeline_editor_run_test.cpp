@@ -22,6 +22,7 @@
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/workspace_section.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/workspace/planning_tab_fixture.h"
 #include "tests/support/file_checks.h"
 
 #include <QCheckBox>
@@ -38,22 +39,9 @@ using namespace Qt::StringLiterals;
 Timestamp day(int n) { return Timestamp::fromMicrosecondsSinceEpoch(qint64(n) * 86'400'000'000 + 1'704'067'200'000'000); }   // from 2024-01-01
 constexpr qint64 kDay = 86'400'000'000;
 
-class TimelineEditorRun : public DialogFixture
+class TimelineEditorRun : public PlanningTabFixture
 {
 protected:
-    TimelineEditorRun()
-    {
-        container->overrideWithValue(preferenceStoreProvider, PreferenceStore::settingsFile(prefsFolder.filePath(u"prefs.ini"_s)));
-        projectId = serverTree()->id;
-    }
-    ~TimelineEditorRun() override
-    {
-        delete section.data();
-        if (controller)
-            controller->stopFollowing();
-        controller.reset();
-    }
-
     Timeline makeTimeline(Timeline timeline)
     {
         timeline.projectId = projectId;
@@ -63,44 +51,10 @@ protected:
         return made;
     }
 
-    void showWorkspace()
-    {
-        container->invalidate(initialLoadProvider);
-        controller = container->read(workspaceControllerProvider);
-        ASSERT_TRUE(spinUntil([&] { return controller->projectId() && !controller->isRestoring(); }));
-        section = new WorkspaceSection(*container, &window);
-        section->setGeometry(0, 0, window.width(), window.height());
-        section->show();
-        tree = section->findChild<WorkspaceTree *>();
-        area = section->dockingArea();
-        ASSERT_NE(tree, nullptr);
-        ASSERT_TRUE(spinUntil([&] { return tree->isReady(); }));
-    }
-    QModelIndex rowOf(const QString &label, const QModelIndex &parent = {})
-    {
-        ProjectTreeModel &m = *tree->sectionView(WSSection::planning)->projectModel();
-        for (int row = 0; row < m.rowCount(parent); ++row) {
-            const QModelIndex index = m.index(row, 0, parent);
-            if (m.nodeAt(index) && m.nodeAt(index)->label == label)
-                return index;
-            if (const QModelIndex below = rowOf(label, index); below.isValid())
-                return below;
-        }
-        return {};
-    }
     // As an author does: the "Timelines" row opened, the timeline's row selected, Enter.
     void openFromTree()
     {
-        SectionTreeView *sections = tree->sectionView(WSSection::planning);
-        ASSERT_TRUE(spinUntil([&] { return rowOf(u"Timelines"_s).isValid(); }));
-        const QModelIndex timelines = rowOf(u"Timelines"_s);
-        if (!sections->isExpanded(timelines))
-            QTest::mouseClick(sections->viewport(), Qt::LeftButton, {}, sections->chevronRect(timelines).center());
-        ASSERT_TRUE(spinUntil([&] { return rowOf(timelineName).isValid(); }));
-        const QModelIndex row = rowOf(timelineName);
-        sections->scrollTo(row);
-        QTest::mouseClick(sections->viewport(), Qt::LeftButton, {}, sections->visualRect(row).center() + QPoint(40, 0));
-        QTest::keyClick(tree, Qt::Key_Return);
+        ASSERT_NO_FATAL_FAILURE(PlanningTabFixture::openFromTree(WSSection::planning, {u"Timelines"_s, timelineName}));
         ASSERT_TRUE(spinUntil([&] { return editor() != nullptr; })) << "no timeline editor";
         ASSERT_TRUE(spinUntil([&] { return view()->width() > 0 && view()->isVisible(); }));
     }
@@ -208,14 +162,8 @@ protected:
         EXPECT_TRUE(window.grab().save(folder.filePath(name + u".png"_s)));
     }
 
-    QTemporaryDir prefsFolder;
-    Uuid projectId;
     Uuid timelineId;
     QString timelineName;
-    std::shared_ptr<WorkspaceController> controller;
-    QPointer<WorkspaceSection> section;
-    QPointer<WorkspaceTree> tree;
-    QPointer<DockingArea> area;
 };
 
 Timeline calendar()
