@@ -252,9 +252,12 @@ TopWindowBar::TopWindowBar(ProviderContainer &container, QWidget *parent)
     m_studio->setFont(studioFont);
     row->addWidget(m_studio);
     row->addStretch(1);
+    // Its whole name or a narrower bar: squeezed, the box draws its arrow over the name.
+    m_projectSelector->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     row->addWidget(m_projectSelector);
     row->addStretch(1);
     row->addWidget(m_indicator);
+    row->addSpacing(16);   // where the stretch runs out, "Auto-saved" and the count still stand apart
     row->addStretch(1);
     m_words->setObjectName(QStringLiteral("wordCount"));
     QFont wordsFont = m_words->font();
@@ -301,6 +304,16 @@ void TopWindowBar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     fitToWidth();
+}
+
+bool TopWindowBar::event(QEvent *event)
+{
+    // The pieces grow without the bar changing size ("Caching" appears, the save's age or the
+    // project's name gets longer): fitted again once they no longer fit. Only then, as fitting
+    // asks for a layout of its own.
+    if (event->type() == QEvent::LayoutRequest && layout() && layout()->minimumSize().width() > width())
+        fitToWidth();
+    return QWidget::event(event);
 }
 
 void TopWindowBar::fitToWidth()
