@@ -309,9 +309,10 @@ void TopWindowBar::resizeEvent(QResizeEvent *event)
 bool TopWindowBar::event(QEvent *event)
 {
     // The pieces grow without the bar changing size ("Caching" appears, the save's age or the
-    // project's name gets longer): fitted again once they no longer fit. Only then, as fitting
-    // asks for a layout of its own.
-    if (event->type() == QEvent::LayoutRequest && layout() && layout()->minimumSize().width() > width())
+    // project's name gets longer): fitted again once they no longer fit. Only then, and only while
+    // something is left to fold, as fitting asks for a layout of its own.
+    if (event->type() == QEvent::LayoutRequest && m_brandName && layout() && layout()->minimumSize().width() > width()
+        && (m_studio->isVisibleTo(this) || m_words->isVisibleTo(this) || m_brandName->isVisibleTo(this)))
         fitToWidth();
     return QWidget::event(event);
 }
