@@ -36,7 +36,9 @@ const char *const kFrameFieldNames[] = {"x", "y", "width", "height", "rotation"}
 
 QString chipStyle()
 {
-    return QStringLiteral("QPushButton { border: 1px solid #C6C7D6; border-radius: 14px; padding: 4px 14px; background: white; }"
+    // In the theme's ink: the application's button text is white, for buttons filled with the accent.
+    return QStringLiteral("QPushButton { border: 1px solid #C6C7D6; border-radius: 14px; padding: 4px 14px; background: white;"
+                          " color: palette(window-text); }"
                           " QPushButton:checked { background: #DDE1FF; border-color: #5B6CB8; font-weight: 700; }"
                           " QPushButton:focus { border-color: #5B6CB8; }");
 }

@@ -224,6 +224,7 @@ CoverTemplateGallery::CoverTemplateGallery(QList<protocol::IllustrationAsset> as
     auto *buttons = new QHBoxLayout;
     auto *cancel = new QPushButton(tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cover-cancel-template-button"));
+    cancel->setProperty("dialogSecondary", true);   // the dialog's style writes it in its ink, beside the filled Apply
     connect(cancel, &QPushButton::clicked, this, [this] { m_close(); });
     m_applyButton->setObjectName(QStringLiteral("cover-apply-template-button"));
     m_applyButton->setStyleSheet(QStringLiteral("QPushButton { background: #5B6CB8; color: white; border-radius: 8px; padding: 8px; font-weight: 600; }"

@@ -47,7 +47,9 @@ QString dialogStyleSheet(const BrevadineTheme &theme, const BrevadineColors &col
                "QPushButton[dialogPrimary=\"true\"]:disabled { background: %14; }"
                "QPushButton[dialogSecondary=\"true\"] { background: transparent; color: %15; border: none; border-radius: 8px; "
                "padding: 14px 24px; font-size: 14px; font-weight: 600; }"
-               "QPushButton[dialogSecondary=\"true\"]:hover, QPushButton[dialogSecondary=\"true\"]:focus { background: %6; }"
+               "QPushButton[dialogSecondary=\"true\"]:hover { background: %6; }"
+               // A ring, not a fill: the label at 68 % reads on the card, and no more than just on a darker one.
+               "QPushButton[dialogSecondary=\"true\"]:focus { border: 2px solid %14; padding: 12px 22px; }"
                "QPushButton[dialogSecondary=\"true\"]:disabled { color: %12; }"
                "QPushButton[dialogDanger=\"true\"] { background: #8A4A4A; color: white; border: none; border-radius: 8px; "
                "padding: 14px 24px; font-size: 14px; font-weight: 700; }"

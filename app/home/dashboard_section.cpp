@@ -31,6 +31,10 @@
 namespace brevadine::app {
 namespace {
 
+constexpr int kDashboardSidebarWidth = 272;
+// What the wide page needs at least: the full heat map (402) within its margins of 36.
+constexpr int kDashboardWideRoom = 402 + 2 * 36;
+
 QString dashboardSectionCss(QRgb colour)
 {
     return QStringLiteral("#%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
@@ -78,6 +82,7 @@ DashboardSection::DashboardSection(ProviderContainer &container, QWidget *parent
     m_mainColumn->setContentsMargins(36, 28, 36, 28);
     m_mainColumn->setSpacing(24);
     m_row->addWidget(m_scroll, 1);
+    m_scroll->viewport()->installEventFilter(this);   // the page's width decides how the task cards stand
 
     // Header.
     auto *header = new QVBoxLayout;
@@ -227,9 +232,29 @@ void DashboardSection::watch()
 void DashboardSection::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const bool narrow = isMobileScreen(window()->width());
+    // One column also where the full heat map and its margins do not fit beside the sidebar:
+    // the sidebar would stand over what the page cannot show.
+    const bool narrow = isMobileScreen(window()->width()) || width() < kDashboardSidebarWidth + kDashboardWideRoom;
     if (narrow != m_narrow)
         arrange(narrow);
+}
+
+bool DashboardSection::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        placeTaskCards();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DashboardSection::placeTaskCards()
+{
+    auto *cardRow = qobject_cast<QBoxLayout *>(m_inProgress->parentWidget()->layout());
+    if (!cardRow)
+        return;
+    const QMargins margins = m_mainColumn->contentsMargins();
+    const auto widthOf = [](const QWidget *card) { return std::max(card->sizeHint().width(), card->minimumWidth()); };   // a full card is fixed
+    const int sideBySide = margins.left() + widthOf(m_inProgress) + cardRow->spacing() + widthOf(m_dueToday) + margins.right();
+    cardRow->setDirection(!m_narrow && m_scroll->viewport()->width() >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 void DashboardSection::arrange(bool narrow)
@@ -244,8 +269,7 @@ void DashboardSection::arrange(bool narrow)
         group->setCompact(narrow);
     m_inProgress->setCompact(narrow);
     m_dueToday->setCompact(narrow);
-    if (auto *cardRow = qobject_cast<QBoxLayout *>(m_inProgress->parentWidget()->layout()))
-        cardRow->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    placeTaskCards();
     // Narrow: the sidebar joins the page as a card, its list laid out in full.
     m_row->removeWidget(m_sidebar);
     m_mainColumn->removeWidget(m_sidebar);
@@ -257,7 +281,7 @@ void DashboardSection::arrange(bool narrow)
     } else {
         m_sidebar->setParent(this);
         m_row->addWidget(m_sidebar);
-        m_sidebar->setFixedWidth(272);
+        m_sidebar->setFixedWidth(kDashboardSidebarWidth);
         m_sidebar->setStyleSheet(QStringLiteral("QFrame#activitySidebar { background: #F7F7FC; border: none; border-left: 1px solid #DADCEB; }"));
     }
     m_sidebar->show();

@@ -52,11 +52,14 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void watch();
     void showActivity(const AsyncValue<protocol::RecordList<protocol::ActivityLog>> &entries);
     void arrange(bool narrow);
+    // The two task cards side by side where the page shows both, else one above the other.
+    void placeTaskCards();
     void openModerationQueue();
 
     ProviderContainer &m_container;

@@ -27,18 +27,6 @@ constexpr QRgb kTealAccent = 0xFF64FFDA;
 constexpr QRgb kGold = 0xFFC89D4A;
 constexpr QRgb kGrey800 = 0xFF424242;
 
-double channel(double value)
-{
-    return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-}
-
-// Light by the relative luminance L when (L + 0.05)^2 > 0.15, as the box's text colour rule has it.
-bool isLight(const QColor &fill)
-{
-    const double l = 0.2126 * channel(fill.redF()) + 0.7152 * channel(fill.greenF()) + 0.0722 * channel(fill.blueF());
-    return (l + 0.05) * (l + 0.05) > 0.15;
-}
-
 } // namespace
 
 MindMapCanvas::MindMapCanvas(MindMapWidget &owner, QWidget *parent) : PanZoomLayer(parent), m_owner(owner), m_font(mindMapNodeFont())
@@ -109,7 +97,7 @@ void MindMapCanvas::paintNode(QPainter &painter, const MindMapNode &node) const
     const bool selected = m_owner.selectedId() == node.id;
     const bool grouped = m_owner.groupSelection().contains(node.id);
     const QColor fill = mindMapNodeColor(node.colorKey, m_owner.colors());
-    const QColor text = isLight(fill) ? QColor::fromRgba(m_owner.colors().inkBlack) : QColor(Qt::white);
+    const QColor text = mindMapNodeTextColor(fill, m_owner.colors());
 
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, selected || grouped ? 51 : 13));

@@ -35,6 +35,13 @@ QColor mindMapNodeColor(MindMapNodeColor color, const BrevadineColors &colors)
     return QColor::fromRgba(colors.interfaceBlue);
 }
 
+QColor mindMapNodeTextColor(const QColor &fill, const BrevadineColors &colors)
+{
+    const auto channel = [](double value) { return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); };
+    const double l = 0.2126 * channel(fill.redF()) + 0.7152 * channel(fill.greenF()) + 0.0722 * channel(fill.blueF());
+    return (l + 0.05) * (l + 0.05) > 0.15 ? QColor::fromRgba(colors.inkBlack) : QColor(Qt::white);
+}
+
 MindMapNodeColor mindMapNodeColorFromName(const QString &name)
 {
     for (const MindMapNodeColor color : kMindMapNodeColors)

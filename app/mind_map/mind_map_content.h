@@ -32,6 +32,9 @@ inline constexpr double kMindMapCentre = 2500;
 [[nodiscard]] MindMapNodeColor mindMapNodeColorFromLegacyArgb(quint32 argb, const BrevadineColors &colors = {});
 // The node's fill: two of the keys follow the palette's slots, the others are fixed.
 [[nodiscard]] QColor mindMapNodeColor(MindMapNodeColor color, const BrevadineColors &colors);
+// A title's colour on that fill: inkBlack on a light fill, white on a dark one, light when
+// (L + 0.05)^2 > 0.15 for the fill's relative luminance L. The canvas and the edit field share it.
+[[nodiscard]] QColor mindMapNodeTextColor(const QColor &fill, const BrevadineColors &colors);
 
 struct MindMapNode
 {

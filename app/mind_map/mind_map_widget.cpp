@@ -3,6 +3,7 @@
 #include "app/mind_map/mind_map_widget.h"
 
 #include "app/mind_map/mind_map_canvas.h"
+#include "app/theme/text_contrast.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -348,8 +349,12 @@ void MindMapWidget::placeEditField()
     font.setPixelSize(std::max(1, int(std::lround(16 * scale))));
     m_editField->setFont(font);
     const QColor fill = mindMapNodeColor(node->colorKey, m_colors);
-    m_editField->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; padding: 0; }")
-                                   .arg(fill.name(), fill.lightnessF() > 0.6 ? QStringLiteral("black") : QStringLiteral("white")));
+    const QColor text = mindMapNodeTextColor(fill, m_colors);
+    // The selection turns the box's colours round, the fill taken as far as it must to read on the
+    // title's colour: the application's selection (a dark veil, ink letters) vanishes on a dark box.
+    m_editField->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; padding: 0; "
+                                              "selection-background-color: %2; selection-color: %3; }")
+                                   .arg(fill.name(), text.name(), readableOn(fill, text).name()));
     const double left = box.left() + 16 + (node->isLinkedToEntity() ? 18 : 0);
     const QPointF topLeft = m_canvas->toWidget(QPointF(left, box.top() + 4));
     const double width = std::max(box.right() - 16 - left, 120.0) * scale + 24;

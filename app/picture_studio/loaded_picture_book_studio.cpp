@@ -140,7 +140,7 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
         .textChanged = [this](const QString &text) { updateText(text); },
         .forward = [this] { moveLayer(+1); },
         .backward = [this] { moveLayer(-1); },
-        .remove = [this] { deleteSelectedElement(); }}, this);
+        .remove = [this] { deleteSelectedElement(); }}, QColor::fromRgba(container.read(brevadineColorsProvider).mist), this);
     m_goals = new QWidget(this);
     auto *goalsColumn = new QVBoxLayout(m_goals);
     goalsColumn->setContentsMargins(0, 0, 0, 0);

@@ -51,11 +51,15 @@ bool styleFlag(const PictureBookElementData &data, const char *key)
     return value && value->is_boolean() && value->get<bool>();
 }
 
-QPushButton *outlinedButton(const QString &icon, const QString &text, QWidget *parent)
+// In the panel's ink: the application's button text is white, for buttons filled with the
+// accent, and these are only outlined.
+QPushButton *outlinedButton(const QString &icon, const QString &text, const QColor &ink, QWidget *parent)
 {
-    auto *button = new QPushButton(common::Icon(icon, QColor(0x3A, 0x3D, 0x52), 18), text, parent);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #C5C7D6; border-radius: 8px; padding: 6px 10px; background: transparent; }"
-                                         "QPushButton:focus { border: 2px solid #4B57D8; }"));
+    auto *button = new QPushButton(common::Icon(icon, ink, 18), text, parent);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #C5C7D6; border-radius: 8px; padding: 6px 10px; background: transparent;"
+                                         " color: %1; }"
+                                         "QPushButton:focus { border: 2px solid #4B57D8; }")
+                              .arg(ink.name()));
     return button;
 }
 
@@ -120,8 +124,8 @@ void InspectorSlider::onSlider(int position)
     moveTo(m_minimum + (m_maximum - m_minimum) * position / double(kSteps));
 }
 
-SelectionInspector::SelectionInspector(SelectionInspectorActions actions, QWidget *parent)
-    : QWidget(parent), m_actions(std::move(actions)), m_column(new QVBoxLayout(this))
+SelectionInspector::SelectionInspector(SelectionInspectorActions actions, QColor ink, QWidget *parent)
+    : QWidget(parent), m_actions(std::move(actions)), m_ink(ink), m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("selectionInspector"));
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -184,6 +188,9 @@ void SelectionInspector::build(const protocol::PictureBookPageElement &element)
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // The panel's ground shows through: its texts are written for it, and a filled list would
+    // take the application's light window colour behind them.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_content = scroll;
     auto *inner = new QWidget(scroll);
     auto *column = new QVBoxLayout(inner);
@@ -309,8 +316,8 @@ void SelectionInspector::build(const protocol::PictureBookPageElement &element)
     m_layer->setObjectName(QStringLiteral("layerLine"));
     column->addWidget(m_layer);
     auto *layers = new QHBoxLayout;
-    QPushButton *backward = outlinedButton(QStringLiteral("flip_to_back"), tr("Backward"), inner);
-    QPushButton *forward = outlinedButton(QStringLiteral("flip_to_front"), tr("Forward"), inner);
+    QPushButton *backward = outlinedButton(QStringLiteral("flip_to_back"), tr("Backward"), m_ink, inner);
+    QPushButton *forward = outlinedButton(QStringLiteral("flip_to_front"), tr("Forward"), m_ink, inner);
     backward->setObjectName(QStringLiteral("layerBackward"));
     forward->setObjectName(QStringLiteral("layerForward"));
     connect(backward, &QPushButton::clicked, this, [this] { m_actions.backward(); });
@@ -318,7 +325,7 @@ void SelectionInspector::build(const protocol::PictureBookPageElement &element)
     layers->addWidget(backward);
     layers->addWidget(forward);
     column->addLayout(layers);
-    QPushButton *remove = outlinedButton(QStringLiteral("delete"), tr("Remove from page"), inner);
+    QPushButton *remove = outlinedButton(QStringLiteral("delete"), tr("Remove from page"), m_ink, inner);
     remove->setObjectName(QStringLiteral("removeFromPage"));
     connect(remove, &QPushButton::clicked, this, [this] { m_actions.remove(); });
     column->addWidget(remove);

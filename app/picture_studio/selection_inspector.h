@@ -7,6 +7,7 @@
 
 #include "protocol/definitions/picture_book.h"
 
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
@@ -69,7 +70,8 @@ class SelectionInspector : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SelectionInspector(SelectionInspectorActions actions, QWidget *parent = nullptr);
+    // `ink`: the colour of the panel's words, which the inspector's buttons write in too.
+    SelectionInspector(SelectionInspectorActions actions, QColor ink, QWidget *parent = nullptr);
 
     void setElement(const std::optional<protocol::PictureBookPageElement> &element);
 
@@ -90,6 +92,7 @@ private:
     InspectorSlider *addSlider(const QString &label, const QString &unit, std::function<void(double)> onChanged);
 
     SelectionInspectorActions m_actions;
+    QColor m_ink;
     std::optional<protocol::PictureBookPageElement> m_element;
     bool m_decoded = false;
     QVBoxLayout *m_column;

@@ -278,7 +278,7 @@ void PlottingEditor::buildHeader()
 {
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("plotHeader"));
-    auto *row = new QHBoxLayout(header);
+    auto *row = new QBoxLayout(QBoxLayout::LeftToRight, header);
     row->setContentsMargins(24, 18, 24, 12);
     row->setSpacing(8);
     auto *titles = new QVBoxLayout;
@@ -320,8 +320,13 @@ void PlottingEditor::buildHeader()
     connect(chapter, &QPushButton::clicked, this, [this] { createChapter(std::nullopt); });
     connect(m_newScene, &QPushButton::clicked, this, [this] { createScene(std::nullopt); });
     connect(m_copy, &QPushButton::clicked, this, [this] { copyToBook(); });
+    // The commands in a row of their own, which goes under the titles when a narrow column
+    // cannot hold both side by side.
+    auto *commands = new QHBoxLayout;
+    commands->setSpacing(8);
+    commands->addStretch(1);
     for (QPushButton *button : {book, part, chapter, m_newScene, m_copy})
-        row->addWidget(button, 0, Qt::AlignTop);
+        commands->addWidget(button, 0, Qt::AlignTop);
     m_options = new MenuButton;
     m_options->setObjectName(QStringLiteral("plotOptionsButton"));
     m_options->setToolTip(tr("Plot options"));
@@ -335,9 +340,10 @@ void PlottingEditor::buildHeader()
         connect(rename, &QAction::triggered, this, [this] { QMetaObject::invokeMethod(this, [this] { renamePlot(); }, Qt::QueuedConnection); });
         connect(remove, &QAction::triggered, this, [this] { QMetaObject::invokeMethod(this, [this] { deletePlot(); }, Qt::QueuedConnection); });
     });
-    row->addWidget(m_options, 0, Qt::AlignTop);
+    commands->addWidget(m_options, 0, Qt::AlignTop);
+    row->addLayout(commands);
     m_column->addWidget(header);
-    m_fittedRows.push_back(FittedRow{header, {book, part, chapter, m_newScene, m_copy}});
+    m_fittedRows.push_back(FittedRow{.row = header, .buttons = {book, part, chapter, m_newScene, m_copy}, .turn = row});
     header->installEventFilter(this);
 }
 
@@ -391,7 +397,7 @@ void PlottingEditor::buildToolbar()
         row->addWidget(tab);
     }
     m_column->addWidget(toolbar);
-    m_fittedRows.push_back(FittedRow{toolbar, m_viewTabs});
+    m_fittedRows.push_back(FittedRow{.row = toolbar, .buttons = m_viewTabs});
     toolbar->installEventFilter(this);
 }
 
@@ -637,14 +643,22 @@ void PlottingEditor::fitRow(FittedRow &fitted)
 {
     if (fitted.wordsWidth == 0) {
         fitted.row->ensurePolished();   // the style sheets' padding and font count
+        if (fitted.turn)
+            fitted.turn->setDirection(QBoxLayout::LeftToRight);
         fitted.row->layout()->invalidate();
         for (QPushButton *button : fitted.buttons) {
             button->setProperty("words", button->text());
             button->setAccessibleName(button->text());
         }
         fitted.wordsWidth = fitted.row->layout()->minimumSize().width();
+        for (QPushButton *button : fitted.buttons)
+            button->setText(QString());   // given back below, when they fit
+        fitted.row->layout()->invalidate();
+        fitted.iconsWidth = fitted.row->layout()->minimumSize().width();
     }
     const bool words = fitted.row->width() >= fitted.wordsWidth;
+    if (fitted.turn)
+        fitted.turn->setDirection(words || fitted.row->width() >= fitted.iconsWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     for (QPushButton *button : fitted.buttons) {
         const QString label = button->property("words").toString();
         if (words == !button->text().isEmpty())

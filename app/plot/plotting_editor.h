@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedLayout;
@@ -82,12 +83,15 @@ public:
     [[nodiscard]] static PlottingView viewFromName(const QString &name);
 
 private:
-    // A row of buttons that shows their icons alone when its width cannot hold their words.
+    // A row of buttons that shows their icons alone when its width cannot hold their words, and
+    // that, given a layout to turn, puts them under the rest when not even the icons fit beside it.
     struct FittedRow
     {
         QWidget *row = nullptr;
         std::vector<QPushButton *> buttons;
+        QBoxLayout *turn = nullptr;
         int wordsWidth = 0;   // the row's least width with the words shown; 0 until measured
+        int iconsWidth = 0;   // the same with the icons alone
     };
     void buildHeader();
     void buildToolbar();

@@ -151,6 +151,7 @@ SaveOrOfflineIndicator::SaveOrOfflineIndicator(ProviderContainer &container, QWi
     word->setFont(wordFont);
     word->setStyleSheet(QStringLiteral("color: rgba(150, 152, 180, 153);"));
     caching->addWidget(word);
+    m_cachingWord = word;
     m_connectivityWatch = container.listen(connectivityProvider, [this](const auto *, const auto &) { refresh(); });
     m_warmingWatch = container.listen(cacheWarmingProvider, [this](const auto *, const auto &) { refresh(); });
     refresh();
@@ -252,9 +253,12 @@ TopWindowBar::TopWindowBar(ProviderContainer &container, QWidget *parent)
     m_studio->setFont(studioFont);
     row->addWidget(m_studio);
     row->addStretch(1);
+    // Its whole name or a narrower bar: squeezed, the box draws its arrow over the name.
+    m_projectSelector->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     row->addWidget(m_projectSelector);
     row->addStretch(1);
     row->addWidget(m_indicator);
+    row->addSpacing(16);   // where the stretch runs out, "Auto-saved" and the count still stand apart
     row->addStretch(1);
     m_words->setObjectName(QStringLiteral("wordCount"));
     QFont wordsFont = m_words->font();
@@ -303,9 +307,21 @@ void TopWindowBar::resizeEvent(QResizeEvent *event)
     fitToWidth();
 }
 
+bool TopWindowBar::event(QEvent *event)
+{
+    // The pieces grow without the bar changing size ("Caching" appears, the save's age or the
+    // project's name gets longer): fitted again once they no longer fit. Only then, and only while
+    // something is left to fold, as fitting asks for a layout of its own.
+    if (event->type() == QEvent::LayoutRequest && m_brandName && layout() && layout()->minimumSize().width() > width()
+        && (m_studio->isVisibleTo(this) || m_words->isVisibleTo(this) || m_brandName->isVisibleTo(this)
+            || m_indicator->cachingWord()->isVisibleTo(this)))
+        fitToWidth();
+    return QWidget::event(event);
+}
+
 void TopWindowBar::fitToWidth()
 {
-    const std::array<std::vector<QWidget *>, 3> leftOut{{{m_studio, m_brandDivider}, {m_words}, {m_brandName}}};
+    const std::array<std::vector<QWidget *>, 4> leftOut{{{m_studio, m_brandDivider}, {m_words}, {m_brandName}, {m_indicator->cachingWord()}}};
     for (const std::vector<QWidget *> &items : leftOut)
         for (QWidget *item : items)
             item->setVisible(true);

@@ -54,6 +54,8 @@ public:
     void present(const std::optional<QDateTime> &lastSaved, const QString &label);
     [[nodiscard]] QString text() const;
     [[nodiscard]] bool showsCaching() const;
+    // The word beside the caching ring: the ring alone says it where the bar has no room.
+    [[nodiscard]] QWidget *cachingWord() const { return m_cachingWord; }
 protected:
     void paintEvent(QPaintEvent *event) override;
 private:
@@ -62,6 +64,7 @@ private:
     std::optional<QDateTime> m_lastSaved;
     QLabel *m_label;
     QWidget *m_caching;
+    QWidget *m_cachingWord = nullptr;
     ValueRing *m_cachingRing;
     bool m_online = true;
     Subscription m_connectivityWatch;
@@ -96,6 +99,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void startJobs();

@@ -152,7 +152,13 @@ WorkspaceSection::WorkspaceSection(ProviderContainer &container, QWidget *parent
         requestedWorldNodeProvider.notifier(m_container).clear();
         openWorldNodeTab(m_container, *m_controller, nodeId);
     });
-    m_collapsedWatch = container.listen(treeCollapsedProvider, [this](const bool *, const bool &) { layOut(); });
+    m_collapsedWatch = container.listen(treeCollapsedProvider, [this](const bool *, const bool &) {
+        // The tree's own arrow hides the sidebar; in a sheet, that is closing the sheet. Queued: the
+        // press that asked is still running in the tree the sheet lends back.
+        if (m_sheet)
+            QMetaObject::invokeMethod(m_sheet, &BottomSheet::dismiss, Qt::QueuedConnection);
+        layOut();
+    });
     m_distractionWatch = container.listen(distractionFreeModeProvider, [this](const bool *, const bool &) { layOut(); });
     m_sharedBookWatch = container.listen(activeSharedCollaborationProvider,
                                          [this](const auto *, const std::optional<protocol::BookCollaborator> &) { followSharedBook(); });

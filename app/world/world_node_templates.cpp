@@ -363,7 +363,7 @@ TemplateEditorDialog::TemplateEditorDialog(ProviderContainer &container, Uuid pr
     fieldsHead->addStretch(1);
     auto *add = new QPushButton(common::Icon("add", QColor::fromRgba(0xFF6366F1), 18), tr("Add Field"), content);
     add->setObjectName(QStringLiteral("addField"));
-    add->setFlat(true);
+    add->setProperty("dialogSecondary", true);   // a text button in the dialog's ink; flat, it would write in white
     connect(add, &QPushButton::clicked, this, &TemplateEditorDialog::addField);
     fieldsHead->addWidget(add);
     column->addLayout(fieldsHead);
@@ -470,7 +470,13 @@ void TemplateEditorDialog::showFields()
         connect(internal, &QLineEdit::textEdited, this, [this, n](const QString &text) { m_fields[n].name = internalFieldName(text); });
         rows->addWidget(internal);
         m_cardColumn->addWidget(card);
+        card->show();   // now, not when the layout next runs: the form's height below counts it
     }
+    // The form stands at least 600 high, and as high as its cards need: a set minimum below that
+    // is what the scrolling body would give it, squeezing every card's rows.
+    QWidget *form = m_cards->parentWidget();
+    form->layout()->invalidate();
+    form->setMinimumHeight(std::max(qMin(600, contentHeightLimit()), form->layout()->minimumSize().height()));
     refit();
 }
 

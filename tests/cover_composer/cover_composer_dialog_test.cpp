@@ -12,13 +12,16 @@
 #include "export/cover/cover_templates.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/export_dialogs/image_server.h"
+#include "tests/support/app_palette_scope.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/text_contrast_check.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -826,6 +829,46 @@ TEST_F(CoverComposerDialogTest, BookDesignStepSavesTheDesignTextAndRemovesIt)
     const std::optional<QString> after = serverBook().printCoverJson;
     EXPECT_TRUE(!after || after->isEmpty());
 }
+
+// ---- contrast
+
+// In each built-in palette, the text chips of the inspector and the gallery's two buttons read on
+// what they are drawn on: their own colours, not the application's white button text.
+class CoverComposerContrast : public CoverComposerDialogTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(CoverComposerContrast, TheInspectorsChipsAndTheGallerysButtonsRead)
+{
+    const AppPaletteScope themed(*container, BrevadinePalette::byId(QString::fromStdString(GetParam())));
+    window.resize(1280, 800);
+    openWith(arguments(threeOnFront()));
+    selectLayer(2);
+    auto *bold = part<QPushButton>(QStringLiteral("cover-text-bold"));
+    auto *italic = part<QPushButton>(QStringLiteral("cover-text-italic"));
+    ASSERT_TRUE(bold && italic);
+    ASSERT_FALSE(bold->isChecked() || italic->isChecked()) << "the unchecked chips are the ones measured";
+    EXPECT_EQ(unreadableTexts(*part(QStringLiteral("cover-element-inspector")), {bold->objectName(), italic->objectName()}), QStringList());
+    shot(QStringLiteral("contrast-%1-cover-inspector").arg(QString::fromStdString(GetParam())));
+
+    press(part(QStringLiteral("cover-open-templates-button")));
+    ASSERT_TRUE(composer()->galleryOpen());
+    auto *gallery = composer()->findChild<CoverTemplateGallery *>();
+    ASSERT_NE(gallery, nullptr);
+    QWidget *cancel = part(QStringLiteral("cover-cancel-template-button"));
+    ASSERT_TRUE(protocol::testing::spinUntil([&] { return cancel->isVisible(); }));
+    // The gallery's buttons close its list: scrolled to, as the author scrolls.
+    QScrollArea *rail = nullptr;
+    for (QWidget *up = cancel->parentWidget(); up && !rail; up = up->parentWidget())
+        rail = qobject_cast<QScrollArea *>(up);
+    ASSERT_NE(rail, nullptr);
+    rail->ensureWidgetVisible(cancel);
+    QApplication::processEvents();
+    EXPECT_EQ(unreadableTexts(*gallery, {QStringLiteral("cover-cancel-template-button"), QStringLiteral("cover-apply-template-button")}),
+              QStringList());
+    shot(QStringLiteral("contrast-%1-cover-gallery").arg(QString::fromStdString(GetParam())));
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltIns, CoverComposerContrast, ::testing::ValuesIn(builtInPaletteIdList()),
+                         [](const auto &info) { return info.param; });
 
 } // namespace
 } // namespace brevadine::app

@@ -154,6 +154,44 @@ TEST_F(FirstHourRun, EveryWindowSizeKeepsTheEditorTheTreeAndTenReadableTabsApart
     settleReads(*app, m_scenes);
 }
 
+// The dashboard at the window sizes an author has: the recent activity never stands over the
+// page, and the page's blocks are all within the width it shows.
+TEST_F(FirstHourRun, TheDashboardsActivityNeverCoversItsPage)
+{
+    std::unique_ptr<MainApp> app = start();
+    enter(*app);
+    openProjectWithScenes(*app, 2);
+    ShellWindow &window = app->window();
+    requestedSectionProvider.notifier(app->container()).set(BrevadineSection::dashboard);
+    const auto home = [&] { return window.findChild<MyHomePage *>(); };
+    ASSERT_TRUE(spinUntil([&] { return home() && home()->currentSection() == BrevadineSection::dashboard; }));
+    for (const QSize size : {QSize(800, 600), QSize(1024, 700), QSize(1280, 800)}) {
+        const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        window.resize(size);
+        ASSERT_TRUE(spinUntil([&] { return window.size() == size; })) << at;
+        QWidget *page = nullptr;
+        QWidget *sidebar = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            page = find<QWidget>(window, QStringLiteral("dashboardPage"));
+            sidebar = find<QWidget>(window, QStringLiteral("activitySidebar"));
+            return page && sidebar && page->isVisible() && sidebar->isVisible();
+        })) << at;
+        QApplication::processEvents();
+        auto *scroll = qobject_cast<QScrollArea *>(page);
+        ASSERT_NE(scroll, nullptr);
+        QWidget *content = scroll->widget();
+        // Beside the page or inside it, never over it.
+        if (sidebar->parentWidget() != content)
+            EXPECT_FALSE(QRect(sidebar->mapTo(&window, QPoint(0, 0)), sidebar->size())
+                             .intersects(QRect(scroll->viewport()->mapTo(&window, QPoint(0, 0)), scroll->viewport()->size())))
+                << at;
+        EXPECT_LE(content->width(), scroll->viewport()->width()) << at << ": the page runs on under the activity";
+        EXPECT_EQ(overlapsUnder(content), QStringList()) << at;
+        screenshot(window, shotName(QStringLiteral("%1x%2-dashboard").arg(size.width()).arg(size.height())));
+    }
+    settleReads(*app, m_scenes);
+}
+
 // The contrast table: in each built-in palette, each text of the screens a new author meets
 // first (the Import / Export page, the goals, the quests and the panel settings beside a scene,
 // a script's page and its inspector, outline and beat board) against the background it is drawn

@@ -16,6 +16,8 @@
 #include "tests/server/first_chapter.h"
 #include "tests/shell/shell_run_fixture.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -138,6 +140,57 @@ TEST_F(TopBarRun, TheWordCountIsTheSavedOneFromTheFirstSaveOnAndAfterARestart)
     ASSERT_TRUE(spinUntil([&] { return home(*app)->topWindowBar()->wordCountText() == u"7 words"; }))
         << home(*app)->topWindowBar()->wordCountText().toStdString();
     screenshot(app->window(), QStringLiteral("top-bar-07-words-after-restart"));
+}
+
+// The bar across the window widths an author has, from 800 by 600 up: its pieces side by side,
+// none over another, each label's words whole, and a gap between the save state and the count.
+TEST_F(TopBarRun, AtEveryWidthThePiecesStandApartAndTheirWordsWhole)
+{
+    std::unique_ptr<MainApp> app = start();
+    ShellWindow &window = app->window();
+    enter(*app);
+    makeProject(*app);
+    TopWindowBar *bar = home(*app)->topWindowBar();
+    ASSERT_TRUE(spinUntil([&] { return bar->projectSelector()->currentText() == u"Winter Book"; }));
+    for (const QSize size : {QSize(800, 600), QSize(900, 640), QSize(1024, 700), QSize(1180, 760), QSize(1280, 800)}) {
+        const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        window.resize(size);
+        ASSERT_TRUE(spinUntil([&] { return window.size() == size && bar->width() <= size.width(); })) << at;
+        // What is wrong with the bar now; it refits once the pieces' sizes have settled.
+        const auto faults = [&] {
+            QStringList found;
+            std::vector<std::pair<QString, QRect>> pieces;
+            for (QWidget *child : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (child->isVisible() && child->width() > 0)
+                    pieces.emplace_back(child->objectName().isEmpty() ? QString::fromLatin1(child->metaObject()->className()) : child->objectName(),
+                                        child->geometry());
+            for (size_t a = 0; a < pieces.size(); ++a) {
+                if (!bar->rect().contains(pieces[a].second))
+                    found << pieces[a].first + QStringLiteral(" leaves the bar");
+                for (size_t b = a + 1; b < pieces.size(); ++b)
+                    if (pieces[a].second.intersects(pieces[b].second))
+                        found << pieces[a].first + QStringLiteral(" over ") + pieces[b].first;
+            }
+            for (QLabel *label : bar->findChildren<QLabel *>())
+                if (label->isVisible() && !label->text().isEmpty() && label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+                    found << u'"' + label->text() + QStringLiteral("\" is cut");
+            // A box or button narrower than its words draws its arrow or its edge over them.
+            for (QWidget *each : bar->findChildren<QWidget *>())
+                if (each->isVisible() && (qobject_cast<QComboBox *>(each) || qobject_cast<QAbstractButton *>(each))
+                    && each->width() < each->sizeHint().width())
+                    found << each->objectName() + QStringLiteral(" is squeezed");
+            auto *saved = bar->findChild<QLabel *>(QStringLiteral("saveIndicatorText"));
+            auto *words = bar->findChild<QLabel *>(QStringLiteral("wordCount"));
+            if (saved && words && saved->isVisible() && words->isVisible()) {
+                const int savedEnds = saved->mapTo(bar, QPoint(saved->fontMetrics().horizontalAdvance(saved->text()), 0)).x();
+                if (words->mapTo(bar, QPoint(0, 0)).x() - savedEnds < 12)
+                    found << u'"' + saved->text() + QStringLiteral("\" runs into \"") + words->text() + u'"';
+            }
+            return found;
+        };
+        EXPECT_TRUE(spinUntil([&] { return faults().isEmpty(); })) << at << ": " << faults().join(QStringLiteral("; ")).toStdString();
+        screenshot(window, QStringLiteral("top-bar-08-at-%1").arg(QString::fromStdString(at)));
+    }
 }
 
 } // namespace

@@ -16,8 +16,8 @@ namespace brevadine::app {
 
 // Every enabled text under `root` that reads below the minimum, as it is drawn: each widget's
 // background is the colour most of its picture shows, its text the pixel that stands out most
-// or the colour its palette writes in.
-inline QStringList unreadableTexts(QWidget &root)
+// or the colour its palette writes in. Given `names`, only the widgets of those object names.
+inline QStringList unreadableTexts(QWidget &root, const QStringList &names = {})
 {
     QApplication::processEvents();
     // The whole window's picture: a transparent widget grabbed alone shows none of the ground behind it.
@@ -31,6 +31,8 @@ inline QStringList unreadableTexts(QWidget &root)
         else if (auto *button = qobject_cast<QAbstractButton *>(widget))
             text = button->text();
         if (text.trimmed().isEmpty() || !widget->isVisible() || !widget->isEnabled() || text.startsWith(u'<'))
+            continue;
+        if (!names.isEmpty() && !names.contains(widget->objectName()))
             continue;
         const QRect shown = QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()) & picture.rect();
         if (shown.width() < 4 || shown.height() < 4)

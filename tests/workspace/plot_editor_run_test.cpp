@@ -193,40 +193,61 @@ TEST_F(PlotEditorRun, TheHeaderAndTheViewTabsNeverOverlapHoweverNarrowTheTab)
 {
     showWorkspace();
     openPlotFromTree();
-    finish(author->client->plot.createPlotChapterFromRequest(NewPlotChapterRequest{.plotId = plotId, .title = u"Arrival"_s}));
-    for (const int width : {1280 - 215, 820, 640}) {
-        section->setGeometry(0, 0, width, 800 - 44);
-        window.resize(std::max(window.width(), width), window.height());
-        QApplication::processEvents();
-        QApplication::processEvents();
-        for (const char *rowName : {"plotHeader", "plotToolbar"}) {
-            auto *row = editor()->findChild<QWidget *>(QString::fromLatin1(rowName));
-            ASSERT_NE(row, nullptr);
-            // The row's own widgets, and those of the title's box, in the row's coordinates.
-            std::vector<std::pair<QWidget *, QRect>> parts;
-            for (QWidget *child : row->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-                if (!child->isVisible())
-                    continue;
-                const QList<QWidget *> inner = child->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-                if (inner.isEmpty() || qobject_cast<QAbstractButton *>(child))
-                    parts.emplace_back(child, child->geometry());
-                else
-                    for (QWidget *each : inner)
-                        if (each->isVisible())
-                            parts.emplace_back(each, QRect(each->mapTo(row, QPoint(0, 0)), each->size()));
-            }
-            for (size_t a = 0; a < parts.size(); ++a) {
-                EXPECT_TRUE(row->rect().contains(parts[a].second)) << rowName << " " << width << ": " << parts[a].first->objectName().toStdString();
-                for (size_t b = a + 1; b < parts.size(); ++b)
-                    EXPECT_FALSE(parts[a].second.intersects(parts[b].second))
-                        << rowName << " " << width << ": " << parts[a].first->objectName().toStdString() << " over "
-                        << parts[b].first->objectName().toStdString();
-            }
-            for (QPushButton *button : row->findChildren<QPushButton *>())
-                EXPECT_FALSE(button->text().isEmpty() && button->toolTip().isEmpty() && button->accessibleName().isEmpty())
-                    << button->objectName().toStdString();
+    click(named(u"newChapterButton"_s));
+    ASSERT_TRUE(spinUntil([&] { return dialog() && dialog()->objectName() == u"newChapterDialog"; }));
+    typeInto(field("chapterTitleField"), u"Arrival"_s);
+    click(button(u"Create"_s));
+    ASSERT_TRUE(spinUntil([&] { return column(u"Arrival"_s) != nullptr; }));
+    click(named(u"newSceneButton"_s));
+    answerPrompt(u"Scene title"_s, u"Dock"_s);
+    ASSERT_TRUE(spinUntil([&] { return editor()->corkboard()->cards().size() == 1; }));
+    // Each width without a scene selected, then with one, whose inspector takes the column's right.
+    for (const bool selected : {false, true}) {
+        if (selected) {
+            click(editor()->corkboard()->cards().front());
+            ASSERT_TRUE(spinUntil([&] { return editor()->selectedSceneId().has_value(); }));
         }
-        screenshotWindow(u"plot_header_at_%1"_s.arg(width));
+        for (const int width : {1280 - 215, 820, 640}) {
+            const std::string where = std::to_string(width) + (selected ? " with a scene selected" : "");
+            section->setGeometry(0, 0, width, 800 - 44);
+            window.resize(std::max(window.width(), width), window.height());
+            QApplication::processEvents();
+            QApplication::processEvents();
+            for (const char *rowName : {"plotHeader", "plotToolbar"}) {
+                auto *row = editor()->findChild<QWidget *>(QString::fromLatin1(rowName));
+                ASSERT_NE(row, nullptr);
+                // The row's own widgets, and those of the title's box, in the row's coordinates.
+                std::vector<std::pair<QWidget *, QRect>> parts;
+                for (QWidget *child : row->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                    if (!child->isVisible())
+                        continue;
+                    const QList<QWidget *> inner = child->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+                    if (inner.isEmpty() || qobject_cast<QAbstractButton *>(child))
+                        parts.emplace_back(child, child->geometry());
+                    else
+                        for (QWidget *each : inner)
+                            if (each->isVisible())
+                                parts.emplace_back(each, QRect(each->mapTo(row, QPoint(0, 0)), each->size()));
+                }
+                for (size_t a = 0; a < parts.size(); ++a) {
+                    EXPECT_TRUE(row->rect().contains(parts[a].second)) << rowName << " " << where << ": " << parts[a].first->objectName().toStdString();
+                    for (size_t b = a + 1; b < parts.size(); ++b)
+                        EXPECT_FALSE(parts[a].second.intersects(parts[b].second))
+                            << rowName << " " << where << ": " << parts[a].first->objectName().toStdString() << " over "
+                            << parts[b].first->objectName().toStdString();
+                }
+                for (QPushButton *button : row->findChildren<QPushButton *>()) {
+                    EXPECT_FALSE(button->text().isEmpty() && button->toolTip().isEmpty() && button->accessibleName().isEmpty())
+                        << button->objectName().toStdString();
+                    // Words are shown whole or not at all: a button narrower than them cuts them at both ends.
+                    if (button->isVisible() && !button->text().isEmpty())
+                        EXPECT_GE(button->width(), button->sizeHint().width())
+                            << rowName << " " << where << ": " << button->objectName().toStdString() << " cuts \""
+                            << button->text().toStdString() << '"';
+                }
+            }
+            screenshotWindow(u"plot_header_at_%1%2"_s.arg(width).arg(selected ? u"_selected"_s : QString()));
+        }
     }
 }
 

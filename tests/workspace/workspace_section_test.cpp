@@ -352,5 +352,27 @@ TEST_F(Section, OnANarrowScreenTheTreeOpensInASheet)
     EXPECT_TRUE(shown.treeArea()->isVisible());
 }
 
+TEST_F(Section, TheSheetsCollapseArrowClosesTheSheet)
+{
+    WorkspaceSection &shown = show(580);   // about the section's width in a window of 800 by 600
+    ASSERT_TRUE(shown.collapsedTreeBar()->isVisible());
+    QTest::mouseClick(shown.collapsedTreeBar()->findChild<QToolButton *>(), Qt::LeftButton);
+    ASSERT_NE(shown.treeSheet(), nullptr);
+    QApplication::processEvents();
+    QToolButton *collapse = nullptr;
+    for (QToolButton *each : shown.treeSheet()->findChildren<QToolButton *>())
+        if (each->toolTip() == QStringLiteral("Collapse sidebar") && each->isVisible())
+            collapse = each;
+    ASSERT_NE(collapse, nullptr) << "the sheet shows the tree's own header";
+    QTest::mouseClick(collapse, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return shown.treeSheet() == nullptr; })) << "the arrow leaves the sheet open";
+    EXPECT_FALSE(shown.treeArea()->isVisible());
+    EXPECT_TRUE(shown.collapsedTreeBar()->isVisible()) << "the menu button opens it again";
+    screenshot(QStringLiteral("workspace-section-narrow-tree-sheet-collapsed"));
+
+    QTest::mouseClick(shown.collapsedTreeBar()->findChild<QToolButton *>(), Qt::LeftButton);
+    ASSERT_NE(shown.treeSheet(), nullptr) << "opened again after the arrow closed it";
+}
+
 } // namespace
 } // namespace brevadine::app

@@ -11,6 +11,8 @@
 #include "app/world/world_node_tag_editor.h"
 #include "app/world/world_node_templates.h"
 #include "richtext/controller/rich_controller.h"
+#include "tests/support/app_palette_scope.h"
+#include "tests/support/text_contrast_check.h"
 #include "tests/workspace/planning_tab_fixture.h"
 
 #include <QCheckBox>
@@ -359,6 +361,48 @@ TEST(WorldNodeTemplateNames, InternalNamesAreLowerCasedAndNewOnesNeverRepeat)
     fields.push_back(WorldNodeTemplateField{.name = u"field_2"_s});
     EXPECT_EQ(newFieldName(fields), u"field_3"_s);
 }
+
+// In each built-in palette, over a window of 1280 by 800: Create Template's "Add Field" reads on
+// the dialog, and six fields make the form scroll rather than squeeze each card below its rows.
+class TemplateEditorLook : public PlanningTabFixture, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(TemplateEditorLook, ItsTextsReadAndManyFieldsScrollInsteadOfSqueezing)
+{
+    const AppPaletteScope themed(*container, BrevadinePalette::byId(QString::fromStdString(GetParam())));
+    window.resize(1280, 800);
+    auto editing = open(TemplateEditorDialog::show(*container, &window, projectId, std::nullopt, WorldNodeType::character));
+    ASSERT_TRUE(spinUntil([&] { return dialog() && dialog()->objectName() == u"templateEditorDialog"_s; }));
+    auto *add = dialog()->findChild<QPushButton *>(u"addField"_s);
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(unreadableTexts(*dialog(), {add->objectName()}), QStringList());
+    for (int n = 0; n < 6; ++n)
+        click(add);
+    QList<QFrame *> cards;
+    ASSERT_TRUE(spinUntil([&] {
+        cards.clear();
+        for (QFrame *each : dialog()->findChildren<QFrame *>(u"fieldCard"_s))
+            if (each->isVisible())
+                cards << each;
+        return cards.size() == 6;
+    }));
+    QApplication::processEvents();
+    for (qsizetype n = 0; n < cards.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_GE(cards[n]->height(), cards[n]->minimumSizeHint().height()) << "the card is squeezed";
+        for (QWidget *row : cards[n]->findChildren<QWidget *>())
+            if ((qobject_cast<QLineEdit *>(row) || qobject_cast<QComboBox *>(row)) && row->isVisible())
+                EXPECT_GE(row->height(), row->sizeHint().height()) << row->metaObject()->className() << " " << row->objectName().toStdString();
+        for (qsizetype m = n + 1; m < cards.size(); ++m)
+            EXPECT_FALSE(cards[n]->geometry().intersects(cards[m]->geometry())) << n << " and " << m;
+    }
+    EXPECT_EQ(unreadableTexts(*dialog(), {add->objectName()}), QStringList());
+    screenshot(u"contrast-"_s + QString::fromStdString(GetParam()) + u"-create-template"_s);
+    click(button(u"Cancel"_s));
+    EXPECT_EQ(resultOf(editing), std::nullopt) << "Cancel gives no result";
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltIns, TemplateEditorLook, ::testing::ValuesIn(builtInPaletteIdList()),
+                         [](const auto &info) { return info.param; });
 
 } // namespace
 } // namespace brevadine::app::testing

@@ -1,0 +1,73 @@
+// tests/picture_studio/picture_studio_contrast_test.cpp: in each built-in palette, every text of
+// the selection inspector against what it is drawn on, for a picture and for a text block, in a
+// window of 1280 by 800. Pictures go to build/screenshots/.
+#include "tests/picture_studio/picture_studio_fixture.h"
+#include "tests/support/app_palette_scope.h"
+#include "tests/support/text_contrast_check.h"
+
+#include "app/writing_panels/editor_right_toolbar.h"
+
+#include <QHash>
+#include <QPushButton>
+
+namespace brevadine::app::testing {
+namespace {
+
+// The contrast of the words a button writes, in the colour its style gives them, on the colour
+// most of its picture shows. Its icon is left out: a dark icon beside white words reads, they do not.
+double buttonWordsContrast(QPushButton &button)
+{
+    QApplication::processEvents();
+    const QImage picture = button.window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect shown = QRect(button.mapTo(button.window(), QPoint(0, 0)), button.size()) & picture.rect();
+    QHash<QRgb, int> counts;
+    for (int y = shown.top(); y <= shown.bottom(); ++y)
+        for (int x = shown.left(); x <= shown.right(); ++x)
+            ++counts[picture.pixel(x, y)];
+    QRgb ground = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            std::tie(ground, most) = std::pair(it.key(), it.value());
+    return contrastRatio(button.palette().color(button.foregroundRole()), QColor::fromRgb(ground));
+}
+
+class PictureStudioContrast : public PictureStudio, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(PictureStudioContrast, TheInspectorsTextsReadOnTheirButtonsAndGround)
+{
+    const AppPaletteScope themed(*container, BrevadinePalette::byId(QString::fromStdString(GetParam())));
+    window.resize(1280, 800);
+    const IllustrationAsset fox = uploadPicture(QStringLiteral("fox.png"), QColor(0x3C, 0x8A, 0xE0));
+    const PictureBookDocument book = makeBook(
+        QStringLiteral("Moon Boat"),
+        {spreadOf(0, 1,
+                  {stored("image", 0, QStringLiteral(R"({"x":0.1,"y":0.1,"width":0.8,"height":0.5})"),
+                          QStringLiteral(R"({"assetId":"%1"})").arg(fox.id.toString()))})});
+    LoadedPictureBookStudio &s = openStudio(book.id);
+    s.rightToolbar()->choose(QStringLiteral("selection"));
+
+    s.selectElement(s.selectedPage()->elements->front().id);
+    SelectionInspector *inspector = s.inspector();
+    ASSERT_EQ(inspector->titleLabel()->text(), QStringLiteral("Illustration"));
+    for (const char *name : {"layerBackward", "layerForward", "removeFromPage"}) {
+        auto *button = inspector->findChild<QPushButton *>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(spinUntil([&] { return button->isVisible(); })) << name;
+        EXPECT_GE(buttonWordsContrast(*button), kMinimumTextContrast) << name;
+    }
+    EXPECT_EQ(unreadableTexts(*inspector), QStringList()) << "picture";
+    shot(QStringLiteral("contrast-%1-picture-inspector").arg(QString::fromStdString(GetParam())));
+
+    press("addTextButton");
+    ASSERT_TRUE(spinUntil([&] { return s.inspector()->titleLabel()->text() == QStringLiteral("Text block"); }));
+    EXPECT_EQ(unreadableTexts(*s.inspector()), QStringList()) << "text block";
+    shot(QStringLiteral("contrast-%1-picture-text-inspector").arg(QString::fromStdString(GetParam())));
+    EXPECT_TRUE(settled()) << "the new text block reaches the server before the studio closes";
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltIns, PictureStudioContrast, ::testing::ValuesIn(builtInPaletteIdList()),
+                         [](const auto &info) { return info.param; });
+
+} // namespace
+} // namespace brevadine::app::testing
