@@ -8,6 +8,8 @@
 #include "app/theme/theme_fonts.h"
 #include "common/icons/icon.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -104,8 +106,41 @@ void paintToolScreen(QWidget *screen, const QString &name)
     screen->setStyleSheet(QStringLiteral("QWidget#%1 { background: #EDEEF8; }").arg(name));
 }
 
+namespace {
+
+// The widths of the panes are those of the interface's normal text: the controls grow with its scale.
+const char *const kToolPaneWidthProperty = "brevadineToolPaneWidth";
+
+int toolPaneWidthAtTextScale(const QWidget *pane, int width)
+{
+    const double normal = QApplication::font().pointSizeF();
+    const double shown = pane->font().pointSizeF();
+    return normal > 0 && shown > 0 ? qRound(width * shown / normal) : width;
+}
+
+// Sets the controls' width anew when the interface's scale changes their text.
+class ToolPaneTextScale final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *pane = qobject_cast<QWidget *>(watched);
+        if (pane && event->type() == QEvent::FontChange) {
+            if (const QVariant width = pane->property(kToolPaneWidthProperty); width.isValid())
+                pane->setFixedWidth(toolPaneWidthAtTextScale(pane, width.toInt()));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
 QWidget *splitToolScreen(QWidget *screen, QWidget *controls, QWidget *output)
 {
+    controls->installEventFilter(new ToolPaneTextScale(controls));
     auto *row = new QHBoxLayout(screen);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -121,10 +156,12 @@ QWidget *splitToolScreen(QWidget *screen, QWidget *controls, QWidget *output)
 void showToolPanes(QWidget *controls, QWidget *divider, QWidget *output, bool narrow, bool controlsShown, int controlsWidth)
 {
     if (narrow) {
+        controls->setProperty(kToolPaneWidthProperty, QVariant());
         controls->setMinimumWidth(0);
         controls->setMaximumWidth(QWIDGETSIZE_MAX);
     } else {
-        controls->setFixedWidth(controlsWidth);
+        controls->setProperty(kToolPaneWidthProperty, controlsWidth);
+        controls->setFixedWidth(toolPaneWidthAtTextScale(controls, controlsWidth));
     }
     const bool left = !narrow || controlsShown;
     const bool right = !narrow || !controlsShown;

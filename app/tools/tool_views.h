@@ -47,7 +47,8 @@ class ProgressRing;
 void paintToolScreen(QWidget *screen, const QString &name);
 // Lays the controls, a one-pixel divider and the output side by side; returns the divider.
 [[nodiscard]] QWidget *splitToolScreen(QWidget *screen, QWidget *controls, QWidget *output);
-// Wide: both panes, the controls at that width. Narrow: only the one `controlsShown` picks, at full width.
+// Wide: both panes, the controls at that width for the normal text scale, wider with larger text.
+// Narrow: only the one `controlsShown` picks, at full width.
 void showToolPanes(QWidget *controls, QWidget *divider, QWidget *output, bool narrow, bool controlsShown, int controlsWidth);
 
 // A screen's or a result's title in the display face and the theme's black.

@@ -1,8 +1,8 @@
 // tests/shell/appearance_run_test.cpp: the running application's look on the embedded server. At
 // the Larger display scale the Tasks board's headings keep to the scale of its cards, the profile
 // card cuts a long pen name with an ellipsis, the blog's description field holds its two lines
-// and the AI keys' buttons get the room their labels need; a custom scheme's base colour is the
-// window's own.
+// and the AI keys' buttons get the room their labels need, as do the AI tools' controls; a custom
+// scheme's base colour is the window's own.
 #include "app/profile/profile_card.h"
 #include "app/settings/api_keys_settings_card.h"
 #include "app/settings/settings_section.h"
@@ -18,6 +18,8 @@
 #include "app/tasks/task_manager_screen.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
+#include "app/tools/tool_cards.h"
+#include "app/tools/tools_section.h"
 #include "protocol/client/client.h"
 #include "tests/shell/shell_run_fixture.h"
 
@@ -25,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 
 namespace brevadine::app {
 namespace {
@@ -130,6 +133,37 @@ TEST_F(AppearanceRun, TheTasksBoardProfileCardBlogAndKeysShowWhole)
     expectWhole(row->verifyButton(), "Verify");
     expectWhole(row->updateButton(), "Update key");
     screenshot(window, QStringLiteral("larger-scale-04-ai-keys"));
+
+    // The AI tools whose controls stand in a pane of their own: its words grow and so does the
+    // pane, so nothing runs past its right edge.
+    requestedSectionProvider.notifier(container).set(BrevadineSection::tools);
+    struct Tool
+    {
+        const char *title;
+        const char *controls;
+        const char *picture;
+    };
+    for (const Tool &tool : {Tool{"Name Generator", "nameGeneratorControls", "larger-scale-05-name-generator"},
+                             Tool{"Cover Art Generator", "coverArtControls", "larger-scale-06-cover-art"}}) {
+        ToolsSection *tools = nullptr;
+        ASSERT_TRUE(spinUntil([&] { return (tools = find<ToolsSection>(window, QString())) && tools->isVisible() && !tools->toolScreen(); }));
+        ToolCard *card = tools->landing()->card(QString::fromLatin1(tool.title));
+        ASSERT_NE(card, nullptr) << tool.title;
+        card->setFocus();
+        QTest::keyClick(card, Qt::Key_Return);
+        QScrollArea *pane = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            pane = find<QScrollArea>(window, QString::fromLatin1(tool.controls));
+            return pane && pane->isVisible() && pane->widget();
+        })) << tool.title;
+        QApplication::processEvents();
+        EXPECT_LE(pane->widget()->minimumSizeHint().width(), pane->viewport()->width()) << tool.title << ": the controls ask for more than the pane";
+        EXPECT_LE(pane->widget()->width(), pane->viewport()->width()) << tool.title << ": the controls run past the pane";
+        screenshot(window, QString::fromLatin1(tool.picture));
+        auto *back = tools->toolScreen()->findChild<QToolButton *>(QStringLiteral("toolBack"));
+        ASSERT_NE(back, nullptr);
+        QTest::mouseClick(back, Qt::LeftButton);
+    }
 }
 
 TEST_F(AppearanceRun, ACustomSchemesBaseIsTheWindowsBaseAroundItsContent)
