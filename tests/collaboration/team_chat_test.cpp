@@ -64,10 +64,13 @@ protected:
         QTest::keyClick(button, Qt::Key_Space);
         return in.findChild<TeamChatPopup *>();
     }
-    static bool shows(TeamChatPanel *panel, const QString &transcript)
+    static bool shows(TeamChatPanel *panel, const QString &transcript, std::chrono::milliseconds deadline = std::chrono::seconds(20))
     {
-        return spinUntil([&] { return panel->transcript() == transcript; });
+        return spinUntil([&] { return panel->transcript() == transcript; }, deadline);
     }
+    // Back after the server went away, a chat opens again only once its next reconnect is due,
+    // which the reconnect's backoff can put up to 30 s away.
+    static constexpr std::chrono::seconds kAfterReconnect{60};
     static void write(TeamChatPanel *panel, const QString &text)
     {
         panel->messageField()->setFocus();
@@ -204,10 +207,10 @@ TEST_F(TeamChat, MessagesPassBothWaysWithPresenceAndSurviveTheServerGoingAway)
     // Back: it goes out, arrives at Bea's once, and is no longer marked.
     restartServer();
     const QString all = both + QStringLiteral("\nAda: Are you still there?");
-    ASSERT_TRUE(shows(beaPanel, all));
-    ASSERT_TRUE(shows(ada, all));
+    ASSERT_TRUE(shows(beaPanel, all, kAfterReconnect));
+    ASSERT_TRUE(shows(ada, all, kAfterReconnect));
     EXPECT_TRUE(chatProvider(team.id).notifier(*container).state().unsent.empty());
-    ASSERT_TRUE(spinUntil([&] { return !ada->showsConnectionError(); }));
+    ASSERT_TRUE(spinUntil([&] { return !ada->showsConnectionError(); }, kAfterReconnect));
 }
 
 // Ada's message reaches the server, which stores it and tells Bea, but her connection drops
