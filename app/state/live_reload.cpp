@@ -483,8 +483,23 @@ void LiveReloadNotifier::markSelfSaved(const Uuid &id)
     m_ownSaves.removeIf([now](const auto &entry) { return now - entry.value() > kOwnSaveWindowMicroseconds; });
 }
 
+void LiveReloadNotifier::startOwnSave(const Uuid &id)
+{
+    ++m_ownSavesOut[id];
+    markSelfSaved(id);
+}
+
+void LiveReloadNotifier::endOwnSave(const Uuid &id)
+{
+    if (const auto out = m_ownSavesOut.find(id); out != m_ownSavesOut.end() && --out.value() <= 0)
+        m_ownSavesOut.erase(out);
+    markSelfSaved(id);   // an echo on its way as the answer came is still this client's own
+}
+
 bool LiveReloadNotifier::isSavedBySelf(const Uuid &id) const
 {
+    if (m_ownSavesOut.contains(id))
+        return true;
     const auto it = m_ownSaves.constFind(id);
     return it != m_ownSaves.cend() && nowMicroseconds() - it.value() <= kOwnSaveWindowMicroseconds;
 }

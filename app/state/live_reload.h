@@ -46,6 +46,10 @@ public:
     LiveReloadState build() override;
     // Called first by every update action that the server will echo, with the echoed id.
     void markSelfSaved(const protocol::Uuid &id);
+    // A save of `id` on its way, however long the server takes: its echo is this client's own
+    // until the save ends and for the window after. Every start is ended, failed or not.
+    void startOwnSave(const protocol::Uuid &id);
+    void endOwnSave(const protocol::Uuid &id);
     [[nodiscard]] bool isSavedBySelf(const protocol::Uuid &id) const;
 
     // The Reload action of a conflict notice: the scene named reads anew in the tab, the other
@@ -91,6 +95,7 @@ private:
     ProviderContainer *m_container = nullptr;
     protocol::Clock *m_clock = nullptr;
     QHash<protocol::Uuid, qint64> m_ownSaves;   // id -> when marked; purged only by the next mark
+    QHash<protocol::Uuid, int> m_ownSavesOut;    // id -> saves started and not ended yet
     std::unique_ptr<StreamConnection<QString, protocol::ProjectEntityUpdate>> m_connection;
     std::optional<protocol::Uuid> m_key;        // the project the stream is open for
     Subscription m_projectWatch;

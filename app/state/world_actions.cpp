@@ -70,14 +70,27 @@ QCoro::Task<WorldNode> WorldBuilderActions::createNode(ProviderContainer &contai
 
 QCoro::Task<WorldNode> WorldBuilderActions::updateNode(ProviderContainer &container, WorldNode node)
 {
-    liveReloadProvider.notifier(container).markSelfSaved(node.id);
     const Uuid projectId = node.projectId;
     if (readIsOnline(container)) {
-        const WorldNode saved = co_await reportingFailure("Error updating world node: ", serverClient(container).world.updateNode(node));
+        // A slow server's echo of this save is still no news: the tab would be built anew under the author.
+        const Uuid nodeId = node.id;
+        liveReloadProvider.notifier(container).startOwnSave(nodeId);
+        std::optional<WorldNode> answer;
+        std::exception_ptr failure;
+        try {
+            answer = co_await reportingFailure("Error updating world node: ", serverClient(container).world.updateNode(node));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        liveReloadProvider.notifier(container).endOwnSave(nodeId);
+        if (failure)
+            std::rethrow_exception(failure);
+        const WorldNode saved = *answer;
         AppEvent::fire<WorldNodeUpdatedEvent>(container, saved);
         invalidateWorldNodeCache(container, projectId);
         co_return saved;
     }
+    liveReloadProvider.notifier(container).markSelfSaved(node.id);
     const ListEdit<WorldNode> edit{.update = node};
     patchWorldNodeList(container, projectId, edit);
     const WorldNodePayload payload{.id = node.id, .projectId = projectId, .nodeJson = worldActionsJsonText(node.toJson())};

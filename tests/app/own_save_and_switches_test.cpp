@@ -1,4 +1,4 @@
-// tests/app/own_save_and_switches_test.cpp: the five-second own-save record and the canvas
+// tests/app/own_save_and_switches_test.cpp: the five-second own-save record, saves on their way, and the canvas
 // auto-save switches over their stored preference.
 #include "app/local/clock_provider.h"
 #include "app/state/canvas_auto_save.h"
@@ -48,6 +48,29 @@ TEST_F(OwnSaveRecord, ALaterMarkRenewsAndPurgesOldRecords)
     m_clock.advance(2000ms);
     notifier().markSelfSaved(m_b);   // six seconds after A's mark: A's record goes
     EXPECT_FALSE(notifier().isSavedBySelf(m_a));
+}
+
+// A save the server takes long over: its echo is the client's own until the answer and the
+// window after it, and a failed save ends like any other.
+TEST_F(OwnSaveRecord, ASaveOnItsWayLastsUntilItsAnswerAndTheWindowAfter)
+{
+    notifier().startOwnSave(m_a);
+    m_clock.advance(30s);
+    EXPECT_TRUE(notifier().isSavedBySelf(m_a)) << "the echo of a slow save was taken for another device's change";
+    notifier().endOwnSave(m_a);
+    m_clock.advance(5000ms);
+    EXPECT_TRUE(notifier().isSavedBySelf(m_a));
+    m_clock.advance(100ms);
+    EXPECT_FALSE(notifier().isSavedBySelf(m_a));
+
+    notifier().startOwnSave(m_b);
+    notifier().startOwnSave(m_b);
+    notifier().endOwnSave(m_b);
+    m_clock.advance(10s);
+    EXPECT_TRUE(notifier().isSavedBySelf(m_b)) << "one of two saves still out";
+    notifier().endOwnSave(m_b);
+    m_clock.advance(5100ms);
+    EXPECT_FALSE(notifier().isSavedBySelf(m_b));
 }
 
 // Preferences that answer a read only when the test says so.
