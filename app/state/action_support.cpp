@@ -3,6 +3,7 @@
 
 #include "app/local/clock_provider.h"
 #include "app/local/write_queue.h"
+#include "app/state/live_reload.h"
 #include "app/state/session_state.h"
 #include "protocol/client/call_errors.h"
 
@@ -26,6 +27,16 @@ QCoro::Task<> queueEntry(ProviderContainer &container, QString suffix, OpType ty
     // Made before the co_await: g++ 12 mishandles temporaries alive across one.
     OperationEntry entry{queue.queue().newEntryId(suffix), type, std::move(payload), queue.queue().nowMilliseconds()};
     co_await queue.enqueue(std::move(entry));
+}
+
+void beginOwnSave(ProviderContainer &container, const protocol::Uuid &id)
+{
+    liveReloadProvider.notifier(container).startOwnSave(id);
+}
+
+void finishOwnSave(ProviderContainer &container, const protocol::Uuid &id)
+{
+    liveReloadProvider.notifier(container).endOwnSave(id);   // looked up anew: a sign-in may have rebuilt it
 }
 
 void reportActionFailure(const char *prefix, const std::exception_ptr &error)

@@ -13,6 +13,8 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
+#include <type_traits>
 
 namespace brevadine::protocol { class Client; }
 
@@ -83,6 +85,41 @@ QCoro::Task<T> invalidatingOnFailure(Refresh refresh, const char *prefix, QCoro:
         reportActionFailure(prefix, failure);
     refresh();
     std::rethrow_exception(failure);
+}
+
+// A save of `id` sent to the server: the live reload takes its echo for this client's own while
+// the call is on its way, however long the server takes, and for the window after. A clean tab
+// is not built anew under the author for a save of its own. The call is made only once the save
+// counts as out: its echo may come before the call's first wait ends.
+void beginOwnSave(ProviderContainer &container, const protocol::Uuid &id);
+void finishOwnSave(ProviderContainer &container, const protocol::Uuid &id);
+template<typename Call>
+auto asOwnSave(ProviderContainer &container, protocol::Uuid id, Call makeCall) -> std::invoke_result_t<Call>
+{
+    using T = typename std::invoke_result_t<Call>::value_type;
+    beginOwnSave(container, id);
+    std::exception_ptr failure;
+    if constexpr (std::is_void_v<T>) {
+        try {
+            co_await makeCall();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        finishOwnSave(container, id);
+        if (failure)
+            std::rethrow_exception(failure);
+    } else {
+        std::optional<T> answer;
+        try {
+            answer = co_await makeCall();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        finishOwnSave(container, id);
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return std::move(*answer);
+    }
 }
 
 } // namespace brevadine::app

@@ -189,14 +189,16 @@ template<typename Record>
 QCoro::Task<Record> PlanningItemActions<Record>::update(ProviderContainer &container, Record item)
 {
     using Kind = ItemKind<Record>;
-    liveReloadProvider.notifier(container).markSelfSaved(item.id);
     const Uuid projectId = item.projectId;
     if (readIsOnline(container)) {
-        const Record saved = co_await reportingFailure(Kind::kUpdateError, Kind::update(serverClient(container), item));
+        const Record saved = co_await asOwnSave(container, item.id, [&] {
+            return reportingFailure(Kind::kUpdateError, Kind::update(serverClient(container), item));
+        });
         Kind::updated(container, saved);
         refreshList<Record>(container, projectId);
         co_return saved;
     }
+    liveReloadProvider.notifier(container).markSelfSaved(item.id);
     const ListEdit<Record> edit{.update = item};
     patchList(container, projectId, edit);
     const auto payload = Kind::payload(item.id, projectId, planningItemsJsonText(item.toJson()));

@@ -93,14 +93,16 @@ QCoro::Task<Plot> PlotActions::createPlot(ProviderContainer &container, NewPlotR
 
 QCoro::Task<Plot> PlotActions::updatePlot(ProviderContainer &container, Uuid projectId, Plot plot)
 {
-    markSaved(container, plot.id);
     const Refresh refresh = refreshPlot(container, projectId, plot.id);
     if (readIsOnline(container)) {
-        const Plot saved = co_await invalidatingOnFailure(refresh, "Error updating plot: ", serverClient(container).plot.updatePlot(plot));
+        const Plot saved = co_await asOwnSave(container, plot.id, [&] {
+            return invalidatingOnFailure(refresh, "Error updating plot: ", serverClient(container).plot.updatePlot(plot));
+        });
         AppEvent::fire<PlotUpdatedEvent>(container, saved);
         refresh();
         co_return saved;
     }
+    markSaved(container, plot.id);
     const ListEdit<Plot> edit{.update = plot};
     patchPlotList(container, projectId, edit);
     container.read(cacheStoreProvider)->put(CK::plot(plot.id), encodedRecord(plot));
@@ -154,14 +156,16 @@ QCoro::Task<PlotChapter> PlotActions::createChapter(ProviderContainer &container
 
 QCoro::Task<PlotChapter> PlotActions::updateChapter(ProviderContainer &container, Uuid projectId, Uuid plotId, PlotChapter chapter)
 {
-    markSaved(container, plotId);
     const Refresh refresh = refreshPlot(container, projectId, plotId);
     if (readIsOnline(container)) {
-        const PlotChapter saved = co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.updatePlotChapter(chapter));
+        const PlotChapter saved = co_await asOwnSave(container, plotId, [&] {
+            return invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.updatePlotChapter(chapter));
+        });
         AppEvent::fire<PlotChapterUpdatedEvent>(container, saved);
         refresh();
         co_return saved;
     }
+    markSaved(container, plotId);
     const ListEdit<PlotChapter> edit{.update = chapter};
     patchPlotChapter(container, projectId, plotId, edit, chapter.plotBookId);
     const PlotChapterPayload payload{.id = chapter.id, .plotId = plotId, .projectId = projectId,
@@ -221,14 +225,16 @@ QCoro::Task<PlotScene> PlotActions::createScene(ProviderContainer &container, Uu
 
 QCoro::Task<PlotScene> PlotActions::updateScene(ProviderContainer &container, Uuid projectId, Uuid plotId, PlotScene scene)
 {
-    markSaved(container, plotId);
     const Refresh refresh = refreshPlot(container, projectId, plotId);
     if (readIsOnline(container)) {
-        const PlotScene saved = co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.updatePlotScene(scene));
+        const PlotScene saved = co_await asOwnSave(container, plotId, [&] {
+            return invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.updatePlotScene(scene));
+        });
         AppEvent::fire<PlotSceneUpdatedEvent>(container, saved);
         refresh();
         co_return saved;
     }
+    markSaved(container, plotId);
     const ListEdit<PlotScene> edit{.update = scene};
     patchPlotScene(container, projectId, plotId, scene.plotChapterId, edit);
     const PlotScenePayload payload{.id = scene.id, .plotId = plotId, .projectId = projectId, .sceneJson = jsonText(scene.toJson())};

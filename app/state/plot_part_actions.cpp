@@ -51,13 +51,15 @@ QCoro::Task<PlotPart> PlotPartActions::createPart(ProviderContainer &container, 
 
 QCoro::Task<PlotPart> PlotPartActions::updatePart(ProviderContainer &container, Uuid projectId, Uuid plotId, PlotPart part)
 {
-    liveReloadProvider.notifier(container).markSelfSaved(plotId);
     const Refresh refresh = plotPartActionsRefreshPlot(container, projectId, plotId);
     if (readIsOnline(container)) {
-        const PlotPart saved = co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.updatePlotPart(part));
+        const PlotPart saved = co_await asOwnSave(container, plotId, [&] {
+            return invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.updatePlotPart(part));
+        });
         refresh();
         co_return saved;
     }
+    liveReloadProvider.notifier(container).markSelfSaved(plotId);
     const ListEdit<PlotPart> edit{.update = part};
     patchPlotPartList(container, projectId, plotId, edit);
     const PlotPartPayload payload{.id = part.id, .plotId = plotId, .projectId = projectId, .partJson = plotPartActionsJsonText(part.toJson())};
@@ -85,13 +87,15 @@ QCoro::Task<> PlotPartActions::deletePart(ProviderContainer &container, Uuid pro
 QCoro::Task<> PlotPartActions::assignChapterToPart(ProviderContainer &container, Uuid projectId, Uuid plotId, Uuid chapterId,
                                                    std::optional<Uuid> partId)
 {
-    liveReloadProvider.notifier(container).markSelfSaved(plotId);
     const Refresh refresh = plotPartActionsRefreshPlot(container, projectId, plotId);
     if (readIsOnline(container)) {
-        co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.assignChapterToPart(chapterId, partId));
+        co_await asOwnSave(container, plotId, [&] {
+            return invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.assignChapterToPart(chapterId, partId));
+        });
         refresh();
         co_return;
     }
+    liveReloadProvider.notifier(container).markSelfSaved(plotId);
     patchChapterPart(container, projectId, plotId, chapterId, partId);
     const ChapterPartPayload payload{.chapterId = chapterId, .partId = partId, .plotId = plotId, .projectId = projectId};
     co_await queueWrite<OpType::assignPlotChapterToPart>(container, QStringLiteral("assign_plot_part"), payload);

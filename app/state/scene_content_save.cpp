@@ -121,8 +121,10 @@ QCoro::Task<std::optional<Timestamp>> ProjectActions::saveSceneContent(ProviderC
         std::optional<Timestamp> saved;
         std::exception_ptr failure;
         try {
-            saved = co_await serverClient(container).projects.saveSceneContent(
-                sceneId, content, wordCount, wordCountDiff, characterCount, basedOn);
+            saved = co_await asOwnSave(container, sceneId, [&] {
+                return serverClient(container).projects.saveSceneContent(sceneId, content, wordCount, wordCountDiff,
+                                                                         characterCount, basedOn);
+            });
         } catch (...) {
             failure = std::current_exception();
         }

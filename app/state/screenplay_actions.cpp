@@ -109,11 +109,12 @@ QCoro::Task<ScreenplayDocument> ScreenplayActions::saveBlocks(ProviderContainer 
                                                              std::optional<QString> baseToken)
 {
     const Timestamp now = actionTime(container);
-    liveReloadProvider.notifier(container).markSelfSaved(documentId);
     std::exception_ptr refused;
     if (readIsOnline(container)) {
         try {
-            co_return co_await reportingFailure("Error saving screenplay blocks: ", saveOnline(container, blocks, documentId, now, baseToken));
+            co_return co_await asOwnSave(container, documentId, [&] {
+                return reportingFailure("Error saving screenplay blocks: ", saveOnline(container, blocks, documentId, now, baseToken));
+            });
         } catch (const ServerCallException &error) {
             if (error.statusCode() != 409)
                 throw;
@@ -123,6 +124,7 @@ QCoro::Task<ScreenplayDocument> ScreenplayActions::saveBlocks(ProviderContainer 
 
     // Queued under the token of the version this client last received: offline it replays
     // later; refused, its replay now raises the conflict instead of a retry with that token.
+    liveReloadProvider.notifier(container).markSelfSaved(documentId);
     const OfflineSave save = offlineSave(container, blocks, documentId, now, profile, baseToken);
     cacheDocument(container, save.copy);
     co_await queueWrite<OpType::saveScreenplayBlocks>(container, QStringLiteral("save_screenplay"), save.payload);

@@ -186,11 +186,13 @@ QCoro::Task<> TimelineActions::updateTimeline(ProviderContainer &container, Uuid
 {
     const Refresh refresh = refreshTimelines(container, projectId);
     const Timeline normal = normalizeTimelineForStudio(timeline);
-    markSaved(container, normal.id);
     if (readIsOnline(container)) {
-        co_await invalidatingOnFailure(refresh, "Error updating timeline: ", serverClient(container).timeline.updateTimeline(normal));
+        co_await asOwnSave(container, normal.id, [&] {
+            return invalidatingOnFailure(refresh, "Error updating timeline: ", serverClient(container).timeline.updateTimeline(normal));
+        });
         AppEvent::fire<TimelineUpdatedEvent>(container, normal);
     } else {
+        markSaved(container, normal.id);
         // As on the server: the timeline's own fields only. Its lanes and events have writes of
         // their own, and a record older than those (or one sent without them) must not undo them.
         Timeline patched = normal;
@@ -235,15 +237,17 @@ QCoro::Task<> TimelineActions::deleteTimeline(ProviderContainer &container, Uuid
 QCoro::Task<TimelineEvent> TimelineActions::addEvent(ProviderContainer &container, Uuid projectId, Uuid timelineId,
                                                      TimelineEvent event, std::vector<Uuid> sceneIds, std::vector<Uuid> worldNodeIds)
 {
-    markSaved(container, timelineId);
     const Refresh refresh = refreshTimelines(container, projectId);
     if (readIsOnline(container)) {
         const TimelineEvent fresh = eventWithFreshId(event, timelineId);
-        const TimelineEvent created = co_await invalidatingOnFailure(
-            refresh, nullptr, serverClient(container).timeline.createTimelineEvent(fresh, sceneIds, worldNodeIds));
+        const TimelineEvent created = co_await asOwnSave(container, timelineId, [&] {
+            return invalidatingOnFailure(refresh, nullptr,
+                                         serverClient(container).timeline.createTimelineEvent(fresh, sceneIds, worldNodeIds));
+        });
         refresh();
         co_return created;
     }
+    markSaved(container, timelineId);
     TimelineEvent placed = event;
     placed.id = Uuid::random();
     placed.timelineId = timelineId;
@@ -259,14 +263,16 @@ QCoro::Task<TimelineEvent> TimelineActions::addEvent(ProviderContainer &containe
 QCoro::Task<TimelineEvent> TimelineActions::updateEvent(ProviderContainer &container, Uuid projectId, TimelineEvent event,
                                                         std::vector<Uuid> sceneIds, std::vector<Uuid> worldNodeIds)
 {
-    markSaved(container, event.timelineId);
     const Refresh refresh = refreshTimelines(container, projectId);
     if (readIsOnline(container)) {
-        const TimelineEvent saved = co_await invalidatingOnFailure(
-            refresh, nullptr, serverClient(container).timeline.updateTimelineEvent(event, sceneIds, worldNodeIds));
+        const TimelineEvent saved = co_await asOwnSave(container, event.timelineId, [&] {
+            return invalidatingOnFailure(refresh, nullptr,
+                                         serverClient(container).timeline.updateTimelineEvent(event, sceneIds, worldNodeIds));
+        });
         refresh();
         co_return saved;
     }
+    markSaved(container, event.timelineId);
     const TimelineEvent local = withRelationshipLinks(event, sceneIds, worldNodeIds, actionTime(container));
     TimelineChildEdit edit;
     edit.updateEvent = local;
@@ -278,11 +284,13 @@ QCoro::Task<TimelineEvent> TimelineActions::updateEvent(ProviderContainer &conta
 
 QCoro::Task<> TimelineActions::deleteEvent(ProviderContainer &container, Uuid projectId, Uuid timelineId, Uuid eventId)
 {
-    markSaved(container, timelineId);
     const Refresh refresh = refreshTimelines(container, projectId);
     if (readIsOnline(container)) {
-        co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).timeline.deleteTimelineEvent(eventId));
+        co_await asOwnSave(container, timelineId, [&] {
+            return invalidatingOnFailure(refresh, nullptr, serverClient(container).timeline.deleteTimelineEvent(eventId));
+        });
     } else {
+        markSaved(container, timelineId);
         TimelineChildEdit edit;
         edit.removeEventId = eventId;
         patchTimelineChildren(container, projectId, timelineId, edit);
@@ -296,15 +304,16 @@ QCoro::Task<> TimelineActions::deleteEvent(ProviderContainer &container, Uuid pr
 
 QCoro::Task<TimelineLane> TimelineActions::addLane(ProviderContainer &container, Uuid projectId, Uuid timelineId, TimelineLane lane)
 {
-    markSaved(container, timelineId);
     const Refresh refresh = refreshTimelines(container, projectId);
     lane.timelineId = timelineId;
     if (readIsOnline(container)) {
-        const TimelineLane created = co_await invalidatingOnFailure(refresh, nullptr,
-                                                                    serverClient(container).timeline.createTimelineLane(lane));
+        const TimelineLane created = co_await asOwnSave(container, timelineId, [&] {
+            return invalidatingOnFailure(refresh, nullptr, serverClient(container).timeline.createTimelineLane(lane));
+        });
         refresh();
         co_return created;
     }
+    markSaved(container, timelineId);
     TimelineLane local = lane;
     local.id = Uuid::random();
     TimelineChildEdit edit;
@@ -318,11 +327,13 @@ QCoro::Task<TimelineLane> TimelineActions::addLane(ProviderContainer &container,
 
 QCoro::Task<> TimelineActions::updateLane(ProviderContainer &container, Uuid projectId, TimelineLane lane)
 {
-    markSaved(container, lane.timelineId);
     const Refresh refresh = refreshTimelines(container, projectId);
     if (readIsOnline(container)) {
-        co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).timeline.updateTimelineLane(lane));
+        co_await asOwnSave(container, lane.timelineId, [&] {
+            return invalidatingOnFailure(refresh, nullptr, serverClient(container).timeline.updateTimelineLane(lane));
+        });
     } else {
+        markSaved(container, lane.timelineId);
         TimelineChildEdit edit;
         edit.updateLane = lane;
         patchTimelineChildren(container, projectId, lane.timelineId, edit);
@@ -334,11 +345,13 @@ QCoro::Task<> TimelineActions::updateLane(ProviderContainer &container, Uuid pro
 
 QCoro::Task<> TimelineActions::deleteLane(ProviderContainer &container, Uuid projectId, Uuid timelineId, Uuid laneId)
 {
-    markSaved(container, timelineId);
     const Refresh refresh = refreshTimelines(container, projectId);
     if (readIsOnline(container)) {
-        co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).timeline.deleteTimelineLane(laneId));
+        co_await asOwnSave(container, timelineId, [&] {
+            return invalidatingOnFailure(refresh, nullptr, serverClient(container).timeline.deleteTimelineLane(laneId));
+        });
     } else {
+        markSaved(container, timelineId);
         TimelineChildEdit edit;
         edit.removeLaneId = laneId;
         patchTimelineChildren(container, projectId, timelineId, edit);

@@ -72,20 +72,9 @@ QCoro::Task<WorldNode> WorldBuilderActions::updateNode(ProviderContainer &contai
 {
     const Uuid projectId = node.projectId;
     if (readIsOnline(container)) {
-        // A slow server's echo of this save is still no news: the tab would be built anew under the author.
-        const Uuid nodeId = node.id;
-        liveReloadProvider.notifier(container).startOwnSave(nodeId);
-        std::optional<WorldNode> answer;
-        std::exception_ptr failure;
-        try {
-            answer = co_await reportingFailure("Error updating world node: ", serverClient(container).world.updateNode(node));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        liveReloadProvider.notifier(container).endOwnSave(nodeId);
-        if (failure)
-            std::rethrow_exception(failure);
-        const WorldNode saved = *answer;
+        const WorldNode saved = co_await asOwnSave(container, node.id, [&] {
+            return reportingFailure("Error updating world node: ", serverClient(container).world.updateNode(node));
+        });
         AppEvent::fire<WorldNodeUpdatedEvent>(container, saved);
         invalidateWorldNodeCache(container, projectId);
         co_return saved;

@@ -1,13 +1,17 @@
 // tests/app/own_save_and_switches_test.cpp: the five-second own-save record, saves on their way, and the canvas
 // auto-save switches over their stored preference.
 #include "app/local/clock_provider.h"
+#include "app/state/action_support.h"
 #include "app/state/canvas_auto_save.h"
 #include "app/state/live_reload.h"
 #include "app/state/preference_store.h"
 #include "tests/protocol/client/async_support.h"
 #include "tests/protocol/client/manual_clock.h"
+#include "tests/support/test_gate.h"
 
 #include <QMap>
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +75,44 @@ TEST_F(OwnSaveRecord, ASaveOnItsWayLastsUntilItsAnswerAndTheWindowAfter)
     notifier().endOwnSave(m_b);
     m_clock.advance(5100ms);
     EXPECT_FALSE(notifier().isSavedBySelf(m_b));
+}
+
+// A call the server answers when the test opens the gate.
+QCoro::Task<int> answeredAt(const brevadine::testing::TestGate &gate)
+{
+    co_await gate.opening();
+    co_return 7;
+}
+
+QCoro::Task<> refusedAt(const brevadine::testing::TestGate &gate)
+{
+    co_await gate.opening();
+    throw std::runtime_error("refused");
+}
+
+// The actions send their saves through asOwnSave: each is the client's own from before its call
+// goes out (its echo may come first) until it ends, answered or refused, and the window after.
+TEST_F(OwnSaveRecord, AnActionsSaveIsItsOwnUntilItsAnswerAnsweredOrRefused)
+{
+    brevadine::testing::TestGate server;
+    QCoro::Task<int> answered = asOwnSave(m_container, m_a, [&] {
+        EXPECT_TRUE(notifier().isSavedBySelf(m_a)) << "the call went out before its save counted as this client's";
+        return answeredAt(server);
+    });
+    QCoro::Task<> refused = asOwnSave(m_container, m_b, [&] { return refusedAt(server); });
+    m_clock.advance(30s);
+    EXPECT_TRUE(notifier().isSavedBySelf(m_a));
+    EXPECT_TRUE(notifier().isSavedBySelf(m_b));
+
+    server.open();
+    EXPECT_EQ(protocol::testing::finish(std::move(answered)), 7);
+    EXPECT_TRUE(protocol::testing::failureOf<std::runtime_error>(std::move(refused)));
+    m_clock.advance(5000ms);
+    EXPECT_TRUE(notifier().isSavedBySelf(m_a));
+    EXPECT_TRUE(notifier().isSavedBySelf(m_b));
+    m_clock.advance(100ms);
+    EXPECT_FALSE(notifier().isSavedBySelf(m_a)) << "an answered save stayed out";
+    EXPECT_FALSE(notifier().isSavedBySelf(m_b)) << "a refused save stayed out";
 }
 
 // Preferences that answer a read only when the test says so.
