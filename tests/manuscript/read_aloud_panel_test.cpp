@@ -299,7 +299,9 @@ TEST(ThreadedSpeech, AMakingThatHangsKeepsNobodyWaitingAndIsGivenUpOnAfterItsTim
     // Made after all: available, and what was asked meanwhile reached it in order.
     log->gate.release();
     ASSERT_TRUE(spinUntil([&] { return service.isAvailable(); }));
-    EXPECT_EQ(log->said(), (QStringList{u"rate 1"_s, u"stop"_s}));
+    // The engine's thread takes the waiting calls after it told it was made: wait for them.
+    const QStringList asked{u"rate 1"_s, u"stop"_s};
+    EXPECT_TRUE(spinUntil([&] { return log->said() == asked; })) << log->said().join(u", "_s).toStdString();
 }
 
 TEST(ThreadedSpeech, LettingGoNeverWaitsOnAHungEngineWhichStillGoesOnceItComesBack)
