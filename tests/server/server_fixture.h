@@ -1,4 +1,4 @@
-// tests/server/server_fixture.h: a local server on a loopback port with its data in a temporary
+// tests/server/server_fixture.h: a local server on a loopback port of its own with its data in a temporary
 // folder, and signed-in authors, each with the real client, session manager and e-mail flow.
 // Server and clients share one manual clock, so a test can move past a token's expiry.
 #pragma once
@@ -14,6 +14,7 @@
 #include "tests/support/qt_printers.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -50,8 +51,26 @@ protected:
         options.databaseUrl = store.url();
         options.passwordIterations = 1000;   // the real count only makes the tests slow
         options.logToStderr = false;         // the tests read the log file
-        server = std::make_unique<LocalServer>(options, clock);
-        server->start();
+        startOnAPortOfItsOwn(options);
+    }
+
+    // On a port below the range the system hands out by itself: a test that stops its server
+    // and starts it again on the same port finds it free, where a port the system chose may
+    // meanwhile have gone to another test's server or connection. A port taken is tried anew.
+    void startOnAPortOfItsOwn(ServerOptions options)
+    {
+        for (int attempt = 1;; ++attempt) {
+            options.port = quint16(QRandomGenerator::global()->bounded(20000, 32768));
+            server.reset();
+            server = std::make_unique<LocalServer>(options, clock);
+            try {
+                server->start();
+                return;
+            } catch (const ServerStartError &) {
+                if (attempt == 20)
+                    throw;
+            }
+        }
     }
 
     // A fixture that sets up more calls this first and returns when IsSkipped().
