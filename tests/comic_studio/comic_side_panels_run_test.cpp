@@ -47,22 +47,27 @@ protected:
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Return);
     }
-    // Drags the slider's handle from where it is until its label shows `label`.
-    void slideTo(ComicLabeledSlider *slider, const QString &label)
+    // Drags the slider's handle rightwards, a pixel at a time, until it shows `target` or the first
+    // value past it, and returns the value it shows. A slider narrower than its steps skips some
+    // values, and how wide it is depends on the room the inspector has.
+    double slideTo(ComicLabeledSlider *slider, double target)
     {
         QSlider *bar = slider->slider();
         const double fraction = double(bar->value() - bar->minimum()) / (bar->maximum() - bar->minimum());
         const int handle = bar->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, bar);
         QPoint at(int(handle / 2 + fraction * (bar->width() - handle)), bar->height() / 2);
         QTest::mousePress(bar, Qt::LeftButton, {}, at);
-        ASSERT_TRUE(bar->isSliderDown()) << "missed the handle";
-        for (int step = 0; step < bar->width() && slider->labelText() != label; ++step) {
+        EXPECT_TRUE(bar->isSliderDown()) << "missed the handle";
+        for (int step = 0; step < bar->width() && slider->shownValue() < target; ++step) {
             at += QPoint(1, 0);
             QMouseEvent move(QEvent::MouseMove, QPointF(at), bar->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton, {});
             QApplication::sendEvent(bar, &move);
         }
         QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
-        EXPECT_EQ(slider->labelText(), label);
+        const double landed = slider->shownValue();
+        EXPECT_GE(landed, target);
+        EXPECT_LT(landed, target + 2 * (slider->valueAt(1) - slider->valueAt(0))) << "the drag overshot";
+        return landed;
     }
 };
 
@@ -98,10 +103,12 @@ TEST_F(ComicSidePanelsRun, ThePanelInspectorEditsOneUndoStepAtATimeAndStoresTrim
     // One drag of Rotation from 0 to 7.5 is one undo step, however many values it showed.
     auto *rotation = control<ComicLabeledSlider>(u"comic-panel-rotation-"_s);
     EXPECT_EQ(rotation->labelText(), u"Rotation 0.0"_s);
-    slideTo(rotation, u"Rotation 7.5"_s);
+    EXPECT_DOUBLE_EQ(slideTo(rotation, 7.5), 7.5);
+    EXPECT_EQ(rotation->labelText(), u"Rotation 7.5"_s);
     EXPECT_DOUBLE_EQ(selectedPanel().rotationDegrees, 7.5);
     auto *corners = control<ComicLabeledSlider>(u"comic-panel-corners-"_s);
-    slideTo(corners, u"Corner radius 16.0"_s);
+    EXPECT_DOUBLE_EQ(slideTo(corners, 16), 16);
+    EXPECT_EQ(corners->labelText(), u"Corner radius 16.0"_s);
     picture(u"comic_panel_inspector"_s);
     saved();
 
@@ -290,8 +297,8 @@ TEST_F(ComicSidePanelsRun, LetteringIsPlacedFromAScriptLineAndEditedInTheInspect
         if (each->labelText().startsWith(u"Rotation"_s))
             rotation = each;
     ASSERT_NE(rotation, nullptr);
-    slideTo(rotation, u"Rotation 12.00"_s);
-    EXPECT_DOUBLE_EQ(current().rotationDegrees, 12);
+    const double angle = slideTo(rotation, 12);
+    EXPECT_DOUBLE_EQ(current().rotationDegrees, angle);
     picture(u"comic_element_inspector"_s);
     saved();
 
@@ -314,7 +321,7 @@ TEST_F(ComicSidePanelsRun, LetteringIsPlacedFromAScriptLineAndEditedInTheInspect
     const ComicElementData stored = ComicElementData::fromRecord(state().currentPage()->elements->front());
     EXPECT_EQ(stored.text, u"BLAM! Run!"_s);
     EXPECT_EQ(stored.shape, ComicBalloonShape::thought);
-    EXPECT_DOUBLE_EQ(stored.rotationDegrees, 12);
+    EXPECT_DOUBLE_EQ(stored.rotationDegrees, angle);
     EXPECT_EQ(comic_books::comicText(*stored.style.find("fill")), u"#A1B2C3"_s);
 }
 
