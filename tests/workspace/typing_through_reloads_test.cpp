@@ -371,5 +371,73 @@ TEST_F(TypingThroughReloads, KeysBeforeASceneHasLoadedTypeNothing)
     EXPECT_FALSE(editor->state().hasUnsavedChanges());
 }
 
+
+// The author's caret is in the chapter's last scene when another device writes more into the
+// scenes above it, and a refresh builds the clean tab anew twice in a row, the second time before
+// the first new editor has its text: the caret stays where it was in the text and its line in the
+// view, so the next key lands there and shows there.
+TEST_F(TypingThroughReloads, LongerScenesAboveAndTwoRebuildsKeepTheCaretInPlaceAndInView)
+{
+    showWorkspace();
+    const QString tabId = chapterTab().id();
+    workspace->openTab(chapterTab());
+    DocumentEditor *before = loadedEditor(tabId, scenes[2]);
+    ASSERT_NE(before, nullptr);
+    focusEnd(tabId, scenes[2]);
+    for (int n = 0; n < 25; ++n)
+        press(Qt::Key_Up);
+    press(u'x');
+    press(Qt::Key_S, Qt::ControlModifier);
+    const auto caretTop = [&](DocumentEditor &editor) {
+        richtext::RichRawEditor &raw = editor.sceneEditor(scenes[2])->rawEditor();
+        raw.layoutShown();   // as the frame paints it
+        const QRectF caret = raw.renderEditor().getLocalRectForCaret({editor.state().controllerFor(scenes[2]).selection().extent()});
+        return raw.viewport()->mapTo(editor.surface()->viewport(), raw.fromEditor(caret.topLeft())).toPoint().y();
+    };
+    ASSERT_TRUE(spinUntil([&] { return before->findChildren<QPropertyAnimation *>().isEmpty() && !before->state().isDirty(scenes[2])
+                                       && before->place().caretLineTop; }))
+        << "typed, saved and shown";
+    // The author scrolls the caret's line up to the middle of the view.
+    QScrollBar *bar = before->surface()->verticalScrollBar();
+    bar->setValue(bar->value() + caretTop(*before) - before->surface()->viewport()->height() / 2);
+    ASSERT_TRUE(spinUntil([&] {
+        before->surface()->viewport()->update();
+        return before->place().caretLineTop && std::abs(*before->place().caretLineTop - caretTop(*before)) <= 1;
+    }));
+    const EditorPlace was = before->place();
+    const int wasMaximum = before->surface()->verticalScrollBar()->maximum();
+    const int top = caretTop(*before);
+    ASSERT_GE(top, 0);
+    ASSERT_LT(top, before->surface()->viewport()->height());
+    screenshot(u"workspace-longer-above-01-before"_s);
+
+    QStringList lines;
+    for (int n = 1; n <= 80; ++n)
+        lines << u"Line %1 the other device wrote while the author was away."_s.arg(n);
+    finish(author->client->projects.saveSceneContent(scenes[0], reloadDeltaOf(lines.join(u'\n')), 800, 800, 4000));
+    const auto first = protocol::testing::start(reloadAllData(*container));
+    ASSERT_TRUE(spinUntil([&] { return editorOf(tabId) && editorOf(tabId) != before; }));
+    DocumentEditor *between = editorOf(tabId);
+    ASSERT_FALSE(between->state().isLoaded(scenes[2]));
+    const auto second = protocol::testing::start(reloadAllData(*container));
+    DocumentEditor *after = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        after = editorOf(tabId);
+        if (!after || after == between || !after->state().isLoaded(scenes[2]) || !after->state().isLoaded(scenes[0]))
+            return false;
+        after->surface()->viewport()->update();
+        const int now = caretTop(*after);
+        return after->surface()->verticalScrollBar()->maximum() > wasMaximum   // the longer scene above is in
+               && after->state().controllerFor(scenes[2]).selection() == was.selection && now >= 0
+               && now < after->surface()->viewport()->height();
+    })) << "the caret at " << (after ? after->state().controllerFor(scenes[2]).selection().extent() : -1) << " for "
+        << was.selection.extent() << ", its line at " << (after ? caretTop(*after) : -1) << " for " << top
+        << " scroll " << (after ? after->surface()->verticalScrollBar()->value() : -1) << " of "
+        << (after ? after->surface()->verticalScrollBar()->maximum() : -1) << " was " << was.scroll << " of " << wasMaximum;
+    EXPECT_EQ(QApplication::focusWidget(), rawEditorOf(tabId, scenes[2]));
+    screenshot(u"workspace-longer-above-02-after"_s);
+    ASSERT_TRUE(spinUntil([&] { return first->done && second->done; }));
+}
+
 } // namespace
 } // namespace brevadine::app::testing

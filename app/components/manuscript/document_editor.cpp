@@ -388,7 +388,7 @@ QString DocumentEditor::blocksKey() const
 
 void DocumentEditor::buildScenes()
 {
-    const EditorPlace before = place();
+    const EditorPlace before = shownPlace();
     m_hoverCards->hide();
     // The old blocks go once the new ones are in and have the keyboard: a key typed meanwhile
     // always finds an editor.
@@ -637,6 +637,19 @@ bool DocumentEditor::buildEditorsNearView()
 
 EditorPlace DocumentEditor::place() const
 {
+    // Not taken over yet (the scene's text is on its way): the author is still where that says,
+    // whatever this editor's fresh scene shows meanwhile.
+    if (m_resume)
+        return *m_resume;
+    EditorPlace here = shownPlace();
+    if (here.focused && m_anchor && m_anchor->caret && m_anchor->sceneId == here.sceneId
+        && m_anchor->offset == here.selection.extent())
+        here.caretLineTop = m_anchor->y - (here.scroll - m_anchor->scroll);
+    return here;
+}
+
+EditorPlace DocumentEditor::shownPlace() const
+{
     EditorPlace here;
     here.sceneId = m_state->focusedSceneId();
     if (here.sceneId) {
@@ -733,8 +746,25 @@ void DocumentEditor::resume()
         const auto clamp = [last](qsizetype offset) { return std::clamp<qsizetype>(offset, 0, last); };
         controller->updateSelection(at->selection.withOffsets(clamp(at->selection.base()), clamp(at->selection.extent())));
     }
-    restoreScroll(at->scroll);
     richtext::RichEditor *editor = sceneEditor(*at->sceneId);
+    const EditorPlace here = shownPlace();
+    if (at->caretLineTop && here.focused && here.sceneId == at->sceneId) {
+        // The caret's line goes back where the author saw it, not the old scroll value: the
+        // scenes above may be longer or shorter now.
+        if (m_scrollAnimation)
+            m_scrollAnimation->stop();   // deletes itself
+        m_pendingScroll.reset();
+        QScrollBar *bar = m_scroll->verticalScrollBar();
+        bar->setValue(std::min(at->scroll, bar->maximum()));
+        m_anchor = Anchor{.sceneId = *at->sceneId, .offset = here.selection.extent(), .caret = true,
+                          .y = std::clamp(*at->caretLineTop, 0, std::max(0, m_scroll->viewport()->height() - 1)),
+                          .scroll = bar->value()};
+        // Now, before the editor's own reveal of the caret measures the view: with the line in
+        // place it has nothing to scroll.
+        holdAnchor();
+    } else {
+        restoreScroll(at->scroll);
+    }
     for (std::unique_ptr<QEvent> &key : std::exchange(m_heldKeys, {}))
         if (editor)
             QCoreApplication::sendEvent(&editor->rawEditor(), key.get());
@@ -922,7 +952,7 @@ std::optional<DocumentEditor::Anchor> DocumentEditor::findAnchor()
 {
     QWidget *shown = m_scroll->viewport();
     const int scroll = m_scroll->verticalScrollBar()->value();
-    const EditorPlace here = place();
+    const EditorPlace here = shownPlace();
     if (here.focused) {
         Anchor caret{.sceneId = *here.sceneId, .offset = here.selection.extent(), .caret = true, .scroll = scroll};
         if (const std::optional<QRect> line = anchorLine(caret); line && line->bottom() >= 0 && line->top() < shown->height()) {
@@ -982,7 +1012,7 @@ void DocumentEditor::holdAnchor()
         return;
     }
     QScrollBar *bar = m_scroll->verticalScrollBar();
-    const EditorPlace here = place();
+    const EditorPlace here = shownPlace();
     // The caret moved, or went: the author's doing, which the view follows.
     bool moved = m_anchor && m_anchor->caret
         && (!here.focused || here.sceneId != m_anchor->sceneId || here.selection.extent() != m_anchor->offset);

@@ -102,6 +102,7 @@ private:
     void sizeStandIns();
     void sizeStandIn(const protocol::Uuid &sceneId);
     [[nodiscard]] QString blocksKey() const;   // what the scene blocks are built from
+    [[nodiscard]] EditorPlace shownPlace() const;   // what this editor shows now, a resume pending or not
     void resumeIfLoaded();
     void resume();
     void restoreScroll(int value);

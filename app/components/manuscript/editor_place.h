@@ -16,6 +16,9 @@ struct EditorPlace
     bool focused = false;                    // its editor had the keyboard
     richtext::TextSelection selection;       // in that scene
     int scroll = 0;                          // of the writing surface
+    // Where the caret's line stood in the view, when it showed: the new editor keeps it there,
+    // whatever the scenes above it now measure (another device's words, a new width).
+    std::optional<int> caretLineTop;
 };
 
 } // namespace brevadine::app
