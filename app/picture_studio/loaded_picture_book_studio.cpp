@@ -162,6 +162,7 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
     for (const EditorRightToolbarPanel &panel : panels)
         panel.child->hide();   // the toolbar takes in the panel it shows; the others wait out of sight
     m_rightToolbar = new EditorRightToolbar(container, std::move(panels), this);
+    m_rightToolbar->keepRoomBeside(kSpreadRailWidth + 1 + kStudioCanvasFloorWidth);   // the pages, their divider, the canvas
     row->addWidget(m_rightToolbar);
 
     const CreativeProgressTarget target{protocol::CreativeDocumentType::pictureBook, m_document.id};
