@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -115,32 +116,46 @@ int toolPaneWidthAtTextScale(const QWidget *pane, int width)
 {
     const double normal = QApplication::font().pointSizeF();
     const double shown = pane->font().pointSizeF();
-    return normal > 0 && shown > 0 ? qRound(width * shown / normal) : width;
+    const int scaled = normal > 0 && shown > 0 ? qRound(width * shown / normal) : width;
+    // Never below what the controls need beside the scroll bar they may show: a row that cannot
+    // wrap (a check box's words, a chip) would run past the pane's edge, out of sight.
+    const auto *scroll = qobject_cast<const QScrollArea *>(pane);
+    if (!scroll || !scroll->widget())
+        return scaled;
+    return std::max(scaled, scroll->widget()->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
 }
 
-// Sets the controls' width anew when the interface's scale changes their text.
+// Sets the controls' width anew when the interface's scale changes their text, or when controls
+// shown later (a book's choice) need more room.
 class ToolPaneTextScale final : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit ToolPaneTextScale(QWidget *pane) : QObject(pane), m_pane(pane) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *pane = qobject_cast<QWidget *>(watched);
-        if (pane && event->type() == QEvent::FontChange) {
-            if (const QVariant width = pane->property(kToolPaneWidthProperty); width.isValid())
-                pane->setFixedWidth(toolPaneWidthAtTextScale(pane, width.toInt()));
+        const bool rescaled = watched == m_pane && event->type() == QEvent::FontChange;
+        const bool relaid = watched != m_pane && event->type() == QEvent::LayoutRequest;
+        if (rescaled || relaid) {
+            if (const QVariant width = m_pane->property(kToolPaneWidthProperty); width.isValid())
+                m_pane->setFixedWidth(toolPaneWidthAtTextScale(m_pane, width.toInt()));
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QWidget *m_pane;   // the filter's parent: it lives as long as the filter
 };
 
 } // namespace
 
 QWidget *splitToolScreen(QWidget *screen, QWidget *controls, QWidget *output)
 {
-    controls->installEventFilter(new ToolPaneTextScale(controls));
+    auto *fit = new ToolPaneTextScale(controls);
+    controls->installEventFilter(fit);
+    if (auto *scroll = qobject_cast<QScrollArea *>(controls); scroll && scroll->widget())
+        scroll->widget()->installEventFilter(fit);
     auto *row = new QHBoxLayout(screen);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
