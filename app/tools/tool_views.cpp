@@ -5,6 +5,7 @@
 #include "app/screens/startup_screens.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_theme.h"
+#include "app/theme/text_contrast.h"
 #include "app/theme/theme_fonts.h"
 #include "common/icons/icon.h"
 
@@ -19,10 +20,18 @@
 #include <QVBoxLayout>
 
 namespace brevadine::app {
+namespace {
+
+constexpr QRgb kToolScreenGround = 0xFFEDEEF8;   // the tool screens' background, behind their panes
+
+} // namespace
 
 QColor toolPrimaryColor(ProviderContainer &container)
 {
-    return BrevadineTheme::lightEditorial(container.read(accentColorProvider), container.read(brevadineColorsProvider)).primary;
+    const QColor primary = BrevadineTheme::lightEditorial(container.read(accentColorProvider), container.read(brevadineColorsProvider)).primary;
+    // Written on the screens' pale ground and filled behind white words: the default indigo and
+    // the lighter accents read below 4.5:1 either way, so the accent is taken just as dark as needed.
+    return readableOn(primary, QColor(kToolScreenGround));
 }
 
 QLabel *styledLabel(const QString &text, const QString &style, QWidget *parent)
@@ -104,7 +113,7 @@ void paintToolScreen(QWidget *screen, const QString &name)
 {
     screen->setObjectName(name);
     screen->setAttribute(Qt::WA_StyledBackground);
-    screen->setStyleSheet(QStringLiteral("QWidget#%1 { background: #EDEEF8; }").arg(name));
+    screen->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; }").arg(name, QColor(kToolScreenGround).name()));
 }
 
 namespace {

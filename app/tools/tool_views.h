@@ -26,7 +26,8 @@ namespace brevadine::app {
 
 class ProgressRing;
 
-// The theme's primary colour, the accent of every tool screen.
+// The theme's primary colour, as dark as it must be for words on the screens' ground and for white
+// words on it: the accent of every tool screen.
 [[nodiscard]] QColor toolPrimaryColor(ProviderContainer &container);
 
 // Plain text (an AI's answer is never read as markup) with that style sheet.

@@ -3,8 +3,8 @@
 // front cover, a front and back pair, a failing back cover, saving the picture, setting the
 // front and back cover of a book (directly and through the book sheet) without undoing an edit
 // made elsewhere, the history panel with restore and delete, pictures that are no PNG, only
-// image-capable platforms in the chooser, the narrow layout, and the controls inside their pane at
-// the Larger scale with a book chosen.
+// image-capable platforms in the chooser, the narrow layout, the controls inside their pane at
+// the Larger scale with a book chosen, and their texts readable in every built-in palette.
 #include "app/ai/ai_platform_views.h"
 #include "app/components/bottom_sheet.h"
 #include "app/components/cover_image.h"
@@ -18,7 +18,9 @@
 #include "app/theme/appearance_state.h"
 #include "app/theme/ui_scale.h"
 #include "server/uploads/cover_uploads.h"
+#include "tests/support/app_palette_scope.h"
 #include "tests/support/resident_memory.h"
+#include "tests/support/text_contrast_check.h"
 #include "tests/support/widget_fit_check.h"
 #include "tests/tools/tools_fixture.h"
 
@@ -614,6 +616,26 @@ TEST_F(CoverArtTest, AtTheLargerScaleWithABookChosenTheControlsStandInsideTheirP
     pane->ensureWidgetVisible(screen->backCoverCheck());
     shootWindow(QStringLiteral("cover-art-11-larger-with-a-book"));
 }
+
+class CoverArtContrast : public CoverArtTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(CoverArtContrast, TheControlsTextsReadOnThePane)
+{
+    const AppPaletteScope themed(*container, BrevadinePalette::byId(QString::fromStdString(GetParam())));
+    window.resize(1280, 800);
+    CoverArtGeneratorScreen *screen = openCoverArt();
+    waitForBooks(screen, 1);
+    screen->bookBox()->setFocus();
+    QTest::keyClick(screen->bookBox(), Qt::Key_Down);
+    ASSERT_TRUE(screen->backCoverCheck()->isVisible());
+    auto *pane = in<QScrollArea>(screen, "coverArtControls");
+    EXPECT_EQ(unreadableTexts(*pane->widget()), QStringList()) << "the top of the controls";
+    pane->ensureWidgetVisible(screen->generateButton());
+    EXPECT_EQ(unreadableTexts(*pane->widget()), QStringList()) << "scrolled to the foot";
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltIns, CoverArtContrast, ::testing::ValuesIn(builtInPaletteIdList()),
+                         [](const auto &info) { return info.param; });
 
 TEST_F(CoverArtTest, LeavingDuringAGenerationChangesNothingAfterwards)
 {
