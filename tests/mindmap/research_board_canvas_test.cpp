@@ -5,7 +5,8 @@
 // and neither selection nor a settled board changes it; a drag reports once; deleting leaves no
 // connection or group naming what went; connections refuse loops and doubles; previews are asked
 // for once per address; a note opened for editing holds its format bar and field inside its card,
-// also at the Larger interface scale.
+// also at the Larger interface scale, and its format buttons read on the card in every built-in
+// palette.
 #include "app/components/markdown/markdown_note_body.h"
 #include "app/state/canvas_auto_save.h"
 #include "app/state/preference_store.h"
@@ -15,6 +16,8 @@
 #include "app/shell/text_scaler.h"
 #include "app/theme/ui_scale.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/support/app_palette_scope.h"
+#include "tests/support/text_contrast_check.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -346,6 +349,25 @@ INSTANTIATE_TEST_SUITE_P(Screens, ResearchBoardNoteEditing,
                                            NoteEditingCase{"1280x800_larger", QSize(1280, 800), UiScale::larger},
                                            NoteEditingCase{"800x600_larger", QSize(800, 600), UiScale::larger}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+class ResearchBoardNoteContrast : public ResearchBoardSaves, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ResearchBoardNoteContrast, TheFormatButtonsReadOnTheCard)
+{
+    const AppPaletteScope themed(*container, BrevadinePalette::byId(QString::fromStdString(GetParam())));
+    window.resize(1280, 800);
+    open(twoNotes());
+    editor->resize(window.size());
+    settle();
+    BoardSurface *surface = canvas().surface();
+    const QRect card = surface->transform().mapRect(canvas().cardOutline(*canvas().element(u"a"_s))).toAlignedRect();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, card.topLeft() + QPoint(30, 20));
+    ASSERT_TRUE(spinUntil([&] { return canvas().noteEditor() && canvas().noteEditor()->formatBar()->isVisible(); }));
+    EXPECT_EQ(unreadableTexts(*canvas().noteEditor()->formatBar()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltIns, ResearchBoardNoteContrast, ::testing::ValuesIn(builtInPaletteIdList()),
+                         [](const auto &info) { return info.param; });
 
 } // namespace
 } // namespace brevadine::app::testing
