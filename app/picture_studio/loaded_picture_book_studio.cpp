@@ -24,13 +24,12 @@
 #include "app/writing_panels/editor_right_toolbar.h"
 #include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
+#include "richtext/toolbar/flow_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -85,21 +84,10 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
     row->setSpacing(0);
     auto *main = new QVBoxLayout;
     main->setSpacing(0);
-    // In a narrow tab (the tree and a side panel open) the toolbar scrolls rather than overlaps.
-    auto *barScroll = new QScrollArea(this);
-    barScroll->setFrameShape(QFrame::NoFrame);
-    barScroll->setStyleSheet(QStringLiteral("QScrollArea { background: #FFFFFF; border-bottom: 1px solid #E2E3EC; }"));
-    barScroll->setWidgetResizable(true);
-    barScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto *bar = new QWidget(barScroll);
+    auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("pictureBookToolbar"));
     buildToolbar(bar);
-    barScroll->setWidget(bar);
-    barScroll->setMinimumHeight(bar->sizeHint().height());
-    barScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    barScroll->setFixedHeight(bar->sizeHint().height() + barScroll->horizontalScrollBar()->sizeHint().height());
-    main->addWidget(barScroll);
+    main->addWidget(bar);
     auto *body = new QHBoxLayout;
     body->setSpacing(0);
     m_rail = new SpreadThumbnailRail(m_images, m_theme, this);
@@ -217,7 +205,7 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
     bar->setAttribute(Qt::WA_StyledBackground);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 8, 12, 8);
-    row->setSpacing(2);
+    row->setSpacing(12);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
     m_title = new QLabel(bar);
@@ -228,9 +216,17 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
     m_title->setMinimumWidth(120);
     titles->addWidget(m_title);
     titles->addWidget(m_status);
-    row->addLayout(titles, 1);
+    titles->addStretch(1);
+    row->addLayout(titles);
+    // In a narrow tab (the tree and a side panel open) the buttons wrap onto another row: none is
+    // out of sight, Save and Export least of all.
+    auto *tools = new QWidget(bar);
+    tools->setObjectName(QStringLiteral("pictureBookTools"));
+    auto *flow = new richtext::FlowLayout(tools, 2);
+    flow->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(tools, 1);
     const auto button = [&](const char *name, const QString &tip, const char *icon, auto action) {
-        auto *each = new QToolButton(bar);
+        auto *each = new QToolButton(tools);
         each->setObjectName(QString::fromLatin1(name));
         each->setToolTip(tip);
         each->setAccessibleName(tip);
@@ -239,16 +235,15 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
         each->setFixedSize(34, 34);
         each->setFocusPolicy(Qt::StrongFocus);
         connect(each, &QToolButton::clicked, this, action);
-        row->addWidget(each);
+        flow->addWidget(each);
         return each;
     };
     const auto divider = [&] {
-        auto *line = new QWidget(bar);
-        line->setFixedSize(1, 22);
-        line->setStyleSheet(QStringLiteral("background: #DADBE6;"));
-        row->addSpacing(4);
-        row->addWidget(line);
-        row->addSpacing(4);
+        auto *line = new QFrame(tools);   // a line with room at each side, a button's height
+        line->setFrameShape(QFrame::VLine);
+        line->setFixedSize(9, 34);
+        line->setStyleSheet(QStringLiteral("QFrame { color: #DADBE6; margin: 6px 0; }"));
+        flow->addWidget(line);
     };
     button("undoButton", tr("Undo"), "undo_rounded", [this] { undo(); });
     button("redoButton", tr("Redo"), "redo_rounded", [this] { redo(); });
@@ -287,14 +282,14 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
     spreads->setMenu(menu);
     spreads->setPopupMode(QToolButton::InstantPopup);
     divider();
-    m_previewMenu = new PictureBookPreviewMenu(m_theme, bar);
+    m_previewMenu = new PictureBookPreviewMenu(m_theme, tools);
     connect(m_previewMenu, &PictureBookPreviewMenu::formatSelected, this, [this](PictureBookOutputFormat format) { exportOutput(format, false); });
-    row->addWidget(m_previewMenu);
-    m_exportMenu = new PictureBookExportMenu(m_theme, bar);
+    flow->addWidget(m_previewMenu);
+    m_exportMenu = new PictureBookExportMenu(m_theme, tools);
     connect(m_exportMenu, &PictureBookExportMenu::formatSelected, this, [this](PictureBookOutputFormat format) { exportOutput(format, true); });
-    row->addWidget(m_exportMenu);
+    flow->addWidget(m_exportMenu);
     divider();
-    m_save = new QPushButton(bar);
+    m_save = new QPushButton(tools);
     m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 7px 14px; font-weight: 600; }"
                                          "QPushButton:disabled { background: #C9CBDA; } QPushButton:focus { border: 2px solid %3; }")
@@ -307,7 +302,7 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
         else
             save();
     });
-    row->addWidget(m_save);
+    flow->addWidget(m_save);
 }
 
 QToolButton *LoadedPictureBookStudio::toolButton(const QString &name) const { return findChild<QToolButton *>(name); }

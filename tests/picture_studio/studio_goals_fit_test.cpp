@@ -1,7 +1,7 @@
 // tests/picture_studio/studio_goals_fit_test.cpp: the Goals & Insights panel of the picture-book
 // studio at 1280 by 800, at 800 by 600 and at the Larger interface scale: its cards, their words
-// and buttons stand inside the panel, and the panel inside the studio. Pictures go to
-// build/screenshots/.
+// and buttons stand inside the panel, and the panel inside the studio; beside it the studio's top
+// bar shows the book's title whole and every one of its buttons. Pictures go to build/screenshots/.
 #include "app/shell/text_scaler.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/ui_scale.h"
@@ -45,6 +45,19 @@ TEST_P(PictureStudioGoalsFit, TheGoalsPanelStandsWholeInsideTheStudio)
     // A toolbar given less than it asks for lays its rail over the panel's right side.
     EXPECT_LE(panel.mapTo(&toolbar, QPoint(panel.width(), 0)).x(), toolbar.railBox()->x()) << "the panel runs under the rail";
     EXPECT_TRUE(toolbar.closeButton()->isVisible());
+
+    // The top bar beside the panel: nothing of it out of sight, Save and Export least of all.
+    auto *title = s.findChild<QLabel *>(QStringLiteral("pictureBookTitle"));
+    EXPECT_GE(title->width(), title->sizeHint().width()) << "the title is cut";
+    auto *bar = s.findChild<QWidget *>(QStringLiteral("pictureBookToolbar"));
+    ASSERT_NE(bar, nullptr);
+    for (QAbstractButton *button : bar->findChildren<QAbstractButton *>()) {
+        if (!button->isVisible())
+            continue;
+        const QRect shown(button->mapTo(&s, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(shown.left() >= 0 && shown.right() < toolbar.x())
+            << button->objectName().toStdString() << " at " << shown.x() << " beside the panel at " << toolbar.x();
+    }
     shot(QStringLiteral("studio-goals-picture-book-%1").arg(QString::fromLatin1(c.name)));
 }
 
