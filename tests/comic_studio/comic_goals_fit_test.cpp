@@ -1,6 +1,7 @@
 // tests/comic_studio/comic_goals_fit_test.cpp: the Goals & Insights panel of the comic studio at
 // 1280 by 800, at 800 by 600 and at the Larger interface scale: its cards stand inside the panel,
-// and the panel beside the rail inside the studio. Pictures go to build/screenshots/.
+// and the panel beside the rail inside the studio; beside it the studio's top bar shows every one
+// of its buttons. Pictures go to build/screenshots/.
 #include "app/shell/text_scaler.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/ui_scale.h"
@@ -39,6 +40,17 @@ TEST_P(ComicGoalsFit, TheGoalsPanelStandsWholeInsideTheStudio)
     EXPECT_EQ(widgetsPastSides(panel), QStringList()) << "the panel's own content";
     EXPECT_EQ(widgetsPastSides(*entry, {panel.objectName(), toolbar.railBox()->objectName()}), QStringList()) << "the panel and rail in the studio";
     EXPECT_LE(panel.mapTo(&toolbar, QPoint(panel.width(), 0)).x(), toolbar.railBox()->x()) << "the panel runs under the rail";
+
+    // The top bar beside the panel: nothing of it out of sight, Save and Export least of all.
+    auto *bar = entry->findChild<QWidget *>(u"comicStudioToolbar"_s);
+    ASSERT_NE(bar, nullptr);
+    for (QAbstractButton *button : bar->findChildren<QAbstractButton *>()) {
+        if (!button->isVisible())
+            continue;
+        const QRect shown(button->mapTo(entry, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(shown.left() >= 0 && shown.right() < toolbar.mapTo(entry, QPoint(0, 0)).x())
+            << button->objectName().toStdString() << " at " << shown.x() << " beside the panel at " << toolbar.mapTo(entry, QPoint(0, 0)).x();
+    }
     picture(u"studio-goals-comic-%1"_s.arg(QString::fromLatin1(c.name)));
 }
 
