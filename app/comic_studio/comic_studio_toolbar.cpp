@@ -10,6 +10,7 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 namespace brevadine::app {
@@ -159,8 +160,11 @@ ComicStudioToolbar::ComicStudioToolbar(ComicStudioState &state, const BrevadineT
 
     // A tab narrower than the bar wraps its buttons onto another row: none is out of sight, Save and
     // Export least of all. One row stands 56 high, as the bar always has.
-    auto *row = new richtext::FlowLayout(this, 2);
-    row->setContentsMargins(12, (56 - kButtonSize) / 2, 12, (56 - kButtonSize) / 2);
+    auto *frame = new QVBoxLayout(this);   // the flow takes no margins of its own
+    frame->setContentsMargins(12, (56 - kButtonSize) / 2, 12, (56 - kButtonSize) / 2);
+    auto *buttons = new QWidget(this);
+    frame->addWidget(buttons);
+    auto *row = new richtext::FlowLayout(buttons, 2);
     for (QWidget *each : std::initializer_list<QWidget *>{m_template, m_drawPanel, divider(), m_addSpread, m_addPage, m_storyAssist,
                                                           m_pageActions, m_deleteSpread, divider(), m_guides, divider(), m_undo, m_redo,
                                                           divider(), m_publicationSettings, m_printCover, divider(), m_previewMenu,

@@ -109,7 +109,9 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
     emptyColumn->addWidget(book, 0, Qt::AlignHCenter);
     auto *noPages = new QLabel(tr("This book has no pages yet."), m_empty);
     noPages->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600;"));
-    emptyColumn->addWidget(noPages, 0, Qt::AlignHCenter);
+    noPages->setWordWrap(true);   // a narrow canvas beside a side panel
+    noPages->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(noPages);
     auto *first = new QPushButton(common::Icon(QStringLiteral("add_rounded"), m_theme.onPrimary, 18), tr("Add the first spread"), m_empty);
     first->setObjectName(QStringLiteral("addFirstSpread"));
     first->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 10px 18px; font-weight: 600; }"
@@ -203,30 +205,29 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
                                       "QToolButton { border: none; border-radius: 6px; background: transparent; }"
                                       "QToolButton:hover { background: #EEF0FA; } QToolButton:focus { border: 2px solid #4B57D8; }"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 8, 12, 8);
-    row->setSpacing(12);
-    auto *titles = new QVBoxLayout;
+    // The title, then the buttons, left to right; in a narrow tab (the tree and a side panel open)
+    // they wrap onto further rows: none is out of sight, Save and Export least of all.
+    auto *frame = new QVBoxLayout(bar);   // the flow takes no margins of its own
+    frame->setContentsMargins(16, 8, 12, 8);
+    auto *row = new QWidget(bar);
+    frame->addWidget(row);
+    auto *flow = new richtext::FlowLayout(row, 2);
+    flow->setRowsFromStart(true);
+    auto *heading = new QWidget(row);
+    heading->setObjectName(QStringLiteral("pictureBookHeading"));
+    auto *titles = new QVBoxLayout(heading);
+    titles->setContentsMargins(0, 0, 10, 0);
     titles->setSpacing(0);
-    m_title = new QLabel(bar);
+    m_title = new QLabel(heading);
     m_title->setObjectName(QStringLiteral("pictureBookTitle"));
     m_title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
-    m_status = new QLabel(bar);
+    m_status = new QLabel(heading);
     m_status->setObjectName(QStringLiteral("pictureBookStatus"));
-    m_title->setMinimumWidth(120);
     titles->addWidget(m_title);
     titles->addWidget(m_status);
-    titles->addStretch(1);
-    row->addLayout(titles);
-    // In a narrow tab (the tree and a side panel open) the buttons wrap onto another row: none is
-    // out of sight, Save and Export least of all.
-    auto *tools = new QWidget(bar);
-    tools->setObjectName(QStringLiteral("pictureBookTools"));
-    auto *flow = new richtext::FlowLayout(tools, 2);
-    flow->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(tools, 1);
+    flow->addWidget(heading);
     const auto button = [&](const char *name, const QString &tip, const char *icon, auto action) {
-        auto *each = new QToolButton(tools);
+        auto *each = new QToolButton(row);
         each->setObjectName(QString::fromLatin1(name));
         each->setToolTip(tip);
         each->setAccessibleName(tip);
@@ -239,7 +240,7 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
         return each;
     };
     const auto divider = [&] {
-        auto *line = new QFrame(tools);   // a line with room at each side, a button's height
+        auto *line = new QFrame(row);   // a line with room at each side, a button's height
         line->setFrameShape(QFrame::VLine);
         line->setFixedSize(9, 34);
         line->setStyleSheet(QStringLiteral("QFrame { color: #DADBE6; margin: 6px 0; }"));
@@ -282,14 +283,14 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
     spreads->setMenu(menu);
     spreads->setPopupMode(QToolButton::InstantPopup);
     divider();
-    m_previewMenu = new PictureBookPreviewMenu(m_theme, tools);
+    m_previewMenu = new PictureBookPreviewMenu(m_theme, row);
     connect(m_previewMenu, &PictureBookPreviewMenu::formatSelected, this, [this](PictureBookOutputFormat format) { exportOutput(format, false); });
     flow->addWidget(m_previewMenu);
-    m_exportMenu = new PictureBookExportMenu(m_theme, tools);
+    m_exportMenu = new PictureBookExportMenu(m_theme, row);
     connect(m_exportMenu, &PictureBookExportMenu::formatSelected, this, [this](PictureBookOutputFormat format) { exportOutput(format, true); });
     flow->addWidget(m_exportMenu);
     divider();
-    m_save = new QPushButton(tools);
+    m_save = new QPushButton(row);
     m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 7px 14px; font-weight: 600; }"
                                          "QPushButton:disabled { background: #C9CBDA; } QPushButton:focus { border: 2px solid %3; }")

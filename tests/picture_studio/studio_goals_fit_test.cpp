@@ -1,7 +1,8 @@
 // tests/picture_studio/studio_goals_fit_test.cpp: the Goals & Insights panel of the picture-book
 // studio at 1280 by 800, at 800 by 600 and at the Larger interface scale: its cards, their words
 // and buttons stand inside the panel, and the panel inside the studio; beside it the studio's top
-// bar shows the book's title whole and every one of its buttons. Pictures go to build/screenshots/.
+// bar shows the book's title whole and every one of its buttons, and the empty canvas its words.
+// Pictures go to build/screenshots/.
 #include "app/shell/text_scaler.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/ui_scale.h"
@@ -30,7 +31,7 @@ TEST_P(PictureStudioGoalsFit, TheGoalsPanelStandsWholeInsideTheStudio)
     TextScaler scaler(&window);
     scaler.setFactor(uiScaleFactor(c.scale));
     window.resize(c.window);
-    const PictureBookDocument book = makeBook(QStringLiteral("The Little Lantern"));
+    const PictureBookDocument book = makeBook(QStringLiteral("The Little Lantern Picture Book"));
     LoadedPictureBookStudio &s = openStudio(book.id);
     s.rightToolbar()->choose(QStringLiteral("goals"));
     CreativeGoalsPanel *goals = nullptr;
@@ -58,6 +59,8 @@ TEST_P(PictureStudioGoalsFit, TheGoalsPanelStandsWholeInsideTheStudio)
         EXPECT_TRUE(shown.left() >= 0 && shown.right() < toolbar.x())
             << button->objectName().toStdString() << " at " << shown.x() << " beside the panel at " << toolbar.x();
     }
+    // The canvas left beside the panel still says whole what an empty book needs.
+    EXPECT_EQ(labelsCut(*s.findChild<QWidget *>(QStringLiteral("emptyDocument"))), QStringList());
     shot(QStringLiteral("studio-goals-picture-book-%1").arg(QString::fromLatin1(c.name)));
 }
 

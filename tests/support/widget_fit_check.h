@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLabel>
 #include <QStringList>
 #include <QWidget>
 
@@ -28,6 +29,23 @@ inline QStringList widgetsPastSides(QWidget &box, const QStringList &names = {})
                          .arg(shown.height())
                          .arg(box.width())
                          .arg(box.height());
+    }
+    return found;
+}
+
+// Each visible label under `root` with less room than its words need: narrower than its one line,
+// or, wrapping, shorter than its lines at its width.
+inline QStringList labelsCut(QWidget &root)
+{
+    QApplication::processEvents();
+    QStringList found;
+    for (QLabel *label : root.findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        const bool cut = label->wordWrap() ? label->height() < label->heightForWidth(label->width())
+                                           : label->width() < label->sizeHint().width();
+        if (cut)
+            found << QStringLiteral("\"%1\" in %2x%3").arg(label->text().left(40)).arg(label->width()).arg(label->height());
     }
     return found;
 }
