@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -98,21 +97,7 @@ LoadedComicBookStudio::LoadedComicBookStudio(ProviderContainer &container, QPoin
     auto *column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    // A tab narrower than the bar scrolls the bar rather than squeezing its buttons over each other;
-    // the scroll bar shows below the buttons only then, and the keyboard's focus brings a button into view.
-    auto *bar = new QScrollArea(main);
-    bar->setObjectName(QStringLiteral("comicStudioToolbarScroll"));
-    bar->setFrameShape(QFrame::NoFrame);
-    bar->setWidgetResizable(true);
-    bar->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    bar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    bar->setWidget(m_toolbar);
-    const auto fitHeight = [bar, toolbar = m_toolbar](int, int maximum) {
-        bar->setFixedHeight(toolbar->height() + (maximum > 0 ? bar->horizontalScrollBar()->sizeHint().height() : 0));
-    };
-    connect(bar->horizontalScrollBar(), &QScrollBar::rangeChanged, bar, fitHeight);
-    fitHeight(0, 0);
-    column->addWidget(bar);
+    column->addWidget(m_toolbar);
     column->addWidget(buildBanner());
     column->addWidget(buildCanvasArea(), 1);
 
@@ -128,6 +113,7 @@ LoadedComicBookStudio::LoadedComicBookStudio(ProviderContainer &container, QPoin
     row->addWidget(m_rail);
     row->addWidget(main, 1);
     row->addWidget(m_right);
+    m_right->keepRoomBeside(ComicPageRail::kWidth + kStudioCanvasFloorWidth);
 
     connect(m_state, &ComicStudioState::rebuilt, this, &LoadedComicBookStudio::refresh);
     m_assetsWatch = container.listen(

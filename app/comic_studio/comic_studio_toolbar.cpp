@@ -6,10 +6,11 @@
 #include "app/cover_composer/visual_book_print_cover.h"
 #include "app/screens/startup_screens.h"
 #include "common/icons/icon.h"
+#include "richtext/toolbar/flow_layout.h"
 
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 namespace brevadine::app {
@@ -157,17 +158,19 @@ ComicStudioToolbar::ComicStudioToolbar(ComicStudioState &state, const BrevadineT
     m_saveRing->move(14, 10);
     m_saveRing->hide();
 
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 0, 12, 0);
-    row->setSpacing(2);
+    // A tab narrower than the bar wraps its buttons onto another row: none is out of sight, Save and
+    // Export least of all. One row stands 56 high, as the bar always has.
+    auto *frame = new QVBoxLayout(this);   // the flow takes no margins of its own
+    frame->setContentsMargins(12, (56 - kButtonSize) / 2, 12, (56 - kButtonSize) / 2);
+    auto *buttons = new QWidget(this);
+    frame->addWidget(buttons);
+    auto *row = new richtext::FlowLayout(buttons, 2);
     for (QWidget *each : std::initializer_list<QWidget *>{m_template, m_drawPanel, divider(), m_addSpread, m_addPage, m_storyAssist,
-                                                          m_pageActions, m_deleteSpread, divider(), m_guides})
+                                                          m_pageActions, m_deleteSpread, divider(), m_guides, divider(), m_undo, m_redo,
+                                                          divider(), m_publicationSettings, m_printCover, divider(), m_previewMenu,
+                                                          m_exportMenu, divider(), m_save})
         row->addWidget(each);
-    row->addStretch(1);
-    for (QWidget *each : std::initializer_list<QWidget *>{m_undo, m_redo, divider(), m_publicationSettings, m_printCover, divider(), m_previewMenu, m_exportMenu, divider(), m_save})
-        row->addWidget(each);
-    setFixedHeight(56);
-    // The action group keeps its width; the gap in the middle gives way first.
+    // The action buttons keep their width.
     ensurePolished();
     for (QPushButton *each : {m_undo, m_redo, m_publicationSettings, m_save}) {
         each->ensurePolished();
@@ -204,10 +207,10 @@ QPushButton *ComicStudioToolbar::actionButton(const char *name, const QString &t
 QWidget *ComicStudioToolbar::divider()
 {
     auto *line = new QWidget(this);
-    line->setFixedWidth(20);
+    line->setFixedSize(20, kButtonSize);
     line->setAttribute(Qt::WA_StyledBackground);
-    // A thin stroke in the middle of a 20-wide gap, 18 from top and bottom of the bar.
-    line->setStyleSheet(QStringLiteral("background: transparent; border-left: 1px solid #E3E4EE; margin: 18px 0 18px 10px;"));
+    // A thin stroke in the middle of a 20-wide gap, as tall as the bar's stroke always was.
+    line->setStyleSheet(QStringLiteral("background: transparent; border-left: 1px solid #E3E4EE; margin: %1px 0 %1px 10px;").arg(18 - (56 - kButtonSize) / 2));
     return line;
 }
 

@@ -24,13 +24,12 @@
 #include "app/writing_panels/editor_right_toolbar.h"
 #include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
+#include "richtext/toolbar/flow_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -85,21 +84,10 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
     row->setSpacing(0);
     auto *main = new QVBoxLayout;
     main->setSpacing(0);
-    // In a narrow tab (the tree and a side panel open) the toolbar scrolls rather than overlaps.
-    auto *barScroll = new QScrollArea(this);
-    barScroll->setFrameShape(QFrame::NoFrame);
-    barScroll->setStyleSheet(QStringLiteral("QScrollArea { background: #FFFFFF; border-bottom: 1px solid #E2E3EC; }"));
-    barScroll->setWidgetResizable(true);
-    barScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto *bar = new QWidget(barScroll);
+    auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("pictureBookToolbar"));
     buildToolbar(bar);
-    barScroll->setWidget(bar);
-    barScroll->setMinimumHeight(bar->sizeHint().height());
-    barScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    barScroll->setFixedHeight(bar->sizeHint().height() + barScroll->horizontalScrollBar()->sizeHint().height());
-    main->addWidget(barScroll);
+    main->addWidget(bar);
     auto *body = new QHBoxLayout;
     body->setSpacing(0);
     m_rail = new SpreadThumbnailRail(m_images, m_theme, this);
@@ -121,7 +109,9 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
     emptyColumn->addWidget(book, 0, Qt::AlignHCenter);
     auto *noPages = new QLabel(tr("This book has no pages yet."), m_empty);
     noPages->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600;"));
-    emptyColumn->addWidget(noPages, 0, Qt::AlignHCenter);
+    noPages->setWordWrap(true);   // a narrow canvas beside a side panel
+    noPages->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(noPages);
     auto *first = new QPushButton(common::Icon(QStringLiteral("add_rounded"), m_theme.onPrimary, 18), tr("Add the first spread"), m_empty);
     first->setObjectName(QStringLiteral("addFirstSpread"));
     first->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 10px 18px; font-weight: 600; }"
@@ -162,6 +152,7 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
     for (const EditorRightToolbarPanel &panel : panels)
         panel.child->hide();   // the toolbar takes in the panel it shows; the others wait out of sight
     m_rightToolbar = new EditorRightToolbar(container, std::move(panels), this);
+    m_rightToolbar->keepRoomBeside(kSpreadRailWidth + 1 + kStudioCanvasFloorWidth);   // the pages, their divider, the canvas
     row->addWidget(m_rightToolbar);
 
     const CreativeProgressTarget target{protocol::CreativeDocumentType::pictureBook, m_document.id};
@@ -214,22 +205,29 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
                                       "QToolButton { border: none; border-radius: 6px; background: transparent; }"
                                       "QToolButton:hover { background: #EEF0FA; } QToolButton:focus { border: 2px solid #4B57D8; }"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 8, 12, 8);
-    row->setSpacing(2);
-    auto *titles = new QVBoxLayout;
+    // The title, then the buttons, left to right; in a narrow tab (the tree and a side panel open)
+    // they wrap onto further rows: none is out of sight, Save and Export least of all.
+    auto *frame = new QVBoxLayout(bar);   // the flow takes no margins of its own
+    frame->setContentsMargins(16, 8, 12, 8);
+    auto *row = new QWidget(bar);
+    frame->addWidget(row);
+    auto *flow = new richtext::FlowLayout(row, 2);
+    flow->setRowsFromStart(true);
+    auto *heading = new QWidget(row);
+    heading->setObjectName(QStringLiteral("pictureBookHeading"));
+    auto *titles = new QVBoxLayout(heading);
+    titles->setContentsMargins(0, 0, 10, 0);
     titles->setSpacing(0);
-    m_title = new QLabel(bar);
+    m_title = new QLabel(heading);
     m_title->setObjectName(QStringLiteral("pictureBookTitle"));
     m_title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
-    m_status = new QLabel(bar);
+    m_status = new QLabel(heading);
     m_status->setObjectName(QStringLiteral("pictureBookStatus"));
-    m_title->setMinimumWidth(120);
     titles->addWidget(m_title);
     titles->addWidget(m_status);
-    row->addLayout(titles, 1);
+    flow->addWidget(heading);
     const auto button = [&](const char *name, const QString &tip, const char *icon, auto action) {
-        auto *each = new QToolButton(bar);
+        auto *each = new QToolButton(row);
         each->setObjectName(QString::fromLatin1(name));
         each->setToolTip(tip);
         each->setAccessibleName(tip);
@@ -238,16 +236,15 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
         each->setFixedSize(34, 34);
         each->setFocusPolicy(Qt::StrongFocus);
         connect(each, &QToolButton::clicked, this, action);
-        row->addWidget(each);
+        flow->addWidget(each);
         return each;
     };
     const auto divider = [&] {
-        auto *line = new QWidget(bar);
-        line->setFixedSize(1, 22);
-        line->setStyleSheet(QStringLiteral("background: #DADBE6;"));
-        row->addSpacing(4);
-        row->addWidget(line);
-        row->addSpacing(4);
+        auto *line = new QFrame(row);   // a line with room at each side, a button's height
+        line->setFrameShape(QFrame::VLine);
+        line->setFixedSize(9, 34);
+        line->setStyleSheet(QStringLiteral("QFrame { color: #DADBE6; margin: 6px 0; }"));
+        flow->addWidget(line);
     };
     button("undoButton", tr("Undo"), "undo_rounded", [this] { undo(); });
     button("redoButton", tr("Redo"), "redo_rounded", [this] { redo(); });
@@ -286,14 +283,14 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
     spreads->setMenu(menu);
     spreads->setPopupMode(QToolButton::InstantPopup);
     divider();
-    m_previewMenu = new PictureBookPreviewMenu(m_theme, bar);
+    m_previewMenu = new PictureBookPreviewMenu(m_theme, row);
     connect(m_previewMenu, &PictureBookPreviewMenu::formatSelected, this, [this](PictureBookOutputFormat format) { exportOutput(format, false); });
-    row->addWidget(m_previewMenu);
-    m_exportMenu = new PictureBookExportMenu(m_theme, bar);
+    flow->addWidget(m_previewMenu);
+    m_exportMenu = new PictureBookExportMenu(m_theme, row);
     connect(m_exportMenu, &PictureBookExportMenu::formatSelected, this, [this](PictureBookOutputFormat format) { exportOutput(format, true); });
-    row->addWidget(m_exportMenu);
+    flow->addWidget(m_exportMenu);
     divider();
-    m_save = new QPushButton(bar);
+    m_save = new QPushButton(row);
     m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 7px 14px; font-weight: 600; }"
                                          "QPushButton:disabled { background: #C9CBDA; } QPushButton:focus { border: 2px solid %3; }")
@@ -306,7 +303,7 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
         else
             save();
     });
-    row->addWidget(m_save);
+    flow->addWidget(m_save);
 }
 
 QToolButton *LoadedPictureBookStudio::toolButton(const QString &name) const { return findChild<QToolButton *>(name); }

@@ -1023,15 +1023,30 @@ void ResearchBoardCanvas::showNoteEditor()
                 m_noteBody->setMarkdown(text);
             setNoteText(id, text);
         });
+        // A line more or less (typed, or wrapped anew) changes the card's height with the field's.
+        connect(m_noteField->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
+            showNoteEditor();
+            m_surface->update();
+        }, Qt::QueuedConnection);
         m_noteBodyFor = key;
         m_noteBody->show();
         m_noteField->setFocus();   // a note opened for editing takes the keys
     }
-    const QRectF outline = cardOutline(*note);
-    const QRectF body = outline.adjusted(kCardBorder + 6, kCardBorder + 6, -kCardBorder - 6, 0);
-    const QRectF inWidget = m_surface->transform().mapRect(body);
-    m_noteBody->setGeometry(QRect(inWidget.topLeft().toPoint(), QSize(int(inWidget.width()), std::max(int(inWidget.height()), m_noteBody->sizeHint().height()))));
+    // The card is drawn tall enough for the body (cardOutline), so the body stays inside it.
+    const QRectF inset(kNoteBodyInset, kNoteBodyInset, -kNoteBodyInset, -kNoteBodyInset);
+    const QRectF body = cardOutline(*note).adjusted(inset.left(), inset.top(), inset.width(), inset.height());
+    m_noteBody->setGeometry(m_surface->transform().mapRect(body).toRect());
     m_noteBody->raise();
+}
+
+double ResearchBoardCanvas::noteBodyHeight(double outlineWidth) const
+{
+    // The format bar wraps and the field grows with its lines: ask the body for the height it
+    // needs at the width it gets, in the view's pixels, and turn it into board units.
+    const double s = m_surface->scale();
+    const int width = std::max(1, int((outlineWidth - 2 * kNoteBodyInset) * s));
+    const int pixels = m_noteBody->hasHeightForWidth() ? m_noteBody->heightForWidth(width) : m_noteBody->sizeHint().height();
+    return pixels / s + 2 * kNoteBodyInset;
 }
 
 void ResearchBoardCanvas::showTitleField()
@@ -1175,7 +1190,11 @@ QRectF ResearchBoardCanvas::cardOutline(const CanvasElement &e) const
 {
     // The stored size is the block inside the border; the outline adds the border back.
     const double width = std::max(e.width + 2 * kCardBorder, kCardMinimumWidth);
-    return QRectF(e.x, e.y, width, std::max(e.height, 20.0) + 2 * kCardBorder);
+    double height = std::max(e.height, 20.0) + 2 * kCardBorder;
+    // A note being edited holds its format bar and field too, which its text alone does not need.
+    if (m_noteBody && m_editingNoteId == e.id)
+        height = std::max(height, noteBodyHeight(width));
+    return QRectF(e.x, e.y, width, height);
 }
 
 QTextDocument &ResearchBoardCanvas::noteDocument(const CanvasElement &note)

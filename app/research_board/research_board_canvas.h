@@ -64,6 +64,7 @@ public:
     static constexpr double kCardMinimumWidth = 250;
     static constexpr double kCardBorder = 1;   // the measured block lies inside it, whatever the selection draws
     static constexpr double kCardMargin = 12;
+    static constexpr double kNoteBodyInset = kCardBorder + 6;   // the editing body inside the card's outline
 
     ResearchBoardCanvas(ResearchBoardContent &content, BoardCanvasCallbacks callbacks, QColor primary, QString boardId,
                         QWidget *parent = nullptr);
@@ -188,6 +189,7 @@ private:
     void deleteSingleElement(const QString &id);
     void placeOverlays();
     void showNoteEditor();
+    [[nodiscard]] double noteBodyHeight(double outlineWidth) const;   // board units, insets included
     void showTitleField();
     void checkForLinks(const QString &noteId);
     QCoro::Task<> askPreview(QString noteId, QString url);

@@ -5,6 +5,7 @@
 #include "app/screens/startup_screens.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_theme.h"
+#include "app/theme/text_contrast.h"
 #include "app/theme/theme_fonts.h"
 #include "common/icons/icon.h"
 
@@ -14,14 +15,23 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace brevadine::app {
+namespace {
+
+constexpr QRgb kToolScreenGround = 0xFFEDEEF8;   // the tool screens' background, behind their panes
+
+} // namespace
 
 QColor toolPrimaryColor(ProviderContainer &container)
 {
-    return BrevadineTheme::lightEditorial(container.read(accentColorProvider), container.read(brevadineColorsProvider)).primary;
+    const QColor primary = BrevadineTheme::lightEditorial(container.read(accentColorProvider), container.read(brevadineColorsProvider)).primary;
+    // Written on the screens' pale ground and filled behind white words: the default indigo and
+    // the lighter accents read below 4.5:1 either way, so the accent is taken just as dark as needed.
+    return readableOn(primary, QColor(kToolScreenGround));
 }
 
 QLabel *styledLabel(const QString &text, const QString &style, QWidget *parent)
@@ -103,7 +113,7 @@ void paintToolScreen(QWidget *screen, const QString &name)
 {
     screen->setObjectName(name);
     screen->setAttribute(Qt::WA_StyledBackground);
-    screen->setStyleSheet(QStringLiteral("QWidget#%1 { background: #EDEEF8; }").arg(name));
+    screen->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; }").arg(name, QColor(kToolScreenGround).name()));
 }
 
 namespace {
@@ -115,32 +125,46 @@ int toolPaneWidthAtTextScale(const QWidget *pane, int width)
 {
     const double normal = QApplication::font().pointSizeF();
     const double shown = pane->font().pointSizeF();
-    return normal > 0 && shown > 0 ? qRound(width * shown / normal) : width;
+    const int scaled = normal > 0 && shown > 0 ? qRound(width * shown / normal) : width;
+    // Never below what the controls need beside the scroll bar they may show: a row that cannot
+    // wrap (a check box's words, a chip) would run past the pane's edge, out of sight.
+    const auto *scroll = qobject_cast<const QScrollArea *>(pane);
+    if (!scroll || !scroll->widget())
+        return scaled;
+    return std::max(scaled, scroll->widget()->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
 }
 
-// Sets the controls' width anew when the interface's scale changes their text.
+// Sets the controls' width anew when the interface's scale changes their text, or when controls
+// shown later (a book's choice) need more room.
 class ToolPaneTextScale final : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit ToolPaneTextScale(QWidget *pane) : QObject(pane), m_pane(pane) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *pane = qobject_cast<QWidget *>(watched);
-        if (pane && event->type() == QEvent::FontChange) {
-            if (const QVariant width = pane->property(kToolPaneWidthProperty); width.isValid())
-                pane->setFixedWidth(toolPaneWidthAtTextScale(pane, width.toInt()));
+        const bool rescaled = watched == m_pane && event->type() == QEvent::FontChange;
+        const bool relaid = watched != m_pane && event->type() == QEvent::LayoutRequest;
+        if (rescaled || relaid) {
+            if (const QVariant width = m_pane->property(kToolPaneWidthProperty); width.isValid())
+                m_pane->setFixedWidth(toolPaneWidthAtTextScale(m_pane, width.toInt()));
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QWidget *m_pane;   // the filter's parent: it lives as long as the filter
 };
 
 } // namespace
 
 QWidget *splitToolScreen(QWidget *screen, QWidget *controls, QWidget *output)
 {
-    controls->installEventFilter(new ToolPaneTextScale(controls));
+    auto *fit = new ToolPaneTextScale(controls);
+    controls->installEventFilter(fit);
+    if (auto *scroll = qobject_cast<QScrollArea *>(controls); scroll && scroll->widget())
+        scroll->widget()->installEventFilter(fit);
     auto *row = new QHBoxLayout(screen);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

@@ -26,7 +26,8 @@ namespace brevadine::app {
 
 class ProgressRing;
 
-// The theme's primary colour, the accent of every tool screen.
+// The theme's primary colour, as dark as it must be for words on the screens' ground and for white
+// words on it: the accent of every tool screen.
 [[nodiscard]] QColor toolPrimaryColor(ProviderContainer &container);
 
 // Plain text (an AI's answer is never read as markup) with that style sheet.
@@ -47,7 +48,8 @@ class ProgressRing;
 void paintToolScreen(QWidget *screen, const QString &name);
 // Lays the controls, a one-pixel divider and the output side by side; returns the divider.
 [[nodiscard]] QWidget *splitToolScreen(QWidget *screen, QWidget *controls, QWidget *output);
-// Wide: both panes, the controls at that width for the normal text scale, wider with larger text.
+// Wide: both panes, the controls at that width for the normal text scale, wider with larger text
+// and never narrower than a scrolling pane's controls need beside its scroll bar.
 // Narrow: only the one `controlsShown` picks, at full width.
 void showToolPanes(QWidget *controls, QWidget *divider, QWidget *output, bool narrow, bool controlsShown, int controlsWidth);
 

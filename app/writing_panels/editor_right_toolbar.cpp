@@ -23,6 +23,7 @@ constexpr double kEditorRightToolbarHeaderHeight = 48;
 constexpr double kToolbarStripWidth = 20;
 constexpr double kStripChevron = 18;
 constexpr double kEditorRightToolbarRailFoot = 12;
+constexpr double kPanelFloorWidth = 240;   // the cards' words still wrap to a few lines
 
 QString hex(const QColor &colour) { return colour.name(QColor::HexArgb); }
 
@@ -313,6 +314,32 @@ void EditorRightToolbar::buildRail()
         m_entryColumn->insertWidget(int(n), entry);
         m_entries.push_back(entry);
     }
+}
+
+void EditorRightToolbar::keepRoomBeside(int width)
+{
+    m_roomBeside = width;
+    if (parentWidget())
+        parentWidget()->installEventFilter(this);
+    fitPanelWidth();
+}
+
+bool EditorRightToolbar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        fitPanelWidth();
+    return QWidget::eventFilter(watched, event);
+}
+
+void EditorRightToolbar::fitPanelWidth()
+{
+    const int full = m_look.px(kPanelWidth);
+    if (!parentWidget() || m_roomBeside <= 0) {
+        m_panelBox->setOpenWidth(full);
+        return;
+    }
+    const int room = parentWidget()->width() - m_roomBeside - m_toggle->width() - m_look.px(kRailWidth);
+    m_panelBox->setOpenWidth(std::clamp(room, std::min(full, m_look.px(kPanelFloorWidth)), full));
 }
 
 void EditorRightToolbar::choose(const QString &id)

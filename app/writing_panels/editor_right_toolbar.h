@@ -22,6 +22,9 @@ namespace brevadine::app {
 
 class WidthBox;
 
+// The least width a studio's canvas keeps beside the toolbar when the window is narrow.
+inline constexpr int kStudioCanvasFloorWidth = 240;
+
 struct EditorRightToolbarPanel
 {
     QString id;      // unique in the list; the rail button is named "editor-toolbar-" + id
@@ -52,9 +55,16 @@ public:
     [[nodiscard]] WidthBox *panelBox() const { return m_panelBox; }
     [[nodiscard]] WidthBox *railBox() const { return m_railBox; }
 
+    // The width the studio keeps for its own work (pages, canvas) beside the toolbar: in a narrow
+    // studio the panel gives way, down to a floor, rather than the toolbar running past its edge.
+    void keepRoomBeside(int width);
+
     void choose(const QString &id);   // a rail button's tap
     void closePanel();
     void toggleCollapsed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class RailEntry;
@@ -62,12 +72,14 @@ private:
 
     void buildRail();
     void rebuild();
+    void fitPanelWidth();
 
     ToolbarLook m_look;
     std::vector<EditorRightToolbarPanel> m_panels;
     QString m_activePanelId;
     bool m_panelOpen = true;
     bool m_railCollapsed = false;
+    int m_roomBeside = 0;
 
     QAbstractButton *m_toggle;
     WidthBox *m_panelBox;

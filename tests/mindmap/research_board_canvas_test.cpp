@@ -4,15 +4,22 @@
 // change only when a stored frame really is out of date; a card's stored size follows its content
 // and neither selection nor a settled board changes it; a drag reports once; deleting leaves no
 // connection or group naming what went; connections refuse loops and doubles; previews are asked
-// for once per address.
+// for once per address; a note opened for editing holds its format bar and field inside its card,
+// also at the Larger interface scale, and its format buttons read on the card in every built-in
+// palette.
 #include "app/components/markdown/markdown_note_body.h"
 #include "app/state/canvas_auto_save.h"
 #include "app/state/preference_store.h"
 #include "app/research_board/board_surface.h"
 #include "app/research_board/research_board_canvas.h"
 #include "app/research_board/research_board_editor.h"
+#include "app/shell/text_scaler.h"
+#include "app/theme/ui_scale.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/support/app_palette_scope.h"
+#include "tests/support/text_contrast_check.h"
 
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -286,6 +293,81 @@ TEST_F(ResearchBoardSaves, APreviewIsAskedForOncePerAddress)
     EXPECT_EQ(boardProperty(*canvas().element(u"a"_s), "link_title"), u"Preview unavailable"_s);
     EXPECT_LE(canvas().previewRequests(), 2) << "the two notes may ask at once; a known address is not asked again";
 }
+
+struct NoteEditingCase
+{
+    const char *name;
+    QSize window;
+    UiScale scale;
+};
+class ResearchBoardNoteEditing : public ResearchBoardSaves, public ::testing::WithParamInterface<NoteEditingCase> {};
+
+// The format bar and the field are widgets over the painted card: what they need is more than the
+// note's text alone, and the card must be drawn around all of it, also once a typed line adds to it.
+TEST_P(ResearchBoardNoteEditing, TheFormatBarAndFieldStayInsideTheNotesCard)
+{
+    const NoteEditingCase &c = GetParam();
+    TextScaler scaler(&window);
+    scaler.setFactor(uiScaleFactor(c.scale));
+    window.resize(c.window);
+    ResearchBoardContent content;
+    content.elements = {boardElement(u"a"_s, ElementType::text, 0, 0, 248, 44, u"Personality & Voice"_s),
+                        boardElement(u"b"_s, ElementType::text, 0, 124, 248, 44, u"Relationships"_s)};
+    open(content);
+    editor->resize(c.window);
+    settle();
+    BoardSurface *surface = canvas().surface();
+    const auto cardOnScreen = [&](const QString &id) { return surface->transform().mapRect(canvas().cardOutline(*canvas().element(id))).toAlignedRect(); };
+    QTest::mouseClick(surface, Qt::LeftButton, {}, cardOnScreen(u"a"_s).topLeft() + QPoint(30, 20));   // on the note's words
+    ASSERT_TRUE(spinUntil([&] { return canvas().noteEditor() && canvas().noteEditor()->editor()->hasFocus(); }));
+    MarkdownNoteBody *body = canvas().noteEditor();
+    const auto expectInside = [&](const char *when) {
+        QApplication::processEvents();
+        const QRect card = cardOnScreen(u"a"_s);
+        for (QWidget *part : {static_cast<QWidget *>(body), body->formatBar(), static_cast<QWidget *>(body->editor())}) {
+            const QRect shown(part->mapTo(surface, QPoint(0, 0)), part->size());
+            EXPECT_TRUE(card.contains(shown)) << when << ": " << part->objectName().toStdString() << " at " << shown.y() << "+" << shown.height()
+                                              << " in the card at " << card.y() << "+" << card.height();
+        }
+        for (QToolButton *button : body->formatBar()->findChildren<QToolButton *>())
+            EXPECT_TRUE(body->formatBar()->rect().contains(button->geometry())) << when << ": " << button->objectName().toStdString();
+    };
+    expectInside("opened");
+    QTest::keyClick(body->editor(), Qt::Key_End);
+    QTest::keyClick(body->editor(), Qt::Key_Return);
+    QTest::keyClicks(body->editor(), u"Speaks in riddles"_s);
+    ASSERT_TRUE(spinUntil([&] { return canvas().element(u"a"_s)->content.endsWith(u"riddles"_s); }));
+    ASSERT_TRUE(spinUntil([&] { return body->editor()->height() >= 2 * body->editor()->fontMetrics().lineSpacing(); }));
+    expectInside("a line typed");
+    const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+    folder.mkpath(QStringLiteral("."));
+    editor->grab().save(folder.filePath(QStringLiteral("board-note-editing-%1.png").arg(QString::fromLatin1(c.name))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ResearchBoardNoteEditing,
+                         ::testing::Values(NoteEditingCase{"1280x800", QSize(1280, 800), UiScale::normal},
+                                           NoteEditingCase{"1280x800_larger", QSize(1280, 800), UiScale::larger},
+                                           NoteEditingCase{"800x600_larger", QSize(800, 600), UiScale::larger}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+class ResearchBoardNoteContrast : public ResearchBoardSaves, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ResearchBoardNoteContrast, TheFormatButtonsReadOnTheCard)
+{
+    const AppPaletteScope themed(*container, BrevadinePalette::byId(QString::fromStdString(GetParam())));
+    window.resize(1280, 800);
+    open(twoNotes());
+    editor->resize(window.size());
+    settle();
+    BoardSurface *surface = canvas().surface();
+    const QRect card = surface->transform().mapRect(canvas().cardOutline(*canvas().element(u"a"_s))).toAlignedRect();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, card.topLeft() + QPoint(30, 20));
+    ASSERT_TRUE(spinUntil([&] { return canvas().noteEditor() && canvas().noteEditor()->formatBar()->isVisible(); }));
+    EXPECT_EQ(unreadableTexts(*canvas().noteEditor()->formatBar()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltIns, ResearchBoardNoteContrast, ::testing::ValuesIn(builtInPaletteIdList()),
+                         [](const auto &info) { return info.param; });
 
 } // namespace
 } // namespace brevadine::app::testing

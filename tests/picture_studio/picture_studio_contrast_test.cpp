@@ -1,11 +1,14 @@
 // tests/picture_studio/picture_studio_contrast_test.cpp: in each built-in palette, every text of
-// the selection inspector against what it is drawn on, for a picture and for a text block, in a
-// window of 1280 by 800. Pictures go to build/screenshots/.
+// the selection inspector against what it is drawn on, for a picture and for a text block, and
+// every text of the Goals & Insights panel's cards, in a window of 1280 by 800. Pictures go to
+// build/screenshots/.
 #include "tests/picture_studio/picture_studio_fixture.h"
 #include "tests/support/app_palette_scope.h"
 #include "tests/support/text_contrast_check.h"
 
+#include "app/writing_panels/creative_goals_panel.h"
 #include "app/writing_panels/editor_right_toolbar.h"
+#include "app/writing_panels/width_box.h"
 
 #include <QHash>
 #include <QPushButton>
@@ -64,6 +67,22 @@ TEST_P(PictureStudioContrast, TheInspectorsTextsReadOnTheirButtonsAndGround)
     EXPECT_EQ(unreadableTexts(*s.inspector()), QStringList()) << "text block";
     shot(QStringLiteral("contrast-%1-picture-text-inspector").arg(QString::fromStdString(GetParam())));
     EXPECT_TRUE(settled()) << "the new text block reaches the server before the studio closes";
+}
+
+TEST_P(PictureStudioContrast, TheGoalsPanelsTextsReadOnTheirCards)
+{
+    const AppPaletteScope themed(*container, BrevadinePalette::byId(QString::fromStdString(GetParam())));
+    window.resize(1280, 800);
+    LoadedPictureBookStudio &s = openStudio(makeBook(QStringLiteral("The Little Lantern")).id);
+    s.rightToolbar()->choose(QStringLiteral("goals"));
+    CreativeGoalsPanel *goals = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        goals = s.findChild<CreativeGoalsPanel *>();
+        return goals && goals->isVisible() && goals->todayCard() && goals->todayCard()->settingsButton() && !s.rightToolbar()->panelBox()->isAnimating();
+    }));
+    EXPECT_EQ(unreadableTexts(*goals), QStringList());
+    EXPECT_EQ(unreadableTexts(*s.rightToolbar(), {QStringLiteral("editorToolbarTitle")}), QStringList()) << "the panel's title";
+    shot(QStringLiteral("contrast-%1-picture-goals").arg(QString::fromStdString(GetParam())));
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltIns, PictureStudioContrast, ::testing::ValuesIn(builtInPaletteIdList()),

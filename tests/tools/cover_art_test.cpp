@@ -3,7 +3,8 @@
 // front cover, a front and back pair, a failing back cover, saving the picture, setting the
 // front and back cover of a book (directly and through the book sheet) without undoing an edit
 // made elsewhere, the history panel with restore and delete, pictures that are no PNG, only
-// image-capable platforms in the chooser, and the narrow layout.
+// image-capable platforms in the chooser, the narrow layout, the controls inside their pane at
+// the Larger scale with a book chosen, and their texts readable in every built-in palette.
 #include "app/ai/ai_platform_views.h"
 #include "app/components/bottom_sheet.h"
 #include "app/components/cover_image.h"
@@ -13,8 +14,14 @@
 #include "app/tools/cover_art_history.h"
 #include "app/tools/cover_art_screen.h"
 #include "app/tools/cover_art_views.h"
+#include "app/shell/text_scaler.h"
+#include "app/theme/appearance_state.h"
+#include "app/theme/ui_scale.h"
 #include "server/uploads/cover_uploads.h"
+#include "tests/support/app_palette_scope.h"
 #include "tests/support/resident_memory.h"
+#include "tests/support/text_contrast_check.h"
+#include "tests/support/widget_fit_check.h"
 #include "tests/tools/tools_fixture.h"
 
 #include <QBuffer>
@@ -23,6 +30,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -586,6 +595,47 @@ TEST_F(CoverArtTest, ANarrowWindowShowsOneViewAtATime)
     pressKey(screen->historyPanel()->closeButton());
     EXPECT_EQ(screen->outputPage(), QStringLiteral("coverArtResult"));
 }
+
+TEST_F(CoverArtTest, AtTheLargerScaleWithABookChosenTheControlsStandInsideTheirPane)
+{
+    // As the shell applies a scale: sizes read it, the text scaler grows the words.
+    finish(uiScaleProvider.notifier(*container).setScale(UiScale::larger));
+    TextScaler scaler(&window);
+    scaler.setFactor(uiScaleFactor(UiScale::larger));
+    window.resize(1280, 800);
+    CoverArtGeneratorScreen *screen = openCoverArt();
+    waitForBooks(screen, 1);
+    screen->bookBox()->setFocus();
+    QTest::keyClick(screen->bookBox(), Qt::Key_Down);
+    ASSERT_TRUE(screen->selectedBook());
+    ASSERT_TRUE(screen->backCoverCheck()->isVisible());
+    // The book's rows make the controls taller than the window: the pane's scroll bar takes its room.
+    auto *pane = in<QScrollArea>(screen, "coverArtControls");
+    ASSERT_TRUE(spinUntil([&] { return pane->verticalScrollBar()->isVisible(); }));
+    EXPECT_EQ(widgetsPastSides(*pane->viewport()), QStringList());
+    pane->ensureWidgetVisible(screen->backCoverCheck());
+    shootWindow(QStringLiteral("cover-art-11-larger-with-a-book"));
+}
+
+class CoverArtContrast : public CoverArtTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(CoverArtContrast, TheControlsTextsReadOnThePane)
+{
+    const AppPaletteScope themed(*container, BrevadinePalette::byId(QString::fromStdString(GetParam())));
+    window.resize(1280, 800);
+    CoverArtGeneratorScreen *screen = openCoverArt();
+    waitForBooks(screen, 1);
+    screen->bookBox()->setFocus();
+    QTest::keyClick(screen->bookBox(), Qt::Key_Down);
+    ASSERT_TRUE(screen->backCoverCheck()->isVisible());
+    auto *pane = in<QScrollArea>(screen, "coverArtControls");
+    EXPECT_EQ(unreadableTexts(*pane->widget()), QStringList()) << "the top of the controls";
+    pane->ensureWidgetVisible(screen->generateButton());
+    EXPECT_EQ(unreadableTexts(*pane->widget()), QStringList()) << "scrolled to the foot";
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltIns, CoverArtContrast, ::testing::ValuesIn(builtInPaletteIdList()),
+                         [](const auto &info) { return info.param; });
 
 TEST_F(CoverArtTest, LeavingDuringAGenerationChangesNothingAfterwards)
 {

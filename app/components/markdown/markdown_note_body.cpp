@@ -201,6 +201,8 @@ MarkdownNoteBody::MarkdownNoteBody(QPlainTextEdit *editor, MarkdownNoteLook look
     m_editor->setFont(font);
     m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: %1; }").arg(m_look.textColor.name(QColor::HexArgb)));
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A narrower or wider field wraps its lines anew: its height follows, not only on typing.
+    connect(m_editor->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] { fitEditor(); });
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
         fitEditor();
         if (m_editing)   // the owner's own setting of the text in preview is no change made here
