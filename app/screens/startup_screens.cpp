@@ -3,6 +3,7 @@
 
 #include "app/platform/asset_paths.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -52,7 +53,11 @@ QColor white(double opacity)
 
 QPixmap brandLogo(int width)
 {
-    const QPixmap logo(assetPath(QStringLiteral("images/logo_new.png")));
+    // Read by the built-in PNG reader alone: letting it guess from the content loads every image
+    // format plugin there is, and the logo is on the first screen of every launch.
+    QImageReader reader(assetPath(QStringLiteral("images/logo_new.png")), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QPixmap logo = QPixmap::fromImage(reader.read());
     return logo.isNull() ? logo : logo.scaledToWidth(width, Qt::SmoothTransformation);
 }
 
