@@ -19,6 +19,8 @@
 
 namespace brevadine::app {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr QRgb kConnectBlue = 0xFF2196F3;
@@ -85,14 +87,14 @@ void BoardSurface::paintCanvas(QPainter &painter, const QRectF &visible)
     const auto &elements = m_canvas.content().elements;
     for (const CanvasElement &e : elements)
         if (e.type == ElementType::group && elementRect(e).intersects(visible))
-            paintGroup(painter, e);
+            paintCachedGroup(painter, e);
     for (const CanvasElement &e : elements)
         if (e.type == ElementType::shape && elementRect(e).adjusted(-2, -2, 2, 26).intersects(visible))
             paintShape(painter, e);
     paintConnections(painter);
     for (const CanvasElement &e : elements)
         if (ResearchBoardCanvas::isCard(e) && m_canvas.cardOutline(e).adjusted(-20, -20, 20, 20).intersects(visible))
-            paintCard(painter, e);
+            paintCachedCard(painter, e);
     paintToolbar(painter);
     if (!m_canvas.guides().empty()) {
         painter.setPen(QPen(QColor::fromRgba(0x88E91E63), 1 / std::max(scale(), 0.1)));
@@ -109,7 +111,31 @@ void BoardSurface::paintCanvas(QPainter &painter, const QRectF &visible)
     }
 }
 
-void BoardSurface::paintGrid(QPainter &painter, const QRectF &visible) const
+// The ground and its grid are the same in every frame until the view pans or zooms: drawn once
+// into a picture of the widget's size, a frame of a drag copies them (the grid's long thin lines
+// are the dearest fills of a frame).
+void BoardSurface::paintGrid(QPainter &painter, const QRectF &visible)
+{
+    const double dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (m_ground.size() != pixels || m_groundScale != scale() || m_groundOffset != offset() || m_ground.devicePixelRatio() != dpr) {
+        m_ground = QImage(pixels, QImage::Format_RGB32);
+        m_ground.setDevicePixelRatio(dpr);
+        m_groundScale = scale();
+        m_groundOffset = offset();
+        QPainter into(&m_ground);
+        into.setRenderHints(painter.renderHints());
+        into.setTransform(transform());
+        drawGrid(into, visibleCanvasRect());
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(QPointF(0, 0), m_ground);
+    painter.restore();
+    Q_UNUSED(visible);
+}
+
+void BoardSurface::drawGrid(QPainter &painter, const QRectF &visible) const
 {
     painter.fillRect(visible, QColor::fromRgba(0xFF141838));
     QColor line(255, 255, 255, 13);
@@ -122,6 +148,39 @@ void BoardSurface::paintGrid(QPainter &painter, const QRectF &visible) const
         painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
     for (double y = std::ceil(area.top() / kBoardGrid) * kBoardGrid; y < area.bottom(); y += kBoardGrid)
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+}
+
+void BoardSurface::paintCachedGroup(QPainter &painter, const CanvasElement &group)
+{
+    const bool editing = m_canvas.selectedId() == group.id && m_canvas.groupTitleField()->isVisible();
+    const QColor c = group.color ? QColor::fromRgba(*group.color) : m_canvas.primary();
+    const QString look = u"group|"_s + group.content + u'|' + QString::number(c.rgba(), 16) + u'|'
+                         + QLatin1Char(m_canvas.isSelected(group.id) ? 's' : '-') + QLatin1Char(editing ? 'e' : '-')
+                         + QLatin1Char(boardElementMatches(group, m_canvas.searchQuery()) ? 'm' : '-');
+    m_sprites.paint(painter, elementRect(group).adjusted(-2, -2, 2, 2), look, [&](QPainter &into) { paintGroup(into, group); });
+}
+
+// A text note is the common card and the dearest to draw (its Markdown layout): it is copied from
+// its picture while its text, size and marks stay the same. Other cards are drawn each time.
+void BoardSurface::paintCachedCard(QPainter &painter, const CanvasElement &card)
+{
+    if (card.type != ElementType::text || m_canvas.editingNoteId() == card.id || boardProperty(card, "link_url")) {
+        paintCard(painter, card);
+        return;
+    }
+    const QRectF outline = m_canvas.cardOutline(card);
+    const double inset = ResearchBoardCanvas::kCardBorder + ResearchBoardCanvas::kCardMargin;
+    const QSizeF text = m_canvas.noteDocument(card).size();
+    // The shadow below, the selected card's growth about its centre and a text taller than the card.
+    const QRectF ink = outline.united(QRectF(outline.left() + inset, outline.top() + inset, text.width(), text.height()))
+                           .adjusted(-outline.width() * 0.03 - 3, -outline.height() * 0.03 - 2, outline.width() * 0.03 + 3,
+                                     outline.height() * 0.03 + 8);
+    const QString look = u"note|"_s + card.content + u'|' + QString::number(outline.width()) + u'x' + QString::number(outline.height())
+                         + u'|' + QString::number(m_canvas.primary().rgba(), 16) + u'|'
+                         + QLatin1Char(m_canvas.isSelected(card.id) ? 's' : '-')
+                         + QLatin1Char(m_canvas.connectingFromId() == card.id ? 'c' : '-')
+                         + QLatin1Char(boardElementMatches(card, m_canvas.searchQuery()) ? 'm' : '-');
+    m_sprites.paint(painter, ink, look, [&](QPainter &into) { paintCard(into, card); });
 }
 
 void BoardSurface::paintGroup(QPainter &painter, const CanvasElement &group) const
