@@ -26,8 +26,9 @@ void SpriteCache::paint(QPainter &painter, const QRectF &bounds, const QString &
         return;
     }
     // The scale is part of the key: a picture is only ever copied pixel for pixel, never stretched.
-    const QString key = look + u'|' + QString::number(bounds.width()) + u'x' + QString::number(bounds.height()) + u'@'
-                        + QString::number(qRound64(pixelsPerUnit * 4096));
+    // Sizes in 64ths: integers print far faster than doubles, and a frame makes thousands of keys.
+    const QString key = look + u'|' + QString::number(qRound64(bounds.width() * 64)) + u'x' + QString::number(qRound64(bounds.height() * 64))
+                        + u'@' + QString::number(qRound64(pixelsPerUnit * 4096));
     QImage *picture = m_pictures.object(key);
     if (!picture) {
         auto made = std::make_unique<QImage>(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -48,11 +49,11 @@ void SpriteCache::paint(QPainter &painter, const QRectF &bounds, const QString &
         }
     }
     const QPointF at = world.map(bounds.topLeft());
-    painter.save();
-    painter.resetTransform();
-    // On whole device pixels: an offset of a fraction would make the copy a resampling.
+    // On whole device pixels: an offset of a fraction would make the copy a resampling. The
+    // transform alone is set back, not the whole state: a frame copies thousands of pictures.
+    painter.setWorldTransform(QTransform());
     painter.drawImage(QPointF(std::round(at.x() * dpr) / dpr, std::round(at.y() * dpr) / dpr), *picture);
-    painter.restore();
+    painter.setWorldTransform(world);
 }
 
 } // namespace brevadine::app

@@ -77,18 +77,69 @@ const MindMapNode *MindMapCanvas::nodeAt(QPointF point) const
 
 void MindMapCanvas::paintCanvas(QPainter &painter, const QRectF &visible)
 {
-    painter.save();
-    painter.resetTransform();
-    painter.fillRect(rect(), QColor::fromRgba(m_owner.colors().midnight));
-    painter.restore();
-    const MindMapPainter layer(m_owner.content(), m_owner.hiddenIds(), m_owner.revision(), m_owner.marquee(), m_owner.measure());
-    layer.paint(painter, QSizeF(kMindMapCanvasSize, kMindMapCanvasSize), visible);
+    paintGround(painter, visible);
+    const MindMapPainter selection(m_owner.content(), m_owner.hiddenIds(), m_owner.revision(), m_owner.marquee(), m_owner.measure());
     const QRectF near = visible.adjusted(-40, -40, 40, 40);
     for (const MindMapNode &node : m_owner.content().nodes) {
-        if (m_owner.hiddenIds().contains(node.id) || !near.intersects(boxRect(node).adjusted(-8, -8, 14, 14)))
+        if (m_owner.hiddenIds().contains(node.id))
             continue;
-        paintNode(painter, node);
+        const QRectF box = boxRect(node);
+        if (!near.intersects(box.adjusted(-8, -8, 14, 14)))
+            continue;
+        m_sprites.paint(painter, box.adjusted(-8, -8, 10, 10), nodeLook(node, box), [&](QPainter &into) { paintNode(into, node); });
     }
+    selection.paintMarquee(painter);
+}
+
+// The ground, its grid and the links change only with the view, the nodes' places and texts, the
+// links and what is folded away: kept as one picture, a frame that changes none of them (a
+// selection, a hover, an edit field's caret) copies it instead of stroking every link again.
+void MindMapCanvas::paintGround(QPainter &painter, const QRectF &visible)
+{
+    const MindMapContent &content = m_owner.content();
+    size_t key = qHashMulti(0, scale(), offset().x(), offset().y(), width(), height(), devicePixelRatioF(), m_owner.colors().midnight);
+    for (const MindMapNode &node : content.nodes)
+        key = qHashMulti(key, node.id, node.x, node.y, node.text);
+    for (const MindMapLink &link : content.links)
+        key = qHashMulti(key, link.fromNodeId, link.toNodeId);
+    for (const QString &id : m_owner.hiddenIds().ids())
+        key = qHashMulti(key, id);
+    const double dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (m_ground.size() != pixels || key != m_groundKey) {
+        m_ground = QImage(pixels, QImage::Format_RGB32);
+        m_ground.setDevicePixelRatio(dpr);
+        m_groundKey = key;
+        QPainter into(&m_ground);
+        into.setRenderHints(painter.renderHints());
+        into.fillRect(rect(), QColor::fromRgba(m_owner.colors().midnight));
+        into.setTransform(transform());
+        const MindMapPainter layer(content, m_owner.hiddenIds(), m_owner.revision(), std::nullopt, m_owner.measure());
+        layer.paint(into, QSizeF(kMindMapCanvasSize, kMindMapCanvasSize), visible);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(QPointF(0, 0), m_ground);
+    painter.restore();
+}
+
+// Everything a node's pixels depend on but its place.
+QString MindMapCanvas::nodeLook(const MindMapNode &node, const QRectF &box) const
+{
+    const QColor fill = mindMapNodeColor(node.colorKey, m_owner.colors());
+    const bool selected = m_owner.selectedId() == node.id;
+    const bool children = m_owner.hasChildren(node.id);
+    QString look = node.text;
+    look += u'|' + QString::number(fill.rgba(), 16) + u'|' + QString::number(mindMapNodeTextColor(fill, m_owner.colors()).rgba(), 16) + u'|'
+            + QString::number(qRound64(box.width() * 64)) + u'x' + QString::number(qRound64(box.height() * 64)) + u'|';
+    look += QLatin1Char(selected ? (m_owner.isLinkMode() ? 'l' : 's') : '-');
+    look += QLatin1Char(m_owner.groupSelection().contains(node.id) ? 'g' : '-');
+    look += QLatin1Char(m_owner.editingId() == node.id ? 'e' : '-');
+    look += QLatin1Char(node.isLinkedToEntity() ? 'n' : '-');
+    look += QLatin1Char(children ? (node.collapsed ? 'c' : 'o') : '-');
+    if (children && node.collapsed)
+        look += QString::number(m_owner.descendantCount(node.id));
+    return look;
 }
 
 void MindMapCanvas::paintNode(QPainter &painter, const MindMapNode &node) const

@@ -175,7 +175,7 @@ void BoardSurface::paintCachedCard(QPainter &painter, const CanvasElement &card)
     const QRectF ink = outline.united(QRectF(outline.left() + inset, outline.top() + inset, text.width(), text.height()))
                            .adjusted(-outline.width() * 0.03 - 3, -outline.height() * 0.03 - 2, outline.width() * 0.03 + 3,
                                      outline.height() * 0.03 + 8);
-    const QString look = u"note|"_s + card.content + u'|' + QString::number(outline.width()) + u'x' + QString::number(outline.height())
+    const QString look = u"note|"_s + card.content + u'|' + QString::number(qRound64(outline.width() * 64)) + u'x' + QString::number(qRound64(outline.height() * 64))
                          + u'|' + QString::number(m_canvas.primary().rgba(), 16) + u'|'
                          + QLatin1Char(m_canvas.isSelected(card.id) ? 's' : '-')
                          + QLatin1Char(m_canvas.connectingFromId() == card.id ? 'c' : '-')
