@@ -97,12 +97,26 @@ void BoardSurface::paintCanvas(QPainter &painter, const QRectF &visible)
             paintCachedCard(painter, e);
     paintToolbar(painter);
     if (!m_canvas.guides().empty()) {
-        painter.setPen(QPen(QColor::fromRgba(0x88E91E63), 1 / std::max(scale(), 0.1)));
-        for (const AlignmentGuide &guide : m_canvas.guides())
+        // A device pixel wide across the view, copied from a strip of the guide's colour: stroked,
+        // a line the height of the view is hundreds of spans filled on other threads at each step.
+        const double dpr = devicePixelRatioF();
+        const QSize device = (QSizeF(size()) * dpr).toSize();
+        QImage across(QSize(1, device.height()), QImage::Format_ARGB32_Premultiplied);
+        QImage down(QSize(device.width(), 1), QImage::Format_ARGB32_Premultiplied);
+        across.fill(QColor::fromRgba(0x88E91E63));
+        down.fill(QColor::fromRgba(0x88E91E63));
+        across.setDevicePixelRatio(dpr);
+        down.setDevicePixelRatio(dpr);
+        const QTransform world = painter.worldTransform();
+        painter.setWorldTransform(QTransform());
+        for (const AlignmentGuide &guide : m_canvas.guides()) {
+            const QPointF at = world.map(QPointF(guide.position, guide.position)) * dpr;
             if (guide.isVertical)
-                painter.drawLine(QPointF(guide.position, 0), QPointF(guide.position, kBoardSurfaceSide));
+                painter.drawImage(QPointF(std::floor(at.x()) / dpr, 0), across);
             else
-                painter.drawLine(QPointF(0, guide.position), QPointF(kBoardSurfaceSide, guide.position));
+                painter.drawImage(QPointF(0, std::floor(at.y()) / dpr), down);
+        }
+        painter.setWorldTransform(world);
     }
     if (const std::optional<QRectF> box = m_canvas.marquee()) {
         painter.setPen(QPen(QColor::fromRgba(0xFF4FC3F7), 1.5));
