@@ -81,6 +81,9 @@ PictureBookCanvas::PictureBookCanvas(CanvasTransform *transform, PictureBookImag
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);   // the zoom keys
     setMinimumSize(200, 200);
+    // Every frame covers the whole canvas (its ground, or the empty spread's fill): what lies
+    // behind it need not be painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     connect(m_transform, &CanvasTransform::changed, this, qOverload<>(&QWidget::update));
     connect(m_images, &PictureBookImages::arrived, this, qOverload<>(&QWidget::update));
 }
@@ -367,12 +370,18 @@ void PictureBookCanvas::paintElement(QPainter &painter, const Placed &placed, bo
         const common::Json *italic = placed.data.style.find("italic");
         font.setBold(bold && bold->is_boolean() && bold->get<bool>());
         font.setItalic(italic && italic->is_boolean() && italic->get<bool>());
-        painter.setFont(font);
-        painter.setPen(canvasColor(placed.data.color));
-        QTextOption option(alignmentOf(placed.data.alignment));
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        painter.drawText(box.adjusted(kTextInset, kTextInset, -kTextInset, -kTextInset),
-                         picture_books::deltaPlainText(placed.data.delta.value_or(QString())), option);
+        const QColor ink = canvasColor(placed.data.color);
+        const QString text = picture_books::deltaPlainText(placed.data.delta.value_or(QString()));
+        // Laid out and drawn once per look: a frame of typing into one block leaves the others be.
+        const QString look = text + u'|' + font.key() + u'|' + QString::number(ink.rgba(), 16) + u'|' + placed.data.alignment + u'|'
+                             + QString::number(qRound64(w * 64)) + u'x' + QString::number(qRound64(h * 64));
+        m_textPictures.paint(painter, box, look, [&](QPainter &into) {
+            into.setFont(font);
+            into.setPen(ink);
+            QTextOption option(alignmentOf(placed.data.alignment));
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            into.drawText(box.adjusted(kTextInset, kTextInset, -kTextInset, -kTextInset), text, option);
+        });
     }
     painter.restore();
     if (selected) {

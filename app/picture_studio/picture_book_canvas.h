@@ -7,6 +7,7 @@
 // canvas coordinates from where the gesture began, so an element follows the pointer at any zoom.
 #pragma once
 
+#include "app/components/sprite_cache.h"
 #include "app/theme/brevadine_theme.h"
 #include "picture_books/picture_book_editing.h"
 #include "protocol/definitions/illustration.h"
@@ -131,6 +132,7 @@ private:
     PictureBookCanvasInputs m_inputs;
     std::vector<Placed> m_placed;   // every page's elements, pages in order, layers bottom first
     QImage m_ground;                // the surface and the pages' grounds as the view last showed them
+    SpriteCache m_textPictures{8LL * 1024 * 1024};   // the text blocks, kept by what they show
     size_t m_groundKey = 0;
 
     Gesture m_gesture = Gesture::none;

@@ -106,10 +106,34 @@ private:
         for (const protocol::PictureBookPage &page : spread.pages.value_or(picture_books::Pages())) {
             pages = qHashMulti(pages, page.sortOrder, page.backgroundColor, page.elements.has_value());
             for (const protocol::PictureBookPageElement &element : page.elements.value_or(picture_books::Elements()))
-                pages = qHashMulti(pages, element.type, element.sortOrder, element.geometryJson, element.payloadJson);
+                pages = element.type == QLatin1String(picture_books::kImageType)
+                            ? qHashMulti(pages, element.type, element.sortOrder, element.geometryJson, element.payloadJson)
+                            : qHashMulti(pages, element.type, element.sortOrder, element.geometryJson, blockInk(element));
         }
         return QString::number(index) + u'|' + QString::number(width()) + u'@' + QString::number(qRound(devicePixelRatioF() * 100)) + u'|'
                + QLatin1Char(selected ? 's' : '-') + u'|' + QString::number(pages, 16) + u'|' + font().key();
+    }
+
+    // A block other than a picture shows as its frame in its colour: its text, which changes at
+    // every key typed into the book, must not make its miniature be drawn again. Read once per
+    // stored form; "!" for a block that cannot be read, which is left out.
+    QString blockInk(const protocol::PictureBookPageElement &record) const
+    {
+        const QString stored = record.geometryJson + u'\n' + record.payloadJson;
+        if (const auto known = m_inks.constFind(stored); known != m_inks.constEnd())
+            return *known;
+        QString ink;
+        try {
+            ink = picture_books::PictureBookElementData::fromRecord(record).color;
+        } catch (const protocol::FormatError &) {
+            ink = QStringLiteral("!");
+        } catch (const protocol::TypeError &) {
+            ink = QStringLiteral("!");
+        }
+        if (m_inks.size() > 4096)
+            m_inks.clear();
+        m_inks.insert(stored, ink);
+        return ink;
     }
 
     // A frame of the rail, as one after a key in the inspector, shows the same few items: each is
@@ -241,6 +265,7 @@ private:
     };
     SpreadThumbnailRail *m_rail;
     QHash<QString, ItemPicture> m_pictures;   // by spread id
+    mutable QHash<QString, QString> m_inks;   // a block's colour by its stored form
 };
 
 SpreadThumbnailRail::SpreadThumbnailRail(PictureBookImages *images, const BrevadineTheme &theme, QWidget *parent)
