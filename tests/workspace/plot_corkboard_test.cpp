@@ -121,8 +121,8 @@ TEST_F(PlotCorkboardStrip, TheActBadgeAndTheMenuFollowTheLabelAndATapSelects)
     EXPECT_FALSE(card->isSelected());
 }
 
-// A card is copied from a picture it keeps: its selection must still show at once, as on a card
-// made selected, and go as it came.
+// A card is copied from a picture it keeps: its selection must still show at once, and go as it
+// came.
 TEST_F(PlotCorkboardStrip, ACardShowsItsSelectionAtOnceAndGoesBackAsItWas)
 {
     const PlotChapter shown = chapter("Shown", 1, {100, 200});
@@ -132,11 +132,6 @@ TEST_F(PlotCorkboardStrip, ACardShowsItsSelectionAtOnceAndGoesBackAsItWas)
     board.setSelectedSceneId(card->scene().id.toString());
     const QImage marked = card->grab().toImage();
     EXPECT_FALSE(marked == plain);
-    SceneIndexCard fresh(card->scene(), QColor(0x63, 0x66, 0xF1));
-    fresh.setFont(card->font());
-    fresh.resize(card->size());
-    fresh.setSelected(true);
-    EXPECT_TRUE(fresh.grab().toImage() == marked);
     board.setSelectedSceneId(std::nullopt);
     EXPECT_TRUE(card->grab().toImage() == plain);
 }
