@@ -77,25 +77,6 @@ const MindMapNode *MindMapCanvas::nodeAt(QPointF point) const
 
 void MindMapCanvas::paintCanvas(QPainter &painter, const QRectF &visible)
 {
-    paintGround(painter, visible);
-    const MindMapPainter selection(m_owner.content(), m_owner.hiddenIds(), m_owner.revision(), m_owner.marquee(), m_owner.measure());
-    const QRectF near = visible.adjusted(-40, -40, 40, 40);
-    for (const MindMapNode &node : m_owner.content().nodes) {
-        if (m_owner.hiddenIds().contains(node.id))
-            continue;
-        const QRectF box = boxRect(node);
-        if (!near.intersects(box.adjusted(-8, -8, 14, 14)))
-            continue;
-        m_sprites.paint(painter, box.adjusted(-8, -8, 10, 10), nodeLook(node, box), [&](QPainter &into) { paintNode(into, node); });
-    }
-    selection.paintMarquee(painter);
-}
-
-// The ground, its grid and the links change only with the view, the nodes' places and texts, the
-// links and what is folded away: kept as one picture, a frame that changes none of them (a
-// selection, a hover, an edit field's caret) copies it instead of stroking every link again.
-void MindMapCanvas::paintGround(QPainter &painter, const QRectF &visible)
-{
     const MindMapContent &content = m_owner.content();
     size_t key = qHashMulti(0, scale(), offset().x(), offset().y(), width(), height(), devicePixelRatioF(), m_owner.colors().midnight);
     for (const MindMapNode &node : content.nodes)
@@ -104,6 +85,24 @@ void MindMapCanvas::paintGround(QPainter &painter, const QRectF &visible)
         key = qHashMulti(key, link.fromNodeId, link.toNodeId);
     for (const QString &id : m_owner.hiddenIds().ids())
         key = qHashMulti(key, id);
+    paintGround(painter, visible, key);
+    // The boxes' looks besides their places and texts: colours, folds, links to entities and
+    // the marks of the selection and the edit.
+    for (const MindMapNode &node : content.nodes)
+        key = qHashMulti(key, int(node.colorKey), node.collapsed, node.isLinkedToEntity());
+    key = qHashMulti(key, m_owner.selectedId().value_or(QString()), m_owner.isLinkMode(), m_owner.editingId().value_or(QString()));
+    for (const QString &id : m_owner.groupSelection().ids())
+        key = qHashMulti(key, id);
+    paintBoxes(painter, visible, key);
+    const MindMapPainter selection(content, m_owner.hiddenIds(), m_owner.revision(), m_owner.marquee(), m_owner.measure());
+    selection.paintMarquee(painter);
+}
+
+// The ground, its grid and the links change only with the view, the nodes' places and texts, the
+// links and what is folded away (all in `key`): kept as one picture, a frame that changes none of
+// them (a selection, a hover, an edit field's caret) copies it instead of stroking every link again.
+void MindMapCanvas::paintGround(QPainter &painter, const QRectF &visible, size_t key)
+{
     const double dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
     if (m_ground.size() != pixels || key != m_groundKey) {
@@ -114,12 +113,43 @@ void MindMapCanvas::paintGround(QPainter &painter, const QRectF &visible)
         into.setRenderHints(painter.renderHints());
         into.fillRect(rect(), QColor::fromRgba(m_owner.colors().midnight));
         into.setTransform(transform());
-        const MindMapPainter layer(content, m_owner.hiddenIds(), m_owner.revision(), std::nullopt, m_owner.measure());
+        const MindMapPainter layer(m_owner.content(), m_owner.hiddenIds(), m_owner.revision(), std::nullopt, m_owner.measure());
         layer.paint(into, QSizeF(kMindMapCanvasSize, kMindMapCanvasSize), visible);
     }
     painter.save();
     painter.resetTransform();
     painter.drawImage(QPointF(0, 0), m_ground);
+    painter.restore();
+}
+
+// The boxes in view, over the ground, as one picture while nothing they show changes (`key`);
+// made again from each box's own kept picture, so a selection or a drag redraws only its box.
+void MindMapCanvas::paintBoxes(QPainter &painter, const QRectF &visible, size_t key)
+{
+    const double dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (m_boxes.size() != pixels || key != m_boxesKey) {
+        m_boxes = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_boxes.setDevicePixelRatio(dpr);
+        m_boxes.fill(Qt::transparent);
+        m_boxesKey = key;
+        QPainter into(&m_boxes);
+        into.setRenderHints(painter.renderHints());
+        into.setFont(painter.font());
+        into.setTransform(transform());
+        const QRectF near = visible.adjusted(-40, -40, 40, 40);
+        for (const MindMapNode &node : m_owner.content().nodes) {
+            if (m_owner.hiddenIds().contains(node.id))
+                continue;
+            const QRectF box = boxRect(node);
+            if (!near.intersects(box.adjusted(-8, -8, 14, 14)))
+                continue;
+            m_sprites.paint(into, box.adjusted(-8, -8, 10, 10), nodeLook(node, box), [&](QPainter &sprite) { paintNode(sprite, node); });
+        }
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(QPointF(0, 0), m_boxes);
     painter.restore();
 }
 

@@ -48,7 +48,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void paintGround(QPainter &painter, const QRectF &visible);
+    void paintGround(QPainter &painter, const QRectF &visible, size_t key);
+    void paintBoxes(QPainter &painter, const QRectF &visible, size_t key);
     [[nodiscard]] QString nodeLook(const MindMapNode &node, const QRectF &box) const;
     void paintNode(QPainter &painter, const MindMapNode &node) const;
     void paintCollapseBadge(QPainter &painter, const MindMapNode &node) const;
@@ -63,6 +64,8 @@ private:
     SpriteCache m_sprites;   // the node boxes, kept by what they show
     QImage m_ground;         // ground, grid and links as the last frame drew them
     size_t m_groundKey = 0;
+    QImage m_boxes;          // the boxes in view over it, with what they showed then
+    size_t m_boxesKey = 0;
     enum class Press { none, node, marquee };
     Press m_press = Press::none;
     QString m_pressNode;

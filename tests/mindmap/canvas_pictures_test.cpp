@@ -60,6 +60,7 @@ struct MapChange
 {
     const char *name;
     std::function<void(MindMapWidget &)> change;
+    friend void PrintTo(const MapChange &each, std::ostream *out) { *out << each.name; }
 };
 
 class MindMapPictures : public ::testing::TestWithParam<MapChange> {};
