@@ -6,6 +6,7 @@
 // written, as it once was there, beside the copy of the board a worker now writes it from.
 #include "app/research_board/board_surface.h"
 #include "app/research_board/research_board_canvas.h"
+#include "bench/goal_report.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -129,6 +130,13 @@ void BM_BoardSaveCopyTaken(benchmark::State &state)
 }
 BENCHMARK(BM_BoardSaveCopyTaken)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The goals each figure is printed beside at the end of the run.
+constexpr brevadine::bench::Goal kGoals[] = {
+    {"BM_BoardDragMoveFrame", "median_ms", 16},
+    {"BM_BoardDragMoveFrame", "p95_ms", 16},
+    {"BM_BoardOpenToFirstFrame", "ms", 300},
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -136,10 +144,5 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brevadine::bench::runWithGoals(argc, argv, kGoals);
 }

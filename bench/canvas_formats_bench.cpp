@@ -1,7 +1,8 @@
 // bench/canvas_formats_bench.cpp: the stored canvas formats and the mind-map canvas at size.
 // Writing and reading a research board of 10,000 elements and a mind map of 10,000 nodes (goal
 // under 50 ms each), beside nlohmann's own parse and dump of the same text as the peer; a frame
-// of a map of 3,000 nodes and links (goal under 16 ms, sizes measured once per text); expanding a
+// of a map of 3,000 nodes and links (goal under 16 ms, sizes measured once per text; median and
+// p95 of the frames beside), and the same frame after a pan step; expanding a
 // branch among 800 visible nodes through the overlap separation; and arrow-key nudges on 5,000
 // nodes, the time of one recorded change and the memory of the 100 undo snapshots kept.
 #include "app/mind_map/mind_map_content.h"
@@ -11,13 +12,17 @@
 #include "app/theme/theme_fonts.h"
 #include "app/mind_map/mind_map_canvas.h"
 #include "app/mind_map/mind_map_widget.h"
+#include "bench/goal_report.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +70,12 @@ MindMapContent bigMap(int count)
         node.y = placed.value(node.id).y();
     }
     return map;
+}
+
+double percentile(std::vector<double> values, double at)
+{
+    std::ranges::sort(values);
+    return values[std::min(values.size() - 1, size_t(at * double(values.size())))];
 }
 
 template<typename Content>
@@ -123,10 +134,40 @@ void BM_MapFrame3000(benchmark::State &state)
     if (state.range(0) == 1)
         widget->fitToView();
     QImage frame(widget->canvas()->size(), QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> frames;
+    QElapsedTimer timer;
     for (auto _ : state) {
+        timer.start();
         QPainter painter(&frame);
         widget->canvas()->render(&painter);
+        painter.end();
+        frames.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
+    state.counters["median_ms"] = percentile(frames, 0.5);
+    state.counters["p95_ms"] = percentile(frames, 0.95);
+}
+
+// The same map panned a little before each frame (range 1: fitted to the view): the view moved,
+// so what the canvas keeps of the ground and links is drawn anew; the boxes' pictures still serve.
+void BM_MapPanFrame3000(benchmark::State &state)
+{
+    const auto widget = shownMap(bigMap(3000));
+    if (state.range(0) == 1)
+        widget->fitToView();
+    QImage frame(widget->canvas()->size(), QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> frames;
+    QElapsedTimer timer;
+    int step = 0;
+    for (auto _ : state) {
+        timer.start();
+        widget->canvas()->panBy(QPointF(step++ % 20 < 10 ? 12 : -12, 0));
+        QPainter painter(&frame);
+        widget->canvas()->render(&painter);
+        painter.end();
+        frames.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    state.counters["median_ms"] = percentile(frames, 0.5);
+    state.counters["p95_ms"] = percentile(frames, 0.95);
 }
 
 // Expanding a collapsed branch of 40 nodes whose boxes land on the 800 others.
@@ -175,8 +216,20 @@ BENCHMARK(BM_MapRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapPeerParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapPeerDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapFrame3000)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+BENCHMARK(BM_MapPanFrame3000)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Iterations(100);
 BENCHMARK(BM_ExpandAmong800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Nudge5000)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// The goals each figure is printed beside at the end of the run.
+constexpr bench::Goal kGoals[] = {
+    {"BM_BoardWrite", "ms", 50},
+    {"BM_BoardRead", "ms", 50},
+    {"BM_MapWrite", "ms", 50},
+    {"BM_MapRead", "ms", 50},
+    {"BM_MapFrame3000", "ms", 16},
+    {"BM_MapFrame3000", "median_ms", 16},
+    {"BM_MapFrame3000", "p95_ms", 16},
+};
 
 } // namespace
 
@@ -186,10 +239,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     loadThemeFonts(assetPath(QStringLiteral("fonts")));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithGoals(argc, argv, kGoals);
 }

@@ -14,6 +14,7 @@
 #include "app/picture_studio/spread_thumbnail_rail.h"
 #include "app/writing_panels/editor_right_toolbar.h"
 #include "app/providers/provider_container.h"
+#include "bench/goal_report.h"
 
 #include "tests/export_dialogs/image_server.h"
 
@@ -260,6 +261,16 @@ void BM_IllustrationGridBuildAndScroll(benchmark::State &state)
 }
 BENCHMARK(BM_IllustrationGridBuildAndScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The goals each figure is printed beside at the end of the run.
+constexpr brevadine::bench::Goal kGoals[] = {
+    {"BM_PictureCanvasDrag", "median_ms", 8},
+    {"BM_PictureCanvasDrag", "p95_ms", 8},
+    {"BM_PictureInspectorKeystrokes", "median_ms", 4},
+    {"BM_PictureInspectorKeystrokes", "p95_ms", 4},
+    {"BM_PictureRailRebuildAndScroll", "median_ms", 16},
+    {"BM_PictureRailRebuildAndScroll", "p95_ms", 16},
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -267,10 +278,5 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brevadine::bench::runWithGoals(argc, argv, kGoals);
 }

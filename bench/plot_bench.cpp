@@ -13,6 +13,7 @@
 #include "app/plot/plot_corkboard.h"
 #include "app/plot/plotting_editor.h"
 #include "app/plot/scene_inspector.h"
+#include "bench/goal_report.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -201,6 +202,16 @@ void BM_PlotCanvasPanZoomFrame(benchmark::State &state)
 }
 BENCHMARK(BM_PlotCanvasPanZoomFrame)->ArgName("opened_at_scale_1")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
+// The goals each figure is printed beside at the end of the run.
+constexpr brevadine::bench::Goal kGoals[] = {
+    {"BM_PlotOpenToFirstCorkboardFrame", "ms", 150},
+    {"BM_PlotCorkboardScrollFrame", "median_ms", 16},
+    {"BM_PlotCorkboardScrollFrame", "p95_ms", 16},
+    {"BM_PlotInspectorStatusToPaintedViews", "median_ms", 50},
+    {"BM_PlotCanvasPanZoomFrame", "median_ms", 16},
+    {"BM_PlotCanvasPanZoomFrame", "p95_ms", 16},
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -209,10 +220,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     brevadine::app::loadThemeFonts(brevadine::app::assetPath(QStringLiteral("fonts")));   // the titles' Plus Jakarta Sans
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brevadine::bench::runWithGoals(argc, argv, kGoals);
 }

@@ -6,6 +6,7 @@
 #include "export/screenplay/fdx_codec.h"
 #include "export/screenplay/screenplay_paginator.h"
 #include "export/screenplay/script_pdf.h"
+#include "bench/goal_report.h"
 
 #include <benchmark/benchmark.h>
 
@@ -116,14 +117,20 @@ void BM_ScriptPdf120Pages(benchmark::State &state)
 }
 BENCHMARK(BM_ScriptPdf120Pages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The goals each figure is printed beside at the end of the run.
+constexpr brevadine::bench::Goal kGoals[] = {
+    {"BM_FdxDecode", "xml_ratio", 3},
+    {"BM_DocxDecode", "ms", 150},
+    {"BM_FdxEncode", "ms", 100},
+    {"BM_DocxEncode", "ms", 100},
+    {"BM_ScriptPdf120Pages", "ms", 2000},
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brevadine::bench::runWithGoals(argc, argv, kGoals);
 }

@@ -225,6 +225,10 @@ BENCHMARK(BM_TimelineExportPngOnWorker)->Unit(benchmark::kMillisecond)->Iteratio
 
 // The goals each figure is printed beside at the end of the run.
 constexpr bench::Goal kGoals[] = {
+    {"BM_TimelineResolve/1", "ms", 8},
+    {"BM_TimelineResolve/0", "ms", 8},
+    {"BM_TimelinePointerStep", "median_ms", 16},
+    {"BM_TimelinePointerStep", "p95_ms", 16},
     {"BM_TimelineExportPng", "ms", 2000},
     {"BM_TimelineExportPng", "peak_mb", 400},
     {"BM_TimelineExportPngOnWorker", "ui_stall_ms", 50},

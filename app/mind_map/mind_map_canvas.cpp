@@ -77,18 +77,99 @@ const MindMapNode *MindMapCanvas::nodeAt(QPointF point) const
 
 void MindMapCanvas::paintCanvas(QPainter &painter, const QRectF &visible)
 {
+    const MindMapContent &content = m_owner.content();
+    size_t key = qHashMulti(0, scale(), offset().x(), offset().y(), width(), height(), devicePixelRatioF(), m_owner.colors().midnight);
+    for (const MindMapNode &node : content.nodes)
+        key = qHashMulti(key, node.id, node.x, node.y, node.text);
+    for (const MindMapLink &link : content.links)
+        key = qHashMulti(key, link.fromNodeId, link.toNodeId);
+    for (const QString &id : m_owner.hiddenIds().ids())
+        key = qHashMulti(key, id);
+    paintGround(painter, visible, key);
+    // The boxes' looks besides their places and texts: colours, folds, links to entities and
+    // the marks of the selection and the edit.
+    for (const MindMapNode &node : content.nodes)
+        key = qHashMulti(key, int(node.colorKey), node.collapsed, node.isLinkedToEntity());
+    key = qHashMulti(key, m_owner.selectedId().value_or(QString()), m_owner.isLinkMode(), m_owner.editingId().value_or(QString()));
+    for (const QString &id : m_owner.groupSelection().ids())
+        key = qHashMulti(key, id);
+    paintBoxes(painter, visible, key);
+    const MindMapPainter selection(content, m_owner.hiddenIds(), m_owner.revision(), m_owner.marquee(), m_owner.measure());
+    selection.paintMarquee(painter);
+}
+
+// The ground, its grid and the links change only with the view, the nodes' places and texts, the
+// links and what is folded away (all in `key`): kept as one picture, a frame that changes none of
+// them (a selection, a hover, an edit field's caret) copies it instead of stroking every link again.
+void MindMapCanvas::paintGround(QPainter &painter, const QRectF &visible, size_t key)
+{
+    const double dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (m_ground.size() != pixels || key != m_groundKey) {
+        m_ground = QImage(pixels, QImage::Format_RGB32);
+        m_ground.setDevicePixelRatio(dpr);
+        m_groundKey = key;
+        QPainter into(&m_ground);
+        into.setRenderHints(painter.renderHints());
+        into.fillRect(rect(), QColor::fromRgba(m_owner.colors().midnight));
+        into.setTransform(transform());
+        const MindMapPainter layer(m_owner.content(), m_owner.hiddenIds(), m_owner.revision(), std::nullopt, m_owner.measure());
+        layer.paint(into, QSizeF(kMindMapCanvasSize, kMindMapCanvasSize), visible);
+    }
     painter.save();
     painter.resetTransform();
-    painter.fillRect(rect(), QColor::fromRgba(m_owner.colors().midnight));
+    painter.drawImage(QPointF(0, 0), m_ground);
     painter.restore();
-    const MindMapPainter layer(m_owner.content(), m_owner.hiddenIds(), m_owner.revision(), m_owner.marquee(), m_owner.measure());
-    layer.paint(painter, QSizeF(kMindMapCanvasSize, kMindMapCanvasSize), visible);
-    const QRectF near = visible.adjusted(-40, -40, 40, 40);
-    for (const MindMapNode &node : m_owner.content().nodes) {
-        if (m_owner.hiddenIds().contains(node.id) || !near.intersects(boxRect(node).adjusted(-8, -8, 14, 14)))
-            continue;
-        paintNode(painter, node);
+}
+
+// The boxes in view, over the ground, as one picture while nothing they show changes (`key`);
+// made again from each box's own kept picture, so a selection or a drag redraws only its box.
+void MindMapCanvas::paintBoxes(QPainter &painter, const QRectF &visible, size_t key)
+{
+    const double dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (m_boxes.size() != pixels || key != m_boxesKey) {
+        m_boxes = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_boxes.setDevicePixelRatio(dpr);
+        m_boxes.fill(Qt::transparent);
+        m_boxesKey = key;
+        QPainter into(&m_boxes);
+        into.setRenderHints(painter.renderHints());
+        into.setFont(painter.font());
+        into.setTransform(transform());
+        const QRectF near = visible.adjusted(-40, -40, 40, 40);
+        for (const MindMapNode &node : m_owner.content().nodes) {
+            if (m_owner.hiddenIds().contains(node.id))
+                continue;
+            const QRectF box = boxRect(node);
+            if (!near.intersects(box.adjusted(-8, -8, 14, 14)))
+                continue;
+            m_sprites.paint(into, box.adjusted(-8, -8, 10, 10), nodeLook(node, box), [&](QPainter &sprite) { paintNode(sprite, node); });
+        }
     }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(QPointF(0, 0), m_boxes);
+    painter.restore();
+}
+
+// Everything a node's pixels depend on but its place.
+QString MindMapCanvas::nodeLook(const MindMapNode &node, const QRectF &box) const
+{
+    const QColor fill = mindMapNodeColor(node.colorKey, m_owner.colors());
+    const bool selected = m_owner.selectedId() == node.id;
+    const bool children = m_owner.hasChildren(node.id);
+    QString look = node.text;
+    look += u'|' + QString::number(fill.rgba(), 16) + u'|' + QString::number(mindMapNodeTextColor(fill, m_owner.colors()).rgba(), 16) + u'|'
+            + QString::number(qRound64(box.width() * 64)) + u'x' + QString::number(qRound64(box.height() * 64)) + u'|';
+    look += QLatin1Char(selected ? (m_owner.isLinkMode() ? 'l' : 's') : '-');
+    look += QLatin1Char(m_owner.groupSelection().contains(node.id) ? 'g' : '-');
+    look += QLatin1Char(m_owner.editingId() == node.id ? 'e' : '-');
+    look += QLatin1Char(node.isLinkedToEntity() ? 'n' : '-');
+    look += QLatin1Char(children ? (node.collapsed ? 'c' : 'o') : '-');
+    if (children && node.collapsed)
+        look += QString::number(m_owner.descendantCount(node.id));
+    return look;
 }
 
 void MindMapCanvas::paintNode(QPainter &painter, const MindMapNode &node) const

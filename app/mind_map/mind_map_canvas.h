@@ -4,9 +4,11 @@
 #pragma once
 
 #include "app/components/pan_zoom_layer.h"
+#include "app/components/sprite_cache.h"
 
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QStaticText>
 
@@ -46,6 +48,9 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    void paintGround(QPainter &painter, const QRectF &visible, size_t key);
+    void paintBoxes(QPainter &painter, const QRectF &visible, size_t key);
+    [[nodiscard]] QString nodeLook(const MindMapNode &node, const QRectF &box) const;
     void paintNode(QPainter &painter, const MindMapNode &node) const;
     void paintCollapseBadge(QPainter &painter, const MindMapNode &node) const;
     void paintEntityBadge(QPainter &painter, const MindMapNode &node) const;
@@ -56,6 +61,11 @@ private:
     MindMapWidget &m_owner;
     QFont m_font;
     mutable QHash<QString, QStaticText> m_titles;
+    SpriteCache m_sprites;   // the node boxes, kept by what they show
+    QImage m_ground;         // ground, grid and links as the last frame drew them
+    size_t m_groundKey = 0;
+    QImage m_boxes;          // the boxes in view over it, with what they showed then
+    size_t m_boxesKey = 0;
     enum class Press { none, node, marquee };
     Press m_press = Press::none;
     QString m_pressNode;

@@ -27,6 +27,12 @@ public:
     // `visible` (canvas coordinates), when given, are left out: they would not show.
     void paint(QPainter &painter, const QSizeF &size, const std::optional<QRectF> &visible = std::nullopt) const;
     [[nodiscard]] bool shouldRepaint(const MindMapPainter &old) const;
+    // The selection box alone, when one is being drawn: the canvas keeps the rest as a picture.
+    void paintMarquee(QPainter &painter) const
+    {
+        if (m_marquee)
+            drawMarquee(painter);
+    }
 
     // Where the ray from the box's centre towards `target` leaves the box; the centre itself
     // when the target is the centre.

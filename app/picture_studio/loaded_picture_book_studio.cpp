@@ -356,13 +356,20 @@ void LoadedPictureBookStudio::indexAssets()
 void LoadedPictureBookStudio::refreshStatus()
 {
     m_status->setText(statusText());
-    m_status->setStyleSheet(m_statusMessage ? QStringLiteral("color: %1; font-size: 12px;").arg(m_theme.error.name())
-                                            : QStringLiteral("color: #6B6E80; font-size: 12px;"));
+    // A style sheet or an icon set again, even the same, polishes and lays out its widget anew:
+    // they are set only when they change, not at every key typed into the book.
+    const QString statusStyle = m_statusMessage ? QStringLiteral("color: %1; font-size: 12px;").arg(m_theme.error.name())
+                                                : QStringLiteral("color: #6B6E80; font-size: 12px;");
+    if (m_status->styleSheet() != statusStyle)
+        m_status->setStyleSheet(statusStyle);
     toolButton(QStringLiteral("undoButton"))->setEnabled(m_history.canUndo());
     toolButton(QStringLiteral("redoButton"))->setEnabled(m_history.canRedo());
     m_save->setText(m_hasConflict ? tr("Resolve") : tr("Save"));
-    m_save->setIcon(common::Icon(m_hasConflict ? QStringLiteral("sync_problem_outlined") : QStringLiteral("cloud_done_outlined"),
-                                 m_theme.onPrimary, 18));
+    if (m_shownConflict != m_hasConflict) {
+        m_shownConflict = m_hasConflict;
+        m_save->setIcon(common::Icon(m_hasConflict ? QStringLiteral("sync_problem_outlined") : QStringLiteral("cloud_done_outlined"),
+                                     m_theme.onPrimary, 18));
+    }
     m_save->setEnabled(m_dirty && !m_saving);
     m_previewMenu->setBusy(m_exporting);
     m_exportMenu->setBusy(m_exporting);
@@ -389,7 +396,10 @@ void LoadedPictureBookStudio::refreshView()
     toolButton(QStringLiteral("deletePageButton"))->setEnabled(page != nullptr);
     QToolButton *guides = toolButton(QStringLiteral("guidesButton"));
     guides->setToolTip(m_showGuides ? tr("Hide safe-area guides") : tr("Show guides"));
-    guides->setIcon(common::Icon(m_showGuides ? QStringLiteral("grid_on_outlined") : QStringLiteral("grid_off_outlined"), m_theme.onSurface, 18));
+    if (m_shownGuides != m_showGuides) {
+        m_shownGuides = m_showGuides;
+        guides->setIcon(common::Icon(m_showGuides ? QStringLiteral("grid_on_outlined") : QStringLiteral("grid_off_outlined"), m_theme.onSurface, 18));
+    }
     const QHash<QString, protocol::IllustrationAsset> &assets = m_assetsById;
     m_rail->setInputs(SpreadRailInputs{.spreads = m_spreads, .selectedSpreadId = m_selectedSpreadId, .assets = assets});
     m_stage->setCurrentWidget(spread ? static_cast<QWidget *>(m_canvas) : m_empty);

@@ -233,6 +233,8 @@ private:
     std::optional<protocol::Uuid> m_selectedPageId;
     std::optional<protocol::Uuid> m_selectedElementId;
     bool m_showGuides = true;
+    std::optional<bool> m_shownConflict;   // what the save button's and the guides button's icons show
+    std::optional<bool> m_shownGuides;
 
     QTimer m_saveTimer;
     bool m_coverRunning = false;

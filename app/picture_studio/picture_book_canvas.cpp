@@ -81,6 +81,9 @@ PictureBookCanvas::PictureBookCanvas(CanvasTransform *transform, PictureBookImag
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);   // the zoom keys
     setMinimumSize(200, 200);
+    // Every frame covers the whole canvas (its ground, or the empty spread's fill): what lies
+    // behind it need not be painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     connect(m_transform, &CanvasTransform::changed, this, qOverload<>(&QWidget::update));
     connect(m_images, &PictureBookImages::arrived, this, qOverload<>(&QWidget::update));
 }
@@ -251,19 +254,18 @@ void PictureBookCanvas::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(0xEC, 0xEC, 0xF4));   // the high surface container
     const picture_books::Pages pages = sortedPages();
     if (pages.empty()) {
+        painter.fillRect(rect(), QColor(0xEC, 0xEC, 0xF4));   // the high surface container
         painter.setPen(m_theme.onSurface);
         painter.drawText(rect(), Qt::AlignCenter, tr("Add a page to begin laying out this spread."));
         return;
     }
+    paintGround(painter, pages);
     painter.setTransform(m_transform->value());
     const QSizeF size = pageSize();
     for (size_t p = 0; p < pages.size(); ++p) {
         const QRectF box(pageOrigin(int(p)), size);
-        painter.fillRect(box.translated(0, 2).adjusted(-1, -1, 1, 1), QColor(0, 0, 0, 30));   // soft shadow
-        painter.fillRect(box, canvasColor(pages[p].backgroundColor));
         painter.save();
         painter.setClipRect(box);
         for (const Placed &each : m_placed)
@@ -288,6 +290,34 @@ void PictureBookCanvas::paintEvent(QPaintEvent *)
             painter.fillRect(QRectF(box.right(), box.top(), kDivider, kPageHeight), shadow);
         }
     }
+}
+
+// The surface, the pages' shadows and their grounds change only with the view and the pages'
+// colours: one picture of them serves every frame of a drag or of typing, where their wide
+// translucent fills were the dearest part of the frame.
+void PictureBookCanvas::paintGround(QPainter &painter, const picture_books::Pages &pages)
+{
+    const QTransform view = m_transform->value();
+    const double dpr = devicePixelRatioF();
+    size_t key = qHashMulti(0, view.m11(), view.m22(), view.dx(), view.dy(), width(), height(), dpr, pageSize().width(), pageSize().height());
+    for (const protocol::PictureBookPage &page : pages)
+        key = qHashMulti(key, page.backgroundColor);
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (m_ground.size() != pixels || key != m_groundKey) {
+        m_ground = QImage(pixels, QImage::Format_RGB32);
+        m_ground.setDevicePixelRatio(dpr);
+        m_groundKey = key;
+        QPainter into(&m_ground);
+        into.setRenderHints(painter.renderHints());
+        into.fillRect(rect(), QColor(0xEC, 0xEC, 0xF4));   // the high surface container
+        into.setTransform(view);
+        for (size_t p = 0; p < pages.size(); ++p) {
+            const QRectF box(pageOrigin(int(p)), pageSize());
+            into.fillRect(box.translated(0, 2).adjusted(-1, -1, 1, 1), QColor(0, 0, 0, 30));   // soft shadow
+            into.fillRect(box, canvasColor(pages[p].backgroundColor));
+        }
+    }
+    painter.drawImage(QPointF(0, 0), m_ground);
 }
 
 void PictureBookCanvas::paintElement(QPainter &painter, const Placed &placed, bool selected)
@@ -340,12 +370,18 @@ void PictureBookCanvas::paintElement(QPainter &painter, const Placed &placed, bo
         const common::Json *italic = placed.data.style.find("italic");
         font.setBold(bold && bold->is_boolean() && bold->get<bool>());
         font.setItalic(italic && italic->is_boolean() && italic->get<bool>());
-        painter.setFont(font);
-        painter.setPen(canvasColor(placed.data.color));
-        QTextOption option(alignmentOf(placed.data.alignment));
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        painter.drawText(box.adjusted(kTextInset, kTextInset, -kTextInset, -kTextInset),
-                         picture_books::deltaPlainText(placed.data.delta.value_or(QString())), option);
+        const QColor ink = canvasColor(placed.data.color);
+        const QString text = picture_books::deltaPlainText(placed.data.delta.value_or(QString()));
+        // Laid out and drawn once per look: a frame of typing into one block leaves the others be.
+        const QString look = text + u'|' + font.key() + u'|' + QString::number(ink.rgba(), 16) + u'|' + placed.data.alignment + u'|'
+                             + QString::number(qRound64(w * 64)) + u'x' + QString::number(qRound64(h * 64));
+        m_textPictures.paint(painter, box, look, [&](QPainter &into) {
+            into.setFont(font);
+            into.setPen(ink);
+            QTextOption option(alignmentOf(placed.data.alignment));
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            into.drawText(box.adjusted(kTextInset, kTextInset, -kTextInset, -kTextInset), text, option);
+        });
     }
     painter.restore();
     if (selected) {

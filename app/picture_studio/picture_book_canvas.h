@@ -7,12 +7,14 @@
 // canvas coordinates from where the gesture began, so an element follows the pointer at any zoom.
 #pragma once
 
+#include "app/components/sprite_cache.h"
 #include "app/theme/brevadine_theme.h"
 #include "picture_books/picture_book_editing.h"
 #include "protocol/definitions/illustration.h"
 #include "protocol/definitions/picture_book.h"
 
 #include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QPolygonF>
 #include <QTransform>
@@ -120,6 +122,7 @@ private:
     [[nodiscard]] const Placed *placed(const QString &elementId) const;
     [[nodiscard]] QPointF toContent(const QPointF &widgetPoint) const;
     void rebuildPlacement();
+    void paintGround(QPainter &painter, const picture_books::Pages &pages);
     void paintElement(QPainter &painter, const Placed &placed, bool selected);
     void panBy(QPointF delta);
 
@@ -128,6 +131,9 @@ private:
     BrevadineTheme m_theme;
     PictureBookCanvasInputs m_inputs;
     std::vector<Placed> m_placed;   // every page's elements, pages in order, layers bottom first
+    QImage m_ground;                // the surface and the pages' grounds as the view last showed them
+    SpriteCache m_textPictures{8LL * 1024 * 1024};   // the text blocks, kept by what they show
+    size_t m_groundKey = 0;
 
     Gesture m_gesture = Gesture::none;
     bool m_dragging = false;     // past the drag threshold

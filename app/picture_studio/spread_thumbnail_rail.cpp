@@ -5,6 +5,8 @@
 #include "common/icons/icon.h"
 #include "protocol/errors.h"
 
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -87,12 +89,79 @@ protected:
         emit m_rail->spreadSelected(spread);
     }
 
+public:
+    // A picture shown may have arrived since: every item is drawn anew.
+    void forgetPictures()
+    {
+        m_pictures.clear();
+        update();
+    }
+    [[nodiscard]] qsizetype keptPictures() const { return m_pictures.size(); }
+
 private:
+    // Everything an item's pixels depend on: its number, its marks and what its pages hold.
+    QString itemLook(int index, const protocol::PictureBookSpread &spread, bool selected) const
+    {
+        size_t pages = qHashMulti(0, spread.layout, spread.pages.has_value());
+        for (const protocol::PictureBookPage &page : spread.pages.value_or(picture_books::Pages())) {
+            pages = qHashMulti(pages, page.sortOrder, page.backgroundColor, page.elements.has_value());
+            for (const protocol::PictureBookPageElement &element : page.elements.value_or(picture_books::Elements()))
+                pages = element.type == QLatin1String(picture_books::kImageType)
+                            ? qHashMulti(pages, element.type, element.sortOrder, element.geometryJson, element.payloadJson)
+                            : qHashMulti(pages, element.type, element.sortOrder, element.geometryJson, blockInk(element));
+        }
+        return QString::number(index) + u'|' + QString::number(width()) + u'@' + QString::number(qRound(devicePixelRatioF() * 100)) + u'|'
+               + QLatin1Char(selected ? 's' : '-') + u'|' + QString::number(pages, 16) + u'|' + font().key();
+    }
+
+    // A block other than a picture shows as its frame in its colour: its text, which changes at
+    // every key typed into the book, must not make its miniature be drawn again. Read once per
+    // stored form; "!" for a block that cannot be read, which is left out.
+    QString blockInk(const protocol::PictureBookPageElement &record) const
+    {
+        const QString stored = record.geometryJson + u'\n' + record.payloadJson;
+        if (const auto known = m_inks.constFind(stored); known != m_inks.constEnd())
+            return *known;
+        QString ink;
+        try {
+            ink = picture_books::PictureBookElementData::fromRecord(record).color;
+        } catch (const protocol::FormatError &) {
+            ink = QStringLiteral("!");
+        } catch (const protocol::TypeError &) {
+            ink = QStringLiteral("!");
+        }
+        if (m_inks.size() > 4096)
+            m_inks.clear();
+        m_inks.insert(stored, ink);
+        return ink;
+    }
+
+    // A frame of the rail, as one after a key in the inspector, shows the same few items: each is
+    // copied from its picture until what it shows changes.
     void paintItem(QPainter &painter, int index)
     {
         const protocol::PictureBookSpread &spread = m_rail->m_listed[size_t(index)];
         const bool selected = m_rail->m_inputs.selectedSpreadId && *m_rail->m_inputs.selectedSpreadId == spread.id;
         const QRect item = m_rail->itemRect(index);
+        const QString look = itemLook(index, spread, selected);
+        ItemPicture &kept = m_pictures[spread.id.toString()];
+        if (kept.look != look || kept.image.isNull()) {
+            const double dpr = devicePixelRatioF();
+            kept.image = QImage((QSizeF(item.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+            kept.image.setDevicePixelRatio(dpr);
+            kept.image.fill(Qt::transparent);
+            QPainter into(&kept.image);
+            into.setRenderHints(painter.renderHints());
+            into.setFont(font());
+            into.translate(-item.topLeft());
+            drawItem(into, spread, item, index, selected);
+            kept.look = look;
+        }
+        painter.drawImage(item.topLeft(), kept.image);
+    }
+
+    void drawItem(QPainter &painter, const protocol::PictureBookSpread &spread, const QRect &item, int index, bool selected)
+    {
         QPainterPath tile;
         tile.addRoundedRect(QRectF(item), 10, 10);
         painter.fillPath(tile, selected ? QColor(0xDD, 0xE1, 0xFF) : QColor(0xF3, 0xF3, 0xFA));
@@ -189,7 +258,14 @@ private:
         painter.restore();
     }
 
+    struct ItemPicture
+    {
+        QString look;
+        QImage image;
+    };
     SpreadThumbnailRail *m_rail;
+    QHash<QString, ItemPicture> m_pictures;   // by spread id
+    mutable QHash<QString, QString> m_inks;   // a block's colour by its stored form
 };
 
 SpreadThumbnailRail::SpreadThumbnailRail(PictureBookImages *images, const BrevadineTheme &theme, QWidget *parent)
@@ -216,13 +292,15 @@ SpreadThumbnailRail::SpreadThumbnailRail(PictureBookImages *images, const Brevad
                              .arg(theme.outlinedButtonBorder.name(), theme.primary.name()));
     column->addWidget(m_add);
     connect(m_add, &QPushButton::clicked, this, &SpreadThumbnailRail::addSpreadRequested);
-    connect(images, &PictureBookImages::arrived, m_list, qOverload<>(&QWidget::update));
+    connect(images, &PictureBookImages::arrived, m_list, &SpreadList::forgetPictures);
 }
 
 void SpreadThumbnailRail::setInputs(SpreadRailInputs inputs)
 {
     m_inputs = std::move(inputs);
     m_listed = picture_books::sortedSpreads(m_inputs.spreads);
+    if (m_listed.size() < size_t(m_list->keptPictures()) / 2)
+        m_list->forgetPictures();   // most of the spreads went: their pictures with them
     m_list->refit();
 }
 

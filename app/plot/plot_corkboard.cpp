@@ -375,9 +375,30 @@ void SceneIndexCard::keyPressEvent(QKeyEvent *event)
         QAbstractButton::keyPressEvent(event);
 }
 
+// A scroll frame shows dozens of cards, each of translucent rounded fills and wrapped text; the
+// card's own data never changes (a new scene makes a new card), so it is drawn once per look and
+// size into a picture that the frames copy.
 void SceneIndexCard::paintEvent(QPaintEvent *)
 {
+    const double dpr = devicePixelRatioF();
+    const QString look = QString::number(width()) + u'x' + QString::number(height()) + u'@' + QString::number(qRound(dpr * 100)) + u'|'
+                         + QLatin1Char(m_selected ? 's' : '-') + QLatin1Char(m_hovered ? 'h' : '-') + QLatin1Char(hasFocus() ? 'f' : '-')
+                         + u'|' + font().key();
+    if (m_pictureLook != look || m_picture.isNull()) {
+        m_picture = QImage((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(dpr);
+        m_picture.fill(Qt::transparent);
+        QPainter into(&m_picture);
+        into.setFont(font());
+        paintCard(into);
+        m_pictureLook = look;
+    }
     QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), m_picture);
+}
+
+void SceneIndexCard::paintCard(QPainter &painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -2);
     // A soft shadow under the frosted card.

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -80,8 +81,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void paintCard(QPainter &painter) const;
+
     protocol::PlotScene m_scene;
     QColor m_accent;
+    QImage m_picture;       // the card as last drawn, and what it showed then
+    QString m_pictureLook;
     QStringList m_titleLines;     // wrapped once: a strip of thousands of cards repaints often
     QStringList m_summaryLines;
     bool m_selected = false;

@@ -19,6 +19,8 @@
 
 namespace brevadine::app {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr QRgb kConnectBlue = 0xFF2196F3;
@@ -85,22 +87,36 @@ void BoardSurface::paintCanvas(QPainter &painter, const QRectF &visible)
     const auto &elements = m_canvas.content().elements;
     for (const CanvasElement &e : elements)
         if (e.type == ElementType::group && elementRect(e).intersects(visible))
-            paintGroup(painter, e);
+            paintCachedGroup(painter, e);
     for (const CanvasElement &e : elements)
         if (e.type == ElementType::shape && elementRect(e).adjusted(-2, -2, 2, 26).intersects(visible))
             paintShape(painter, e);
     paintConnections(painter);
     for (const CanvasElement &e : elements)
         if (ResearchBoardCanvas::isCard(e) && m_canvas.cardOutline(e).adjusted(-20, -20, 20, 20).intersects(visible))
-            paintCard(painter, e);
+            paintCachedCard(painter, e);
     paintToolbar(painter);
     if (!m_canvas.guides().empty()) {
-        painter.setPen(QPen(QColor::fromRgba(0x88E91E63), 1 / std::max(scale(), 0.1)));
-        for (const AlignmentGuide &guide : m_canvas.guides())
+        // A device pixel wide across the view, copied from a strip of the guide's colour: stroked,
+        // a line the height of the view is hundreds of spans filled on other threads at each step.
+        const double dpr = devicePixelRatioF();
+        const QSize device = (QSizeF(size()) * dpr).toSize();
+        QImage across(QSize(1, device.height()), QImage::Format_ARGB32_Premultiplied);
+        QImage down(QSize(device.width(), 1), QImage::Format_ARGB32_Premultiplied);
+        across.fill(QColor::fromRgba(0x88E91E63));
+        down.fill(QColor::fromRgba(0x88E91E63));
+        across.setDevicePixelRatio(dpr);
+        down.setDevicePixelRatio(dpr);
+        const QTransform world = painter.worldTransform();
+        painter.setWorldTransform(QTransform());
+        for (const AlignmentGuide &guide : m_canvas.guides()) {
+            const QPointF at = world.map(QPointF(guide.position, guide.position)) * dpr;
             if (guide.isVertical)
-                painter.drawLine(QPointF(guide.position, 0), QPointF(guide.position, kBoardSurfaceSide));
+                painter.drawImage(QPointF(std::floor(at.x()) / dpr, 0), across);
             else
-                painter.drawLine(QPointF(0, guide.position), QPointF(kBoardSurfaceSide, guide.position));
+                painter.drawImage(QPointF(0, std::floor(at.y()) / dpr), down);
+        }
+        painter.setWorldTransform(world);
     }
     if (const std::optional<QRectF> box = m_canvas.marquee()) {
         painter.setPen(QPen(QColor::fromRgba(0xFF4FC3F7), 1.5));
@@ -109,7 +125,31 @@ void BoardSurface::paintCanvas(QPainter &painter, const QRectF &visible)
     }
 }
 
-void BoardSurface::paintGrid(QPainter &painter, const QRectF &visible) const
+// The ground and its grid are the same in every frame until the view pans or zooms: drawn once
+// into a picture of the widget's size, a frame of a drag copies them (the grid's long thin lines
+// are the dearest fills of a frame).
+void BoardSurface::paintGrid(QPainter &painter, const QRectF &visible)
+{
+    const double dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (m_ground.size() != pixels || m_groundScale != scale() || m_groundOffset != offset() || m_ground.devicePixelRatio() != dpr) {
+        m_ground = QImage(pixels, QImage::Format_RGB32);
+        m_ground.setDevicePixelRatio(dpr);
+        m_groundScale = scale();
+        m_groundOffset = offset();
+        QPainter into(&m_ground);
+        into.setRenderHints(painter.renderHints());
+        into.setTransform(transform());
+        drawGrid(into, visibleCanvasRect());
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(QPointF(0, 0), m_ground);
+    painter.restore();
+    Q_UNUSED(visible);
+}
+
+void BoardSurface::drawGrid(QPainter &painter, const QRectF &visible) const
 {
     painter.fillRect(visible, QColor::fromRgba(0xFF141838));
     QColor line(255, 255, 255, 13);
@@ -122,6 +162,39 @@ void BoardSurface::paintGrid(QPainter &painter, const QRectF &visible) const
         painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
     for (double y = std::ceil(area.top() / kBoardGrid) * kBoardGrid; y < area.bottom(); y += kBoardGrid)
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+}
+
+void BoardSurface::paintCachedGroup(QPainter &painter, const CanvasElement &group)
+{
+    const bool editing = m_canvas.selectedId() == group.id && m_canvas.groupTitleField()->isVisible();
+    const QColor c = group.color ? QColor::fromRgba(*group.color) : m_canvas.primary();
+    const QString look = u"group|"_s + group.content + u'|' + QString::number(c.rgba(), 16) + u'|'
+                         + QLatin1Char(m_canvas.isSelected(group.id) ? 's' : '-') + QLatin1Char(editing ? 'e' : '-')
+                         + QLatin1Char(boardElementMatches(group, m_canvas.searchQuery()) ? 'm' : '-');
+    m_sprites.paint(painter, elementRect(group).adjusted(-2, -2, 2, 2), look, [&](QPainter &into) { paintGroup(into, group); });
+}
+
+// A text note is the common card and the dearest to draw (its Markdown layout): it is copied from
+// its picture while its text, size and marks stay the same. Other cards are drawn each time.
+void BoardSurface::paintCachedCard(QPainter &painter, const CanvasElement &card)
+{
+    if (card.type != ElementType::text || m_canvas.editingNoteId() == card.id || boardProperty(card, "link_url")) {
+        paintCard(painter, card);
+        return;
+    }
+    const QRectF outline = m_canvas.cardOutline(card);
+    const double inset = ResearchBoardCanvas::kCardBorder + ResearchBoardCanvas::kCardMargin;
+    const QSizeF text = m_canvas.noteDocument(card).size();
+    // The shadow below, the selected card's growth about its centre and a text taller than the card.
+    const QRectF ink = outline.united(QRectF(outline.left() + inset, outline.top() + inset, text.width(), text.height()))
+                           .adjusted(-outline.width() * 0.03 - 3, -outline.height() * 0.03 - 2, outline.width() * 0.03 + 3,
+                                     outline.height() * 0.03 + 8);
+    const QString look = u"note|"_s + card.content + u'|' + QString::number(qRound64(outline.width() * 64)) + u'x' + QString::number(qRound64(outline.height() * 64))
+                         + u'|' + QString::number(m_canvas.primary().rgba(), 16) + u'|'
+                         + QLatin1Char(m_canvas.isSelected(card.id) ? 's' : '-')
+                         + QLatin1Char(m_canvas.connectingFromId() == card.id ? 'c' : '-')
+                         + QLatin1Char(boardElementMatches(card, m_canvas.searchQuery()) ? 'm' : '-');
+    m_sprites.paint(painter, ink, look, [&](QPainter &into) { paintCard(into, card); });
 }
 
 void BoardSurface::paintGroup(QPainter &painter, const CanvasElement &group) const

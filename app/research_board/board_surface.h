@@ -5,7 +5,9 @@
 #pragma once
 
 #include "app/components/pan_zoom_layer.h"
+#include "app/components/sprite_cache.h"
 
+#include <QImage>
 #include <QPixmap>
 
 #include <optional>
@@ -33,7 +35,10 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void paintGrid(QPainter &painter, const QRectF &visible) const;
+    void paintGrid(QPainter &painter, const QRectF &visible);
+    void drawGrid(QPainter &painter, const QRectF &visible) const;
+    void paintCachedGroup(QPainter &painter, const CanvasElement &group);
+    void paintCachedCard(QPainter &painter, const CanvasElement &card);
     void paintGroup(QPainter &painter, const CanvasElement &group) const;
     void paintShape(QPainter &painter, const CanvasElement &shape) const;
     void paintConnections(QPainter &painter) const;
@@ -41,6 +46,10 @@ private:
     void paintToolbar(QPainter &painter) const;
 
     ResearchBoardCanvas &m_canvas;
+    SpriteCache m_sprites;   // group frames and notes, kept by what they show
+    QImage m_ground;         // the ground and grid as the view last showed them
+    double m_groundScale = 0;
+    QPointF m_groundOffset;
     // A press that may become a tap or a drag of the element under it.
     struct Press
     {

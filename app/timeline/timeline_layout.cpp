@@ -1,6 +1,8 @@
 // app/timeline/timeline_layout.cpp
 #include "app/timeline/timeline_layout.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
 #include <cmath>
 
@@ -144,10 +146,12 @@ TimelineResolvedLane resolveLane(QString name, std::optional<protocol::Uuid> id,
     return lane;
 }
 
-TimelineAxisIndicator indicatorFor(const TimelineScale &scale, const TimelineCoordinate &coordinate, double axisWidth)
+// `zone` is the system's, read once per layout: a conversion to local time asks the C library,
+// which looks at the zone's file again each time, and a calendar has thousands of ticks.
+TimelineAxisIndicator indicatorFor(const TimelineScale &scale, const TimelineCoordinate &coordinate, double axisWidth, const QTimeZone &zone)
 {
     const double fraction = scale.fractionFor(coordinate);
-    return TimelineAxisIndicator{coordinate, fraction, finiteX(kLeftMargin + fraction * axisWidth), scale.format(coordinate), true};
+    return TimelineAxisIndicator{coordinate, fraction, finiteX(kLeftMargin + fraction * axisWidth), scale.format(coordinate, zone), true};
 }
 
 LabelBounds labelBounds(const TimelineAxisIndicator &indicator, const EstimateLabelWidth &estimateLabelWidth)
@@ -219,7 +223,8 @@ TimelineResolvedLayout TimelineResolvedLayout::resolve(const Timeline &timeline,
     // The axis first: its ends are read from the timeline's bounds, which must be there.
     const TimelineCoordinate first = timelineBound(timeline, numeric, true);
     const TimelineCoordinate last = timelineBound(timeline, numeric, false);
-    TimelineResolvedLayout layout(scale, indicatorFor(scale, scale.start(), axisWidth), indicatorFor(scale, scale.end(), axisWidth));
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    TimelineResolvedLayout layout(scale, indicatorFor(scale, scale.start(), axisWidth, zone), indicatorFor(scale, scale.end(), axisWidth, zone));
     layout.m_axisWidth = axisWidth;
 
     double y = 0;
@@ -252,7 +257,7 @@ TimelineResolvedLayout TimelineResolvedLayout::resolve(const Timeline &timeline,
     for (const TimelineCoordinate &candidate : candidates) {
         if (candidate == first || candidate == last)
             continue;
-        TimelineAxisIndicator tick = indicatorFor(scale, candidate, axisWidth);
+        TimelineAxisIndicator tick = indicatorFor(scale, candidate, axisWidth, zone);
         // A mark strictly inside a label taken already overlaps it whatever its own width: of
         // thousands of ticks only those between the labels shown need measuring.
         const bool covered = std::ranges::any_of(occupied, [&](const LabelBounds &taken) { return taken.left < tick.x && tick.x < taken.right; });

@@ -427,7 +427,12 @@ QSizeF TimelineWidget::measureEventLabel(const QString &title)
 
 double TimelineWidget::estimateAxisLabelWidth(const QString &label) const
 {
-    return m_axisMetrics.horizontalAdvance(label);
+    // Kept like the titles' sizes: a layout measures every tick label the others leave room for.
+    if (const auto known = m_axisLabelWidths.constFind(label); known != m_axisLabelWidths.constEnd())
+        return *known;
+    const double width = m_axisMetrics.horizontalAdvance(label);
+    m_axisLabelWidths.insert(label, width);
+    return width;
 }
 
 void TimelineWidget::rebuild()

@@ -109,6 +109,7 @@ private:
     QHash<QString, QSizeF> m_titleSizes;
     QFontMetricsF m_titleMetrics;
     QFontMetricsF m_axisMetrics;
+    mutable QHash<QString, double> m_axisLabelWidths;   // by label, in m_axisMetrics' font
     TimelineViewport *m_viewport;
     QWidget *m_canvas;
     QWidget *m_zoomControls;

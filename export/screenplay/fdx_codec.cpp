@@ -8,7 +8,11 @@
 
 #include <cstring>
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <sstream>
 
 namespace brevadine::screenplay {
@@ -110,12 +114,60 @@ bool holdsMoreThanText(const pugi::xml_node &paragraph)
     return false;
 }
 
-// Takes `id` into `taken`, or the first of id-2, id-3... that is free; one lookup when it is.
-QString takeUnique(const QString &id, QSet<QString> &taken)
+// The ids a script's blocks took. Most are small numbers (the paragraphs' own, or counted): those
+// are kept as bits, so that a file of ten thousand paragraphs does not hash ten thousand texts.
+class TakenIds
 {
-    const qsizetype before = taken.size();
-    taken.insert(id);
-    if (taken.size() > before)
+public:
+    explicit TakenIds(qsizetype expected) { m_others.reserve(std::min<qsizetype>(expected, 1024)); }
+
+    // False when it was there already.
+    bool insert(const QString &id)
+    {
+        if (const std::optional<size_t> number = smallNumber(id)) {
+            if (*number >= m_numbers.size())
+                m_numbers.resize(std::max(*number + 1, m_numbers.size() * 2));
+            if (m_numbers[*number])
+                return false;
+            m_numbers[*number] = true;
+            return true;
+        }
+        const qsizetype before = m_others.size();
+        m_others.insert(id);
+        return m_others.size() > before;
+    }
+    [[nodiscard]] bool contains(const QString &id) const
+    {
+        if (const std::optional<size_t> number = smallNumber(id))
+            return *number < m_numbers.size() && m_numbers[*number];
+        return m_others.contains(id);
+    }
+
+private:
+    // Digits alone, without a leading zero ("07" is another id than "7"), below a bound that keeps
+    // the bits small whatever number a file names.
+    static std::optional<size_t> smallNumber(const QString &id)
+    {
+        constexpr size_t kBound = size_t(1) << 22;
+        if (id.isEmpty() || id.size() > 7 || (id.size() > 1 && id.front() == u'0'))
+            return std::nullopt;
+        size_t value = 0;
+        for (const QChar c : id) {
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            value = value * 10 + size_t(c.unicode() - u'0');
+        }
+        return value < kBound ? std::optional(value) : std::nullopt;
+    }
+
+    std::vector<bool> m_numbers;
+    QSet<QString> m_others;
+};
+
+// Takes `id` into `taken`, or the first of id-2, id-3... that is free; one lookup when it is.
+QString takeUnique(const QString &id, TakenIds &taken)
+{
+    if (taken.insert(id))
         return id;
     QString candidate;
     for (int n = 2;; ++n) {
@@ -213,10 +265,9 @@ FdxImportReview FdxCodec::decodeWithReview(const QByteArray &xml)
     pugi::xml_document document;
     parseScriptXml(xml, document);
     FdxImportReview review;
-    QSet<QString> taken;
     // About one paragraph per 100 bytes of markup: reserving for a few more costs less than growing.
     const qsizetype expected = qsizetype(xml.size() / 64);
-    taken.reserve(expected);
+    TakenIds taken(expected);
     review.document.blocks.reserve(expected);
     int counter = 0;
     bool stage = false;

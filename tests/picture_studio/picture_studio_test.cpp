@@ -452,6 +452,21 @@ TEST_F(PictureStudio, TheRailListsSpreadsInOrderAndChoosesOneOnAPress)
     EXPECT_EQ(rail->itemCount(3), QStringLiteral("1 page"));
 }
 
+// The rail copies each item from a picture it keeps: a text block added to a page shows in its
+// miniature at once, and goes again with the undo.
+TEST_F(PictureStudio, TheRailsMiniatureShowsAnAddedBlockAndItsUndo)
+{
+    const PictureBookDocument book = makeBook(QStringLiteral("Rail pictures"), {spreadOf(0, 2)});
+    LoadedPictureBookStudio &s = openStudio(book.id);
+    QWidget *list = s.rail()->listView();
+    const QRect item = s.rail()->itemRect(0);
+    const QImage before = list->grab(item).toImage();
+    press("addTextButton");
+    EXPECT_FALSE(list->grab(item).toImage() == before);
+    s.undo();
+    EXPECT_TRUE(list->grab(item).toImage() == before);
+}
+
 struct ColourCase
 {
     const char *name;

@@ -4,6 +4,7 @@
 #include "app/plot/plot_corkboard.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QTest>
 
@@ -118,6 +119,21 @@ TEST_F(PlotCorkboardStrip, TheActBadgeAndTheMenuFollowTheLabelAndATapSelects)
     EXPECT_TRUE(card->isSelected());
     board.setSelectedSceneId(std::nullopt);
     EXPECT_FALSE(card->isSelected());
+}
+
+// A card is copied from a picture it keeps: its selection must still show at once, and go as it
+// came.
+TEST_F(PlotCorkboardStrip, ACardShowsItsSelectionAtOnceAndGoesBackAsItWas)
+{
+    const PlotChapter shown = chapter("Shown", 1, {100, 200});
+    show({shown});
+    SceneIndexCard *card = column(shown)->findChild<SceneIndexCard *>();
+    const QImage plain = card->grab().toImage();
+    board.setSelectedSceneId(card->scene().id.toString());
+    const QImage marked = card->grab().toImage();
+    EXPECT_FALSE(marked == plain);
+    board.setSelectedSceneId(std::nullopt);
+    EXPECT_TRUE(card->grab().toImage() == plain);
 }
 
 } // namespace

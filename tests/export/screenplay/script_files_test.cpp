@@ -99,6 +99,20 @@ TEST(FdxCodec, WarnsOfWhatFinalDraftCannotHold)
     EXPECT_TRUE(empty.xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<FinalDraft DocumentType=\"Script\" Template=\"No\" Version=\"1.0\">\n  <TitlePage>")));
 }
 
+// Small numbers are told apart as numbers, the rest as texts: a leading zero, a number past that
+// bound and their repeats are each given once like any other id.
+TEST(FdxCodec, IdsOfEveryFormAreGivenOnce)
+{
+    QByteArray xml = "<FinalDraft><Content>";
+    for (const char *number : {"07", "7", "0", "0", "1", "12345678", "12345678", "4194304", "4194304", "4194303", "4194303"})
+        xml += QByteArray("<Paragraph Type=\"Action\" Number=\"") + number + "\"><Text>a</Text></Paragraph>";
+    xml += "<Paragraph Type=\"Action\"><Text>counted</Text></Paragraph></Content></FinalDraft>";
+    QStringList ids;
+    for (const ScriptBlock &each : FdxCodec::decodeWithReview(xml).document.blocks)
+        ids << each.id;
+    EXPECT_EQ(ids, (QStringList{"07", "7", "0", "0-2", "1", "12345678", "12345678-2", "4194304", "4194304-2", "4194303", "4194303-2", "1-2"}));
+}
+
 TEST(FdxCodec, ReadsIdsTypesAttributesAndTextAsTheFileHasThem)
 {
     const QByteArray xml = R"(<?xml version="1.0"?>
