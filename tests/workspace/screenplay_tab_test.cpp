@@ -602,12 +602,20 @@ TEST_F(ScreenplayTab, StructuralKeysTouchOnlyTheViewsTheyChangeAndThePanelsFollo
         return texts;
     };
     ASSERT_EQ(outlineRows(), headings());
+    // The views in the column's order, through the groups that hold them.
     QLayout *column = editor->findChild<QWidget *>(u"scriptSheet"_s)->layout();
     const auto columnIds = [&] {
         QStringList ids;
-        for (int n = 0; n < column->count(); ++n)
-            if (auto *shown = qobject_cast<ScriptBlockWidget *>(column->itemAt(n)->widget()))
-                ids.push_back(shown->block().id);
+        const std::function<void(QLayout *)> walk = [&](QLayout *layout) {
+            for (int n = 0; n < layout->count(); ++n) {
+                QWidget *item = layout->itemAt(n)->widget();
+                if (auto *shown = qobject_cast<ScriptBlockWidget *>(item))
+                    ids.push_back(shown->block().id);
+                else if (item && item->layout())
+                    walk(item->layout());
+            }
+        };
+        walk(column);
         return ids;
     };
     const auto documentIds = [&] {
@@ -1000,9 +1008,10 @@ TEST_F(ScreenplayTab, ALongScriptOpensAtItsTopAndTheRestFollowsInOrder)
         return true;
     }));
     QApplication::processEvents();
+    QWidget *sheet = view->editor()->findChild<QWidget *>(u"scriptSheet"_s);
     int previous = -1;
     for (const screenplay::ScriptBlock &each : view->controller()->document().blocks) {
-        const int top = view->editor()->blockWidget(each.id)->y();
+        const int top = view->editor()->blockWidget(each.id)->mapTo(sheet, QPoint(0, 0)).y();
         ASSERT_GT(top, previous) << each.text.toStdString();
         previous = top;
     }
