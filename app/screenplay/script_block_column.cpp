@@ -49,8 +49,10 @@ void ScriptBlockColumn::take(qsizetype from, qsizetype to)
 
 void ScriptBlockColumn::insert(qsizetype at, const QList<ScriptBlockWidget *> &views)
 {
-    if (views.isEmpty())
+    if (views.isEmpty()) {
+        dropEmptyGroups();
         return;
+    }
     hold(true);
     // The group the place falls in, and the place in it.
     qsizetype group = 0;
