@@ -4,11 +4,39 @@
 #include "app/screenplay/script_block_widget.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace brevadine::app {
+
+namespace {
+
+// A group paints nothing until the column has placed it and its own layout its views: until
+// then it lies at the sheet's corner with its views piled on each other, and that frame stayed
+// on the screen.
+class BlockGroup : public QWidget
+{
+public:
+    explicit BlockGroup(QWidget *parent) : QWidget(parent) { setUpdatesEnabled(false); }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            m_laidOut = true;
+        if (!updatesEnabled() && m_laidOut && testAttribute(Qt::WA_Resized))
+            setUpdatesEnabled(true);
+        return handled;
+    }
+
+private:
+    bool m_laidOut = false;
+};
+
+} // namespace
 
 ScriptBlockColumn::ScriptBlockColumn(QWidget *sheet, QVBoxLayout *column) : m_sheet(sheet), m_column(column) {}
 
@@ -103,7 +131,7 @@ void ScriptBlockColumn::insert(qsizetype at, const QList<ScriptBlockWidget *> &v
 
 ScriptBlockColumn::Group &ScriptBlockColumn::makeGroup(qsizetype index)
 {
-    auto *widget = new QWidget(m_sheet);
+    auto *widget = new BlockGroup(m_sheet);
     widget->setObjectName(QStringLiteral("scriptBlockGroup"));
     auto *layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);

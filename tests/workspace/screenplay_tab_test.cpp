@@ -1041,10 +1041,11 @@ TEST_F(ScreenplayTab, ALongScriptsViewsFollowABlockMovedRetypedOrGrownAndKeepThe
         ScriptBlockWidget *shown = editor->blockWidget(each.id);
         return shown ? QRect(shown->mapTo(sheet, QPoint(0, 0)), shown->size()) : QRect();
     };
-    // Every block has its view, each one below the one before, none over another.
+    // Every block has its view, painted, each one below the one before, none over another.
     const auto laidOut = [&] {
         for (qsizetype n = 0; n < script.size(); ++n)
-            if (placed(script[n]).isNull() || (n > 0 && placed(script[n]).top() <= placed(script[n - 1]).bottom()))
+            if (placed(script[n]).isNull() || !editor->blockWidget(script[n].id)->updatesEnabled() ||
+                (n > 0 && placed(script[n]).top() <= placed(script[n - 1]).bottom()))
                 return false;
         return true;
     };
