@@ -18,6 +18,7 @@
 #include "app/state/preference_store.h"
 #include "app/state/session_state.h"
 #include "app/theme/theme_fonts.h"
+#include "bench/goal_report.h"
 #include "bench/window_paints.h"
 #include "export/screenplay/screenplay_paginator.h"
 #include "protocol/auth/email_sign_in.h"
@@ -354,6 +355,15 @@ BENCHMARK(BM_ScreenplayTabStructuralKeyToWindowPaintBesideQTextEdit)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
 
+// The goals each figure is printed beside at the end of the run: a key, letter or structural,
+// paints within a frame.
+constexpr brevadine::bench::Goal kGoals[] = {
+    {"BM_ScreenplayTabKeyToWindowPaintBesideQTextEdit", "median_ms", 16},
+    {"BM_ScreenplayTabKeyToWindowPaintBesideQTextEdit", "p99_ms", 16},
+    {"BM_ScreenplayTabStructuralKeyToWindowPaintBesideQTextEdit", "median_ms", 16},
+    {"BM_ScreenplayTabStructuralKeyToWindowPaintBesideQTextEdit", "p99_ms", 16},
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -362,10 +372,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     brevadine::app::loadThemeFonts(brevadine::app::assetPath(QStringLiteral("fonts")));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brevadine::bench::runWithGoals(argc, argv, kGoals);
 }

@@ -3,6 +3,7 @@
 
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/screenplay/screenplay_inks.h"
+#include "app/screenplay/script_block_column.h"
 #include "app/screenplay/script_block_widget.h"
 #include "app/theme/brevadine_colors.h"
 #include "common/icons/icon.h"
@@ -128,6 +129,7 @@ ScriptEditor::ScriptEditor(ProviderContainer &container, ScriptEditorInputs inpu
     m_empty->setFont(italic);
     m_column->addWidget(m_empty);
     m_column->addStretch(1);
+    m_views = std::make_unique<ScriptBlockColumn>(m_sheet, m_column);
     centring->addStretch(1);
     centring->addWidget(m_sheet, 100);
     centring->addStretch(1);
@@ -376,11 +378,7 @@ void ScriptEditor::showStructure()
     if (focused)
         limit = std::max(limit, qsizetype(controller->focusedIndex()) + 1);
 
-    QList<ScriptBlockWidget *> shown;   // the column's views in order; the empty note and the stretch follow
-    shown.reserve(m_column->count());
-    for (int n = 0; n < m_column->count(); ++n)
-        if (auto *view = qobject_cast<ScriptBlockWidget *>(m_column->itemAt(n)->widget()))
-            shown.push_back(view);
+    const QList<ScriptBlockWidget *> shown = m_views->views();
     const auto viewAt = [&](qsizetype at) -> ScriptBlockWidget * { return m_blocks.value(blocks[at].id); };
     // The views before and after the change stay in the column; only those between are lifted
     // out and put back, so a block added, removed or moved costs its neighbourhood, not the script.
@@ -391,11 +389,14 @@ void ScriptEditor::showStructure()
     while (tail < shown.size() - head && tail < limit - head && shown[shown.size() - 1 - tail] == viewAt(limit - 1 - tail))
         ++tail;
     // The column lays itself out once for what changed, not once per view lifted or put back.
-    m_column->setEnabled(false);
-    for (qsizetype n = shown.size() - tail - 1; n >= head; --n)
-        delete m_column->takeAt(int(n));
-    for (qsizetype at = head; at < limit - tail; ++at)
-        m_blocks.insert(blocks[at].id, placeBlock(at));
+    m_views->take(head, shown.size() - tail);
+    QList<ScriptBlockWidget *> between;
+    between.reserve(limit - tail - head);
+    for (qsizetype at = head; at < limit - tail; ++at) {
+        between.push_back(readyBlock(at));
+        m_blocks.insert(blocks[at].id, between.back());
+    }
+    m_views->insert(head, between);
     // The views kept in place follow only what changed under them: undo gives a block its old
     // text, a focus move changes two.
     const auto follow = [&](qsizetype at) {
@@ -429,8 +430,6 @@ void ScriptEditor::showStructure()
         }
     }
     m_empty->setVisible(blocks.isEmpty());
-    m_column->setEnabled(true);
-    m_column->invalidate();
     m_built = limit;
     m_builtAll = m_built >= blocks.size();
     if (!m_builtAll)
@@ -477,7 +476,7 @@ void ScriptEditor::showBlock(const QString &id)
                          m_inputs.characterSuggestions, m_inputs.locationSuggestions);
 }
 
-ScriptBlockWidget *ScriptEditor::placeBlock(qsizetype at)
+ScriptBlockWidget *ScriptEditor::readyBlock(qsizetype at)
 {
     const auto &controller = m_inputs.controller;
     const ScriptBlock &block = controller->document().blocks[at];
@@ -486,8 +485,6 @@ ScriptBlockWidget *ScriptEditor::placeBlock(qsizetype at)
         widget = makeBlock(block.id);
     widget->setBlock(block, controller->rules(), controller->focusedBlockId() == block.id, m_inputs.showElementLabels,
                      m_inputs.characterSuggestions, m_inputs.locationSuggestions);
-    m_column->insertWidget(int(at), widget);
-    widget->show();
     return widget;
 }
 
@@ -504,11 +501,13 @@ void ScriptEditor::buildLater()
         m_built = std::min(m_built, blocks.size());
         const qsizetype end = std::min(blocks.size(), m_built + kBuildChunk);
         // The column lays itself out once for the chunk, not once per block added to it.
-        m_column->setEnabled(false);
-        for (qsizetype at = m_built; at < end; ++at)
-            m_blocks.insert(blocks[at].id, placeBlock(at));
-        m_column->setEnabled(true);
-        m_column->invalidate();
+        QList<ScriptBlockWidget *> chunk;
+        chunk.reserve(end - m_built);
+        for (qsizetype at = m_built; at < end; ++at) {
+            chunk.push_back(readyBlock(at));
+            m_blocks.insert(blocks[at].id, chunk.back());
+        }
+        m_views->insert(m_built, chunk);
         m_built = end;
         m_builtAll = m_built >= blocks.size();
         if (!m_builtAll)

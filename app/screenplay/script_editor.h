@@ -42,6 +42,8 @@ struct ScriptEditorInputs
     QStringList locationSuggestions;
 };
 
+class ScriptBlockColumn;
+
 class ScriptEditor : public QWidget
 {
     Q_OBJECT
@@ -118,8 +120,9 @@ private:
     void undo();
     void redo();
     ScriptBlockWidget *makeBlock(const QString &id);
-    // Shows the block at `at` in the column there, making its view if it has none.
-    ScriptBlockWidget *placeBlock(qsizetype at);
+    // The view of the block at `at`, made if it has none, showing the block; the caller puts it
+    // in the column.
+    ScriptBlockWidget *readyBlock(qsizetype at);
     // Gives the next chunk of blocks their views on the next turn of the event loop.
     void buildLater();
 
@@ -141,7 +144,8 @@ private:
     QToolButton *m_add = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_sheet = nullptr;
-    QVBoxLayout *m_column = nullptr;
+    QVBoxLayout *m_column = nullptr;   // the views' groups, the empty note and a stretch
+    std::unique_ptr<ScriptBlockColumn> m_views;
     QLabel *m_empty = nullptr;
     bool m_deleting = false;
     QColor m_ink;

@@ -111,8 +111,9 @@ TEST_P(ScriptBesideTheInspector, DrawsEveryBlockWholeAndKeepsTheCommandsAtHand)
         ASSERT_TRUE(spinUntil([&] { return field->isVisible() && field->width() > 0; }));
         EXPECT_TRUE(sheet->rect().contains(placeIn(field, sheet))) << "the field leaves the sheet";
         EXPECT_GE(field->height(), int(field->document()->size().height())) << "a line is hidden";
-        if (previous)
-            EXPECT_GE(shown->y(), previous->geometry().bottom()) << "over the block before";
+        if (previous) {
+            EXPECT_GE(placeIn(shown, sheet).y(), placeIn(previous, sheet).bottom()) << "over the block before";
+        }
         previous = shown;
         int longest = 0;
         for (const QString &word : field->toPlainText().split(u' '))

@@ -8,6 +8,7 @@
 #include "app/screenplay/screenplay_statistics.h"
 #include "app/screenplay/script_inspector.h"
 #include "app/screenplay/screenplay_workspace.h"
+#include "app/screenplay/script_block_column.h"
 #include "app/screenplay/script_block_widget.h"
 #include "app/screenplay/script_editor.h"
 #include "app/state/cached_lists.h"
@@ -602,12 +603,20 @@ TEST_F(ScreenplayTab, StructuralKeysTouchOnlyTheViewsTheyChangeAndThePanelsFollo
         return texts;
     };
     ASSERT_EQ(outlineRows(), headings());
+    // The views in the column's order, through the groups that hold them.
     QLayout *column = editor->findChild<QWidget *>(u"scriptSheet"_s)->layout();
     const auto columnIds = [&] {
         QStringList ids;
-        for (int n = 0; n < column->count(); ++n)
-            if (auto *shown = qobject_cast<ScriptBlockWidget *>(column->itemAt(n)->widget()))
-                ids.push_back(shown->block().id);
+        const std::function<void(QLayout *)> walk = [&](QLayout *layout) {
+            for (int n = 0; n < layout->count(); ++n) {
+                QWidget *item = layout->itemAt(n)->widget();
+                if (auto *shown = qobject_cast<ScriptBlockWidget *>(item))
+                    ids.push_back(shown->block().id);
+                else if (item && item->layout())
+                    walk(item->layout());
+            }
+        };
+        walk(column);
         return ids;
     };
     const auto documentIds = [&] {
@@ -1000,14 +1009,79 @@ TEST_F(ScreenplayTab, ALongScriptOpensAtItsTopAndTheRestFollowsInOrder)
         return true;
     }));
     QApplication::processEvents();
+    QWidget *sheet = view->editor()->findChild<QWidget *>(u"scriptSheet"_s);
     int previous = -1;
     for (const screenplay::ScriptBlock &each : view->controller()->document().blocks) {
-        const int top = view->editor()->blockWidget(each.id)->y();
+        const int top = view->editor()->blockWidget(each.id)->mapTo(sheet, QPoint(0, 0)).y();
         ASSERT_GT(top, previous) << each.text.toStdString();
         previous = top;
     }
     ASSERT_TRUE(spinUntil([&] { return view->status() == SaveStatus::saved && serverHolds(view->controller()->document()); }));
     EXPECT_EQ(onServer().blocks->back().text, u"Line 699. The end."_s);
+}
+
+// A script of several groups of views: a block moved up across a group's edge keeps the
+// keyboard and takes what is typed next; a block retyped takes its new indent, and a block that
+// grows pushes every view after it down, in the groups below too.
+TEST_F(ScreenplayTab, ALongScriptsViewsFollowABlockMovedRetypedOrGrownAndKeepTheKeyboard)
+{
+    constexpr int kGroup = ScriptBlockColumn::kGroupSize;
+    RecordList<ScreenplayBlock> blocks;
+    for (int n = 0; n < 4 * kGroup; ++n)
+        blocks.push_back(block(n, n % 8 != 1 ? "action" : "sceneHeading", n % 8 != 1 ? u"Line %1."_s.arg(n) : u"INT. ROOM %1 - DAY"_s.arg(n)));
+    finish(author->client->screenplay.saveBlocks(document.id, blocks, Timestamp::now(),
+                                                 ScreenplayActions::screenplayRevisionToken(*onServer().blocks)));
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    ScriptEditor *editor = view->editor();
+    const QList<screenplay::ScriptBlock> &script = view->controller()->document().blocks;
+    ASSERT_EQ(script.size(), 4 * kGroup);
+    QWidget *sheet = editor->findChild<QWidget *>(u"scriptSheet"_s);
+    const auto placed = [&](const screenplay::ScriptBlock &each) {
+        ScriptBlockWidget *shown = editor->blockWidget(each.id);
+        return shown ? QRect(shown->mapTo(sheet, QPoint(0, 0)), shown->size()) : QRect();
+    };
+    // Every block has its view, painted, each one below the one before, none over another.
+    const auto laidOut = [&] {
+        for (qsizetype n = 0; n < script.size(); ++n)
+            if (placed(script[n]).isNull() || !editor->blockWidget(script[n].id)->updatesEnabled() ||
+                (n > 0 && placed(script[n]).top() <= placed(script[n - 1]).bottom()))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(spinUntil(laidOut));
+
+    // The first block of the second group moved up into the first: the keys go on into it.
+    const QString moved = script[kGroup].id;
+    editor->focusElement(moved);
+    QTest::keyClick(focusedField(*view), Qt::Key_Up, Qt::AltModifier);
+    ASSERT_EQ(script[kGroup - 1].id, moved);
+    ScriptTextField *field = editor->blockWidget(moved)->field();
+    ASSERT_TRUE(spinUntil([&] { return field->hasFocus(); })) << "the moved block lost the keyboard";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), u" Still here."_s);
+    EXPECT_EQ(script[kGroup - 1].text, u"Line %1. Still here."_s.arg(kGroup));
+    ASSERT_TRUE(spinUntil(laidOut));
+
+    // An action in the third group turned into a cue: set at the cue's indent, in its place.
+    const qsizetype retyped = 2 * kGroup + 3;
+    editor->focusElement(script[retyped].id);
+    field = focusedField(*view);
+    const int actionIndent = field->mapTo(sheet, QPoint(0, 0)).x();
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_EQ(script[retyped].type, ScriptElementType::character);
+    ASSERT_TRUE(spinUntil([&] { return field->mapTo(sheet, QPoint(0, 0)).x() > actionIndent && laidOut(); }))
+        << "the cue kept the action's indent";
+
+    // A long line typed into a block of the second group wraps and pushes the rest down.
+    const qsizetype grown = kGroup + 5;
+    editor->focusElement(script[grown].id);
+    field = focusedField(*view);
+    const int before = placed(script[grown]).height();
+    typeEnd(field, u" It drums on the roof, on the sill, on the upturned bucket by the door, on the old car in the yard,"
+                   " on the tin of the shed and on the leaves of the walnut tree until the whole house hums with it."_s);
+    ASSERT_TRUE(spinUntil([&] { return placed(script[grown]).height() > before && laidOut(); }));
+    ASSERT_TRUE(spinUntil([&] { return view->status() == SaveStatus::saved && serverHolds(view->controller()->document()); }));
 }
 
 TEST(ScriptBlockSuggestions, OfferNamesThatStartWithTheTypedTextAndAreNotItYet)
