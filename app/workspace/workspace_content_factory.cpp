@@ -341,7 +341,8 @@ private:
         if (!m_keeping.empty())
             co_return;
         // The author may type on: in a tab that shows the new scene, the keyboard and the caret go
-        // on there, so the next keys land after the words kept rather than nowhere.
+        // on there, so the next keys land after the words kept rather than nowhere. A scene's own
+        // tab follows its words into the new scene to show it.
         std::optional<EditorPlace> typing;
         if (kept && keptIn && editor()) {
             const EditorPlace here = editor()->place();
@@ -350,6 +351,10 @@ private:
                 typing->sceneId = *keptIn;
             }
         }
+        if (typing && m_tab.kind() == WorkspaceTabKind::scene && m_tab.targetId() == sceneId.toString() && m_controller)
+            m_controller->followToItem(m_tab.id(), keptIn->toString());
+        if (!self)
+            co_return;
         const AsyncValue<std::optional<Project>> tree = m_container.read(initialLoadProvider);
         if (const std::optional<Project> *project = tree.valueOrNull())
             show(*project);

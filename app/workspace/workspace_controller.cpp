@@ -376,6 +376,19 @@ void WorkspaceController::reinstate(const WorkspaceTab &tab, DocumentEditorState
     setActive(id);
 }
 
+void WorkspaceController::followToItem(const QString &tabId, const QString &itemId)
+{
+    const std::optional<WorkspaceTab> open = tab(tabId);
+    if (!open || open->targetId() == itemId)
+        return;
+    SwappedIds moved;
+    moved.emplace_back(open->targetId(), itemId);
+    if (followSwappedIds(moved)) {
+        persist();
+        emit layoutChanged();
+    }
+}
+
 bool WorkspaceController::followSwappedIds(const SwappedIds &swapped)
 {
     bool changed = false;

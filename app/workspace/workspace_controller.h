@@ -116,6 +116,9 @@ public:
     void splitTab(const QString &tabId, DockSide side);
     // A tab dragged onto another tab's group (no side) or onto one of its edges; written at once.
     void moveTab(const QString &tabId, const QString &anchorTabId, std::optional<DockSide> side);
+    // The tab follows its item's words to another item, as it follows an item made offline to
+    // its server id: the view, the keyboard and the caret go along (tabMoved).
+    void followToItem(const QString &tabId, const QString &itemId);
 
     // Manuscript editors of scene and chapter tabs; unregistering removes only the editor given.
     void registerEditor(const QString &tabId, DocumentEditorState *state);

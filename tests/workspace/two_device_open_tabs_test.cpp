@@ -158,30 +158,28 @@ TEST_P(DeletedWhileTyping, TheWordsBecomeANewSceneOfTheChapterAndTheAuthorIsTold
         const AsyncValue<WordCountPair> onLaptop = laptopWindow->container.read(projectWordCountProvider);
         return onDesk.hasData() && onLaptop.hasData() && onDesk.value().current == onLaptop.value().current;
     })) << "the two devices count the manuscript's words differently";
-    if (GetParam().chapterTab) {
-        // The chapter's tab shows the new scene with the words, and the other one as it was.
-        const Uuid madeId = serverScenes().at(recovered);
-        ASSERT_TRUE(spinUntil([&] {
-            DocumentEditor *editor = laptopWindow->editor();
-            return editor && editor->state().isLoaded(madeId) && textOn(*laptopWindow, madeId).contains(u"geese came"_s);
-        }));
-        EXPECT_EQ(textOn(*laptopWindow, geese), u"Geese flew north.\n"_s);
-        // The keyboard went on in the new scene, at the caret: the next keys land after the words kept.
-        ASSERT_TRUE(spinUntil([&] {
-            const QWidget *focus = QApplication::focusWidget();
-            richtext::RichEditor *shown = laptopWindow->editor()->sceneEditor(madeId);
-            return focus && shown && shown->isAncestorOf(focus);
-        })) << "the keyboard was left nowhere";
-        QTest::keyClicks(QApplication::focusWidget(), u" Snow fell."_s);
-        EXPECT_TRUE(textOn(*laptopWindow, madeId).contains(u"geese came. Snow fell."_s)) << textOn(*laptopWindow, madeId).toStdString();
-    } else {
-        // The scene's tab says it where the editor was.
-        ASSERT_TRUE(spinUntil([&] {
-            const WorkspaceTabContent *content = laptopWindow->area->content(laptopWindow->tabId);
-            const auto *message = content ? content->findChild<TabContentMessage *>() : nullptr;
-            return message && message->text() == told;
-        }));
+    const Uuid madeId = serverScenes().at(recovered);
+    if (!GetParam().chapterTab) {
+        // The scene's own tab follows the words into the new scene, named after it.
+        const QString movedTo = WorkspaceTab(WorkspaceTabKind::scene, madeId.toString(), recovered).id();
+        ASSERT_TRUE(spinUntil([&] { return laptopWindow->area->content(movedTo) != nullptr; })) << "the tab stayed on the gone scene";
+        laptopWindow->tabId = movedTo;
     }
+    // The tab shows the new scene with the words, and a chapter's other scene as it was.
+    ASSERT_TRUE(spinUntil([&] {
+        DocumentEditor *editor = laptopWindow->editor();
+        return editor && editor->state().isLoaded(madeId) && textOn(*laptopWindow, madeId).contains(u"geese came"_s);
+    }));
+    if (GetParam().chapterTab)
+        EXPECT_EQ(textOn(*laptopWindow, geese), u"Geese flew north.\n"_s);
+    // The keyboard went on in the new scene, at the caret: the next keys land after the words kept.
+    ASSERT_TRUE(spinUntil([&] {
+        const QWidget *focus = QApplication::focusWidget();
+        richtext::RichEditor *shown = laptopWindow->editor()->sceneEditor(madeId);
+        return focus && shown && shown->isAncestorOf(focus);
+    })) << "the keyboard was left nowhere";
+    QTest::keyClicks(QApplication::focusWidget(), u" Snow fell."_s);
+    EXPECT_TRUE(textOn(*laptopWindow, madeId).contains(u"geese came. Snow fell."_s)) << textOn(*laptopWindow, madeId).toStdString();
     EXPECT_TRUE(laptopWindow->store->get(CK::sceneRecovery(thaw)) == std::nullopt) << "the copy under the gone id stays no more";
     laptopWindow->screenshot(GetParam().chapterTab ? u"deleted-while-typing-chapter-tab"_s : u"deleted-while-typing-scene-tab"_s);
 }
