@@ -173,17 +173,20 @@ TEST_F(ComicStudioOutput, ASaveThatFailsIsReportedAndLeavesNoFileBehind)
 
 TEST_F(ComicStudioOutput, CancelWhileThePdfIsMadeStopsItAndLeavesNoFileBehind)
 {
-    openWithArtwork(u"Harbour Lights"_s, QSize(4000, 4000));   // big enough to take a while to decode and pack
+    openWithArtwork(u"Harbour Lights"_s, QSize(4000, 4000));
     chooseEntry(bar()->exportMenu(), 0);
     ASSERT_TRUE(issuesShown());
     pressEnter(button(u"Export anyway"_s));
-    BrevadineDialog *progress = nullptr;
+    // Cancel in the turn the window is seen in: once events go through (a screenshot lets them),
+    // the PDF may be made before the press on a quick or a loaded machine.
     ASSERT_TRUE(spinUntil([&] {
-        progress = window.findChild<BrevadineDialog *>(u"fixedLayoutProgress"_s);
-        return progress && progress->isVisible();
+        auto *progress = window.findChild<BrevadineDialog *>(u"fixedLayoutProgress"_s);
+        if (!progress || !progress->isVisible())
+            return false;
+        screenshotAsItStands(u"comic_output_progress"_s);
+        click(progress->findChild<QPushButton *>(u"cancelOutput"_s));
+        return true;
     }));
-    screenshot(u"comic_output_progress"_s);
-    click(progress->findChild<QPushButton *>(u"cancelOutput"_s));
 
     ASSERT_TRUE(spinUntil([&] { return !state().isExporting(); }));
     EXPECT_FALSE(state().message()) << state().message()->toStdString();   // the author's own Cancel needs no notice

@@ -114,6 +114,16 @@ protected:
         if (shown->layout())
             shown->layout()->activate();
         QApplication::processEvents();
+        screenshotAsItStands(name);
+    }
+    // The same, letting no event through first: for a window that stands only until the work
+    // behind it, whose answer an event brings, is done.
+    void screenshotAsItStands(const QString &name)
+    {
+        QWidget *shown = dialog();
+        ASSERT_NE(shown, nullptr);
+        if (shown->layout())
+            shown->layout()->activate();
         QPixmap picture = window.grab();
         QPainter painter(&picture);
         painter.drawPixmap(window.mapFromGlobal(shown->pos()), shown->grab());
