@@ -38,10 +38,11 @@ void EmbeddedPictures::drawn(const QString &key)
     if (key != m_pendingKey || m_pending.image.isNull())
         return;
 #ifdef Q_OS_UNIX
-    if (m_pending.ownMemory) {
+    // constBits: bits() would detach, giving the image a new identity. Pixels that moved out of
+    // the mapping are no pages of its own to give back.
+    if (m_pending.mapped && m_pending.image.constBits() == m_pending.mapped) {
         const qsizetype page = headerBytes();
-        auto *pixels = const_cast<uchar *>(m_pending.image.constBits());   // constBits: bits() would detach, a new identity
-        madvise(pixels, size_t(m_pending.image.sizeInBytes() / page * page), MADV_DONTNEED);
+        madvise(const_cast<uchar *>(m_pending.mapped), size_t(m_pending.image.sizeInBytes() / page * page), MADV_DONTNEED);
     }
 #endif
     m_drawn.insert(key, m_pending.image);
@@ -53,11 +54,11 @@ EmbeddedPictures::Copy EmbeddedPictures::releasable(const QImage &image)
 {
 #ifdef Q_OS_UNIX
     if (image.isNull())
-        return {image, false};
+        return {image, nullptr};
     const qsizetype length = headerBytes() + image.sizeInBytes();
     void *base = mmap(nullptr, size_t(length), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (base == MAP_FAILED)
-        return {image, false};   // kept with its pixels: the file is the same, only bigger in memory
+        return {image, nullptr};   // kept with its pixels: the file is the same, only bigger in memory
     *static_cast<qsizetype *>(base) = length;
     auto *pixels = static_cast<uchar *>(base) + headerBytes();
     std::memcpy(pixels, image.constBits(), size_t(image.sizeInBytes()));
@@ -66,9 +67,9 @@ EmbeddedPictures::Copy EmbeddedPictures::releasable(const QImage &image)
     copy.setDotsPerMeterX(image.dotsPerMeterX());
     copy.setDotsPerMeterY(image.dotsPerMeterY());
     copy.setColorSpace(image.colorSpace());
-    return {copy, true};
+    return {copy, pixels};
 #else
-    return {image, false};
+    return {image, nullptr};
 #endif
 }
 

@@ -31,7 +31,7 @@ private:
     struct Copy
     {
         QImage image;
-        bool ownMemory = false;   // in a mapping of its own, whose pages can be given back
+        const uchar *mapped = nullptr;   // the pixels' mapping of their own, whose pages can be given back
     };
     [[nodiscard]] static Copy releasable(const QImage &image);
 
