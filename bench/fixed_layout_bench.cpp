@@ -4,8 +4,9 @@
 // preflight and PDF writer, and once more with every page showing the same two of them. Counters
 // give time per page, file size and peak memory. Where Debian's img2pdf is installed it packs the
 // same JPEGs into a PDF as a lower bound.
-// The same comic book as a fixed-layout EPUB, beside Debian's zip packing the same entries; and
-// the HTML preview of 100 pages with 3 artworks each, drawn from three PNGs of 2 MB.
+// The same comic book as a fixed-layout EPUB, beside Debian's zip packing the same entries; the
+// picture book as its EPUB, the way its studio makes it, with its stall; and the HTML preview of
+// 100 pages with 3 artworks each, drawn from three PNGs of 2 MB.
 // Beside them, the way the studios run each now, on workers: "ui_stall_ms" is the longest time the
 // calling thread's event loop did not turn (goal under 50 ms); the comic preflight on a worker
 // (goal under 3 s), the comic PDF's "img2pdf_ratio" to Debian's img2pdf packing the book's 40
@@ -20,6 +21,7 @@
 #include "export/fixed_layout/comic_book_epub_preflight.h"
 #include "export/fixed_layout/comic_book_pdf_generator.h"
 #include "export/fixed_layout/comic_book_preflight.h"
+#include "export/fixed_layout/picture_book_epub_generator.h"
 #include "export/fixed_layout/picture_book_pdf_generator.h"
 #include "export/work/on_worker.h"
 
@@ -355,6 +357,34 @@ void BM_ComicEpub(benchmark::State &state)
 }
 BENCHMARK(BM_ComicEpub)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The 32-page picture book as its fixed-layout EPUB, as the studio makes it: the checks on a
+// worker decoding into the run's store, then the file written on workers from that store.
+void BM_PictureBookEpub(benchmark::State &state)
+{
+    const PictureBook &book = pictureBook();
+    exporter::FolderFontLoader loader(fontFolder());
+    exporter::PictureBookEpubGenerator generator(loader);
+    qint64 size = 0;
+    double stall = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        const std::shared_ptr<exporter::DecodedImages> pictures = exporter::ComicBookEpubGenerator::pictures(
+            exporter::PictureBookEpubGenerator::_toExportDocument(book.bytes, book.assets, book.document, book.spreads));
+        const exporter::OutputRun run{pictures, nullptr};
+        const bench::UiStall watch;
+        benchmark::DoNotOptimize(
+            awaited(exporter::PictureBookEpubGenerator::preflightOnWorker(book.bytes, book.assets, book.document, book.spreads, run)));
+        size = awaited(generator.generate(book.bytes, book.assets, book.document, book.spreads, run)).size();
+        stall = std::max(stall, watch.longestMs());
+    }
+    state.counters["ms_per_page"] = double(timer.elapsed()) / state.iterations() / kPicturePages;
+    state.counters["file_mb"] = size / 1048576.0;
+    state.counters["peak_mb"] = bench::peakMemoryMb();
+    state.counters["ui_stall_ms"] = stall;
+}
+BENCHMARK(BM_PictureBookEpub)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // A PNG of about 2 MB: noise does not compress.
 QByteArray noisyPng(int seed)
 {
@@ -472,6 +502,8 @@ void BM_ComicPreviewPartsOnWorker(benchmark::State &state)
 }
 BENCHMARK(BM_ComicPreviewPartsOnWorker)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// fixed_layout_output_bench links these benchmarks with its own goals and main.
+#ifndef BREVADINE_BENCH_WITHOUT_MAIN
 // The goals each figure is printed beside at the end of the run.
 constexpr bench::Goal kGoals[] = {
     {"BM_ComicPreflightOnWorker", "ms", 3000},
@@ -483,6 +515,7 @@ constexpr bench::Goal kGoals[] = {
     {"BM_PictureBookReusedPhotosPdf", "ui_stall_ms", 50},
     {"BM_ComicEpub", "zip_ratio", 2, false},
     {"BM_ComicEpub", "ui_stall_ms", 50},
+    {"BM_PictureBookEpub", "ui_stall_ms", 50},
     {"BM_ComicPreviewHtmlOnWorker", "peak_mb", 1024},
     {"BM_ComicPreviewHtmlOnWorker", "ui_stall_ms", 50},
     {"BM_ComicPreviewPartsOnWorker", "peak_mb", 1024},
@@ -490,11 +523,13 @@ constexpr bench::Goal kGoals[] = {
     {"BM_ProsePrintPreview", "ui_stall_ms", 50},
     {"BM_PrintCoverPdfAndPreview", "ui_stall_ms", 50},
 };
+#endif
 
 } // namespace
 
 // A QApplication for the PDF writers' fonts and the previews' windows; offscreen unless the caller
 // chose a platform.
+#ifndef BREVADINE_BENCH_WITHOUT_MAIN
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -502,3 +537,4 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     return brevadine::bench::runWithGoals(argc, argv, kGoals);
 }
+#endif

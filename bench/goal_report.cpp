@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include <unistd.h>
 
 namespace brevadine::bench {
 
-GoalReporter::GoalReporter(std::span<const Goal> goals)
-    : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_None), m_goals(goals)
+GoalReporter::GoalReporter(std::span<const Goal> goals, Load load)
+    : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_None), m_goals(goals), m_load(load)
 {
 }
 
@@ -34,8 +35,11 @@ void GoalReporter::ReportRuns(const std::vector<Run> &runs)
                 continue;   // not measured in this run (a tool was missing)
             }
             std::optional<double> load;
+            double machine[1];
             if (const auto counter = run.counters.find("load"); counter != run.counters.end())
                 load = counter->second.value;
+            else if (m_load == Load::ofMachine && getloadavg(machine, 1) == 1)
+                load = machine[0];   // the last minute's, as the run ended
             m_seen.push_back({name, std::string(goal.figure), value, &goal, load});
         }
     }

@@ -1,6 +1,7 @@
 // bench/goal_report.h: the console report, followed once the runs are done by each figure that
 // has a goal beside that goal, met or missed, so that one run shows where the program stands.
-// A run with a "load" counter (the machine's load average while it ran) shows it beside.
+// A run with a "load" counter (the machine's load average while it ran) shows it beside; a
+// report that is asked to shows the machine's load as each run ended for the runs without one.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -26,7 +27,8 @@ class GoalReporter : public benchmark::ConsoleReporter
 {
 public:
     // Coloured and in columns on a terminal, plain into a file, as the library's own report.
-    explicit GoalReporter(std::span<const Goal> goals);
+    enum class Load { fromCounter, ofMachine };
+    explicit GoalReporter(std::span<const Goal> goals, Load load = Load::fromCounter);
     void ReportRuns(const std::vector<Run> &runs) override;
     void Finalize() override;
 
@@ -40,6 +42,7 @@ private:
         std::optional<double> load;
     };
     std::span<const Goal> m_goals;
+    Load m_load;
     std::vector<Seen> m_seen;
 };
 

@@ -281,6 +281,8 @@ void EpubPreviewReadOnWorker(benchmark::State &state)
 }
 BENCHMARK(EpubPreviewReadOnWorker)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
 
+// fixed_layout_output_bench links these benchmarks with its own goals and main.
+#ifndef BREVADINE_BENCH_WITHOUT_MAIN
 // The goals each figure is printed beside at the end of the run.
 constexpr bench::Goal kGoals[] = {
     {"EpubPreview", "first_page_s", 3},
@@ -289,9 +291,11 @@ constexpr bench::Goal kGoals[] = {
     {"EpubPreviewReadOnWorker", "peak_mb", 1024},
     {"EpubPreviewReadOnWorker", "ui_stall_ms", 50},
 };
+#endif
 
 } // namespace
 
+#ifndef BREVADINE_BENCH_WITHOUT_MAIN
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -299,3 +303,4 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     return brevadine::bench::runWithGoals(argc, argv, kGoals);
 }
+#endif

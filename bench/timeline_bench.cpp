@@ -223,6 +223,8 @@ void BM_TimelineExportPngOnWorker(benchmark::State &state)
 }
 BENCHMARK(BM_TimelineExportPngOnWorker)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// fixed_layout_output_bench links these benchmarks with its own goals and main.
+#ifndef BREVADINE_BENCH_WITHOUT_MAIN
 // The goals each figure is printed beside at the end of the run.
 constexpr bench::Goal kGoals[] = {
     {"BM_TimelineResolve/1", "ms", 8},
@@ -233,9 +235,11 @@ constexpr bench::Goal kGoals[] = {
     {"BM_TimelineExportPng", "peak_mb", 400},
     {"BM_TimelineExportPngOnWorker", "ui_stall_ms", 50},
 };
+#endif
 
 } // namespace
 
+#ifndef BREVADINE_BENCH_WITHOUT_MAIN
 int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -244,3 +248,4 @@ int main(int argc, char **argv)
     brevadine::app::loadThemeFonts(brevadine::app::assetPath(QStringLiteral("fonts")));
     return brevadine::bench::runWithGoals(argc, argv, kGoals);
 }
+#endif

@@ -3,6 +3,7 @@
 
 #include "export/fixed_layout/comic_balloon_outline.h"
 #include "export/fixed_layout/decoded_images.h"
+#include "export/fixed_layout/embedded_pictures.h"
 #include "export/fixed_layout/fixed_layout_pdf.h"
 #include "export/pdf/pdf_pages.h"
 #include "export/work/on_worker.h"
@@ -37,23 +38,45 @@ QList<Item> bySortOrder(QList<Item> items)
     return items;
 }
 
-// The decodable artworks a page draws, by asset id.
-QList<std::pair<QString, QByteArray>> artworksOf(const ComicBookExportPage &page, const QHash<QString, const ComicBookExportAsset *> &assets)
+struct Crop
+{
+    double x, y, width, height;
+    [[nodiscard]] bool whole() const { return x == 0 && y == 0 && width == 1 && height == 1; }
+};
+
+Crop cropOf(const ComicBookExportElement &element)
+{
+    return {finiteOr(element.cropX, 0), finiteOr(element.cropY, 0), finiteOr(element.cropWidth, 1), finiteOr(element.cropHeight, 1)};
+}
+
+// What an artwork shows, as the file holds it: the asset, or the part of it its crop cuts out.
+QString pictureKey(const QString &assetId, const Crop &crop)
+{
+    if (crop.whole())
+        return assetId;
+    return QStringLiteral("%1 %2 %3 %4 %5").arg(assetId).arg(crop.x, 0, 'g', 17).arg(crop.y, 0, 'g', 17).arg(crop.width, 0, 'g', 17).arg(crop.height, 0, 'g', 17);
+}
+
+// The decodable artworks a page draws that the file does not hold yet, by asset id.
+QList<std::pair<QString, QByteArray>> artworksOf(const ComicBookExportPage &page, const QHash<QString, const ComicBookExportAsset *> &assets,
+                                                 const EmbeddedPictures &embedded)
 {
     QList<std::pair<QString, QByteArray>> artworks;
     for (const ComicBookExportElement &element : page.elements)
         if (element.type == ComicBookExportElementType::artwork && element.assetId)
             if (const ComicBookExportAsset *asset = assets.value(*element.assetId); asset && asset->bytes && !asset->bytes->isEmpty())
-                artworks.push_back({asset->id, *asset->bytes});
+                if (!embedded.contains(pictureKey(asset->id, cropOf(element))))
+                    artworks.push_back({asset->id, *asset->bytes});
     return artworks;
 }
 
-struct PageRenderer
+struct ComicPageRenderer
 {
     QPainter &painter;
     const LetteringFaces &faces;
     const QHash<QString, const ComicBookExportAsset *> &assets;
     DecodedImages &images;
+    EmbeddedPictures &embedded;
     double trimWidth;
     double trimHeight;
     double bleed;
@@ -140,20 +163,24 @@ struct PageRenderer
         if (!asset || !asset->bytes || asset->bytes->isEmpty() || box.isEmpty())
             return;
         // Pixels rather than the file's bytes, which QPainter cannot embed; the same image, or the
-        // same part of it, each time, so that the PDF holds each once.
-        const double cropX = finiteOr(element.cropX, 0);
-        const double cropY = finiteOr(element.cropY, 0);
-        const double cropW = finiteOr(element.cropWidth, 1);
-        const double cropH = finiteOr(element.cropHeight, 1);
-        const bool whole = cropX == 0 && cropY == 0 && cropW == 1 && cropH == 1;
-        const QImage image = whole ? images.use(asset->id, *asset->bytes) : images.usePart(asset->id, *asset->bytes, [&](QSize size) {
-            const int iw = size.width();
-            const int ih = size.height();
-            const int px = std::clamp(int(std::floor(std::clamp(cropX, 0.0, 1.0) * iw)), 0, iw - 1);
-            const int py = std::clamp(int(std::floor(std::clamp(cropY, 0.0, 1.0) * ih)), 0, ih - 1);
-            const int cw = std::clamp(int(std::lround(std::clamp(cropW, 0.01, 1.0) * iw)), 1, iw - px);
-            const int ch = std::clamp(int(std::lround(std::clamp(cropH, 0.01, 1.0) * ih)), 1, ih - py);
-            return QRect(px, py, cw, ch);
+        // same part of it, each time, so that the PDF holds each once: once it does, later uses
+        // draw it again without its pixels.
+        const Crop crop = cropOf(element);
+        const QString key = pictureKey(asset->id, crop);
+        if (embedded.contains(key))
+            images.skipUse(asset->id);
+        const QImage &image = embedded.image(key, [&] {
+            if (crop.whole())
+                return images.use(asset->id, *asset->bytes);
+            return images.usePart(asset->id, *asset->bytes, [&](QSize size) {
+                const int iw = size.width();
+                const int ih = size.height();
+                const int px = std::clamp(int(std::floor(std::clamp(crop.x, 0.0, 1.0) * iw)), 0, iw - 1);
+                const int py = std::clamp(int(std::floor(std::clamp(crop.y, 0.0, 1.0) * ih)), 0, ih - 1);
+                const int cw = std::clamp(int(std::lround(std::clamp(crop.width, 0.01, 1.0) * iw)), 1, iw - px);
+                const int ch = std::clamp(int(std::lround(std::clamp(crop.height, 0.01, 1.0) * ih)), 1, ih - py);
+                return QRect(px, py, cw, ch);
+            });
         });
         // The checks read a picture they did not keep by its structure alone: one whose pixels
         // still fail to decode stops the export rather than leaving its frame empty.
@@ -162,6 +189,9 @@ struct PageRenderer
         // The crop fills the frame, as the studio shows it: the author sets the crop to keep the
         // picture's proportions, and every file draws it the same.
         painter.drawImage(box, image);
+        embedded.drawn(key);
+        if (crop.whole())
+            images.letGo(asset->id);   // a part of it still to cut is decoded again
     }
 
     void balloon(const ComicBookExportElement &element, const QRectF &box)
@@ -257,17 +287,18 @@ QCoro::Task<QByteArray> ComicBookPdfGenerator::write(ComicBookExportDocument doc
         const PageFormat format{trimWidth + 2 * bleed, trimHeight + 2 * bleed, {}};
         const std::unique_ptr<PdfPages> pages = target ? std::make_unique<PdfPages>(format, info, *target) : std::make_unique<PdfPages>(format, info);
         DecodedImages &images = *ready.images;
+        EmbeddedPictures embedded;
         const int total = int(document.pages.size());
         // Each page's artworks are decoded while the page before it is drawn.
         if (!document.pages.isEmpty())
-            images.prepare(artworksOf(document.pages.front(), assets));
+            images.prepare(artworksOf(document.pages.front(), assets, embedded));
         for (qsizetype n = 0; n < document.pages.size(); ++n) {
             ready.progress->step(OutputStage::drawing, int(n), total);
             const ComicBookExportPage &page = document.pages[n];
             if (n + 1 < document.pages.size())
-                images.prepare(artworksOf(document.pages[n + 1], assets));
+                images.prepare(artworksOf(document.pages[n + 1], assets, embedded));
             QPainter &painter = pages->freePage();
-            PageRenderer{painter, faces, assets, images, trimWidth, trimHeight, bleed}.page(page, QRectF(0, 0, format.widthPt, format.heightPt));
+            ComicPageRenderer{painter, faces, assets, images, embedded, trimWidth, trimHeight, bleed}.page(page, QRectF(0, 0, format.widthPt, format.heightPt));
             if (bleed > 0)
                 paintCropMarks(painter, bleed, format.widthPt, format.heightPt);
         }

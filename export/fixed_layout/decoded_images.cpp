@@ -152,6 +152,25 @@ QImage DecodedImages::usePart(const QString &id, const QByteArray &bytes, const 
     return cut;
 }
 
+void DecodedImages::skipUse(const QString &id)
+{
+    int &left = m_usesLeft[id];
+    left = std::max(0, left - 1);
+    if (left > 0)
+        return;
+    letGo(id);
+    m_coming.remove(id);   // a decode under way ends unseen
+}
+
+void DecodedImages::letGo(const QString &id)
+{
+    if (const auto held = m_held.constFind(id); held != m_held.cend()) {
+        m_heldBytes -= held->sizeInBytes();
+        m_held.erase(held);
+    }
+    dropParts(id);
+}
+
 void DecodedImages::dropParts(const QString &id)
 {
     for (const auto &[rect, part] : m_parts.take(id))

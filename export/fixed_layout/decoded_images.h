@@ -47,6 +47,12 @@ public:
     // The same for a part of the image, cut out where part says for the image's size: the same
     // part of the same image is handed out as one image while the image has uses left.
     [[nodiscard]] QImage usePart(const QString &id, const QByteArray &bytes, const std::function<QRect(QSize)> &part);
+    // A use its writer served without pixels (the file holds the picture already): counted as
+    // use() counts, so that the image is let go after its last use all the same.
+    void skipUse(const QString &id);
+    // The writer needs none of the image's pixels for now (the file holds it whole): what is
+    // held of it goes at once, and a later use decodes it again.
+    void letGo(const QString &id);
 
     [[nodiscard]] qint64 heldBytes() const { return m_heldBytes; }
 

@@ -3,6 +3,7 @@
 
 #include "export/fixed_layout/decoded_images.h"
 #include "export/fixed_layout/element_payload.h"
+#include "export/fixed_layout/embedded_pictures.h"
 #include "export/fixed_layout/fixed_layout_pdf.h"
 #include "export/pdf/pdf_pages.h"
 #include "export/work/on_worker.h"
@@ -28,12 +29,13 @@ QList<Record> sortedRecords(const std::optional<protocol::RecordList<Record>> &r
     return records ? sortedRecords(QList<Record>(records->begin(), records->end())) : QList<Record>();
 }
 
-struct PageRenderer
+struct PictureBookPageRenderer
 {
     QPainter &painter;
     const LetteringFaces &faces;
     const QHash<QString, QByteArray> &assetBytes;
     DecodedImages &images;
+    EmbeddedPictures &embedded;
     double trimWidth;
     double trimHeight;
     double bleed;
@@ -90,8 +92,11 @@ struct PageRenderer
         if (bytes == assetBytes.constEnd())
             return;
         // The same image for every placement of the asset, so that the PDF holds it once; a crop
-        // is drawn through the clip, never cut out as an image of its own.
-        const QImage picture = images.use(assetId, *bytes);
+        // is drawn through the clip, never cut out as an image of its own. Once the file holds
+        // it, later placements draw it again without its pixels.
+        if (embedded.contains(assetId))
+            images.skipUse(assetId);
+        const QImage &picture = embedded.image(assetId, [&] { return images.use(assetId, *bytes); });
         // The checks read a picture they did not keep by its structure alone: one whose pixels
         // still fail to decode stops the export rather than leaving its frame empty.
         if (picture.isNull())
@@ -106,6 +111,8 @@ struct PageRenderer
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
         painter.drawImage(QRectF(box.left() - cx * width, box.top() - cy * height, width, height), picture);
+        embedded.drawn(assetId);
+        images.letGo(assetId);
         painter.restore();
     }
 };
@@ -170,6 +177,7 @@ QCoro::Task<QByteArray> PictureBookPdfGenerator::write(QHash<QString, QByteArray
         for (const protocol::PictureBookSpread &spread : spreads)
             total += int(sortedRecords(spread.pages).size());
         int done = 0;
+        EmbeddedPictures embedded;
         for (const protocol::PictureBookSpread &spread : sortedRecords(spreads)) {
             for (const protocol::PictureBookPage &page : sortedRecords(spread.pages)) {
                 ready.progress->step(OutputStage::drawing, done++, total);
@@ -178,7 +186,7 @@ QCoro::Task<QByteArray> PictureBookPdfGenerator::write(QHash<QString, QByteArray
                 const QRectF whole(0, 0, format.widthPt, format.heightPt);
                 painter.setClipRect(whole);
                 painter.fillRect(whole, sixDigitColor(page.backgroundColor).value_or(QColor(Qt::white)));
-                PageRenderer renderer{painter, faces, assetBytes, *ready.images, trimWidth, trimHeight, bleed};
+                PictureBookPageRenderer renderer{painter, faces, assetBytes, *ready.images, embedded, trimWidth, trimHeight, bleed};
                 for (const protocol::PictureBookPageElement &element : sortedRecords(page.elements))
                     renderer.element(element);
                 painter.restore();

@@ -1,9 +1,9 @@
 // tests/export/decoded_images_test.cpp: a PDF run's artworks: each decoded once and handed out as
-// the same image while it is still to be used, let go after its last use, and decoded per use
-// once the budget is spent; a part cut out of one the same way; an undecodable artwork gives a
-// null image; the checks before it decode into the same store, and Cancel stops them. A PNG or
-// JPEG the run will not keep is answered from its structure, which tells whole files from cut,
-// damaged and oversized ones.
+// the same image while it is still to be used, let go after its last use (a use served without
+// pixels counting too), and decoded per use once the budget is spent; a part cut out of one the
+// same way; an undecodable artwork gives a null image; the checks before it decode into the same
+// store, and Cancel stops them. A PNG or JPEG the run will not keep is answered from its
+// structure, which tells whole files from cut, damaged and oversized ones.
 #include "export/fixed_layout/decoded_images.h"
 #include "export/fixed_layout/image_probe.h"
 #include "export/work/output_progress.h"
@@ -118,6 +118,21 @@ TEST(DecodedImages, EachIsHandedOutAsOneImageUntilItsLastUse)
     EXPECT_EQ(images.use(QStringLiteral("sea"), sea).cacheKey(), first.cacheKey());
     EXPECT_EQ(images.heldBytes(), 0);
     EXPECT_TRUE(images.use(QStringLiteral("broken"), QByteArray("not an image")).isNull());
+}
+
+// The writer draws a picture the file holds already without its pixels: those uses still count.
+TEST(DecodedImages, AUseServedWithoutPixelsCountsTowardsTheImagesLastUse)
+{
+    const QByteArray sea = png(40, 30);
+    DecodedImages images;
+    for (int n = 0; n < 3; ++n)
+        images.expectUse(QStringLiteral("sea"));
+    const QImage first = images.use(QStringLiteral("sea"), sea);
+    EXPECT_EQ(images.heldBytes(), first.sizeInBytes());
+    images.skipUse(QStringLiteral("sea"));
+    EXPECT_EQ(images.heldBytes(), first.sizeInBytes());
+    images.skipUse(QStringLiteral("sea"));
+    EXPECT_EQ(images.heldBytes(), 0);
 }
 
 TEST(DecodedImages, PastTheBudgetAnImageIsDecodedForEachUse)

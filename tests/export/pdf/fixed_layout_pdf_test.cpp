@@ -574,6 +574,59 @@ INSTANTIATE_TEST_SUITE_P(Writers, ReusedImagesPdf, ::testing::Values(
     ReusedImagesCase{"comic", comicOfReusedArtwork, 2, 5, 3}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A store that may hold no picture: each use would decode its artwork again. The file still holds
+// the whole artwork and its green half once each, and the pages drawn after their pixels went
+// print them as the first did.
+TEST(ComicBookPdf, PicturesPastTheStoresBudgetAreEachOneImageOnEveryPage)
+{
+    QImage halves(400, 200, QImage::Format_RGB32);   // hundreds of kilobytes decoded: pages of memory to give back
+    halves.fill(Qt::red);
+    QPainter(&halves).fillRect(200, 0, 200, 200, Qt::green);
+    ComicBookExportDocument document;
+    document.id = QStringLiteral("budget");
+    document.title = QStringLiteral("Harbour Lights");
+    document.language = QStringLiteral("en");
+    document.trimWidthPt = 100;
+    document.trimHeightPt = 100;
+    document.assets.append({QStringLiteral("halves"), 400, 200, QStringLiteral("Red and green"), png(halves)});
+    auto images = std::make_shared<DecodedImages>(0);
+    for (int p = 0; p < 3; ++p) {
+        ComicBookExportPage page;
+        page.id = QStringLiteral("p%1").arg(p);
+        ComicBookExportElement whole;
+        whole.id = QStringLiteral("whole%1").arg(p);
+        whole.type = ComicBookExportElementType::artwork;
+        whole.width = 1;
+        whole.height = 0.5;
+        whole.assetId = QStringLiteral("halves");
+        ComicBookExportElement green = whole;
+        green.id = QStringLiteral("green%1").arg(p);
+        green.sortOrder = green.readingOrder = 1;
+        green.y = 0.5;
+        green.cropX = 0.5;
+        green.cropWidth = 0.5;
+        page.elements = {whole, green};
+        document.pages.append(page);
+        images->expectUse(QStringLiteral("halves"));
+        images->expectUse(QStringLiteral("halves"));
+    }
+    PdfFontCache fonts;
+    CountingLoader loader;
+    ComicBookPdfGenerator generator(loader, fonts);
+    const PdfReading reading(protocol::testing::finish(generator.generate(document, false, OutputRun{images, nullptr})));
+    EXPECT_FALSE(reading.check().isEmpty());
+    EXPECT_EQ(reading.imagePlacements().size(), 6u);
+    EXPECT_EQ(reading.imageObjectCount(), 2);
+    for (int page = 1; page <= 3; ++page) {
+        const Raster printed = raster(reading, page, QStringLiteral("comic_past_budget_page%1").arg(page));
+        ASSERT_FALSE(printed.image.isNull());
+        EXPECT_TRUE(near(printed.at(25, 25), Qt::red)) << "page " << page;
+        EXPECT_TRUE(near(printed.at(75, 25), Qt::green)) << "page " << page;
+        EXPECT_TRUE(near(printed.at(25, 75), Qt::green)) << "page " << page;
+        EXPECT_TRUE(near(printed.at(75, 75), Qt::green)) << "page " << page;
+    }
+}
+
 // Not-finite and huge numbers wherever layout enters: each run ends in a PDF or a refusal.
 TEST(FixedLayoutPdfFuzz, OddNumbersEndInAFileOrARefusal)
 {
