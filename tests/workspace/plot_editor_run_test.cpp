@@ -246,6 +246,17 @@ TEST_F(PlotEditorRun, TheHeaderAndTheViewTabsNeverOverlapHoweverNarrowTheTab)
                             << button->text().toStdString() << '"';
                 }
             }
+            if (selected) {
+                // The scene's inspector narrows beside the column rather than running past the tab.
+                auto *inspector = editor()->findChild<QWidget *>(u"sceneInspector"_s);
+                ASSERT_TRUE(inspector && inspector->isVisible()) << where;
+                EXPECT_TRUE(editor()->rect().contains(inspector->geometry()))
+                    << where << ": the inspector at " << inspector->x() << "+" << inspector->width() << " in " << editor()->width();
+                auto *scroll = inspector->findChild<QScrollArea *>();
+                ASSERT_TRUE(scroll && scroll->widget()) << where;
+                EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width())
+                    << where << ": the inspector's fields are cut, " << scroll->widget()->width() << " in " << scroll->viewport()->width();
+            }
             screenshotWindow(u"plot_header_at_%1%2"_s.arg(width).arg(selected ? u"_selected"_s : QString()));
         }
     }
