@@ -55,6 +55,19 @@ StarterCard::StarterCard(const BrevadineDialog &dialog, QString id, QString name
     setToolTip(m_description);
 }
 
+QFont StarterCard::nameFont() const
+{
+    QFont nameFont = font();
+    nameFont.setPixelSize(12);
+    nameFont.setWeight(m_selected ? QFont::Bold : QFont::DemiBold);
+    return nameFont;
+}
+
+QStringList StarterCard::nameLines() const
+{
+    return wrappedLines(m_name, nameFont(), width() - 2 * kPadX, 2);
+}
+
 void StarterCard::setSelected(bool selected)
 {
     if (m_selected == selected)
@@ -77,17 +90,17 @@ void StarterCard::paintEvent(QPaintEvent *)
     painter.setPen(QPen(edge, border));
     painter.drawPath(shape);
 
-    QFont nameFont = font();
-    nameFont.setPixelSize(12);
-    nameFont.setWeight(m_selected ? QFont::Bold : QFont::DemiBold);
+    const QFont nameFont = this->nameFont();
     QFont descriptionFont = font();
     descriptionFont.setPixelSize(10);
     const QFontMetrics nameMetrics(nameFont);
     const QFontMetrics descriptionMetrics(descriptionFont);
     const int inner = width() - 2 * kPadX;
+    const QStringList name = nameLines();
     const QStringList description = wrappedLines(m_description, descriptionFont, inner, 2);
     const int lineHeight = static_cast<int>(std::ceil(descriptionFont.pixelSize() * 1.3));
-    const int textHeight = nameMetrics.height() + 3 + lineHeight * static_cast<int>(description.size());
+    const int nameHeight = nameMetrics.height() * static_cast<int>(name.size());
+    const int textHeight = nameHeight + 3 + lineHeight * static_cast<int>(description.size());
     const int room = height() - 2 * kPadY - 8 - textHeight;
     const int pictureHeight = m_pictureHeight > 0 ? std::min(m_pictureHeight, std::max(room, 0)) : std::max(room, 0);
     // The column is centred in the card.
@@ -102,9 +115,11 @@ void StarterCard::paintEvent(QPaintEvent *)
 
     painter.setFont(nameFont);
     painter.setPen(m_selected ? m_primary : m_ink);
-    painter.drawText(QRect(kPadX, top, inner, nameMetrics.height()), Qt::AlignCenter,
-                     nameMetrics.elidedText(m_name, Qt::ElideRight, inner));
-    top += nameMetrics.height() + 3;
+    for (const QString &line : name) {
+        painter.drawText(QRect(kPadX, top, inner, nameMetrics.height()), Qt::AlignCenter, line);
+        top += nameMetrics.height();
+    }
+    top += 3;
     painter.setFont(descriptionFont);
     painter.setPen(withOpacity(m_softInk, 0.7));
     for (const QString &line : description) {

@@ -1,5 +1,5 @@
 // app/dialogs/starter_cards.h: the picker of a starting layout: a grid of cards, each with a small
-// picture, a name and a two-line description; one card is selected at a time.
+// picture, a name of up to two lines and a two-line description; one card is selected at a time.
 #pragma once
 
 #include <QAbstractButton>
@@ -24,6 +24,9 @@ public:
                 QWidget *parent = nullptr);
     [[nodiscard]] const QString &id() const { return m_id; }
     [[nodiscard]] const QString &name() const { return m_name; }
+    // The name as the card shows it: wrapped onto two lines at most, the second elided only when
+    // even two cannot hold it.
+    [[nodiscard]] QStringList nameLines() const;
     void setSelected(bool selected);
     [[nodiscard]] bool isSelected() const { return m_selected; }
 
@@ -31,6 +34,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    [[nodiscard]] QFont nameFont() const;
+
     QString m_id;
     QString m_name;
     QString m_description;

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QTextOption>
 
 #include <algorithm>
@@ -170,6 +171,17 @@ void PictureBookCanvas::fitToView()
     const QSizeF content = contentSize();
     const double scale = fitScale();
     m_transform->setValue(QTransform(scale, 0, 0, scale, (width() - content.width() * scale) / 2, (height() - content.height() * scale) / 2));
+}
+
+void PictureBookCanvas::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!event->oldSize().isValid())
+        return;
+    // A side panel that opens or fits itself to its cards moves the canvas's edge: kept at the left,
+    // a spread fitted and centred stood off to one side, and each zoom about the middle after it.
+    const QSizeF grown = QSizeF(event->size() - event->oldSize()) / 2;
+    m_transform->setValue(m_transform->value() * QTransform::fromTranslate(grown.width(), grown.height()));
 }
 
 void PictureBookCanvas::keyPressEvent(QKeyEvent *event)

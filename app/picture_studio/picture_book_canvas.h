@@ -104,6 +104,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    // What stood in the middle of the canvas stays there as the canvas grows or narrows.
+    void resizeEvent(QResizeEvent *event) override;
     // Ctrl (or Meta) with "=", "-" and "0": zoom in, out, and fit.
     void keyPressEvent(QKeyEvent *event) override;
 

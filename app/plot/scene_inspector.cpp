@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brevadine::app {
 namespace {
 
@@ -231,7 +233,11 @@ QWidget *fieldRow(QWidget *left, QWidget *right)
 SceneInspectorPanel::SceneInspectorPanel(QWidget *parent) : QWidget(parent), m_scroll(new QScrollArea(this))
 {
     setObjectName(QStringLiteral("sceneInspector"));
-    setFixedWidth(kWidth);
+    // Narrower than its width where the tab has no more room: at a fixed width the editor's row ran
+    // past a narrow tab and cut the inspector's right side off.
+    setMinimumWidth(kMinimumWidth);
+    setMaximumWidth(kWidth);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(1, 0, 0, 0);   // the line on the left
     m_scroll->setWidgetResizable(true);
@@ -239,6 +245,11 @@ SceneInspectorPanel::SceneInspectorPanel(QWidget *parent) : QWidget(parent), m_s
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
     column->addWidget(m_scroll);
+}
+
+QSize SceneInspectorPanel::sizeHint() const
+{
+    return {kWidth, QWidget::sizeHint().height()};
 }
 
 void SceneInspectorPanel::paintEvent(QPaintEvent *)
@@ -373,6 +384,9 @@ void SceneInspectorPanel::setInputs(SceneInspectorInputs inputs)
         old->deleteLater();
     m_scroll->setWidget(content);
     m_scroll->verticalScrollBar()->setValue(scrolled);
+    // As narrow as the fields allow beside a scroll bar, never wider than its width.
+    setMinimumWidth(std::clamp(content->minimumSizeHint().width() + 1 + m_scroll->verticalScrollBar()->sizeHint().width(),
+                               kMinimumWidth, kWidth));
 }
 
 } // namespace brevadine::app

@@ -70,8 +70,10 @@ class SceneInspectorPanel : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 380;
+    static constexpr int kWidth = 380;          // beside a column with room to spare
+    static constexpr int kMinimumWidth = 240;   // until a scene's fields say how little they need
     explicit SceneInspectorPanel(QWidget *parent = nullptr);
+    [[nodiscard]] QSize sizeHint() const override;
     // Shows the scene's latest copy; the scroll position stays.
     void setInputs(SceneInspectorInputs inputs);
     [[nodiscard]] const std::optional<SceneInspectorInputs> &inputs() const { return m_inputs; }

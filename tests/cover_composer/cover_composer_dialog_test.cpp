@@ -830,6 +830,31 @@ TEST_F(CoverComposerDialogTest, BookDesignStepSavesTheDesignTextAndRemovesIt)
     EXPECT_TRUE(!after || after->isEmpty());
 }
 
+// ---- the window's size
+
+// At the two laptop sizes the designer stands inside the window with its canvas, the rail of its
+// layers and inspector, and its Apply button.
+class CoverComposerWindow : public CoverComposerDialogTest, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(CoverComposerWindow, StandsInsideTheWindowWithItsCommandsInReach)
+{
+    window.resize(GetParam());
+    openWith(arguments(threeOnFront()));
+    selectLayer(2);
+    const QRect inWindow = window.rect();
+    const auto onWindow = [&](QWidget *widget) { return QRect(window.mapFromGlobal(widget->mapToGlobal(QPoint(0, 0))), widget->size()); };
+    for (const char *name : {"cover-apply-button", "coverCanvasPanel", "coverRailPanel"}) {
+        QWidget *shown = part(QString::fromLatin1(name));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible()) << name;
+        EXPECT_TRUE(inWindow.contains(onWindow(shown))) << name;
+    }
+    shot(QStringLiteral("cover_composer_%1x%2").arg(GetParam().width()).arg(GetParam().height()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Laptops, CoverComposerWindow, ::testing::Values(QSize(1280, 800), QSize(800, 600)),
+                         [](const auto &info) { return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height()); });
+
 // ---- contrast
 
 // In each built-in palette, the text chips of the inspector and the gallery's two buttons read on

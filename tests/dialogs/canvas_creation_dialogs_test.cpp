@@ -137,6 +137,29 @@ TEST_F(CanvasCreationDialogs, AFailedBoardTellsWhy)
     EXPECT_EQ(resultOf(outcome), std::nullopt);
 }
 
+// Each card's name reads whole in the dialog as it opens: "Character Profile" and "Scene Research"
+// are wider than a card, so they take a second line instead of an ellipsis.
+TEST_F(CanvasCreationDialogs, EveryCardShowsItsWholeName)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+        window.resize(size);
+        const QString where = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        const auto board = open(NewResearchBoardDialog::show(*container, &window, projectId));
+        for (StarterCard *each : dialog()->findChild<StarterCardGrid *>(QStringLiteral("templateGrid"))->cards())
+            EXPECT_EQ(each->nameLines().join(u' '), each->name()) << where.toStdString();
+        screenshot(QStringLiteral("new_research_board_dialog_") + where);
+        click(button(QStringLiteral("Cancel")));
+        EXPECT_EQ(resultOf(board), std::nullopt);
+
+        const auto map = open(NewMindMapDialog::show(*container, &window, projectId));
+        for (StarterCard *each : dialog()->findChild<StarterCardGrid *>(QStringLiteral("patternGrid"))->cards())
+            EXPECT_EQ(each->nameLines().join(u' '), each->name()) << where.toStdString();
+        screenshot(QStringLiteral("new_mind_map_dialog_") + where);
+        click(button(QStringLiteral("Cancel")));
+        EXPECT_EQ(resultOf(map), std::nullopt);
+    }
+}
+
 // ---- the grid and the pictures
 
 TEST(StarterCardGridShape, ColumnsFollowTheWidthWithinTheirBounds)

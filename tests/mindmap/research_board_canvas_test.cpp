@@ -347,6 +347,7 @@ TEST_P(ResearchBoardNoteEditing, TheFormatBarAndFieldStayInsideTheNotesCard)
 INSTANTIATE_TEST_SUITE_P(Screens, ResearchBoardNoteEditing,
                          ::testing::Values(NoteEditingCase{"1280x800", QSize(1280, 800), UiScale::normal},
                                            NoteEditingCase{"1280x800_larger", QSize(1280, 800), UiScale::larger},
+                                           NoteEditingCase{"800x600", QSize(800, 600), UiScale::normal},
                                            NoteEditingCase{"800x600_larger", QSize(800, 600), UiScale::larger}),
                          [](const auto &info) { return std::string(info.param.name); });
 

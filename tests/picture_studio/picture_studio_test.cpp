@@ -5,6 +5,7 @@
 #include "tests/picture_studio/picture_studio_fixture.h"
 
 #include "app/writing_panels/editor_right_toolbar.h"
+#include "app/writing_panels/width_box.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -184,6 +185,18 @@ TEST_F(PictureStudio, FitShowsTheWholeFacingSpreadCentredAndZoomKeepsItsMiddle)
         QTest::keyClick(canvas, Qt::Key_0, Qt::ControlModifier);
         EXPECT_TRUE(wholeAndCentred()) << "Ctrl+0 at " << size.width();
         shot(QStringLiteral("picture_studio_facing_fit_%1x%2").arg(size.width()).arg(size.height()));
+        // The side panel closed and opened again beside it, as its close button and its rail button
+        // do: the canvas widens and narrows, and the spread stays in its middle.
+        EditorRightToolbar &side = *s.rightToolbar();
+        ASSERT_TRUE(side.isPanelOpen());
+        const QString panel = side.activePanelId();
+        const int canvasWidth = canvas->width();
+        QTest::mouseClick(side.closeButton(), Qt::LeftButton);
+        ASSERT_TRUE(spinUntil([&] { return !side.panelBox()->isAnimating() && canvas->width() > canvasWidth; })) << "at " << size.width();
+        EXPECT_TRUE(centred()) << "widened at " << size.width();
+        QTest::mouseClick(side.railButton(panel), Qt::LeftButton);
+        ASSERT_TRUE(spinUntil([&] { return !side.panelBox()->isAnimating() && canvas->width() == canvasWidth; })) << "at " << size.width();
+        EXPECT_TRUE(centred()) << "narrowed at " << size.width();
         press("zoomOutButton");
         canvas->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(canvas, Qt::Key_Minus, Qt::ControlModifier);

@@ -186,7 +186,7 @@ TEST_F(PlotEditorRun, TheSameWorkOfflineIsQueuedAndReplays)
     EXPECT_EQ(replayed->scenes->front().title, u"Snowed in"_s);
 }
 
-// The header and the view tabs at the width a 1280x800 window leaves the tab (beside the
+// The header and the view tabs at the width a 1280x800 or an 800x600 window leaves the tab (beside the
 // window's rail and the project tree), and narrower as a split leaves it: no button lies over
 // another or the title, and each still says what it does.
 TEST_F(PlotEditorRun, TheHeaderAndTheViewTabsNeverOverlapHoweverNarrowTheTab)
@@ -207,7 +207,7 @@ TEST_F(PlotEditorRun, TheHeaderAndTheViewTabsNeverOverlapHoweverNarrowTheTab)
             click(editor()->corkboard()->cards().front());
             ASSERT_TRUE(spinUntil([&] { return editor()->selectedSceneId().has_value(); }));
         }
-        for (const int width : {1280 - 215, 820, 640}) {
+        for (const int width : {1280 - 215, 820, 640, 800 - 215}) {
             const std::string where = std::to_string(width) + (selected ? " with a scene selected" : "");
             section->setGeometry(0, 0, width, 800 - 44);
             window.resize(std::max(window.width(), width), window.height());
@@ -245,6 +245,17 @@ TEST_F(PlotEditorRun, TheHeaderAndTheViewTabsNeverOverlapHoweverNarrowTheTab)
                             << rowName << " " << where << ": " << button->objectName().toStdString() << " cuts \""
                             << button->text().toStdString() << '"';
                 }
+            }
+            if (selected) {
+                // The scene's inspector narrows beside the column rather than running past the tab.
+                auto *inspector = editor()->findChild<QWidget *>(u"sceneInspector"_s);
+                ASSERT_TRUE(inspector && inspector->isVisible()) << where;
+                EXPECT_TRUE(editor()->rect().contains(inspector->geometry()))
+                    << where << ": the inspector at " << inspector->x() << "+" << inspector->width() << " in " << editor()->width();
+                auto *scroll = inspector->findChild<QScrollArea *>();
+                ASSERT_TRUE(scroll && scroll->widget()) << where;
+                EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width())
+                    << where << ": the inspector's fields are cut, " << scroll->widget()->width() << " in " << scroll->viewport()->width();
             }
             screenshotWindow(u"plot_header_at_%1%2"_s.arg(width).arg(selected ? u"_selected"_s : QString()));
         }

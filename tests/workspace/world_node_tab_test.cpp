@@ -362,8 +362,8 @@ TEST(WorldNodeTemplateNames, InternalNamesAreLowerCasedAndNewOnesNeverRepeat)
     EXPECT_EQ(newFieldName(fields), u"field_3"_s);
 }
 
-// In each built-in palette, over a window of 1280 by 800: Create Template's "Add Field" reads on
-// the dialog, and six fields make the form scroll rather than squeeze each card below its rows.
+// In each built-in palette, over a window of 1280 by 800 and of 800 by 600: Create Template's "Add
+// Field" reads on the dialog, and six fields make the form scroll rather than squeeze each card below its rows.
 class TemplateEditorLook : public PlanningTabFixture, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(TemplateEditorLook, ItsTextsReadAndManyFieldsScrollInsteadOfSqueezing)
@@ -385,18 +385,25 @@ TEST_P(TemplateEditorLook, ItsTextsReadAndManyFieldsScrollInsteadOfSqueezing)
                 cards << each;
         return cards.size() == 6;
     }));
-    QApplication::processEvents();
-    for (qsizetype n = 0; n < cards.size(); ++n) {
-        SCOPED_TRACE(n);
-        EXPECT_GE(cards[n]->height(), cards[n]->minimumSizeHint().height()) << "the card is squeezed";
-        for (QWidget *row : cards[n]->findChildren<QWidget *>())
-            if ((qobject_cast<QLineEdit *>(row) || qobject_cast<QComboBox *>(row)) && row->isVisible())
-                EXPECT_GE(row->height(), row->sizeHint().height()) << row->metaObject()->className() << " " << row->objectName().toStdString();
-        for (qsizetype m = n + 1; m < cards.size(); ++m)
-            EXPECT_FALSE(cards[n]->geometry().intersects(cards[m]->geometry())) << n << " and " << m;
+    // Then in a window of 800 by 600, where the dialog has less height still.
+    for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        for (qsizetype n = 0; n < cards.size(); ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_GE(cards[n]->height(), cards[n]->minimumSizeHint().height()) << "the card is squeezed";
+            for (QWidget *row : cards[n]->findChildren<QWidget *>())
+                if ((qobject_cast<QLineEdit *>(row) || qobject_cast<QComboBox *>(row)) && row->isVisible())
+                    EXPECT_GE(row->height(), row->sizeHint().height()) << row->metaObject()->className() << " " << row->objectName().toStdString();
+            for (qsizetype m = n + 1; m < cards.size(); ++m)
+                EXPECT_FALSE(cards[n]->geometry().intersects(cards[m]->geometry())) << n << " and " << m;
+        }
+        EXPECT_EQ(unreadableTexts(*dialog(), {add->objectName()}), QStringList());
+        screenshot(u"contrast-"_s + QString::fromStdString(GetParam()) + u"-create-template"_s +
+                   (size.width() == 1280 ? QString() : u"-%1x%2"_s.arg(size.width()).arg(size.height())));
     }
-    EXPECT_EQ(unreadableTexts(*dialog(), {add->objectName()}), QStringList());
-    screenshot(u"contrast-"_s + QString::fromStdString(GetParam()) + u"-create-template"_s);
     click(button(u"Cancel"_s));
     EXPECT_EQ(resultOf(editing), std::nullopt) << "Cancel gives no result";
 }
