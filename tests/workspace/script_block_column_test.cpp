@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace brevadine::app::testing {
 namespace {
@@ -36,11 +37,14 @@ protected:
         view->setObjectName(QString::number(++count));
         return view;
     }
+    // Compared as vectors: QList's == hands memcmp the null data of two empty lists, which the
+    // sanitized build reports.
+    static std::vector<ScriptBlockWidget *> order(const QList<ScriptBlockWidget *> &list) { return {list.begin(), list.end()}; }
     // The column shows the model: the same views in the same order, each shown below the last.
     void expectShows(const QList<ScriptBlockWidget *> &model, const char *step)
     {
         SCOPED_TRACE(step);
-        ASSERT_EQ(views->views(), model);
+        ASSERT_EQ(order(views->views()), order(model));
         ASSERT_EQ(views->count(), model.size());
         sheet.layout()->activate();
         for (QWidget *group : sheet.findChildren<QWidget *>(QStringLiteral("scriptBlockGroup"), Qt::FindDirectChildrenOnly))
@@ -117,7 +121,7 @@ TEST_F(ScriptBlockColumnOrder, HoldsTheViewsInOrderThroughTakesAndInsertsAnywher
                 model.remove(from, to - from);
             }
         }
-        ASSERT_EQ(views->views(), model) << "step " << step;
+        ASSERT_EQ(order(views->views()), order(model)) << "step " << step;
     }
     expectShows(model, "after the walk");
     views->take(0, model.size());
