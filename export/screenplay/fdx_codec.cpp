@@ -4,6 +4,8 @@
 #include "export/screenplay/script_xml.h"
 #include "export/text/xml_text.h"
 
+#include <QByteArrayView>
+#include <QHash>
 #include <QSet>
 
 #include <cstring>
@@ -72,12 +74,42 @@ struct ParagraphContent
     bool holdsMore = false;
 };
 
-ParagraphContent paragraphContent(const pugi::xml_node &paragraph)
+// The texts that a script repeats word for word: a character's name at each of their cues, a
+// transition. Each is converted once and shared by every block that holds it, so a file of
+// thousands of cues makes a handful of texts, not one for each cue.
+class SharedTexts
+{
+public:
+    QString of(const char *run)
+    {
+        const QByteArrayView bytes(run);
+        if (bytes.size() > kLongest)
+            return QString::fromUtf8(bytes);
+        if (const auto known = m_texts.constFind(bytes); known != m_texts.constEnd())
+            return *known;
+        QString text = bytes.isEmpty() ? QString() : QString::fromUtf8(bytes);
+        if (m_texts.size() < kKept)
+            m_texts.insert(bytes, text);   // the bytes stay in the parsed document while it reads
+        return text;
+    }
+
+private:
+    static constexpr qsizetype kLongest = 64;
+    static constexpr qsizetype kKept = 1024;
+    QHash<QByteArrayView, QString> m_texts;
+};
+
+// `shared`: where the paragraph's text is one of those a script repeats, else none.
+ParagraphContent paragraphContent(const pugi::xml_node &paragraph, SharedTexts *shared = nullptr)
 {
     // The usual paragraph holds one Text of one run, read as the Text's value, and nothing else.
+    // Only elements have names here (instructions and declarations are not read), and an absent
+    // node has an empty one: the name alone tells a Text.
     const pugi::xml_node first = paragraph.first_child();
-    if (first && !first.next_sibling() && first.type() == pugi::node_element && named(first, "Text") && !first.first_child()) {
+    if (named(first, "Text") && !first.next_sibling() && !first.first_child()) {
         const char *run = first.value();
+        if (shared)
+            return {shared->of(run), false};
         return {*run ? QString::fromUtf8(run) : QString(), false};
     }
     ParagraphContent content;
@@ -144,7 +176,6 @@ std::optional<size_t> smallNumber(const QString &id) { return smallNumber(reinte
 class TakenIds
 {
 public:
-    explicit TakenIds(qsizetype expected) { m_others.reserve(std::min<qsizetype>(expected, 1024)); }
 
     // False when it was there already.
     bool insert(const QString &id)
@@ -301,8 +332,9 @@ FdxImportReview FdxCodec::decodeWithReview(const QByteArray &xml)
     FdxImportReview review;
     // About one paragraph per 100 bytes of markup: reserving for a few more costs less than growing.
     const qsizetype expected = qsizetype(xml.size() / 64);
-    TakenIds taken(expected);
+    TakenIds taken;   // most files have numbers alone: no room is made for texts until one comes
     review.document.blocks.reserve(expected);
+    SharedTexts shared;
     int counter = 0;
     bool stage = false;
     // Every "Paragraph" in document order, the title page's and those in groups included.
@@ -312,8 +344,10 @@ FdxImportReview FdxCodec::decodeWithReview(const QByteArray &xml)
         ParagraphAttributes read = paragraphAttributes(paragraph);
         const char *style = read.style;
         QString id = read.number ? takeNumbered(read.number, taken) : takeCounted(++counter, taken);
-        ParagraphContent content = paragraphContent(paragraph);
-        if (const auto type = typeFor(style)) {
+        const std::optional<Type> type = typeFor(style);
+        const bool repeated = type && (*type == Type::character || *type == Type::transition);
+        ParagraphContent content = paragraphContent(paragraph, repeated ? &shared : nullptr);
+        if (type) {
             if (*type == Type::act || *type == Type::stageDirection || *type == Type::songLyric)
                 stage = true;
             // Filled where it lies in the list: no block is made to be moved there.

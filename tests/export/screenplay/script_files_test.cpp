@@ -182,6 +182,25 @@ INSTANTIATE_TEST_SUITE_P(Runs, FdxParagraphText, testing::Values(
     FdxTextCase{"line_ends", "<Text>one\r\ntwo</Text>", QStringLiteral("one\ntwo")}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Cues and transitions repeat word for word: each still reads as its own file has it, the empty
+// one included, however many before it were alike or began alike.
+TEST(FdxCodec, RepeatedCuesReadAsWritten)
+{
+    const QStringList cues{"ANNA", "ANNABEL", "ANNA", "", "ANNA (V.O.)", "ANNA", "ANN"};
+    QByteArray xml = "<FinalDraft><Content>";
+    for (const QString &cue : cues)
+        xml += "<Paragraph Type=\"Character\"><Text>" + cue.toUtf8() + "</Text></Paragraph><Paragraph Type=\"Transition\"><Text>"
+               + cue.toUtf8() + " TO:</Text></Paragraph>";
+    xml += "</Content></FinalDraft>";
+    QStringList read;
+    for (const ScriptBlock &block : FdxCodec::decodeWithReview(xml).document.blocks)
+        read << block.text;
+    QStringList expected;
+    for (const QString &cue : cues)
+        expected << cue << cue + QStringLiteral(" TO:");
+    EXPECT_EQ(read, expected);
+}
+
 TEST(FdxCodec, AStageElementMakesAStagePlay)
 {
     const FdxImportReview read = FdxCodec::decodeWithReview(
