@@ -15,13 +15,17 @@ struct PictureBookImages::Entry
     QByteArray bytes;
     QSize fullSize;
     QImage preview;                   // at most kPreviewSide a side, decoded beside the interface thread
+    QImage thumb;                     // at most kThumbSide a side, scaled from the preview there too
     QHash<quint64, QImage> decoded;   // by the size asked for
 };
 
 namespace {
 
 constexpr qsizetype kSizesKept = 6;   // a zoom through a few sizes; then decoded afresh
-constexpr int kPreviewSide = 512;     // what the rail's tiles and a small canvas are scaled from
+constexpr int kPreviewSide = 512;     // what a small canvas is scaled from
+// What the rail's tiles (even at two pixels a point) are scaled from: a tile made from the 512
+// preview averages ten times the pixels, which made a frame of new tiles miss its 16 ms.
+constexpr int kThumbSide = 160;
 
 quint64 sizeKey(QSize size) { return (quint64(quint32(size.width())) << 32) | quint32(size.height()); }
 
@@ -29,6 +33,7 @@ struct Decoded
 {
     QSize fullSize;
     QImage preview;
+    QImage thumb;
 };
 
 // A picture's size is read from its header first: one larger than kMaxPixels is never decoded.
@@ -43,7 +48,11 @@ Decoded decodePreview(QByteArray bytes)
     QImage preview = reader.read();
     if (preview.isNull())
         return {};
-    return Decoded{size, preview.convertToFormat(QImage::Format_ARGB32_Premultiplied)};
+    preview.convertTo(QImage::Format_ARGB32_Premultiplied);
+    QImage thumb = preview.size().boundedTo(QSize(kThumbSide, kThumbSide)) == preview.size()
+                       ? preview
+                       : preview.scaled(QSize(kThumbSide, kThumbSide), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return Decoded{size, std::move(preview), std::move(thumb)};
 }
 
 } // namespace
@@ -67,6 +76,9 @@ QString PictureBookImages::addressOf(const QString &storagePath) const
 
 PictureBookImages::Entry &PictureBookImages::entryFor(const QString &storagePath)
 {
+    // Every miniature and canvas frame asks by storage path: the address is worked out once a path.
+    if (const auto known = m_byPath.constFind(storagePath); known != m_byPath.constEnd())
+        return **known;
     const QString address = addressOf(storagePath);
     const QString key = address.isEmpty() ? QStringLiteral("refused:") + storagePath : address;
     std::shared_ptr<Entry> &entry = m_entries[key];
@@ -77,6 +89,7 @@ PictureBookImages::Entry &PictureBookImages::entryFor(const QString &storagePath
         else
             fetch(address);   // runs on by itself
     }
+    m_byPath.insert(storagePath, entry);
     return *entry;
 }
 
@@ -91,7 +104,9 @@ QImage PictureBookImages::picture(const QString &storagePath, QSize size)
     if (const auto found = entry.decoded.constFind(key); found != entry.decoded.constEnd())
         return *found;
     QImage image;
-    if (size.width() <= entry.preview.width() && size.height() <= entry.preview.height()) {
+    if (size.width() <= entry.thumb.width() && size.height() <= entry.thumb.height()) {
+        image = entry.thumb.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else if (size.width() <= entry.preview.width() && size.height() <= entry.preview.height()) {
         image = entry.preview.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     } else {
         QBuffer buffer(&entry.bytes);
@@ -127,6 +142,7 @@ QCoro::Task<> PictureBookImages::fetch(QString address)
             entry->bytes = kept;
             entry->fullSize = decoded.fullSize;
             entry->preview = std::move(decoded.preview);
+            entry->thumb = std::move(decoded.thumb);
             entry->state = State::loaded;
         }
     }

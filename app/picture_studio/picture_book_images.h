@@ -46,6 +46,7 @@ private:
     ImageDownloadLimits m_limits;
     QString m_server;
     QHash<QString, std::shared_ptr<Entry>> m_entries;   // by address
+    QHash<QString, std::shared_ptr<Entry>> m_byPath;    // the same entries by the storage paths asked for
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);   // a weak copy tells a download the loader went
 };
 

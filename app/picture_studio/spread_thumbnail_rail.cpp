@@ -29,6 +29,8 @@ constexpr int kInner = 10;
 constexpr int kMiniatureGap = 3;
 constexpr int kTextGap = 10;
 constexpr QRgb kFallbackBlock = 0xDD000000;   // black at 87 %
+constexpr QRgb kTile = 0xFFF3F3FA;
+constexpr QRgb kSelectedTile = 0xFFDDE1FF;
 
 QString pagesText(qsizetype n) { return n == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(n); }
 
@@ -164,7 +166,7 @@ private:
     {
         QPainterPath tile;
         tile.addRoundedRect(QRectF(item), 10, 10);
-        painter.fillPath(tile, selected ? QColor(0xDD, 0xE1, 0xFF) : QColor(0xF3, 0xF3, 0xFA));
+        painter.fillPath(tile, QColor::fromRgb(selected ? kSelectedTile : kTile));
         const QRect preview(item.left() + kInner, item.top() + kInner, kPreview.width(), kPreview.height());
         paintPreview(painter, spread, preview, selected);
         const int textLeft = preview.right() + 1 + kTextGap;
@@ -188,17 +190,62 @@ private:
         const double width = (box.width() - kMiniatureGap * (count - 1)) / double(count);
         for (int k = 0; k < count; ++k) {
             const QRectF miniature(box.left() + k * (width + kMiniatureGap), box.top(), width, box.height());
-            paintPage(painter, k < taken ? &pages[size_t(k)] : nullptr, miniature, selected);
+            paintPage(painter, k < taken ? &pages[size_t(k)] : nullptr, miniature, selected, FrameKey{count, k, selected, 0});
         }
     }
 
-    void paintPage(QPainter &painter, const protocol::PictureBookPage *page, const QRectF &box, bool selected)
+    // What a page's frame looks like: the same for every item with as many pages, whatever its row.
+    struct FrameKey
+    {
+        int count;
+        int index;
+        bool selected;
+        QRgb background;
+        friend bool operator==(const FrameKey &, const FrameKey &) = default;
+        friend size_t qHash(const FrameKey &key, size_t seed = 0) { return qHashMulti(seed, key.count, key.index, key.selected, key.background); }
+    };
+
+    // The tile's colour, the page's shadow and its background, from a picture of them made once for
+    // each frame: filling the shadow's curves took most of the time of a miniature drawn anew. The
+    // picture is opaque and lies on whole pixels, so it shows exactly what filling them there shows.
+    bool copyFrameUnder(QPainter &painter, const QPainterPath &shape, const QColor &background, FrameKey key)
+    {
+        const double dpr = devicePixelRatioF();
+        if (dpr != std::floor(dpr))
+            return false;   // a copy could not lie on whole device pixels
+        const QRectF bounds = shape.boundingRect().adjusted(0, 0, 0, 1);   // with the shadow a pixel below
+        const QPoint corner(int(std::floor(bounds.left())), int(std::floor(bounds.top())));
+        key.background = background.rgba();
+        if (m_frames.size() > 256 && !m_frames.contains(key))
+            m_frames.clear();   // a book of many page colours: made again as they show
+        QImage &kept = m_frames[key];
+        if (kept.isNull() || kept.devicePixelRatio() != dpr) {
+            const QSize size(int(std::ceil(bounds.right())) - corner.x(), int(std::ceil(bounds.bottom())) - corner.y());
+            kept = QImage(size * int(dpr), QImage::Format_ARGB32_Premultiplied);
+            kept.setDevicePixelRatio(dpr);
+            kept.fill(key.selected ? kSelectedTile : kTile);
+            QPainter into(&kept);
+            into.setRenderHints(painter.renderHints());
+            into.translate(-QPointF(corner));
+            fillFrameUnder(into, shape, background);
+        }
+        painter.drawImage(corner, kept);
+        return true;
+    }
+
+    static void fillFrameUnder(QPainter &painter, const QPainterPath &shape, const QColor &background)
+    {
+        painter.fillPath(shape.translated(0, 1), QColor(0, 0, 0, 41));   // the 16 % shadow
+        painter.fillPath(shape, background);
+    }
+
+    void paintPage(QPainter &painter, const protocol::PictureBookPage *page, const QRectF &box, bool selected, FrameKey key)
     {
         QPainterPath shape;
         shape.addRoundedRect(box, 3, 3);
-        painter.fillPath(shape.translated(0, 1), QColor(0, 0, 0, 41));   // the 16 % shadow
         const std::optional<QColor> background = page ? thumbnailColor(page->backgroundColor) : std::nullopt;
-        painter.fillPath(shape, background.value_or(QColor(0xE2, 0xE2, 0xEA)));
+        if (!copyFrameUnder(painter, shape, background.value_or(QColor(0xE2, 0xE2, 0xEA)), key))
+            fillFrameUnder(painter, shape, background.value_or(QColor(0xE2, 0xE2, 0xEA)));
         painter.save();
         painter.setClipPath(shape);
         picture_books::Elements elements = page ? picture_books::sortedByLayer(page->elements.value_or(picture_books::Elements()))
@@ -211,12 +258,42 @@ private:
         for (const protocol::PictureBookPageElement &element : elements)
             paintElement(painter, element, box);
         painter.restore();
+        paintBorder(painter, shape, selected, key);
+    }
+
+    void strokeBorder(QPainter &painter, const QPainterPath &shape, bool selected) const
+    {
         QColor border = selected ? m_rail->m_theme.primary : m_rail->m_theme.onSurface;
         if (!selected)
             border.setAlphaF(0.42f);
         painter.setPen(QPen(border, 1.25));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(shape);
+    }
+
+    // The border over a page's elements, copied from its stroke drawn once for each frame: stroking
+    // the curves again for every miniature drawn anew took a third of its time.
+    void paintBorder(QPainter &painter, const QPainterPath &shape, bool selected, FrameKey key)
+    {
+        const double dpr = devicePixelRatioF();
+        if (dpr != std::floor(dpr)) {
+            strokeBorder(painter, shape, selected);
+            return;
+        }
+        const QRectF bounds = shape.boundingRect().adjusted(-1, -1, 1, 1);   // the pen's half width and its smoothing
+        const QPoint corner(int(std::floor(bounds.left())), int(std::floor(bounds.top())));
+        QImage &kept = m_borders[key];
+        if (kept.isNull() || kept.devicePixelRatio() != dpr) {
+            const QSize size(int(std::ceil(bounds.right())) - corner.x(), int(std::ceil(bounds.bottom())) - corner.y());
+            kept = QImage(size * int(dpr), QImage::Format_ARGB32_Premultiplied);
+            kept.setDevicePixelRatio(dpr);
+            kept.fill(Qt::transparent);
+            QPainter into(&kept);
+            into.setRenderHints(painter.renderHints());
+            into.translate(-QPointF(corner));
+            strokeBorder(into, shape, selected);
+        }
+        painter.drawImage(corner, kept);
     }
 
     void paintElement(QPainter &painter, const protocol::PictureBookPageElement &record, const QRectF &page)
@@ -266,6 +343,8 @@ private:
     SpreadThumbnailRail *m_rail;
     QHash<QString, ItemPicture> m_pictures;   // by spread id
     mutable QHash<QString, QString> m_inks;   // a block's colour by its stored form
+    QHash<FrameKey, QImage> m_frames;         // what lies under a page's elements, by its frame
+    QHash<FrameKey, QImage> m_borders;        // a page's border, by its frame without a background
 };
 
 SpreadThumbnailRail::SpreadThumbnailRail(PictureBookImages *images, const BrevadineTheme &theme, QWidget *parent)

@@ -4,6 +4,8 @@
 #include "export/screenplay/script_xml.h"
 #include "export/text/xml_text.h"
 
+#include <QByteArrayView>
+#include <QHash>
 #include <QSet>
 
 #include <cstring>
@@ -14,6 +16,7 @@
 #include <utility>
 #include <vector>
 #include <sstream>
+#include <string_view>
 
 namespace brevadine::screenplay {
 
@@ -25,7 +28,7 @@ using exporter::XmlQuotes;
 
 struct FdxName
 {
-    const char *name;
+    std::string_view name;
     Type type;
 };
 
@@ -43,40 +46,82 @@ constexpr std::array<FdxName, 11> kRead{{
     {"Song", Type::songLyric},
 }};
 
+// Whether the zero-terminated `name` is `want`: compared here, without a call to strcmp for each
+// of the few names a paragraph is told by.
+bool sameName(const char *name, std::string_view want)
+{
+    for (const char c : want)
+        if (*name++ != c)
+            return false;   // a shorter name ends in its zero, which no letter matches
+    return *name == '\0';
+}
+
+bool named(const pugi::xml_node &element, std::string_view name) { return sameName(element.name(), name); }
+
 std::optional<Type> typeFor(const char *name)
 {
     for (const FdxName &entry : kRead)
-        if (entry.name[0] == name[0] && std::strcmp(name, entry.name) == 0)
+        if (sameName(name, entry.name))
             return entry.type;
     return std::nullopt;
 }
 
-bool named(const pugi::xml_node &element, const char *name)
+// A paragraph's text (of every "Text" element inside, at any depth, in document order) and
+// whether it holds more than its Text runs, such as a group of paragraphs.
+struct ParagraphContent
 {
-    const char *own = element.name();
-    return own[0] == name[0] && std::strcmp(own, name) == 0;
-}
-
-// The text of every "Text" element inside, at any depth, in document order.
-QString paragraphText(const pugi::xml_node &paragraph)
-{
-    // The usual paragraph holds one Text and nothing else.
-    const pugi::xml_node first = paragraph.first_child();
-    if (first && !first.next_sibling() && named(first, "Text")) {
-        const pugi::xml_node run = first.first_child();
-        if (!run)
-            return QString();
-        if (!run.next_sibling() && run.type() == pugi::node_pcdata)
-            return QString::fromUtf8(run.value());
-    }
     QString text;
+    bool holdsMore = false;
+};
+
+// The texts that a script repeats word for word: a character's name at each of their cues, a
+// transition. Each is converted once and shared by every block that holds it, so a file of
+// thousands of cues makes a handful of texts, not one for each cue.
+class SharedTexts
+{
+public:
+    QString of(const char *run)
+    {
+        const QByteArrayView bytes(run);
+        if (bytes.size() > kLongest)
+            return QString::fromUtf8(bytes);
+        if (const auto known = m_texts.constFind(bytes); known != m_texts.constEnd())
+            return *known;
+        QString text = bytes.isEmpty() ? QString() : QString::fromUtf8(bytes);
+        if (m_texts.size() < kKept)
+            m_texts.insert(bytes, text);   // the bytes stay in the parsed document while it reads
+        return text;
+    }
+
+private:
+    static constexpr qsizetype kLongest = 64;
+    static constexpr qsizetype kKept = 1024;
+    QHash<QByteArrayView, QString> m_texts;
+};
+
+// `shared`: where the paragraph's text is one of those a script repeats, else none.
+ParagraphContent paragraphContent(const pugi::xml_node &paragraph, SharedTexts *shared = nullptr)
+{
+    // The usual paragraph holds one Text of one run, read as the Text's value, and nothing else.
+    // Only elements have names here (instructions and declarations are not read), and an absent
+    // node has an empty one: the name alone tells a Text.
+    const pugi::xml_node first = paragraph.first_child();
+    if (named(first, "Text") && !first.next_sibling() && !first.first_child()) {
+        const char *run = first.value();
+        if (shared)
+            return {shared->of(run), false};
+        return {*run ? QString::fromUtf8(run) : QString(), false};
+    }
+    ParagraphContent content;
     forEachElement(paragraph, [&](const pugi::xml_node &element) {
         if (!named(element, "Text"))
             return true;
-        text += innerText(element);
+        content.text += innerText(element);
         return false;   // a Text inside a Text is in it already
     });
-    return text;
+    for (pugi::xml_node child = first; child && !content.holdsMore; child = child.next_sibling())
+        content.holdsMore = child.type() == pugi::node_element && !named(child, "Text");
+    return content;
 }
 
 // A paragraph's attributes, read in one pass: its type, its number, and {"fdxAttributes": {...}}
@@ -91,11 +136,11 @@ struct ParagraphAttributes
 ParagraphAttributes paragraphAttributes(const pugi::xml_node &paragraph)
 {
     ParagraphAttributes read;
-    for (const pugi::xml_attribute &attribute : paragraph.attributes()) {
+    for (pugi::xml_attribute attribute = paragraph.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         const char *name = attribute.name();
-        if (name[0] == 'T' && std::strcmp(name, "Type") == 0) {
+        if (sameName(name, "Type")) {
             read.style = attribute.value();
-        } else if (name[0] == 'N' && std::strcmp(name, "Number") == 0) {
+        } else if (sameName(name, "Number")) {
             read.number = attribute.value();
         } else {
             const char *colon = std::strchr(name, ':');
@@ -105,36 +150,50 @@ ParagraphAttributes paragraphAttributes(const pugi::xml_node &paragraph)
     return read;
 }
 
-// Whether a paragraph holds more than its Text runs, such as a group of paragraphs.
-bool holdsMoreThanText(const pugi::xml_node &paragraph)
+// Digits alone, without a leading zero ("07" is another id than "7"), below a bound that keeps
+// the bits of TakenIds small whatever number a file names.
+constexpr size_t kSmallNumberBound = size_t(1) << 22;
+constexpr qsizetype kSmallNumberDigits = 7;
+
+template<typename Char>
+std::optional<size_t> smallNumber(const Char *digits, qsizetype length)
 {
-    for (pugi::xml_node child = paragraph.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element && !named(child, "Text"))
-            return true;
-    return false;
+    if (length == 0 || length > kSmallNumberDigits || (length > 1 && digits[0] == Char('0')))
+        return std::nullopt;
+    size_t value = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (digits[i] < Char('0') || digits[i] > Char('9'))
+            return std::nullopt;
+        value = value * 10 + size_t(digits[i] - Char('0'));
+    }
+    return value < kSmallNumberBound ? std::optional(value) : std::nullopt;
 }
+
+std::optional<size_t> smallNumber(const QString &id) { return smallNumber(reinterpret_cast<const char16_t *>(id.constData()), id.size()); }
 
 // The ids a script's blocks took. Most are small numbers (the paragraphs' own, or counted): those
 // are kept as bits, so that a file of ten thousand paragraphs does not hash ten thousand texts.
 class TakenIds
 {
 public:
-    explicit TakenIds(qsizetype expected) { m_others.reserve(std::min<qsizetype>(expected, 1024)); }
 
     // False when it was there already.
     bool insert(const QString &id)
     {
-        if (const std::optional<size_t> number = smallNumber(id)) {
-            if (*number >= m_numbers.size())
-                m_numbers.resize(std::max(*number + 1, m_numbers.size() * 2));
-            if (m_numbers[*number])
-                return false;
-            m_numbers[*number] = true;
-            return true;
-        }
+        if (const std::optional<size_t> number = smallNumber(id))
+            return insertNumber(*number);
         const qsizetype before = m_others.size();
         m_others.insert(id);
         return m_others.size() > before;
+    }
+    bool insertNumber(size_t number)
+    {
+        if (number >= m_numbers.size())
+            m_numbers.resize(std::max(number + 1, m_numbers.size() * 2));
+        if (m_numbers[number])
+            return false;
+        m_numbers[number] = true;
+        return true;
     }
     [[nodiscard]] bool contains(const QString &id) const
     {
@@ -144,22 +203,6 @@ public:
     }
 
 private:
-    // Digits alone, without a leading zero ("07" is another id than "7"), below a bound that keeps
-    // the bits small whatever number a file names.
-    static std::optional<size_t> smallNumber(const QString &id)
-    {
-        constexpr size_t kBound = size_t(1) << 22;
-        if (id.isEmpty() || id.size() > 7 || (id.size() > 1 && id.front() == u'0'))
-            return std::nullopt;
-        size_t value = 0;
-        for (const QChar c : id) {
-            if (c < u'0' || c > u'9')
-                return std::nullopt;
-            value = value * 10 + size_t(c.unicode() - u'0');
-        }
-        return value < kBound ? std::optional(value) : std::nullopt;
-    }
-
     std::vector<bool> m_numbers;
     QSet<QString> m_others;
 };
@@ -177,6 +220,28 @@ QString takeUnique(const QString &id, TakenIds &taken)
     }
     taken.insert(candidate);
     return candidate;
+}
+
+// The id of a paragraph with a "Number": a small free number is taken as it stands, without
+// making a text of it first to look it up.
+QString takeNumbered(const char *number, TakenIds &taken)
+{
+    const qsizetype length = qsizetype(std::strlen(number));
+    if (length <= kSmallNumberDigits)
+        if (const std::optional<size_t> small = smallNumber(number, length); small && taken.insertNumber(*small)) {
+            QString id(length, Qt::Uninitialized);   // digits alone: copied as they are, nothing to convert
+            std::copy(number, number + length, id.data());
+            return id;
+        }
+    return takeUnique(QString::fromUtf8(number, length), taken);
+}
+
+// The id of a paragraph without one: the count of such paragraphs, unless a Number took it.
+QString takeCounted(int counter, TakenIds &taken)
+{
+    if (size_t(counter) < kSmallNumberBound && taken.insertNumber(size_t(counter)))
+        return QString::number(counter);
+    return takeUnique(QString::number(counter), taken);
 }
 
 struct Written
@@ -263,39 +328,45 @@ QString attributeValueText(const common::Json &value)
 FdxImportReview FdxCodec::decodeWithReview(const QByteArray &xml)
 {
     pugi::xml_document document;
-    parseScriptXml(xml, document);
+    parseScriptXml(xml, document, ScriptXmlText::embedded);
     FdxImportReview review;
     // About one paragraph per 100 bytes of markup: reserving for a few more costs less than growing.
     const qsizetype expected = qsizetype(xml.size() / 64);
-    TakenIds taken(expected);
+    TakenIds taken;   // most files have numbers alone: no room is made for texts until one comes
     review.document.blocks.reserve(expected);
+    SharedTexts shared;
     int counter = 0;
     bool stage = false;
     // Every "Paragraph" in document order, the title page's and those in groups included.
     forEachElement(document, [&](const pugi::xml_node &paragraph) {
-        if (named(paragraph, "TitlePage"))
-            return false;   // read by titlePageOf
         if (!named(paragraph, "Paragraph"))
-            return true;
+            return !named(paragraph, "TitlePage");   // the title page is read by titlePageOf
         ParagraphAttributes read = paragraphAttributes(paragraph);
         const char *style = read.style;
-        QString id = takeUnique(read.number ? QString::fromUtf8(read.number) : QString::number(++counter), taken);
-        QString text = paragraphText(paragraph);
-        const bool descend = holdsMoreThanText(paragraph);
-        if (const auto type = typeFor(style)) {
+        QString id = read.number ? takeNumbered(read.number, taken) : takeCounted(++counter, taken);
+        const std::optional<Type> type = typeFor(style);
+        const bool repeated = type && (*type == Type::character || *type == Type::transition);
+        ParagraphContent content = paragraphContent(paragraph, repeated ? &shared : nullptr);
+        if (type) {
             if (*type == Type::act || *type == Type::stageDirection || *type == Type::songLyric)
                 stage = true;
-            review.document.blocks.emplaceBack(ScriptBlock{std::move(id), *type, std::move(text), ScriptMetadata(std::move(read.metadata))});
-            return descend;
+            // Filled where it lies in the list: no block is made to be moved there.
+            ScriptBlock &block = review.document.blocks.emplaceBack();
+            block.id = std::move(id);
+            block.type = *type;
+            block.text = std::move(content.text);
+            if (!read.metadata.is_null())
+                block.metadata = ScriptMetadata(std::move(read.metadata));
+            return content.holdsMore;
         }
         common::Json unresolved = common::Json::object();
         unresolved["fdxStyle"] = style;
         if (read.metadata.is_object())
             for (auto entry = read.metadata.begin(); entry != read.metadata.end(); ++entry)
                 unresolved[entry.key()] = entry.value();
-        review.document.blocks.push_back(ScriptBlock{id, Type::action, text, ScriptMetadata(std::move(unresolved))});
-        review.unresolved.push_back(FdxUnresolvedParagraph{QString::fromUtf8(style), text, id});
-        return descend;
+        review.document.blocks.push_back(ScriptBlock{id, Type::action, content.text, ScriptMetadata(std::move(unresolved))});
+        review.unresolved.push_back(FdxUnresolvedParagraph{QString::fromUtf8(style), content.text, id});
+        return content.holdsMore;
     });
     review.document.profile = stage ? ScriptFormatProfile::stage : ScriptFormatProfile::screen;
     return review;
@@ -304,13 +375,13 @@ FdxImportReview FdxCodec::decodeWithReview(const QByteArray &xml)
 ScreenplayTitlePageData FdxCodec::titlePageOf(const QByteArray &xml)
 {
     pugi::xml_document document;
-    parseScriptXml(xml, document);
+    parseScriptXml(xml, document, ScriptXmlText::embedded);
     ScreenplayTitlePageData typed;
     ScreenplayTitlePageData placed;
     forEachElement(document.child("FinalDraft").child("TitlePage"), [&](const pugi::xml_node &paragraph) {
         if (!named(paragraph, "Paragraph"))
             return true;
-        const QString text = paragraphText(paragraph).trimmed();
+        const QString text = paragraphContent(paragraph).text.trimmed();
         if (text.isEmpty())
             return false;   // the blank lines that space the page out
         const char *type = paragraph.attribute("Type").value();

@@ -30,11 +30,6 @@ constexpr std::array<TypeNames, kScriptElementTypeCount> kTypeNames{{
     {u"songLyric", u"Song lyric"},
 }};
 
-const std::shared_ptr<const common::Json> &emptyObject()
-{
-    static const auto empty = std::make_shared<const common::Json>(common::Json::object());
-    return empty;
-}
 
 // Objects compare regardless of entry order, at every depth; numbers by value.
 bool sameJson(const common::Json &a, const common::Json &b)
@@ -161,24 +156,30 @@ QString textForm(const ScriptElementLayout &layout)
              layout.upper ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
-ScriptMetadata::ScriptMetadata() : m_json(emptyObject()) {}
-
 ScriptMetadata::ScriptMetadata(common::Json object)
-    : m_json(object.is_object() && !object.empty() ? std::make_shared<const common::Json>(std::move(object)) : emptyObject())
 {
+    if (object.is_object() && !object.empty())
+        m_json = std::make_shared<const common::Json>(std::move(object));
+}
+
+const common::Json &ScriptMetadata::emptyJson()
+{
+    static const common::Json empty = common::Json::object();
+    return empty;
 }
 
 QString ScriptMetadata::text(const char *key) const
 {
-    const auto entry = m_json->find(key);
-    if (entry == m_json->end() || !entry->is_string())
+    const common::Json &entries = json();
+    const auto entry = entries.find(key);
+    if (entry == entries.end() || !entry->is_string())
         return {};
     return QString::fromStdString(entry->get<std::string>());
 }
 
 ScriptMetadata ScriptMetadata::withText(const char *key, const QString &value) const
 {
-    common::Json copy = *m_json;
+    common::Json copy = json();
     if (value.isEmpty())
         copy.erase(key);
     else
@@ -188,7 +189,7 @@ ScriptMetadata ScriptMetadata::withText(const char *key, const QString &value) c
 
 bool operator==(const ScriptMetadata &a, const ScriptMetadata &b)
 {
-    return a.m_json == b.m_json || sameJson(*a.m_json, *b.m_json);
+    return a.m_json == b.m_json || sameJson(a.json(), b.json());
 }
 
 size_t qHash(const ScriptMetadata &metadata, size_t seed)

@@ -67,11 +67,11 @@ struct ScriptElementLayout
 class ScriptMetadata
 {
 public:
-    ScriptMetadata();   // the one shared empty map
+    ScriptMetadata() = default;   // empty: most blocks have no entries, so theirs holds no map to count
     explicit ScriptMetadata(common::Json object);   // a non-object gives the empty map
 
-    [[nodiscard]] const common::Json &json() const { return *m_json; }
-    [[nodiscard]] bool isEmpty() const { return m_json->empty(); }
+    [[nodiscard]] const common::Json &json() const { return m_json ? *m_json : emptyJson(); }
+    [[nodiscard]] bool isEmpty() const { return !m_json; }   // only maps with entries are held
     [[nodiscard]] bool sharesWith(const ScriptMetadata &other) const { return m_json == other.m_json; }
     // The text of one entry, or an empty text when the entry is absent or not a text.
     [[nodiscard]] QString text(const char *key) const;
@@ -81,6 +81,8 @@ public:
     friend bool operator==(const ScriptMetadata &a, const ScriptMetadata &b);
 
 private:
+    static const common::Json &emptyJson();
+
     std::shared_ptr<const common::Json> m_json;
 };
 [[nodiscard]] size_t qHash(const ScriptMetadata &metadata, size_t seed = 0);

@@ -146,6 +146,61 @@ TEST(FdxCodec, ReadsIdsTypesAttributesAndTextAsTheFileHasThem)
     EXPECT_TRUE(written.contains(QStringLiteral("<Paragraph Type=\"Dialogue\" Number=\"x\" Alignment=\"Center\">"))) << written.toStdString();
 }
 
+// A paragraph's text is every run of its Text elements in file order, however the runs are split
+// by styles, comments and CDATA; white space alone is kept where it is all a Text holds.
+struct FdxTextCase
+{
+    const char *name;
+    const char *text;   // the Text element as the file holds it
+    QString expected;
+};
+
+class FdxParagraphText : public testing::TestWithParam<FdxTextCase> {};
+
+TEST_P(FdxParagraphText, IsEveryRunInFileOrder)
+{
+    const QByteArray xml = QByteArray("<FinalDraft><TitlePage><Content><Paragraph Type=\"Title\">") + GetParam().text
+                           + "</Paragraph></Content></TitlePage><Content><Paragraph Type=\"Action\">" + GetParam().text
+                           + "</Paragraph></Content></FinalDraft>";
+    const FdxImportReview read = FdxCodec::decodeWithReview(xml);
+    ASSERT_EQ(read.document.blocks.size(), 1);
+    EXPECT_EQ(read.document.blocks[0].text, GetParam().expected);
+    EXPECT_EQ(FdxCodec::titlePageOf(xml).title, GetParam().expected.trimmed().isEmpty() ? std::nullopt : std::optional(GetParam().expected.trimmed()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, FdxParagraphText, testing::Values(
+    FdxTextCase{"one_run", "<Text>Rain &amp; wind.</Text>", QStringLiteral("Rain & wind.")},
+    FdxTextCase{"one_blank", "<Text> </Text>", QStringLiteral(" ")},
+    FdxTextCase{"empty", "<Text></Text>", QString()},
+    FdxTextCase{"styled_middle", "<Text>a<Style>b</Style>c</Text>", QStringLiteral("abc")},
+    FdxTextCase{"blank_after_a_comment", "<Text>abc<!-- note --> </Text>", QStringLiteral("abc")},
+    FdxTextCase{"split_by_a_comment", "<Text>abc<!-- note -->def</Text>", QStringLiteral("abcdef")},
+    FdxTextCase{"cdata_between", "<Text>x<![CDATA[<y>]]>z</Text>", QStringLiteral("x<y>z")},
+    FdxTextCase{"blank_after_a_style", "<Text>a<Style>b</Style> </Text>", QStringLiteral("ab")},
+    FdxTextCase{"several_texts", "<Text>Split </Text><Text><Style>over</Style></Text><Text> three</Text>", QStringLiteral("Split over three")},
+    FdxTextCase{"text_in_text", "<Text>t<Text>inner</Text>u</Text>", QStringLiteral("tinneru")},
+    FdxTextCase{"line_ends", "<Text>one\r\ntwo</Text>", QStringLiteral("one\ntwo")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Cues and transitions repeat word for word: each still reads as its own file has it, the empty
+// one included, however many before it were alike or began alike.
+TEST(FdxCodec, RepeatedCuesReadAsWritten)
+{
+    const QStringList cues{"ANNA", "ANNABEL", "ANNA", "", "ANNA (V.O.)", "ANNA", "ANN"};
+    QByteArray xml = "<FinalDraft><Content>";
+    for (const QString &cue : cues)
+        xml += "<Paragraph Type=\"Character\"><Text>" + cue.toUtf8() + "</Text></Paragraph><Paragraph Type=\"Transition\"><Text>"
+               + cue.toUtf8() + " TO:</Text></Paragraph>";
+    xml += "</Content></FinalDraft>";
+    QStringList read;
+    for (const ScriptBlock &block : FdxCodec::decodeWithReview(xml).document.blocks)
+        read << block.text;
+    QStringList expected;
+    for (const QString &cue : cues)
+        expected << cue << cue + QStringLiteral(" TO:");
+    EXPECT_EQ(read, expected);
+}
+
 TEST(FdxCodec, AStageElementMakesAStagePlay)
 {
     const FdxImportReview read = FdxCodec::decodeWithReview(
