@@ -1,6 +1,8 @@
 // app/local/cached_read.cpp
 #include "app/local/cached_read.h"
 
+#include "app/local/clock_provider.h"
+
 namespace brevadine::app {
 namespace cached_read_detail {
 
@@ -23,6 +25,11 @@ void reportFallback(const char *function, const QString &label, const std::excep
 
 } // namespace cached_read_detail
 
+RetryPauses retryPauses(const Ref &ref)
+{
+    return RetryPauses(*ref.read(clockProvider), ref.alive());
+}
+
 void writeThrough(const CacheStore &store, const QString &key, const QString &text, const QString &reader)
 {
     try {
@@ -34,10 +41,10 @@ void writeThrough(const CacheStore &store, const QString &key, const QString &te
 }
 
 QCoro::Task<std::optional<QString>> fetchStringWithCache(std::shared_ptr<CacheStore> store, QString key,
-                                                         Fetch<QString> fetch, QString label, protocol::Clock &clock)
+                                                         Fetch<QString> fetch, QString label, RetryPauses pauses)
 {
     std::optional<QString> result;
-    const bool fetched = co_await cached_read_detail::tryThreeTimes(clock, [&]() -> QCoro::Task<> {
+    const bool fetched = co_await cached_read_detail::tryThreeTimes(pauses, [&]() -> QCoro::Task<> {
         std::optional<QString> text = co_await fetch();
         if (text)
             writeThrough(*store, key, *text, QStringLiteral("fetchStringWithCache[") + label + u']');

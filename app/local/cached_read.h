@@ -7,6 +7,7 @@
 #include "app/local/cache_store.h"
 #include "app/local/pause.h"
 #include "common/json_text.h"
+#include "common/lifetime_guard.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/errors.h"
 
@@ -19,6 +20,26 @@
 #include <vector>
 
 namespace brevadine::app {
+
+class Ref;
+
+// The clock a read pauses on between its tries, with the life of whoever handed it over. A read
+// can outlive its owner (a container closed while an answer was on its way, a value rebuilt), and
+// the clock may have gone with it: then no pause and no further try follow.
+class RetryPauses
+{
+public:
+    RetryPauses(protocol::Clock &clock, common::LifetimeToken owner) : m_clock(&clock), m_owner(std::move(owner)) {}
+    // None once the owner is gone.
+    [[nodiscard]] protocol::Clock *clock() const { return m_owner.expired() ? nullptr : m_clock; }
+
+private:
+    protocol::Clock *m_clock;
+    common::LifetimeToken m_owner;
+};
+
+// The container's clock, for as long as the value being built stands.
+RetryPauses retryPauses(const Ref &ref);
 
 // Keeps what a read returned. The write-through is not the read: a failure is told on the
 // debug output and the read still succeeds with what the server sent.
@@ -33,9 +54,9 @@ QString errorText(const std::exception_ptr &error);
 // "<function>[<label>] failed after 3 attempts, serving cache: <error>"
 void reportFallback(const char *function, const QString &label, const std::exception_ptr &error);
 
-// Tries `attempt` up to three times; false once all failed.
+// Tries `attempt` up to three times; false once all failed, or once the owner went after a failure.
 template<typename F>
-QCoro::Task<bool> tryThreeTimes(protocol::Clock &clock, F attempt, const char *function, QString label)
+QCoro::Task<bool> tryThreeTimes(RetryPauses pauses, F attempt, const char *function, QString label)
 {
     std::exception_ptr last;
     for (int index = 0; index < kTries; ++index) {
@@ -50,8 +71,12 @@ QCoro::Task<bool> tryThreeTimes(protocol::Clock &clock, F attempt, const char *f
         } catch (...) {
             last = std::current_exception();
         }
-        if (index + 1 < kTries)
-            co_await pause(clock, kFirstPause * (1 << index));
+        if (index + 1 < kTries) {
+            protocol::Clock *clock = pauses.clock();
+            if (!clock)
+                co_return false;   // nobody waits for this read any more
+            co_await pause(*clock, kFirstPause * (1 << index));
+        }
     }
     reportFallback(function, label, last);
     co_return false;
@@ -66,10 +91,10 @@ using Fetch = std::function<QCoro::Task<std::optional<T>>()>;
 template<typename T>
 QCoro::Task<std::optional<T>> fetchWithCache(std::shared_ptr<CacheStore> store, QString key, Fetch<T> fetch,
                                              std::function<T(const common::Json &)> decode, QString label,
-                                             std::function<common::Json(const T &)> encode, protocol::Clock &clock)
+                                             std::function<common::Json(const T &)> encode, RetryPauses pauses)
 {
     std::optional<T> result;
-    const bool fetched = co_await cached_read_detail::tryThreeTimes(clock, [&]() -> QCoro::Task<> {
+    const bool fetched = co_await cached_read_detail::tryThreeTimes(pauses, [&]() -> QCoro::Task<> {
         std::optional<T> record = co_await fetch();
         if (record) {
             const QString text = QString::fromStdString(common::writeJson(encode(*record)));
@@ -90,10 +115,10 @@ template<typename T>
 QCoro::Task<std::vector<T>> fetchListWithCache(std::shared_ptr<CacheStore> store, QString key,
                                                std::function<QCoro::Task<std::vector<T>>()> fetch,
                                                std::function<T(const common::Json &)> decode, QString label,
-                                               std::function<common::Json(const T &)> encode, protocol::Clock &clock)
+                                               std::function<common::Json(const T &)> encode, RetryPauses pauses)
 {
     std::vector<T> result;
-    const bool fetched = co_await cached_read_detail::tryThreeTimes(clock, [&]() -> QCoro::Task<> {
+    const bool fetched = co_await cached_read_detail::tryThreeTimes(pauses, [&]() -> QCoro::Task<> {
         std::vector<T> list = co_await fetch();
         common::Json array = common::Json::array();
         for (const T &element : list)
@@ -118,6 +143,6 @@ QCoro::Task<std::vector<T>> fetchListWithCache(std::shared_ptr<CacheStore> store
 
 // A text kept unchanged, such as a scene's content.
 QCoro::Task<std::optional<QString>> fetchStringWithCache(std::shared_ptr<CacheStore> store, QString key,
-                                                         Fetch<QString> fetch, QString label, protocol::Clock &clock);
+                                                         Fetch<QString> fetch, QString label, RetryPauses pauses);
 
 } // namespace brevadine::app

@@ -5,7 +5,6 @@
 #include "app/events/state_events.h"
 #include "app/local/cache_keys.h"
 #include "app/local/cached_read.h"
-#include "app/local/clock_provider.h"
 #include "app/local/connectivity.h"
 #include "app/state/action_support.h"
 #include "app/state/live_reload.h"
@@ -133,7 +132,7 @@ Family<FutureProvider<RecordList<Record>>, std::optional<Uuid>> listFamily(const
             const std::function<Json(const Record &)> encode = [](const Record &item) { return item.toJson(); };
             co_return RecordList<Record>(co_await fetchListWithCache<Record>(ref.read(cacheStoreProvider), ItemKind<Record>::key(id),
                                                                              fetch, decode, QString::fromLatin1(ItemKind<Record>::kLabel),
-                                                                             encode, *ref.read(clockProvider)));
+                                                                             encode, retryPauses(ref)));
         });
 }
 

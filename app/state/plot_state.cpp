@@ -3,7 +3,6 @@
 
 #include "app/local/cache_keys.h"
 #include "app/local/cached_read.h"
-#include "app/local/clock_provider.h"
 #include "app/state/session_state.h"
 #include "protocol/client/client.h"
 
@@ -28,7 +27,7 @@ const Family<FutureProvider<PlotList>, Uuid> plotsProvider = futureFamily<PlotLi
         };
         co_return PlotList(co_await fetchListWithCache<Plot>(ref.read(cacheStoreProvider), CK::plots(projectId), fetch,
                                                              plotFrom, QStringLiteral("plots"), plotJson,
-                                                             *ref.read(clockProvider)));
+                                                             retryPauses(ref)));
     });
 
 const Family<FutureProvider<std::optional<Plot>>, Uuid> plotProvider = futureFamily<std::optional<Plot>, Uuid>(
@@ -38,7 +37,7 @@ const Family<FutureProvider<std::optional<Plot>>, Uuid> plotProvider = futureFam
             co_return co_await server.plot.getPlot(plotId);
         };
         co_return co_await fetchWithCache<Plot>(ref.read(cacheStoreProvider), CK::plot(plotId), fetch, plotFrom,
-                                                QStringLiteral("plot"), plotJson, *ref.read(clockProvider));
+                                                QStringLiteral("plot"), plotJson, retryPauses(ref));
     });
 
 const Family<FutureProvider<PlotList>, Uuid> plotsForBookProvider = futureFamily<PlotList, Uuid>(

@@ -4,7 +4,6 @@
 #include "app/local/cache_keys.h"
 #include "app/local/cache_store.h"
 #include "app/local/cached_read.h"
-#include "app/local/clock_provider.h"
 #include "app/local/write_queue.h"
 #include "app/state/scene_bases.h"
 #include "app/state/session_state.h"
@@ -212,8 +211,8 @@ const Family<FutureProvider<std::optional<QString>>, OptionalId> sceneContentPro
             const Fetch<QString> fetch = [server, id, &stamp] { return readSceneWithStamp(server, id, &stamp); };
             const QString key = CK::sceneContent(id);
             const QString label = QStringLiteral("sceneContent");
-            protocol::Clock &clock = *ref.read(clockProvider);
-            std::optional<QString> text = co_await fetchStringWithCache(store, key, fetch, label, clock);
+            const RetryPauses pauses = retryPauses(ref);
+            std::optional<QString> text = co_await fetchStringWithCache(store, key, fetch, label, pauses);
             if (stamp)
                 bases->noteRead(id, *stamp);   // the server's text, not the cache's copy
             co_return text;

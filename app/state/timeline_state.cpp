@@ -3,7 +3,6 @@
 
 #include "app/local/cache_keys.h"
 #include "app/local/cached_read.h"
-#include "app/local/clock_provider.h"
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
 #include "app/state/timeline_normal_form.h"
@@ -37,7 +36,7 @@ const Family<FutureProvider<TimelineList>, Uuid> timelinesProvider = futureFamil
         };
         co_return TimelineList(co_await fetchListWithCache<Timeline>(ref.read(cacheStoreProvider), CK::timelines(projectId), fetch,
                                                                      timelineFrom, QStringLiteral("timelines"), timelineJson,
-                                                                     *ref.read(clockProvider)));
+                                                                     retryPauses(ref)));
     });
 
 const Family<Provider<std::vector<SceneTimelineEvent>>, std::optional<Uuid>> sceneTimelineEventsProvider =

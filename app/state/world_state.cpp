@@ -3,7 +3,6 @@
 
 #include "app/local/cache_keys.h"
 #include "app/local/cached_read.h"
-#include "app/local/clock_provider.h"
 #include "app/state/cached_lists.h"
 #include "app/state/session_state.h"
 #include "protocol/client/client.h"
@@ -35,7 +34,7 @@ const Family<FutureProvider<WorldNodeList>, Uuid> worldNodesProvider = futureFam
         };
         co_return WorldNodeList(co_await fetchListWithCache<WorldNode>(ref.read(cacheStoreProvider), CK::worldNodes(projectId),
                                                                        fetch, nodeFrom, QStringLiteral("worldNodes"), nodeJson,
-                                                                       *ref.read(clockProvider)));
+                                                                       retryPauses(ref)));
     });
 
 const Family<FutureProvider<WorldNodeList>, WorldNodeTypeKey> worldNodesByTypeProvider = futureFamily<WorldNodeList, WorldNodeTypeKey>(

@@ -35,6 +35,7 @@ protected:
     QTemporaryDir m_support;
     std::shared_ptr<CacheStore> m_store = CacheStore::open(m_support.path());
     protocol::testing::ManualClock m_clock;
+    common::LifetimeGuard m_owner;   // the reads' container
     test_support::MessageCapture m_messages;
     int m_calls = 0;
 
@@ -49,15 +50,16 @@ protected:
             co_return answer;
         };
     }
+    RetryPauses pauses() { return RetryPauses(m_clock, m_owner.token()); }
     QCoro::Task<std::optional<Plot>> readPlot(Fetch<Plot> fetch)
     {
         return fetchWithCache<Plot>(m_store, CK::plot(kCachedId), std::move(fetch), &Plot::fromJson, QStringLiteral("plot"),
-                                    [](const Plot &plot) { return plot.toJson(); }, m_clock);
+                                    [](const Plot &plot) { return plot.toJson(); }, pauses());
     }
     QCoro::Task<std::vector<Plot>> readPlots(std::function<QCoro::Task<std::vector<Plot>>()> fetch)
     {
         return fetchListWithCache<Plot>(m_store, CK::plots(kCachedId), std::move(fetch), &Plot::fromJson, QStringLiteral("plots"),
-                                        [](const Plot &plot) { return plot.toJson(); }, m_clock);
+                                        [](const Plot &plot) { return plot.toJson(); }, pauses());
     }
 };
 
@@ -106,11 +108,30 @@ TEST_F(CachedReadTest, ARefusalIsTheAnswerAndTheCachedCopyStaysUnserved)
     EXPECT_EQ(m_clock.pendingTimers(), 0u);
 }
 
+// A container closed while an answer was on its way takes its clock along: the failed try
+// that comes back after it must not pause on that clock, nor try again.
+TEST_F(CachedReadTest, AFailureAfterTheOwnerWentEndsTheReadWithoutAPause)
+{
+    m_store->put(CK::sceneContent(kCachedId), QStringLiteral("[{\"insert\":\"kept\\n\"}]"));
+    protocol::testing::ManualClock network;   // the answer's way back
+    const auto outcome = start(fetchStringWithCache(m_store, CK::sceneContent(kCachedId), [this, &network]() -> QCoro::Task<std::optional<QString>> {
+        ++m_calls;
+        co_await protocol::pause(network, 10ms);
+        throw std::runtime_error("connection reset");
+    }, QStringLiteral("sceneContent"), pauses()));
+    m_owner.end();
+    network.advance(10ms);
+    ASSERT_TRUE(outcome->done);
+    EXPECT_EQ(m_calls, 1);
+    EXPECT_EQ(m_clock.pendingTimers(), 0u);
+    EXPECT_EQ(outcome->get(), "[{\"insert\":\"kept\\n\"}]");
+}
+
 TEST_F(CachedReadTest, NothingCachedGivesNothingOrAnEmptyList)
 {
     const auto one = start(readPlot(failing<std::optional<Plot>>(3, std::nullopt)));
     const auto text = start(fetchStringWithCache(m_store, CK::sceneContent(kCachedId), failing<std::optional<QString>>(3, std::nullopt),
-                                                 QStringLiteral("sceneContent"), m_clock));
+                                                 QStringLiteral("sceneContent"), pauses()));
     const auto list = start(readPlots(failing<std::vector<Plot>>(3, {})));
     m_clock.advance(900ms);
     ASSERT_TRUE(one->done && text->done && list->done);
@@ -124,7 +145,7 @@ TEST_F(CachedReadTest, ASuccessfulNothingKeepsTheOlderCopy)
 {
     m_store->put(CK::sceneContent(kCachedId), QStringLiteral("[{\"insert\":\"old\\n\"}]"));
     const auto outcome = start(fetchStringWithCache(m_store, CK::sceneContent(kCachedId), failing<std::optional<QString>>(0, std::nullopt),
-                                                    QStringLiteral("sceneContent"), m_clock));
+                                                    QStringLiteral("sceneContent"), pauses()));
     ASSERT_TRUE(outcome->done);
     EXPECT_EQ(outcome->get(), std::nullopt);
     EXPECT_EQ(m_store->get(CK::sceneContent(kCachedId)), "[{\"insert\":\"old\\n\"}]");
