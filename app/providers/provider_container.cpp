@@ -167,6 +167,7 @@ void Subscription::close()
 ProviderContainer::~ProviderContainer()
 {
     m_destroying = true;
+    m_alive.end();
     for (auto &[provider, element] : m_elements)
         element->detach();
     m_elements.clear();

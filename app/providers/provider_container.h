@@ -183,6 +183,9 @@ public:
     // belongs to one author must not show, even as a previous value, once another signed in.
     void reset(const ProviderBase &provider);
     void reset(const ProviderGroup &group);
+    // Expires when the container starts to go. Work that can outlive it (a call whose answer comes
+    // later) checks it before it reaches back in.
+    [[nodiscard]] common::LifetimeToken alive() const { return m_alive.token(); }
     // Whether the container holds an element for the provider now (tests of disposal).
     [[nodiscard]] bool holds(const ProviderBase &provider) const { return m_elements.contains(&provider); }
 
@@ -195,6 +198,7 @@ private:
     std::unordered_map<const ProviderBase *, std::unique_ptr<Element>> m_elements;
     std::unordered_map<const ProviderBase *, std::function<std::unique_ptr<Element>(ProviderContainer &)>> m_overrides;
     bool m_destroying = false;
+    common::LifetimeGuard m_alive;
 };
 
 } // namespace brevadine::app

@@ -52,7 +52,10 @@ using Refresh = std::function<void()>;
 template<typename... P>
 Refresh refreshing(ProviderContainer &container, const P &...providers)
 {
-    return [&container, ... each = &providers] { (container.invalidate(*each), ...); };
+    return [&container, alive = container.alive(), ... each = &providers] {
+        if (!alive.expired())   // a call that failed after its container went
+            (container.invalidate(*each), ...);
+    };
 }
 
 // Awaits the call; a failure is reported under the prefix (when there is one) and passed on.
@@ -97,6 +100,7 @@ template<typename Call>
 auto asOwnSave(ProviderContainer &container, protocol::Uuid id, Call makeCall) -> std::invoke_result_t<Call>
 {
     using T = typename std::invoke_result_t<Call>::value_type;
+    const common::LifetimeToken alive = container.alive();   // the answer may come after the container went
     beginOwnSave(container, id);
     std::exception_ptr failure;
     if constexpr (std::is_void_v<T>) {
@@ -105,7 +109,8 @@ auto asOwnSave(ProviderContainer &container, protocol::Uuid id, Call makeCall) -
         } catch (...) {
             failure = std::current_exception();
         }
-        finishOwnSave(container, id);
+        if (!alive.expired())
+            finishOwnSave(container, id);
         if (failure)
             std::rethrow_exception(failure);
     } else {
@@ -115,7 +120,8 @@ auto asOwnSave(ProviderContainer &container, protocol::Uuid id, Call makeCall) -
         } catch (...) {
             failure = std::current_exception();
         }
-        finishOwnSave(container, id);
+        if (!alive.expired())
+            finishOwnSave(container, id);
         if (failure)
             std::rethrow_exception(failure);
         co_return std::move(*answer);

@@ -115,6 +115,24 @@ TEST_F(OwnSaveRecord, AnActionsSaveIsItsOwnUntilItsAnswerAnsweredOrRefused)
     EXPECT_FALSE(notifier().isSavedBySelf(m_b)) << "a refused save stayed out";
 }
 
+// A window closed while its saves were out: the answers that come after its container went end
+// the saves and report the failures without reaching back into it.
+TEST_F(OwnSaveRecord, SavesAnsweredAfterTheirContainerWentLeaveItAlone)
+{
+    brevadine::testing::TestGate server;
+    auto container = std::make_unique<ProviderContainer>();
+    container->overrideWithValue(clockProvider, static_cast<protocol::Clock *>(&m_clock));
+    QCoro::Task<int> answered = asOwnSave(*container, m_a, [&] { return answeredAt(server); });
+    QCoro::Task<> refused = asOwnSave(*container, m_b, [&] { return refusedAt(server); });
+    QCoro::Task<> deleted = invalidatingOnFailure(refreshing(*container, clockProvider), "Error deleting: ", refusedAt(server));
+    container.reset();
+
+    server.open();
+    EXPECT_EQ(protocol::testing::finish(std::move(answered)), 7);
+    EXPECT_TRUE(protocol::testing::failureOf<std::runtime_error>(std::move(refused)));
+    EXPECT_TRUE(protocol::testing::failureOf<std::runtime_error>(std::move(deleted)));
+}
+
 // Preferences that answer a read only when the test says so.
 class SlowPreferences final : public PreferenceStore
 {
