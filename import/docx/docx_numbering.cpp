@@ -61,7 +61,16 @@ DocxNumbering DocxNumbering::parse(const QByteArray &numberingPart)
     pugi::xml_document document;
     if (numberingPart.isEmpty() || !parseXml(numberingPart, document))
         return numbering;
+    // A list style's levels live on the definition that names the style (styleLink); the lists
+    // that use the style point at it (numStyleLink) and have no levels of their own.
+    QHash<QString, QString> styleDefinitions;   // list style to the definition holding its levels
+    QHash<QString, QString> styleUsers;         // definition to the list style it uses
     forEachNamed(document, "w:abstractNum", [&](pugi::xml_node node) {
+        const QString id = attributeText(node, "w:abstractNumId");
+        if (const pugi::xml_node link = firstChild(node, "styleLink"))
+            styleDefinitions.insert(attributeText(link, "w:val"), id);
+        if (const pugi::xml_node link = firstChild(node, "numStyleLink"))
+            styleUsers.insert(id, attributeText(link, "w:val"));
         Abstract list;
         for (pugi::xml_node lvl = node.first_child(); lvl; lvl = lvl.next_sibling()) {
             if (lvl.type() != pugi::node_element || localName(lvl) != QLatin1String("lvl"))
@@ -81,11 +90,13 @@ DocxNumbering DocxNumbering::parse(const QByteArray &numberingPart)
                 level.suffix = attributeText(suffix, "w:val") == QLatin1String("nothing") ? QString() : QStringLiteral(" ");
             level.paragraphStyle = attributeText(firstChild(lvl, "pStyle"), "w:val");
         }
-        numbering.m_abstracts.insert(attributeText(node, "w:abstractNumId"), list);
+        numbering.m_abstracts.insert(id, list);
         return true;
     });
     forEachNamed(document, "w:num", [&](pugi::xml_node node) {
         Instance instance{attributeText(firstChild(node, "abstractNumId"), "w:val"), {}, false};
+        if (const auto style = styleUsers.constFind(instance.abstractId); style != styleUsers.cend())
+            instance.abstractId = styleDefinitions.value(*style, instance.abstractId);
         for (pugi::xml_node override = node.first_child(); override; override = override.next_sibling()) {
             if (override.type() != pugi::node_element || localName(override) != QLatin1String("lvlOverride"))
                 continue;
