@@ -53,6 +53,52 @@ QString ordinalSuffix(int value)
     }
 }
 
+// A number in English words, as Word and LibreOffice spell it: "ninety-nine", "one hundred
+// fifteen", "one thousand two hundred thirty-four".
+QString cardinalWords(int value)
+{
+    static const std::array<const char *, 20> small{"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
+                                                    "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen",
+                                                    "seventeen", "eighteen", "nineteen"};
+    static const std::array<const char *, 10> tens{"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
+    if (value < 20)
+        return QLatin1String(small[std::size_t(value)]);
+    if (value < 100)
+        return QLatin1String(tens[std::size_t(value / 10)]) + (value % 10 ? u'-' + cardinalWords(value % 10) : QString());
+    const auto scaled = [](int count, int unit, const char *name) {
+        const int rest = count % unit;
+        return cardinalWords(count / unit) + u' ' + QLatin1String(name) + (rest ? u' ' + cardinalWords(rest) : QString());
+    };
+    if (value < 1000)
+        return scaled(value, 100, "hundred");
+    if (value < 1000000)
+        return scaled(value, 1000, "thousand");
+    return QString::number(value);
+}
+
+// The ordinal of a number in words: its last word takes the ordinal form.
+QString ordinalWords(int value)
+{
+    QString words = cardinalWords(value);
+    const qsizetype lastStart = std::max(words.lastIndexOf(u' '), words.lastIndexOf(u'-')) + 1;
+    const QString last = words.mid(lastStart);
+    static const QHash<QString, QString> irregular{{"one", "first"}, {"two", "second"}, {"three", "third"}, {"five", "fifth"},
+                                                   {"eight", "eighth"}, {"nine", "ninth"}, {"twelve", "twelfth"}};
+    words.truncate(lastStart);
+    if (const auto found = irregular.constFind(last); found != irregular.cend())
+        return words + *found;
+    if (last.endsWith(u'y'))
+        return words + last.chopped(1) + QStringLiteral("ieth");
+    return words + last + QStringLiteral("th");
+}
+
+QString capitalised(QString words)
+{
+    if (!words.isEmpty())
+        words[0] = words[0].toUpper();
+    return words;
+}
+
 } // namespace
 
 DocxNumbering DocxNumbering::parse(const QByteArray &numberingPart)
@@ -175,6 +221,8 @@ QString DocxNumbering::formatted(int value, const QString &format)
         return value < 10 && value >= 0 ? QStringLiteral("0") + QString::number(value) : QString::number(value);
     if (format == QLatin1String("ordinal"))
         return QString::number(value) + ordinalSuffix(value);
+    if ((format == QLatin1String("cardinalText") || format == QLatin1String("ordinalText")) && value > 0)
+        return capitalised(format == QLatin1String("cardinalText") ? cardinalWords(value) : ordinalWords(value));
     return QString::number(value);   // decimal, and the forms we do not spell out
 }
 
