@@ -103,6 +103,7 @@ struct DocumentFiles
     QString content;
     QString packagedContent;   // Scrivener 2 keeps a document with pictures as a package instead
     QString notes;
+    QString packagedNotes;     // and notes with pictures the same way
     QString synopsis;
 };
 
@@ -112,7 +113,7 @@ std::optional<DocumentFiles> documentFiles(pugi::xml_node item)
         if (!isSafeId(uuid))
             return std::nullopt;
         const QString folder = QStringLiteral("Files/Data/") + uuid;
-        return DocumentFiles{folder + QStringLiteral("/content.rtf"), {}, folder + QStringLiteral("/notes.rtf"),
+        return DocumentFiles{folder + QStringLiteral("/content.rtf"), {}, folder + QStringLiteral("/notes.rtf"), {},
                              folder + QStringLiteral("/synopsis.txt")};
     }
     const QString id = attributeText(item, "ID");
@@ -120,7 +121,7 @@ std::optional<DocumentFiles> documentFiles(pugi::xml_node item)
         return std::nullopt;
     const QString stem = QStringLiteral("Files/Docs/") + id;
     return DocumentFiles{stem + QStringLiteral(".rtf"), stem + QStringLiteral(".rtfd/TXT.rtf"), stem + QStringLiteral("_notes.rtf"),
-                         stem + QStringLiteral("_synopsis.txt")};
+                         stem + QStringLiteral("_notes.rtfd/TXT.rtf"), stem + QStringLiteral("_synopsis.txt")};
 }
 
 std::optional<QString> nonBlank(const QString &text)
@@ -140,7 +141,9 @@ ScrivenerScene loadScene(pugi::xml_node item, const QString &title, const FileRe
         rtf = read(files->packagedContent);
     if (rtf && !rtf->isEmpty())
         scene.content = RtfToRich::convert(*rtf);
-    const std::optional<QByteArray> notes = read(files->notes);
+    std::optional<QByteArray> notes = read(files->notes);
+    if (!notes && !files->packagedNotes.isEmpty())
+        notes = read(files->packagedNotes);
     if (notes && !notes->isEmpty()) {
         QString text;
         for (const QString &insert : textInserts(RtfToRich::convert(*notes)))

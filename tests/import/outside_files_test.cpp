@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(OutsideFiles, OutsideFileTest, ::testing::Values(
                     {QStringLiteral("The Light/Keeper|The keeper climbed the <b>hundred</b> steps.\nThe lamp was cold.\n|"
                                     "The keeper finds the lamp out.\n\nCount the steps: a hundred, or a hundred and twelve?"),
                      QStringLiteral("The Light/The Map|The map showed the reef.\n\nNobody had charted it since.\n|"
-                                    "Draw the reef before chapter two."),
+                                    "Draw the reef before chapter two.\n\nThe sketch of the reef:"),
                      QStringLiteral("research/Lamps|Oil lamps burned colza before paraffin.\n|")}},
     OutsideFileCase{"LibreOfficeRtf", [] { return rtfScenes("libreoffice_story.rtf"); },
                     {QStringLiteral("<b>The Harbour</b>\n<b>Arrival</b>\n") + kArrival + QStringLiteral("<b>The Letter</b>\n") + kLetter}}),
