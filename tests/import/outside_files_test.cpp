@@ -162,14 +162,15 @@ INSTANTIATE_TEST_SUITE_P(OutsideFiles, OutsideFileTest, ::testing::Values(
                                     "[^1]: Built in 1887 of granite.\n")}},
     // A book's apparatus as LibreOffice writes it: its contents (a content control holding a
     // field), chapters numbered through the heading styles, a numbered list of two levels and a
-    // bullet, and a text box anchored at the start of a paragraph.
+    // bullet, a text box anchored at the start of a paragraph, and a table of figures and an
+    // index (fields of page numbers; their titles are plain paragraphs and stay).
     OutsideFileCase{"LibreOfficeNumberedBookDocx", [] { return docxScenes("libreoffice_numbered_book.docx"); },
                     {QStringLiteral("Chapter 1: The Harbour|The quay was quiet. Gulls waited on the posts.\n"
                                     "Tide table: high water at six.\n"
                                     "She packed:\n"
                                     "1. Rope\n2. Sail\na) spare canvas\n3. Lamp\nbread\n"),
                      QStringLiteral("1.1. Arrival|Mara stepped ashore.\n"),
-                     QStringLiteral("Chapter 2: The Storm|Rain came at night.\n")}},
+                     QStringLiteral("Chapter 2: The Storm|Rain came at night over the harbour.\nFigures\nIndex\n")}},
     // Projects as Scrivener 3 and Scrivener 2 keep them on disk (see fixtures/README.md): the
     // trash stays behind, each document's synopsis and notes go to its scene's notes.
     OutsideFileCase{"ScrivenerThreeFolder", [] { return scrivenerScenes("Harbour.scriv"); },
