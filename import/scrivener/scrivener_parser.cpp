@@ -156,8 +156,17 @@ ScrivenerScene loadScene(pugi::xml_node item, const QString &title, const FileRe
     return scene;
 }
 
-// The text documents below an item, depth first; folders give only what they hold. An explicit
-// stack keeps a deep binder off the call stack.
+// Scrivener lets a folder hold text of its own (a part's epigraph, a chapter's opening): when it
+// does, the folder is a scene too, titled as the folder, before what it holds.
+void addFolderText(pugi::xml_node folder, const QString &title, const FileReader &read, std::vector<ScrivenerScene> &scenes)
+{
+    ScrivenerScene scene = loadScene(folder, title, read);
+    if (!scene.plainText().isEmpty())
+        scenes.push_back(std::move(scene));
+}
+
+// The text documents below an item, depth first; a folder gives what it holds, after its own
+// text when it has some. An explicit stack keeps a deep binder off the call stack.
 void collectScenes(pugi::xml_node item, const FileReader &read, std::vector<ScrivenerScene> &scenes)
 {
     std::vector<pugi::xml_node> pending;
@@ -179,6 +188,7 @@ void collectScenes(pugi::xml_node item, const FileReader &read, std::vector<Scri
             scenes.push_back(loadScene(node, itemTitle(node).value_or(QStringLiteral("Untitled")), read));
             pushChildren(node);
         } else if (type == QLatin1String("Folder")) {
+            addFolderText(node, itemTitle(node).value_or(QStringLiteral("Untitled")), read, scenes);
             pushChildren(node);
         }
     }
@@ -250,6 +260,7 @@ std::optional<ScrivenerProject> parseProjectXml(const QByteArray &xml, const Fil
         const QString itemName = itemTitle(item).value_or(QStringLiteral("Untitled"));
         if (type == QLatin1String("Folder")) {
             ScrivenerChapter chapter{itemName, {}};
+            addFolderText(item, itemName, read, chapter.scenes);
             collectScenes(item, read, chapter.scenes);
             if (!chapter.scenes.empty())
                 folderChapters.push_back(std::move(chapter));
