@@ -53,6 +53,52 @@ QString ordinalSuffix(int value)
     }
 }
 
+// A number in English words, as Word and LibreOffice spell it: "ninety-nine", "one hundred
+// fifteen", "one thousand two hundred thirty-four".
+QString cardinalWords(int value)
+{
+    static const std::array<const char *, 20> small{"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
+                                                    "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen",
+                                                    "seventeen", "eighteen", "nineteen"};
+    static const std::array<const char *, 10> tens{"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
+    if (value < 20)
+        return QLatin1String(small[std::size_t(value)]);
+    if (value < 100)
+        return QLatin1String(tens[std::size_t(value / 10)]) + (value % 10 ? u'-' + cardinalWords(value % 10) : QString());
+    const auto scaled = [](int count, int unit, const char *name) {
+        const int rest = count % unit;
+        return cardinalWords(count / unit) + u' ' + QLatin1String(name) + (rest ? u' ' + cardinalWords(rest) : QString());
+    };
+    if (value < 1000)
+        return scaled(value, 100, "hundred");
+    if (value < 1000000)
+        return scaled(value, 1000, "thousand");
+    return QString::number(value);
+}
+
+// The ordinal of a number in words: its last word takes the ordinal form.
+QString ordinalWords(int value)
+{
+    QString words = cardinalWords(value);
+    const qsizetype lastStart = std::max(words.lastIndexOf(u' '), words.lastIndexOf(u'-')) + 1;
+    const QString last = words.mid(lastStart);
+    static const QHash<QString, QString> irregular{{"one", "first"}, {"two", "second"}, {"three", "third"}, {"five", "fifth"},
+                                                   {"eight", "eighth"}, {"nine", "ninth"}, {"twelve", "twelfth"}};
+    words.truncate(lastStart);
+    if (const auto found = irregular.constFind(last); found != irregular.cend())
+        return words + *found;
+    if (last.endsWith(u'y'))
+        return words + last.chopped(1) + QStringLiteral("ieth");
+    return words + last + QStringLiteral("th");
+}
+
+QString capitalised(QString words)
+{
+    if (!words.isEmpty())
+        words[0] = words[0].toUpper();
+    return words;
+}
+
 } // namespace
 
 DocxNumbering DocxNumbering::parse(const QByteArray &numberingPart)
@@ -61,7 +107,16 @@ DocxNumbering DocxNumbering::parse(const QByteArray &numberingPart)
     pugi::xml_document document;
     if (numberingPart.isEmpty() || !parseXml(numberingPart, document))
         return numbering;
+    // A list style's levels live on the definition that names the style (styleLink); the lists
+    // that use the style point at it (numStyleLink) and have no levels of their own.
+    QHash<QString, QString> styleDefinitions;   // list style to the definition holding its levels
+    QHash<QString, QString> styleUsers;         // definition to the list style it uses
     forEachNamed(document, "w:abstractNum", [&](pugi::xml_node node) {
+        const QString id = attributeText(node, "w:abstractNumId");
+        if (const pugi::xml_node link = firstChild(node, "styleLink"))
+            styleDefinitions.insert(attributeText(link, "w:val"), id);
+        if (const pugi::xml_node link = firstChild(node, "numStyleLink"))
+            styleUsers.insert(id, attributeText(link, "w:val"));
         Abstract list;
         for (pugi::xml_node lvl = node.first_child(); lvl; lvl = lvl.next_sibling()) {
             if (lvl.type() != pugi::node_element || localName(lvl) != QLatin1String("lvl"))
@@ -81,11 +136,13 @@ DocxNumbering DocxNumbering::parse(const QByteArray &numberingPart)
                 level.suffix = attributeText(suffix, "w:val") == QLatin1String("nothing") ? QString() : QStringLiteral(" ");
             level.paragraphStyle = attributeText(firstChild(lvl, "pStyle"), "w:val");
         }
-        numbering.m_abstracts.insert(attributeText(node, "w:abstractNumId"), list);
+        numbering.m_abstracts.insert(id, list);
         return true;
     });
     forEachNamed(document, "w:num", [&](pugi::xml_node node) {
         Instance instance{attributeText(firstChild(node, "abstractNumId"), "w:val"), {}, false};
+        if (const auto style = styleUsers.constFind(instance.abstractId); style != styleUsers.cend())
+            instance.abstractId = styleDefinitions.value(*style, instance.abstractId);
         for (pugi::xml_node override = node.first_child(); override; override = override.next_sibling()) {
             if (override.type() != pugi::node_element || localName(override) != QLatin1String("lvlOverride"))
                 continue;
@@ -164,6 +221,8 @@ QString DocxNumbering::formatted(int value, const QString &format)
         return value < 10 && value >= 0 ? QStringLiteral("0") + QString::number(value) : QString::number(value);
     if (format == QLatin1String("ordinal"))
         return QString::number(value) + ordinalSuffix(value);
+    if ((format == QLatin1String("cardinalText") || format == QLatin1String("ordinalText")) && value > 0)
+        return capitalised(format == QLatin1String("cardinalText") ? cardinalWords(value) : ordinalWords(value));
     return QString::number(value);   // decimal, and the forms we do not spell out
 }
 

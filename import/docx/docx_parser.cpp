@@ -84,10 +84,11 @@ bool isContentsControl(pugi::xml_node control)
     return attributeText(gallery, "w:val").startsWith(QLatin1String("Table of Contents"), Qt::CaseInsensitive);
 }
 
-// A field instruction that makes a table of contents: its result is page numbers, no text of the book.
-bool isContentsField(const QString &instruction)
+// A field instruction that makes a table of contents (of figures too), of authorities or an
+// index: its result is page numbers of what the book holds anyway, no text of the book.
+bool isPageListField(const QString &instruction)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*TOC\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral("^\\s*(TOC|TOA|INDEX)\\b"), QRegularExpression::CaseInsensitiveOption);
     return re.match(instruction).hasMatch();
 }
 
@@ -136,7 +137,8 @@ private:
     struct OpenField
     {
         QString instruction;
-        bool hidden = false;   // its result is left out
+        bool separated = false;   // past its instruction, into its result
+        bool hidden = false;      // its result is left out
     };
 
     // The paragraphs and table rows of a container in reading order. At the body's level a
@@ -258,7 +260,7 @@ private:
             const QLatin1StringView name = localName(child);
             if (name == QLatin1String("r"))
                 runOps(child, paragraphStyle, blockDepth, ops, boxes);
-            else if (name == QLatin1String("fldSimple") && isContentsField(attributeText(child, "w:instr")))
+            else if (name == QLatin1String("fldSimple") && isPageListField(attributeText(child, "w:instr")))
                 continue;
             else if (depth < kMaxNesting && name == QLatin1String("sdt"))
                 inlineChildren(firstChild(child, "sdtContent"), paragraphStyle, depth + 1, blockDepth, ops, boxes);
@@ -276,7 +278,8 @@ private:
         if (type == QLatin1String("begin")) {
             m_fields.push_back({});
         } else if (type == QLatin1String("separate") && !m_fields.empty()) {
-            if (!m_fields.back().hidden && isContentsField(m_fields.back().instruction)) {
+            m_fields.back().separated = true;
+            if (!m_fields.back().hidden && isPageListField(m_fields.back().instruction)) {
                 m_fields.back().hidden = true;
                 ++m_hiddenFields;
             }
@@ -285,6 +288,12 @@ private:
                 --m_hiddenFields;
             m_fields.pop_back();
         }
+    }
+
+    // Between a field's begin and its separator (or its end, for fields with no result).
+    [[nodiscard]] bool inInstruction() const
+    {
+        return std::ranges::any_of(m_fields, [](const OpenField &field) { return !field.separated; });
     }
 
     void runOps(pugi::xml_node run, const QString &paragraphStyle, int blockDepth, std::vector<InsertOp> &ops, Lines &boxes)
@@ -301,6 +310,9 @@ private:
                     m_fields.back().instruction += textContent(child);
             } else if (m_hiddenFields > 0) {
                 continue;
+            } else if (inInstruction() && (name == QLatin1String("tab") || name == QLatin1String("ptab") || name == QLatin1String("br")
+                                           || name == QLatin1String("cr"))) {
+                continue;   // a tab or break written inside a field's instruction ("INDEX \e "⇥"")
             } else if (name == QLatin1String("drawing") || name == QLatin1String("pict") || name == QLatin1String("AlternateContent")
                        || name == QLatin1String("object")) {
                 boxLines(child, blockDepth, boxes);

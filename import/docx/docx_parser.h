@@ -3,8 +3,8 @@
 // bold, italic, underline and strike (through styles too) and footnotes. Every paragraph of the
 // body is read in document order: those in tables (a row is a line, its cells apart by a tab)
 // and in content controls too, text boxes after the paragraph that holds them, numbered headings
-// and list items with the numbers Word shows; deleted text, a table of contents, headers and
-// footers are not.
+// and list items with the numbers Word shows; deleted text, a table of contents or an index
+// (page numbers of what the book holds), headers and footers are not.
 #pragma once
 
 #include "import/import_limits.h"

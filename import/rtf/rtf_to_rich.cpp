@@ -21,16 +21,24 @@ struct Fmt
     bool deleted = false;     // text under a tracked deletion: no longer part of the document
     bool opensNote = false;   // this very group is a footnote; set on the group alone, not copied in
     int fallbackCount = 1;    // characters after a Unicode escape that stand in for it ("uc")
+    bool holdsPicture = false;   // a group wrapping a macOS picture, whose mark follows it
 };
+
+// A macOS text (TextEdit, Scrivener) writes a picture as {{\NeXTGraphic name \width..}¬}: the
+// file's name inside, then one mark for the picture where it stands, "¬" or U+FFFC.
+bool isPictureMark(char32_t code)
+{
+    return code == 0x00AC || code == 0xFFFC;
+}
 
 // Headers and footers, list numbers drawn before a paragraph, index and contents entries and
 // comments are not text of the document body.
-constexpr std::array<const char *, 37> kSkippedDestinations = {
+constexpr std::array<const char *, 38> kSkippedDestinations = {
     "fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "listtable", "listoverridetable",
     "rsidtbl", "generator", "expandedcolortbl", "colorschememapping", "themedata", "fldinst",
     "mmathPr", "pgdsctbl", "revtbl", "header", "headerl", "headerr", "headerf", "footer", "footerl",
     "footerr", "footerf", "listtext", "pntext", "pntxta", "pntxtb", "xe", "tc", "annotation", "atnid",
-    "atnauthor", "nonesttables", "nonshppict", "ftnsep"};
+    "atnauthor", "nonesttables", "nonshppict", "ftnsep", "NeXTGraphic"};
 
 // Characters written as control words.
 struct SymbolWord
@@ -169,6 +177,8 @@ private:
             openNote();
             return;
         }
+        if (word.name == "NeXTGraphic" && !m_stack.empty())
+            m_stack.back().holdsPicture = true;   // the group around it, once this one closes
         for (const char *destination : kSkippedDestinations) {
             if (word.name == destination) {
                 m_current.ignored = true;
@@ -344,6 +354,11 @@ private:
     {
         if (m_current.ignored || m_current.deleted)
             return;
+        if (m_current.holdsPicture) {
+            m_current.holdsPicture = false;   // one mark per picture; what follows it is text
+            if (isPictureMark(code))
+                return;
+        }
         if (!m_buffer.isEmpty() && !(m_runStyle == m_current.style))
             flushBuf();
         if (m_buffer.isEmpty())

@@ -103,6 +103,7 @@ struct DocumentFiles
     QString content;
     QString packagedContent;   // Scrivener 2 keeps a document with pictures as a package instead
     QString notes;
+    QString packagedNotes;     // and notes with pictures the same way
     QString synopsis;
 };
 
@@ -112,7 +113,7 @@ std::optional<DocumentFiles> documentFiles(pugi::xml_node item)
         if (!isSafeId(uuid))
             return std::nullopt;
         const QString folder = QStringLiteral("Files/Data/") + uuid;
-        return DocumentFiles{folder + QStringLiteral("/content.rtf"), {}, folder + QStringLiteral("/notes.rtf"),
+        return DocumentFiles{folder + QStringLiteral("/content.rtf"), {}, folder + QStringLiteral("/notes.rtf"), {},
                              folder + QStringLiteral("/synopsis.txt")};
     }
     const QString id = attributeText(item, "ID");
@@ -120,7 +121,7 @@ std::optional<DocumentFiles> documentFiles(pugi::xml_node item)
         return std::nullopt;
     const QString stem = QStringLiteral("Files/Docs/") + id;
     return DocumentFiles{stem + QStringLiteral(".rtf"), stem + QStringLiteral(".rtfd/TXT.rtf"), stem + QStringLiteral("_notes.rtf"),
-                         stem + QStringLiteral("_synopsis.txt")};
+                         stem + QStringLiteral("_notes.rtfd/TXT.rtf"), stem + QStringLiteral("_synopsis.txt")};
 }
 
 std::optional<QString> nonBlank(const QString &text)
@@ -140,7 +141,9 @@ ScrivenerScene loadScene(pugi::xml_node item, const QString &title, const FileRe
         rtf = read(files->packagedContent);
     if (rtf && !rtf->isEmpty())
         scene.content = RtfToRich::convert(*rtf);
-    const std::optional<QByteArray> notes = read(files->notes);
+    std::optional<QByteArray> notes = read(files->notes);
+    if (!notes && !files->packagedNotes.isEmpty())
+        notes = read(files->packagedNotes);
     if (notes && !notes->isEmpty()) {
         QString text;
         for (const QString &insert : textInserts(RtfToRich::convert(*notes)))
@@ -153,8 +156,17 @@ ScrivenerScene loadScene(pugi::xml_node item, const QString &title, const FileRe
     return scene;
 }
 
-// The text documents below an item, depth first; folders give only what they hold. An explicit
-// stack keeps a deep binder off the call stack.
+// Scrivener lets a folder hold text of its own (a part's epigraph, a chapter's opening): when it
+// does, the folder is a scene too, titled as the folder, before what it holds.
+void addFolderText(pugi::xml_node folder, const QString &title, const FileReader &read, std::vector<ScrivenerScene> &scenes)
+{
+    ScrivenerScene scene = loadScene(folder, title, read);
+    if (!scene.plainText().isEmpty())
+        scenes.push_back(std::move(scene));
+}
+
+// The text documents below an item, depth first; a folder gives what it holds, after its own
+// text when it has some. An explicit stack keeps a deep binder off the call stack.
 void collectScenes(pugi::xml_node item, const FileReader &read, std::vector<ScrivenerScene> &scenes)
 {
     std::vector<pugi::xml_node> pending;
@@ -176,6 +188,7 @@ void collectScenes(pugi::xml_node item, const FileReader &read, std::vector<Scri
             scenes.push_back(loadScene(node, itemTitle(node).value_or(QStringLiteral("Untitled")), read));
             pushChildren(node);
         } else if (type == QLatin1String("Folder")) {
+            addFolderText(node, itemTitle(node).value_or(QStringLiteral("Untitled")), read, scenes);
             pushChildren(node);
         }
     }
@@ -247,6 +260,7 @@ std::optional<ScrivenerProject> parseProjectXml(const QByteArray &xml, const Fil
         const QString itemName = itemTitle(item).value_or(QStringLiteral("Untitled"));
         if (type == QLatin1String("Folder")) {
             ScrivenerChapter chapter{itemName, {}};
+            addFolderText(item, itemName, read, chapter.scenes);
             collectScenes(item, read, chapter.scenes);
             if (!chapter.scenes.empty())
                 folderChapters.push_back(std::move(chapter));

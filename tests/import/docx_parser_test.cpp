@@ -232,6 +232,21 @@ INSTANTIATE_TEST_SUITE_P(DocxParser, DocxParserTest, ::testing::Values(
               {"1.1 Arrival", ops(text("i. ") + "," + text("again") + "," + kLine), SectionKind::scene},
               {"Epilogue", ops(text("end") + "," + kLine), SectionKind::chapter},
               {"Chapter 2: The Storm", ops(text("rain") + "," + kLine), SectionKind::chapter}}},
+    // Word keeps a list style's levels on one definition (styleLink) and points the lists that
+    // use the style at it (numStyleLink), with no levels of their own.
+    DocxCase{"AListThroughAListStyleKeepsItsNumbers",
+             docx(styled("Heading1", "Sea") + listItem("7", "0", "first") + listItem("7", "1", "inner") + listItem("8", "0", "second"),
+                  {},
+                  R"(<w:abstractNum w:abstractNumId="10"><w:multiLevelType w:val="multilevel"/><w:styleLink w:val="Steps"/>)"
+                  R"(<w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="upperRoman"/><w:lvlText w:val="Step %1."/></w:lvl>)"
+                  R"(<w:lvl w:ilvl="1"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="%1.%2"/></w:lvl></w:abstractNum>)"
+                  R"(<w:abstractNum w:abstractNumId="11"><w:numStyleLink w:val="Steps"/></w:abstractNum>)"
+                  R"(<w:num w:numId="6"><w:abstractNumId w:val="10"/></w:num><w:num w:numId="7"><w:abstractNumId w:val="11"/></w:num>)"
+                  R"(<w:num w:numId="8"><w:abstractNumId w:val="11"/></w:num>)"),
+             {{"Sea",
+               ops(text("Step I. ") + "," + text("first") + "," + kLine + "," + text("I.1 ") + "," + text("inner") + "," + kLine + ","
+                   + text("Step II. ") + "," + text("second") + "," + kLine),
+               SectionKind::chapter}}},
     DocxCase{"TextBoxesKeepTheirTextOnce", docx(kTextBoxes),
              {{"Before After Boxed words Old box",
                ops(text("Before") + "," + kLine + "," + text("After") + "," + kLine + "," + text("Boxed words") + "," + kLine + ","

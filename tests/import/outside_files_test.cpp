@@ -5,6 +5,7 @@
 #include "import/docx/docx_parser.h"
 #include "import/markdown/markdown_parser.h"
 #include "import/rtf/rtf_to_rich.h"
+#include "import/scrivener/scrivener_parser.h"
 
 #include "tests/support/qt_printers.h"
 
@@ -64,6 +65,28 @@ Scenes markdownScenes(const char *name)
 Scenes rtfScenes(const char *name)
 {
     return {shown(RtfToRich::convert(fixture(name)))};
+}
+
+// A project folder's draft, front matter and research, each document as its chapter (or
+// place), title, text and then the notes its scene keeps.
+Scenes scrivenerScenes(const char *folder)
+{
+    const std::optional<ScrivenerProject> project =
+        ScrivenerParser::parseDirectory(QStringLiteral(BREVADINE_IMPORT_FIXTURES "/") + QString::fromLatin1(folder));
+    if (!project)
+        return {};
+    Scenes scenes;
+    const auto add = [&](const QString &place, const ScrivenerScene &scene) {
+        scenes.push_back(place + u'/' + scene.title + u'|' + shown(scene.content) + u'|' + scene.sceneNotes().value_or(QString()));
+    };
+    for (const ScrivenerChapter &chapter : project->chapters)
+        for (const ScrivenerScene &scene : chapter.scenes)
+            add(chapter.title, scene);
+    for (const ScrivenerScene &page : project->frontMatter)
+        add(QStringLiteral("front matter"), page);
+    for (const ScrivenerScene &document : project->research)
+        add(QStringLiteral("research"), document);
+    return scenes;
 }
 
 struct OutsideFileCase
@@ -137,6 +160,34 @@ INSTANTIATE_TEST_SUITE_P(OutsideFiles, OutsideFileTest, ::testing::Values(
                                     "::: {dir=\"rtl\"} \u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd \u05d9\u05e4\u05d4 :::\n"
                                     "The end.\n"
                                     "[^1]: Built in 1887 of granite.\n")}},
+    // A book's apparatus as LibreOffice writes it: its contents (a content control holding a
+    // field), chapters numbered through the heading styles, a numbered list of two levels and a
+    // bullet, a text box anchored at the start of a paragraph, and a table of figures and an
+    // index (fields of page numbers; their titles are plain paragraphs and stay).
+    OutsideFileCase{"LibreOfficeNumberedBookDocx", [] { return docxScenes("libreoffice_numbered_book.docx"); },
+                    {QStringLiteral("Chapter 1: The Harbour|The quay was quiet. Gulls waited on the posts.\n"
+                                    "Tide table: high water at six.\n"
+                                    "She packed:\n"
+                                    "1. Rope\n2. Sail\na) spare canvas\n3. Lamp\nbread\n"),
+                     QStringLiteral("1.1. Arrival|Mara stepped ashore.\n"),
+                     QStringLiteral("Chapter 2: The Storm|Rain came at night over the harbour.\nFigures\nIndex\n")}},
+    // Projects as Scrivener 3 and Scrivener 2 keep them on disk (see fixtures/README.md): the
+    // trash stays behind, each document's synopsis and notes go to its scene's notes, and the
+    // chapter folder's own text (an epigraph) is a scene before the chapter's documents.
+    OutsideFileCase{"ScrivenerThreeFolder", [] { return scrivenerScenes("Harbour.scriv"); },
+                    {QStringLiteral("The Harbour/The Harbour|<i>Every harbour keeps a secret.</i>\n|"),
+                     QStringLiteral("The Harbour/Dock|The boat came in at dawn, and <i>the gulls</i> rose off the posts.\n"
+                                    "Mara stood on the quay.\n|Mara arrives before the storm.\n\n"
+                                    "Check the tide tables for March.\nKeep the Aurora out of sight until chapter two."),
+                     QStringLiteral("The Harbour/The Inn|The inn was warm.\n|Who owns the inn? Decide before revising."),
+                     QStringLiteral("The Harbour/Night Watch|Lanterns swung in the wind.\n|"),
+                     QStringLiteral("research/Tides|Spring tides run highest after the full moon.\n|")}},
+    OutsideFileCase{"ScrivenerTwoFolder", [] { return scrivenerScenes("Lighthouse.scriv"); },
+                    {QStringLiteral("The Light/Keeper|The keeper climbed the <b>hundred</b> steps.\nThe lamp was cold.\n|"
+                                    "The keeper finds the lamp out.\n\nCount the steps: a hundred, or a hundred and twelve?"),
+                     QStringLiteral("The Light/The Map|The map showed the reef.\n\nNobody had charted it since.\n|"
+                                    "Draw the reef before chapter two.\n\nThe sketch of the reef:"),
+                     QStringLiteral("research/Lamps|Oil lamps burned colza before paraffin.\n|")}},
     OutsideFileCase{"LibreOfficeRtf", [] { return rtfScenes("libreoffice_story.rtf"); },
                     {QStringLiteral("<b>The Harbour</b>\n<b>Arrival</b>\n") + kArrival + QStringLiteral("<b>The Letter</b>\n") + kLetter}}),
     [](const auto &info) { return std::string(info.param.name); });

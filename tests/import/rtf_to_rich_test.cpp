@@ -66,6 +66,12 @@ INSTANTIATE_TEST_SUITE_P(RtfToRich, RtfToRichTest, ::testing::Values(
             R"([{"insert":"Word"},{"insert":"*","attributes":{"footnote":"Built in 1887."}},{"insert":" stays"},)"
             R"({"insert":"*","attributes":{"footnote":"Two"}},{"insert":"."},{"insert":"\n"}])"},
     RtfCase{"BinaryDataMayHoldBraces", "{{\\*\\shppict{\\pict\\bin6 }}{{x}}}text}", R"([{"insert":"text"},{"insert":"\n"}])"},
+    // A macOS picture: its file's name and the mark after it are no text, in each way the mark
+    // is written; a "¬" of the author's own, outside such a group, stays.
+    RtfCase{"MacPictureLeavesNoText",
+            QByteArray("{a{{\\NeXTGraphic reef.png \\width2400 \\height1600\n}\xac}b{{\\NeXTGraphic x.tiff\n}\\'ac}c"
+                       "{{\\NeXTGraphic y.png}\\uc0\\u65532 }d{{\\NeXTGraphic z.png}\xac\xac}\\'ac}"),
+            "[{\"insert\":\"abcd\u00ac\u00ac\"},{\"insert\":\"\\n\"}]"},
     RtfCase{"FieldInstructionSkippedResultKept",
             R"({{\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}}})", R"([{"insert":"link"},{"insert":"\n"}])"},
     RtfCase{"FldinstWithoutStar", R"({{\fldinst skip}keep})", R"([{"insert":"keep"},{"insert":"\n"}])"},

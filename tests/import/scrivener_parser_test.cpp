@@ -140,6 +140,32 @@ TEST(ScrivenerParser, ReadsNotesAndTheOlderLayout)
     EXPECT_EQ(old->research.at(0).plainText(), QStringLiteral("Stone town."));
 }
 
+// A folder's own text is kept as a scene titled as the folder, before what the folder holds, at
+// any depth; a folder whose text is blank adds none, and a chapter folder with text alone is a
+// chapter.
+TEST(ScrivenerParser, AFoldersOwnTextIsAScene)
+{
+    const QByteArray binder = item("DraftFolder", "D", "Draft",
+                                   item("Folder", "part", "Part One",
+                                        item("Text", "a", "Dock") + item("Folder", "sub", "Night", item("Text", "b", "Watch"))
+                                            + item("Folder", "blank", "Blank", item("Text", "c", "Dawn")))
+                                       + item("Folder", "alone", "Interlude"));
+    const std::optional<ScrivenerProject> parsed =
+        ScrivenerParser::parse(makeZip({{"P.scriv/P.scrivx", project(binder)},
+                                        {"P.scriv/Files/Data/part/content.rtf", rtf("Epigraph.\\par")},
+                                        {"P.scriv/Files/Data/sub/content.rtf", rtf("Darkness fell.\\par")},
+                                        {"P.scriv/Files/Data/blank/content.rtf", rtf(" \\par ")},
+                                        {"P.scriv/Files/Data/alone/content.rtf", rtf("Between the parts.\\par")}}));
+    ASSERT_TRUE(parsed);
+    ASSERT_EQ(parsed->chapters.size(), 2u);
+    EXPECT_EQ(parsed->chapters[0].title, QStringLiteral("Part One"));
+    EXPECT_EQ(sceneTitles(parsed->chapters[0].scenes), (Titles{"Part One", "Dock", "Night", "Watch", "Dawn"}));
+    EXPECT_EQ(parsed->chapters[0].scenes[0].plainText(), QStringLiteral("Epigraph."));
+    EXPECT_EQ(parsed->chapters[0].scenes[2].plainText(), QStringLiteral("Darkness fell."));
+    EXPECT_EQ(parsed->chapters[1].title, QStringLiteral("Interlude"));
+    EXPECT_EQ(sceneTitles(parsed->chapters[1].scenes), (Titles{"Interlude"}));
+}
+
 TEST(ScrivenerParser, TheShallowestProjectFileWins)
 {
     const QByteArray binder = item("DraftFolder", "D", "Draft", item("Text", "a", "Scene"));

@@ -1,10 +1,12 @@
 // tests/import_dialogs/outside_file_import_test.cpp: a story written by LibreOffice, with a table
 // and a footnote, picked through Qt's own file dialog (typed into, accepted with Enter), reviewed
-// and imported as an author does it; a long file read on the worker and cancelled; files past the
-// limits refused before they are read.
+// and imported as an author does it; a LibreOffice book with its contents, numbered chapters,
+// lists and a text box, and a Scrivener 2 project folder, imported to the server; a long file
+// read on the worker and cancelled; files past the limits refused before they are read.
 #include "app/dialogs/file_dialog_folder.h"
 #include "app/import/docx_import_dialog.h"
 #include "app/import/markdown_import_dialog.h"
+#include "app/import/scrivener_import_dialog.h"
 #include "import/import_limits.h"
 #include "tests/import_dialogs/import_fixture.h"
 #include "tests/support/file_dialog_keys.h"
@@ -83,6 +85,66 @@ TEST_F(OutsideFileImport, LibreOfficeStoryWithTableAndFootnoteThroughTheFileDial
     EXPECT_TRUE(arrival.contains(QStringLiteral(R"({"insert":"\t"},{"insert":"Mara"})")));
     EXPECT_FALSE(arrival.contains(QStringLiteral("discarded")));
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+}
+
+// The contents stay out of the book, and the numbers LibreOffice shows before chapters and list
+// items and the words of a text box reach the server.
+TEST_F(OutsideFileImport, LibreOfficeBookWithContentsNumbersListsAndATextBox)
+{
+    const QString path = files.filePath(QStringLiteral("Numbered Book.docx"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BREVADINE_IMPORT_FIXTURES "/libreoffice_numbered_book.docx"), path));
+    auto *shown = openDialog<DocxImportDialog>(&DocxImportDialog::show);
+    ASSERT_NE(shown, nullptr);
+    answers->files = {path};
+    QTest::keyClick(shown->findChild<QPushButton *>(QStringLiteral("chooseDocx")), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return shown->phase() == ImportPhase::review; })) << shown->pickError().toStdString();
+    EXPECT_EQ(shown->sectionsCaption(), QStringLiteral("SECTIONS  ·  2 chapters  1 scene"));
+    screenshot(QStringLiteral("import_docx_libreoffice_numbered_book"));
+    QPointer<DocxImportDialog> guard(shown);
+    QTest::keyClick(shown->importButton(), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return !guard || !guard->isShown(); }));
+
+    const std::optional<Book> book = serverBook(QStringLiteral("Numbered Book"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(outline(*book), (QStringList{"Chapter 1: The Harbour: Chapter 1: The Harbour, 1.1. Arrival",
+                                           "Chapter 2: The Storm: Chapter 2: The Storm"}));
+    const QString harbour = sceneText(QStringLiteral("Chapter 1: The Harbour"));
+    EXPECT_TRUE(harbour.contains(QStringLiteral(R"({"insert":"Tide table: high water at six."})"))) << harbour.toStdString();
+    EXPECT_TRUE(harbour.contains(QStringLiteral(R"({"insert":"a) "},{"insert":"spare canvas"})"))) << harbour.toStdString();
+    EXPECT_TRUE(harbour.contains(QStringLiteral(R"({"insert":"3. "},{"insert":"Lamp"})"))) << harbour.toStdString();
+    EXPECT_FALSE(harbour.contains(QStringLiteral("Contents")));
+}
+
+// A Scrivener 2 project folder: its texts (one kept as a package with a picture) reach the
+// scenes, each document's synopsis and notes the scene's notes, its research a board.
+TEST_F(OutsideFileImport, ScrivenerTwoProjectFolderWithNotesAndAPicture)
+{
+    outcome = open(ScrivenerImportDialog::show(*container, &window));
+    auto *shown = qobject_cast<ScrivenerImportDialog *>(dialog());
+    ASSERT_NE(shown, nullptr);
+    answers->folder = QStringLiteral(BREVADINE_IMPORT_FIXTURES "/Lighthouse.scriv");
+    QTest::keyClick(shown->findChild<QPushButton *>(QStringLiteral("pickScrivFolder")), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return shown->phase() == ImportPhase::review; })) << shown->pickError().toStdString();
+    EXPECT_EQ(shown->statsLine(), QStringLiteral("1 chapter · 2 scenes · ~20 words"));
+    QPointer<ScrivenerImportDialog> guard(shown);
+    QTest::keyClick(shown->importButton(), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return !guard || guard->phase() != ImportPhase::importing; }));
+    EXPECT_EQ(notice(), QStringLiteral("Imported \"Lighthouse\" — 1 chapters, 2 scenes. Also imported a research board."));
+
+    const std::optional<Book> book = serverBook(QStringLiteral("Lighthouse"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(outline(*book), (QStringList{"The Light: Keeper, The Map"}));
+    EXPECT_EQ(sceneText(QStringLiteral("The Map")),
+              QStringLiteral(R"([{"insert":"The map showed the reef."},{"insert":"\n"},{"insert":"\n"},)"
+                             R"({"insert":"Nobody had charted it since."},{"insert":"\n"}])"));
+    const std::optional<Project> tree = serverTree();
+    const Scene *keeper = sceneTitled(*tree, QStringLiteral("Keeper"));
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(keeper->notes,
+              std::optional<QString>(QStringLiteral("The keeper finds the lamp out.\n\nCount the steps: a hundred, or a hundred and twelve?")));
+    const Scene *map = sceneTitled(*tree, QStringLiteral("The Map"));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->notes, std::optional<QString>(QStringLiteral("Draw the reef before chapter two.\n\nThe sketch of the reef:")));
 }
 
 TEST_F(OutsideFileImport, CancelWhileReadingGoesBackToThePick)
