@@ -60,13 +60,16 @@ Database::Database(const QString &dataDir, const QString &url, const QString &pa
         checkSchemaVersion();
     if (m_sqlite)
         useWriteAheadLog();
-    if (!ours) {
-        transaction([this] {
+    // One commit for the whole way to the current schema: each is a sync to disk, and a new
+    // database took eight of them (a quarter of the first launch on a busy disk). A failed step
+    // leaves the database as it was.
+    transaction([&] {
+        if (!ours) {
             run(QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"));
             run(QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"));
-        });
-    }
-    migrate(*this);
+        }
+        migrate(*this);
+    });
 }
 
 void Database::checkSchemaVersion() const

@@ -19,7 +19,8 @@ struct Migration
 [[nodiscard]] const std::vector<Migration> &migrations();
 [[nodiscard]] int currentSchemaVersion();
 
-// Brings the database to currentSchemaVersion(); StorageError for a newer one.
+// Brings the database to currentSchemaVersion(), each step in a transaction (one in the
+// caller's, if it runs in one); StorageError for a newer one.
 void migrate(Database &database);
 
 } // namespace brevadine::server
