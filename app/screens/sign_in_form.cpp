@@ -87,6 +87,23 @@ SignInForm::SignInForm(protocol::Client &client, protocol::SessionManager &sessi
     : QWidget(parent), m_flow(client, sessions), m_registerInApp(registerInApp), m_pages(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("signInForm"));
+    // Before the pages, so that their fields are polished once, when they are first shown or
+    // measured, instead of all seven pages again when the sheet came after them. Buttons draw no
+    // focus box of the style's; a focused action gets a light ring, a focused link a line under it.
+    setStyleSheet(QStringLiteral(
+        "QWidget#signInForm { background: transparent; color: #F7F7FC; }"
+        "QLabel { color: #F7F7FC; background: transparent; }"
+        "QLabel#formText { color: #C4C5DA; }"
+        "QLabel[fieldError=\"true\"] { color: #CF6679; }"
+        "QLineEdit { background: #1A1C29; color: #F7F7FC; border: 1px solid #2A2C3C; border-radius: 8px; padding: 0 12px; }"
+        "QLineEdit:focus { border: 1px solid #6366F1; }"
+        "QPushButton { outline: none; }"
+        "QPushButton[formAction=\"true\"] { background: #6366F1; color: white; border: none; border-radius: 8px; font-weight: 600; }"
+        "QPushButton[formAction=\"true\"]:focus { border: 2px solid #C7D2FE; }"
+        "QPushButton[formAction=\"true\"]:disabled { background: rgba(99, 102, 241, 89); color: rgba(255, 255, 255, 160); }"
+        "QPushButton[formLink=\"true\"] { background: transparent; color: #6366F1; border: none; text-align: left; padding: 0 0 1px 0; }"
+        "QPushButton[formLink=\"true\"]:focus { border-bottom: 1px solid #6366F1; padding-bottom: 0; }"
+        "QPushButton[formLink=\"true\"]:disabled { color: #C4C5DA; }"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_pages);
@@ -107,22 +124,6 @@ SignInForm::SignInForm(protocol::Client &client, protocol::SessionManager &sessi
             m_resendTick.stop();
         refresh();
     });
-    // Buttons draw no focus box of the style's; a focused action gets a light ring, a focused
-    // link a line under it.
-    setStyleSheet(QStringLiteral(
-        "QWidget#signInForm { background: transparent; color: #F7F7FC; }"
-        "QLabel { color: #F7F7FC; background: transparent; }"
-        "QLabel#formText { color: #C4C5DA; }"
-        "QLabel[fieldError=\"true\"] { color: #CF6679; }"
-        "QLineEdit { background: #1A1C29; color: #F7F7FC; border: 1px solid #2A2C3C; border-radius: 8px; padding: 0 12px; }"
-        "QLineEdit:focus { border: 1px solid #6366F1; }"
-        "QPushButton { outline: none; }"
-        "QPushButton[formAction=\"true\"] { background: #6366F1; color: white; border: none; border-radius: 8px; font-weight: 600; }"
-        "QPushButton[formAction=\"true\"]:focus { border: 2px solid #C7D2FE; }"
-        "QPushButton[formAction=\"true\"]:disabled { background: rgba(99, 102, 241, 89); color: rgba(255, 255, 255, 160); }"
-        "QPushButton[formLink=\"true\"] { background: transparent; color: #6366F1; border: none; text-align: left; padding: 0 0 1px 0; }"
-        "QPushButton[formLink=\"true\"]:focus { border-bottom: 1px solid #6366F1; padding-bottom: 0; }"
-        "QPushButton[formLink=\"true\"]:disabled { color: #C4C5DA; }"));
     refresh();
 }
 

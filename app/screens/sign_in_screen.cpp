@@ -34,8 +34,7 @@ const QString SignInScreen::kSessionEndedText = QStringLiteral("Your session has
 SignInScreen::SignInScreen(ProviderContainer &container, protocol::Client &client, protocol::SessionManager &sessions,
                            bool registerInApp, ChildFactory child, QWidget *parent)
     : QStackedWidget(parent), m_container(container), m_client(client), m_sessions(sessions), m_makeChild(std::move(child)),
-      m_formRow(new QWidget(this)), m_branding(new BrandingPanel(m_formRow)),
-      m_form(new SignInForm(client, sessions, registerInApp)), m_checkingView(new QWidget(this))
+      m_formRow(new QWidget(this)), m_branding(new BrandingPanel(m_formRow)), m_checkingView(new QWidget(this))
 {
     setObjectName(QStringLiteral("signInScreen"));
     setAutoFillBackground(true);
@@ -56,7 +55,10 @@ SignInScreen::SignInScreen(ProviderContainer &container, protocol::Client &clien
     m_panel->setFocusPolicy(Qt::NoFocus);   // a click beside the fields must not take the focus from them
     m_panel->setStyleSheet(QStringLiteral("QScrollArea#formPanel { background: #13141F; border-left: 1px solid rgba(255, 255, 255, 26); }"
                                           "QScrollArea#formPanel > QWidget > QWidget { background: #13141F; }"));
-    auto *content = new QWidget;
+    // The form is made where it stays: each move of its seven pages to a parent with other style
+    // sheets polished every field of them again (a sixth of the launch to this screen).
+    auto *content = new QWidget(m_panel->viewport());
+    m_form = new SignInForm(client, sessions, registerInApp, content);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(44, 40, 44, 40);
     column->addStretch();

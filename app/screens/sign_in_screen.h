@@ -58,7 +58,7 @@ private:
     ChildFactory m_makeChild;
     QWidget *m_formRow;
     BrandingPanel *m_branding;
-    SignInForm *m_form;
+    SignInForm *m_form = nullptr;   // made in the panel that shows it
     QScrollArea *m_panel = nullptr;
     QWidget *m_checkingView;
     QWidget *m_controls = nullptr;
