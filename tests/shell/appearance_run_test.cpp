@@ -40,6 +40,19 @@ class AppearanceRun : public ShellRun
 protected:
     static MyHomePage *home(MainApp &app) { return app.window().findChild<MyHomePage *>(); }
 
+    // Each widget between `widget` and `outer` holds all of it: a parent cuts what runs past it.
+    static void expectInside(const QWidget *widget, const QWidget *outer, const char *what)
+    {
+        ASSERT_NE(widget, nullptr) << what;
+        for (const QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+            const QRect shown(widget->mapTo(parent, QPoint(0, 0)), widget->size());
+            EXPECT_TRUE(parent->rect().contains(shown)) << what << " runs past " << qPrintable(parent->objectName()) << " "
+                                                        << qPrintable(parent->metaObject()->className());
+            if (parent == outer)
+                break;
+        }
+    }
+
     // Given less than it asks for, a widget cuts its own text.
     static void expectWhole(const QWidget *widget, const char *what)
     {
@@ -112,6 +125,8 @@ TEST_F(AppearanceRun, TheTasksBoardProfileCardBlogAndKeysShowWhole)
     // The caret after the second line's last word lies inside what the field shows.
     EXPECT_LE(description->cursorRect().bottom(), description->viewport()->height());
     EXPECT_GE(description->viewport()->height(), 2 * description->fontMetrics().lineSpacing());
+    // And the field itself, its bottom border with it, lies whole on the card.
+    expectInside(description, find<QWidget>(window, QStringLiteral("createBlogCard")), "the description field");
     screenshot(window, QStringLiteral("larger-scale-03-blog"));
 
     // A saved key's buttons.
