@@ -127,6 +127,20 @@ TEST_F(AppearanceRun, TheTasksBoardProfileCardBlogAndKeysShowWhole)
     EXPECT_GE(description->viewport()->height(), 2 * description->fontMetrics().lineSpacing());
     // And the field itself, its bottom border with it, lies whole on the card.
     expectInside(description, find<QWidget>(window, QStringLiteral("createBlogCard")), "the description field");
+    // The rail, Social's entries open below Social: the one chosen is in view whole, and so are
+    // the profile card and the version below the entries.
+    BrevadineNavigationRail *rail = home(*app)->rail();
+    SubRailItem *myBlog = nullptr;
+    for (SubRailItem *item : rail->socialSubMenu()->items())
+        if (item->isSelected())
+            myBlog = item;
+    ASSERT_TRUE(spinUntil([&] {
+        QApplication::processEvents();
+        return myBlog && rail->rect().contains(QRect(myBlog->mapTo(rail, QPoint(0, 0)), myBlog->size()));
+    }));
+    expectInside(myBlog, rail, "the chosen Social entry");
+    expectInside(rail->profileCard(), rail, "the profile card");
+    expectInside(rail->findChild<QLabel *>(QStringLiteral("versionLabel")), rail, "the version");
     screenshot(window, QStringLiteral("larger-scale-03-blog"));
 
     // A saved key's buttons.
