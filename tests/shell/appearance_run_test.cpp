@@ -1,8 +1,9 @@
 // tests/shell/appearance_run_test.cpp: the running application's look on the embedded server. At
 // the Larger display scale the Tasks board's headings keep to the scale of its cards, the profile
 // card cuts a long pen name with an ellipsis, the blog's description field holds its two lines
-// and the AI keys' buttons get the room their labels need, as do the AI tools' controls; a custom
-// scheme's base colour is the window's own.
+// whole on its card, the rail keeps its chosen entry in view and the AI keys' buttons get the
+// room their labels need, as do the AI tools' controls; a custom scheme's base colour is the
+// window's own, maximised too.
 #include "app/profile/profile_card.h"
 #include "app/settings/api_keys_settings_card.h"
 #include "app/settings/settings_section.h"
@@ -195,7 +196,7 @@ TEST_F(AppearanceRun, TheTasksBoardProfileCardBlogAndKeysShowWhole)
     }
 }
 
-TEST_F(AppearanceRun, ACustomSchemesBaseIsTheWindowsBaseAroundItsContent)
+TEST_F(AppearanceRun, ACustomSchemesBaseShowsAroundTheContentAndInAMaximisedWindowsHeadings)
 {
     std::unique_ptr<MainApp> app = start();
     enter(*app);
@@ -213,6 +214,31 @@ TEST_F(AppearanceRun, ACustomSchemesBaseIsTheWindowsBaseAroundItsContent)
                && picture.pixelColor(picture.width() - 2, picture.height() / 2) == QColor::fromRgba(custom.inkBlack);
     }));
     screenshot(window, QStringLiteral("appearance-custom-base"));
+
+    // Maximised, the window keeps no margin: the base is the ink of the screens' headings, the
+    // Tasks board's among them.
+    window.showMaximized();
+    ASSERT_TRUE(spinUntil([&] { return window.isMaximized(); }));
+    ProviderContainer &container = app->container();
+    protocol::Client &client = *app->bootstrap().client();
+    const protocol::AuthorProfile profile = *currentProfile(container.read(authorProfileProvider));
+    const protocol::Project project =
+        finish(client.projects.createProject(protocol::NewProjectRequest{.authorProfile = profile, .name = QStringLiteral("Winter Book")}));
+    finish(client.projects.setAuthorCurrentProject(profile, project.id));
+    container.invalidate(initialLoadProvider);
+    container.invalidate(tasksProvider);
+    requestedSectionProvider.notifier(app->container()).set(BrevadineSection::tasks);
+    const auto showsBase = [&] {
+        const QImage picture = window.grab().toImage();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixel(x, y) == custom.inkBlack)
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(spinUntil([&] { return find<TaskManagerScreen>(window, QString()) != nullptr; }));
+    EXPECT_TRUE(spinUntil(showsBase)) << "the base appears nowhere in the maximised window";
+    screenshot(window, QStringLiteral("appearance-custom-base-maximised"));
 }
 
 } // namespace
