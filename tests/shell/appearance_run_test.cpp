@@ -128,6 +128,27 @@ TEST_F(AppearanceRun, TheTasksBoardProfileCardBlogAndKeysShowWhole)
     EXPECT_GE(description->viewport()->height(), 2 * description->fontMetrics().lineSpacing());
     // And the field itself, its bottom border with it, lies whole on the card.
     expectInside(description, find<QWidget>(window, QStringLiteral("createBlogCard")), "the description field");
+    // The blog made, its settings page writes in the fields at the same scale.
+    auto *createTitle = find<QLineEdit>(window, QStringLiteral("blogTitleField"));
+    ASSERT_NE(createTitle, nullptr);
+    const int titlePixels = QFontInfo(createTitle->font()).pixelSize();
+    EXPECT_EQ(titlePixels, QFontInfo(description->font()).pixelSize());
+    createTitle->setFocus();
+    QTest::keyClicks(createTitle, QStringLiteral("Harbour Notes"));
+    QTest::keyClick(createTitle, Qt::Key_Return);
+    QLineEdit *settingsTitle = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        return find<QWidget>(window, QStringLiteral("blogManagementView"))
+               && (settingsTitle = find<QLineEdit>(window, QStringLiteral("blogTitleField"))) && settingsTitle->isVisible();
+    }));
+    QApplication::processEvents();
+    EXPECT_EQ(QFontInfo(settingsTitle->font()).pixelSize(), titlePixels) << "the settings page's title field";
+    auto *settingsDescription = find<QPlainTextEdit>(window, QStringLiteral("blogDescriptionField"));
+    ASSERT_NE(settingsDescription, nullptr);
+    EXPECT_EQ(QFontInfo(settingsDescription->font()).pixelSize(), titlePixels) << "the settings page's description field";
+    expectInside(settingsDescription, find<QWidget>(window, QStringLiteral("blogSettingsCard")), "the settings page's description field");
+    screenshot(window, QStringLiteral("larger-scale-03b-blog-settings"));
+
     // The rail, Social's entries open below Social: the one chosen is in view whole, and so are
     // the profile card and the version below the entries.
     BrevadineNavigationRail *rail = home(*app)->rail();
