@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace brevadine::app {
@@ -117,7 +118,8 @@ BrevadineNavigationRail::BrevadineNavigationRail(ProviderContainer &container, B
                                                  QWidget *parent)
     : QWidget(parent), m_container(container), m_onSelect(std::move(onSelect)), m_current(current), m_selected(current),
       m_shade(new InnerShadowContainer({0, QColor(), QColor::fromRgba(0x77000000), 8, 2, QPointF(-6, 2)}, this)),
-      m_panel(new RailPanel(m_shade)), m_itemColumn(new QVBoxLayout), m_social(new SocialSubMenu(container, m_panel)),
+      m_panel(new RailPanel(m_shade)), m_scroll(new QScrollArea(m_panel)), m_itemColumn(new QVBoxLayout),
+      m_social(new SocialSubMenu(container, m_panel)),
       m_chatButtons(new TeamChatButtons(container, m_panel)), m_profileCard(new ProfileCard(container, m_panel)),
       m_version(new VersionLabel(container, m_panel)), m_toggle(new CollapseToggle(this))
 {
@@ -134,9 +136,26 @@ BrevadineNavigationRail::BrevadineNavigationRail(ProviderContainer &container, B
     auto *column = new QVBoxLayout(m_panel);
     column->setSpacing(0);
     column->addSpacing(4);
+    // The items scroll when the window is too short for them all (the Larger scale with Social
+    // open and a team's chat at 800 px): squeezed, they and the card below were cut.
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto *list = new QWidget(m_scroll);
+    list->setObjectName(QStringLiteral("railItemList"));
+    list->setLayout(m_itemColumn);
+    m_itemColumn->setContentsMargins(0, 0, 0, 0);
     m_itemColumn->setSpacing(2);
-    column->addLayout(m_itemColumn);
-    column->addStretch(1);
+    m_itemColumn->addStretch(1);
+    m_scroll->setWidget(list);
+    list->setAutoFillBackground(false);   // setWidget fills it: the rail's gradient shows through
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"
+                                           " QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
+                                           " QScrollBar::handle:vertical { background: rgba(255, 255, 255, 46); border-radius: 3px; min-height: 24px; }"
+                                           " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                                           " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    column->addWidget(m_scroll, 1);
     column->addWidget(m_chatButtons);
     auto *card = new QHBoxLayout;
     card->setContentsMargins(8, 4, 8, 4);
@@ -245,13 +264,13 @@ void BrevadineNavigationRail::rebuildItems()
     m_items.clear();
     m_itemColumn->removeWidget(m_social);
     for (const RailEntry &entry : railEntriesFor(quests, ai)) {
-        auto *item = new RailItem(entry.icon, sectionLabel(entry.section), m_panel);
+        auto *item = new RailItem(entry.icon, sectionLabel(entry.section), m_scroll->widget());
         item->setProperty("section", sectionName(entry.section));
         connect(item, &QAbstractButton::clicked, this, [this, section = entry.section] { select(section); });
-        m_itemColumn->addWidget(item);
+        m_itemColumn->insertWidget(m_itemColumn->count() - 1, item);   // above the stretch
         m_items.push_back(item);
         if (entry.section == BrevadineSection::social)
-            m_itemColumn->addWidget(m_social);
+            m_itemColumn->insertWidget(m_itemColumn->count() - 1, m_social);
     }
     if (hadFocus && !m_items.empty())
         m_items.front()->setFocus();
@@ -279,6 +298,22 @@ void BrevadineNavigationRail::refresh()
     m_toggle->present(m_collapsed, look);
     if (m_widthAnimation.state() != QAbstractAnimation::Running)
         m_shade->setFixedWidth(panelWidth());
+    // Once the list has its new height: the selected entry in view, its sub-entry if it has one.
+    QMetaObject::invokeMethod(this, [this] { revealSelected(); }, Qt::QueuedConnection);
+}
+
+void BrevadineNavigationRail::revealSelected()
+{
+    QWidget *shown = nullptr;
+    for (RailItem *item : m_items)
+        if (item->property("section").toString() == sectionName(m_selected))
+            shown = item;
+    if (m_selected == BrevadineSection::social)
+        for (SubRailItem *item : m_social->items())
+            if (item->isSelected())
+                shown = item;
+    if (shown)
+        m_scroll->ensureWidgetVisible(shown, 0, 0);
 }
 
 } // namespace brevadine::app

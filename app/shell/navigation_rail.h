@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace brevadine::app {
@@ -74,6 +75,7 @@ private:
     void select(BrevadineSection section);
     void rebuildItems();
     QCoro::Task<> readCollapsed();
+    void revealSelected();
 
     ProviderContainer &m_container;
     Select m_onSelect;
@@ -82,6 +84,7 @@ private:
     bool m_collapsed = false;
     InnerShadowContainer *m_shade;
     QWidget *m_panel;
+    QScrollArea *m_scroll;
     QVBoxLayout *m_itemColumn;
     std::vector<RailItem *> m_items;
     SocialSubMenu *m_social;

@@ -84,12 +84,36 @@ void TextScaler::scale(QWidget *widget) const
     widget->setFont(scaled(baseFont(widget), m_factor));
 }
 
+void TextScaler::scaleTree(QWidget *top) const
+{
+    // Only the ones never scaled: a widget scaled before keeps whatever font it was given since.
+    const auto missed = [](const QWidget *widget) {
+        return widget->testAttribute(Qt::WA_WState_Polished) && !widget->property(kBaseFontProperty).isValid();
+    };
+    QList<QWidget *> widgets;
+    if (missed(top))
+        widgets << top;
+    for (QWidget *widget : top->findChildren<QWidget *>())
+        if (missed(widget))
+            widgets << widget;
+    for (QWidget *widget : widgets)
+        (void)baseFont(widget);
+    for (QWidget *widget : widgets)
+        scale(widget);
+}
+
 bool TextScaler::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Polish && watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
         if (m_root && isUnderRoot(widget))
             scale(widget);
+    } else if (event->type() == QEvent::ParentChange && watched->isWidgetType()) {
+        // A widget polished before it joined the window (a field asked its size hint while its
+        // page had no parent yet) was passed over then: it and what it holds are scaled now.
+        auto *widget = static_cast<QWidget *>(watched);
+        if (m_root && m_factor != 1.0 && isUnderRoot(widget))
+            scaleTree(widget);
     }
     return QObject::eventFilter(watched, event);
 }

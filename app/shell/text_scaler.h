@@ -27,6 +27,7 @@ protected:
 private:
     [[nodiscard]] bool isUnderRoot(const QWidget *widget) const;
     void scale(QWidget *widget) const;
+    void scaleTree(QWidget *top) const;   // what of `top` and below it was polished but never scaled
     [[nodiscard]] QFont baseFont(QWidget *widget) const;
 
     QPointer<QWidget> m_root;

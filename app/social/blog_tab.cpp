@@ -223,7 +223,14 @@ CreateBlogView::CreateBlogView(ProviderContainer &container, QWidget *parent)
     connect(m_createButton, &QPushButton::clicked, this, [this] { create(); });
     connect(m_title, &QLineEdit::returnPressed, this, [this] { create(); });
     column->addWidget(m_createButton);
-    outer->addWidget(card, 0, Qt::AlignHCenter);
+    // Centred between stretches rather than by alignment: an aligned item is asked its height for
+    // the whole view's width, where the wrapped line takes fewer lines than on the card, and the
+    // description field came out cut at its bottom.
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(card);
+    row->addStretch(1);
+    outer->addLayout(row);
     outer->addStretch(2);
 }
 

@@ -1,8 +1,9 @@
 // tests/shell/appearance_run_test.cpp: the running application's look on the embedded server. At
 // the Larger display scale the Tasks board's headings keep to the scale of its cards, the profile
 // card cuts a long pen name with an ellipsis, the blog's description field holds its two lines
-// and the AI keys' buttons get the room their labels need, as do the AI tools' controls; a custom
-// scheme's base colour is the window's own.
+// whole on its card, the rail keeps its chosen entry in view and the AI keys' buttons get the
+// room their labels need, as do the AI tools' controls; a custom scheme's base colour is the
+// window's own, maximised too.
 #include "app/profile/profile_card.h"
 #include "app/settings/api_keys_settings_card.h"
 #include "app/settings/settings_section.h"
@@ -39,6 +40,19 @@ class AppearanceRun : public ShellRun
 {
 protected:
     static MyHomePage *home(MainApp &app) { return app.window().findChild<MyHomePage *>(); }
+
+    // Each widget between `widget` and `outer` holds all of it: a parent cuts what runs past it.
+    static void expectInside(const QWidget *widget, const QWidget *outer, const char *what)
+    {
+        ASSERT_NE(widget, nullptr) << what;
+        for (const QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+            const QRect shown(widget->mapTo(parent, QPoint(0, 0)), widget->size());
+            EXPECT_TRUE(parent->rect().contains(shown)) << what << " runs past " << qPrintable(parent->objectName()) << " "
+                                                        << qPrintable(parent->metaObject()->className());
+            if (parent == outer)
+                break;
+        }
+    }
 
     // Given less than it asks for, a widget cuts its own text.
     static void expectWhole(const QWidget *widget, const char *what)
@@ -112,6 +126,43 @@ TEST_F(AppearanceRun, TheTasksBoardProfileCardBlogAndKeysShowWhole)
     // The caret after the second line's last word lies inside what the field shows.
     EXPECT_LE(description->cursorRect().bottom(), description->viewport()->height());
     EXPECT_GE(description->viewport()->height(), 2 * description->fontMetrics().lineSpacing());
+    // And the field itself, its bottom border with it, lies whole on the card.
+    expectInside(description, find<QWidget>(window, QStringLiteral("createBlogCard")), "the description field");
+    // The blog made, its settings page writes in the fields at the same scale.
+    auto *createTitle = find<QLineEdit>(window, QStringLiteral("blogTitleField"));
+    ASSERT_NE(createTitle, nullptr);
+    const int titlePixels = QFontInfo(createTitle->font()).pixelSize();
+    EXPECT_EQ(titlePixels, QFontInfo(description->font()).pixelSize());
+    createTitle->setFocus();
+    QTest::keyClicks(createTitle, QStringLiteral("Harbour Notes"));
+    QTest::keyClick(createTitle, Qt::Key_Return);
+    QLineEdit *settingsTitle = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        return find<QWidget>(window, QStringLiteral("blogManagementView"))
+               && (settingsTitle = find<QLineEdit>(window, QStringLiteral("blogTitleField"))) && settingsTitle->isVisible();
+    }));
+    QApplication::processEvents();
+    EXPECT_EQ(QFontInfo(settingsTitle->font()).pixelSize(), titlePixels) << "the settings page's title field";
+    auto *settingsDescription = find<QPlainTextEdit>(window, QStringLiteral("blogDescriptionField"));
+    ASSERT_NE(settingsDescription, nullptr);
+    EXPECT_EQ(QFontInfo(settingsDescription->font()).pixelSize(), titlePixels) << "the settings page's description field";
+    expectInside(settingsDescription, find<QWidget>(window, QStringLiteral("blogSettingsCard")), "the settings page's description field");
+    screenshot(window, QStringLiteral("larger-scale-03b-blog-settings"));
+
+    // The rail, Social's entries open below Social: the one chosen is in view whole, and so are
+    // the profile card and the version below the entries.
+    BrevadineNavigationRail *rail = home(*app)->rail();
+    SubRailItem *myBlog = nullptr;
+    for (SubRailItem *item : rail->socialSubMenu()->items())
+        if (item->isSelected())
+            myBlog = item;
+    ASSERT_TRUE(spinUntil([&] {
+        QApplication::processEvents();
+        return myBlog && rail->rect().contains(QRect(myBlog->mapTo(rail, QPoint(0, 0)), myBlog->size()));
+    }));
+    expectInside(myBlog, rail, "the chosen Social entry");
+    expectInside(rail->profileCard(), rail, "the profile card");
+    expectInside(rail->findChild<QLabel *>(QStringLiteral("versionLabel")), rail, "the version");
     screenshot(window, QStringLiteral("larger-scale-03-blog"));
 
     // A saved key's buttons.
@@ -166,7 +217,7 @@ TEST_F(AppearanceRun, TheTasksBoardProfileCardBlogAndKeysShowWhole)
     }
 }
 
-TEST_F(AppearanceRun, ACustomSchemesBaseIsTheWindowsBaseAroundItsContent)
+TEST_F(AppearanceRun, ACustomSchemesBaseShowsAroundTheContentAndInAMaximisedWindowsHeadings)
 {
     std::unique_ptr<MainApp> app = start();
     enter(*app);
@@ -184,6 +235,31 @@ TEST_F(AppearanceRun, ACustomSchemesBaseIsTheWindowsBaseAroundItsContent)
                && picture.pixelColor(picture.width() - 2, picture.height() / 2) == QColor::fromRgba(custom.inkBlack);
     }));
     screenshot(window, QStringLiteral("appearance-custom-base"));
+
+    // Maximised, the window keeps no margin: the base is the ink of the screens' headings, the
+    // Tasks board's among them.
+    window.showMaximized();
+    ASSERT_TRUE(spinUntil([&] { return window.isMaximized(); }));
+    ProviderContainer &container = app->container();
+    protocol::Client &client = *app->bootstrap().client();
+    const protocol::AuthorProfile profile = *currentProfile(container.read(authorProfileProvider));
+    const protocol::Project project =
+        finish(client.projects.createProject(protocol::NewProjectRequest{.authorProfile = profile, .name = QStringLiteral("Winter Book")}));
+    finish(client.projects.setAuthorCurrentProject(profile, project.id));
+    container.invalidate(initialLoadProvider);
+    container.invalidate(tasksProvider);
+    requestedSectionProvider.notifier(app->container()).set(BrevadineSection::tasks);
+    const auto showsBase = [&] {
+        const QImage picture = window.grab().toImage();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixel(x, y) == custom.inkBlack)
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(spinUntil([&] { return find<TaskManagerScreen>(window, QString()) != nullptr; }));
+    EXPECT_TRUE(spinUntil(showsBase)) << "the base appears nowhere in the maximised window";
+    screenshot(window, QStringLiteral("appearance-custom-base-maximised"));
 }
 
 } // namespace

@@ -305,6 +305,15 @@ TEST_F(CoverArtTest, AFrontCoverIsGeneratedShownWithItsPromptAndSaved)
 TEST_F(CoverArtTest, AFrontAndBackPairIsSetAsTheBooksCoversWithoutUndoingAnEditMadeElsewhere)
 {
     const protocol::Book book = firstBook();
+    // The author's pen name, as the profile dialog saves it: the front's prompt leaves room for it.
+    const QString penName = QStringLiteral("Mara Quill");
+    finish(author->client->author.updateProfile(author->profile.id, penName, std::nullopt, std::nullopt, std::nullopt, false));
+    container->invalidate(authorProfileProvider);
+    ASSERT_TRUE(spinUntil([&] {
+        const auto read = container->read(authorProfileProvider);
+        const auto *profile = read.valueOrNull();
+        return profile && *profile && (*profile)->penName == penName;
+    }));
     std::vector<bool> pairs;
     const auto listening = appEventBus(*container).listen([&](const std::shared_ptr<const AppEvent> &event) {
         if (const auto *made = dynamic_cast<const CoverArtGeneratedEvent *>(event.get()))
@@ -331,6 +340,9 @@ TEST_F(CoverArtTest, AFrontAndBackPairIsSetAsTheBooksCoversWithoutUndoingAnEditM
     EXPECT_TRUE(made[1].isBackCover);
     EXPECT_EQ(made[0].bookTitle, book.title);
     EXPECT_EQ(made[1].bookTitle, book.title);
+    EXPECT_EQ(made[0].penName, penName);
+    const QString room = QStringLiteral("Leave clear space for the title \"%1\" and the author name \"%2\", which are set later.").arg(book.title, penName);
+    EXPECT_TRUE(made[0].prompt.contains(room)) << made[0].prompt.toStdString();
     EXPECT_EQ(pairs, std::vector<bool>{true});
     EXPECT_EQ(textOf(screen, "resultTitle"), QStringLiteral("Generated Covers"));
     EXPECT_TRUE(in<QWidget>(screen, "dualLayout")->isVisible());
