@@ -296,17 +296,12 @@ void PictureBookCanvas::paintEvent(QPaintEvent *)
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(box.adjusted(-1.5, -1.5, 1.5, 1.5));
         }
-        if (p + 1 < pages.size()) {
-            QColor shadow(Qt::black);
-            shadow.setAlphaF(0.22f);
-            painter.fillRect(QRectF(box.right(), box.top(), kDivider, kPageHeight), shadow);
-        }
     }
 }
 
-// The surface, the pages' shadows and their grounds change only with the view and the pages'
-// colours: one picture of them serves every frame of a drag or of typing, where their wide
-// translucent fills were the dearest part of the frame.
+// The surface, the pages' shadows, their grounds and the shadows between them change only with
+// the view and the pages' colours: one picture of them serves every frame of a drag or of
+// typing, where their wide translucent fills were the dearest part of the frame.
 void PictureBookCanvas::paintGround(QPainter &painter, const picture_books::Pages &pages)
 {
     const QTransform view = m_transform->value();
@@ -327,6 +322,15 @@ void PictureBookCanvas::paintGround(QPainter &painter, const picture_books::Page
             const QRectF box(pageOrigin(int(p)), pageSize());
             into.fillRect(box.translated(0, 2).adjusted(-1, -1, 1, 1), QColor(0, 0, 0, 30));   // soft shadow
             into.fillRect(box, canvasColor(pages[p].backgroundColor));
+        }
+        // The shadow between facing pages lies in the gap that no element reaches. Qt shares a
+        // translucent fill this tall out to its painting threads: drawn at every frame, waking
+        // and waiting for them cost more than the rest of a keystroke on a busy machine.
+        QColor shadow(Qt::black);
+        shadow.setAlphaF(0.22f);
+        for (size_t p = 0; p + 1 < pages.size(); ++p) {
+            const QRectF box(pageOrigin(int(p)), pageSize());
+            into.fillRect(QRectF(box.right(), box.top(), kDivider, kPageHeight), shadow);
         }
     }
     painter.drawImage(QPointF(0, 0), m_ground);

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <algorithm>
@@ -19,6 +21,20 @@
 
 namespace brevadine::app {
 namespace {
+
+// A key lays the story's paragraph out again, and the caret's place and the painted lines then
+// shaped its words twice more, as a layout forgets its glyphs once laid out: the paragraphs keep
+// them until their words change.
+void keepShapedParagraphs(QPlainTextEdit *edit)
+{
+    QTextDocument *document = edit->document();
+    const auto keep = [document](int from, int, int added) {
+        for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= from + added; block = block.next())
+            block.layout()->setCacheEnabled(true);
+    };
+    keep(0, 0, document->characterCount());
+    QObject::connect(document, &QTextDocument::contentsChange, edit, keep);
+}
 
 using picture_books::NormalizedCrop;
 using picture_books::NormalizedRect;
@@ -215,6 +231,7 @@ void SelectionInspector::build(const protocol::PictureBookPageElement &element)
         m_story->setAccessibleName(tr("Story text"));
         m_story->setTabChangesFocus(true);
         m_story->setPlainText(picture_books::storyTextOf(element.payloadJson));
+        keepShapedParagraphs(m_story);
         const int line = m_story->fontMetrics().lineSpacing();
         m_story->setMinimumHeight(4 * line + 12);
         m_story->setMaximumHeight(10 * line + 12);

@@ -1,6 +1,8 @@
 // app/plot/plot_corkboard.cpp
 #include "app/plot/plot_corkboard.h"
 
+#include "app/components/sprite_cache.h"
+#include "app/components/wrapped_lines.h"
 #include "app/theme/theme_fonts.h"
 #include "app/plot/plot_menu_entry.h"
 #include "app/plot/plot_structure.h"
@@ -15,7 +17,6 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,41 +48,6 @@ QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-// Wraps the text into at most `maxLines` lines of the width, the last cut with an ellipsis.
-QStringList wrapped(const QString &text, const QFont &font, int width, int maxLines)
-{
-    if (QFontMetrics(font).horizontalAdvance(text) <= width && !text.contains(u'\n'))
-        return {text};   // the common short title needs no layout
-    QStringList lines;
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    while (lines.size() < maxLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        const bool last = lines.size() + 1 == maxLines;
-        if (last && line.textStart() + line.textLength() < text.size())
-            lines << QFontMetrics(font).elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
-        else
-            lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
-}
-
-int drawLines(QPainter &painter, int x, int y, const QStringList &lines, const QFont &font, const QColor &color)
-{
-    painter.setFont(font);
-    painter.setPen(color);
-    const QFontMetrics metrics(font);
-    for (const QString &line : lines) {
-        painter.drawText(x, y + metrics.ascent(), line);
-        y += metrics.height();
-    }
-    return y;
-}
-
 QFont titleFont() { return pixelFont(14, QFont::Bold); }
 QFont smallFont() { return pixelFont(11); }
 QFont summaryFont() { return pixelFont(12); }
@@ -95,13 +61,13 @@ public:
         setObjectName(QStringLiteral("chapterHead"));
         m_number = QObject::tr("CHAPTER ") + QString::number(chapter.chapterNumber);
         m_act = chapter.actLabel.value_or(QString()).toUpper();
-        m_title = wrapped(chapter.title, displayFont(18), kColumnWidth, 2);
+        m_title = WrappedLines(chapter.title, displayFont(18), kColumnWidth, 2);
         const std::vector<protocol::PlotScene> scenes = scenesInOrder(chapter);
         m_count = QString::number(scenes.size()) + QObject::tr(" scenes");
         if (const qint64 target = targetTotal(scenes); target >= 1)
             m_count += QStringLiteral(" · ") + compactCount(target) + QObject::tr(" target");
         setFixedWidth(kColumnWidth);
-        setFixedHeight(24 + 6 + int(m_title.size()) * QFontMetrics(displayFont(18)).height() + 4 + QFontMetrics(summaryFont()).height() + 10);
+        setFixedHeight(24 + 6 + m_title.lineCount() * m_title.lineHeight() + 4 + QFontMetrics(summaryFont()).height() + 10);
         setAccessibleName(m_number + u' ' + chapter.title);
     }
     [[nodiscard]] const QString &countText() const { return m_count; }
@@ -129,15 +95,17 @@ protected:
             painter.setPen(m_accent.lighter(130));
             painter.drawText(box, Qt::AlignCenter, QFontMetrics(badge).elidedText(m_act, Qt::ElideRight, w - 8));
         }
-        int y = drawLines(painter, 0, 30, m_title, displayFont(18), Qt::white);
-        drawLines(painter, 0, y + 4, {m_count}, summaryFont(), white(0.55));
+        const int y = m_title.paint(painter, 0, 30, Qt::white);
+        painter.setFont(summaryFont());
+        painter.setPen(white(0.55));
+        painter.drawText(0, y + 4 + QFontMetrics(summaryFont()).ascent(), m_count);
     }
 
 private:
     QColor m_accent;
     QString m_number;
     QString m_act;
-    QStringList m_title;
+    WrappedLines m_title;
     QString m_count;
 };
 
@@ -321,8 +289,8 @@ void BeatTag::paintEvent(QPaintEvent *)
     paint(painter, QPointF(0, 0), m_beat, m_color);
 }
 
-SceneIndexCard::SceneIndexCard(protocol::PlotScene scene, QColor accent, QWidget *parent)
-    : QAbstractButton(parent), m_scene(std::move(scene)), m_accent(std::move(accent))
+SceneIndexCard::SceneIndexCard(protocol::PlotScene scene, QColor accent, std::shared_ptr<SpriteCache> frames, QWidget *parent)
+    : QAbstractButton(parent), m_scene(std::move(scene)), m_accent(std::move(accent)), m_frames(std::move(frames))
 {
     setObjectName(QStringLiteral("sceneIndexCard"));
     setText(m_scene.title);
@@ -330,17 +298,17 @@ SceneIndexCard::SceneIndexCard(protocol::PlotScene scene, QColor accent, QWidget
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     const int inner = kWidth - 2 * kCardPadding;
-    m_titleLines = wrapped(m_scene.title, titleFont(), inner, 2);
+    m_titleLines = WrappedLines(m_scene.title, titleFont(), inner, 2);
     if (m_scene.summary && !m_scene.summary->isEmpty())
-        m_summaryLines = wrapped(*m_scene.summary, summaryFont(), inner, 3);
+        m_summaryLines = WrappedLines(*m_scene.summary, summaryFont(), inner, 3);
     setFixedSize(sizeHint());
 }
 
 QSize SceneIndexCard::sizeHint() const
 {
-    int h = kCardPadding + 18 + 6 + int(m_titleLines.size()) * QFontMetrics(titleFont()).height();
+    int h = kCardPadding + 18 + 6 + m_titleLines.lineCount() * m_titleLines.lineHeight();
     if (!m_summaryLines.isEmpty())
-        h += 4 + int(m_summaryLines.size()) * QFontMetrics(summaryFont()).height();
+        h += 4 + m_summaryLines.lineCount() * m_summaryLines.lineHeight();
     h += 8 + 18 + kCardPadding;
     return {kWidth, h};
 }
@@ -400,6 +368,50 @@ void SceneIndexCard::paintEvent(QPaintEvent *)
 void SceneIndexCard::paintCard(QPainter &painter) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
+    if (m_frames) {
+        const QString look = QLatin1Char(m_selected ? 's' : m_hovered || hasFocus() ? 'h' : '-') + QString::number(m_accent.rgba(), 16);
+        m_frames->paint(painter, QRectF(rect()), look, [this](QPainter &into) { paintFrame(into); });
+    } else {
+        paintFrame(painter);
+    }
+    const int inner = kWidth - 2 * kCardPadding;
+    int y = kCardPadding;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(plotSceneStatusColor(m_scene.status, BrevadineColors{}));
+    painter.drawEllipse(QRectF(kCardPadding, y + 5, 8, 8));
+    painter.setFont(smallFont());
+    painter.setPen(white(0.55));
+    painter.drawText(QRect(kCardPadding + 14, y, inner - 14, 18), Qt::AlignVCenter | Qt::AlignLeft,
+                     QObject::tr("Scene ") + QString::number(m_scene.sceneNumber));
+    if (m_scene.beatTag && !m_scene.beatTag->isEmpty()) {
+        const int w = QFontMetrics(pixelFont(10, QFont::Black)).horizontalAdvance(*m_scene.beatTag) + 12;
+        BeatTag::paint(painter, QPointF(kWidth - kCardPadding - w, y), *m_scene.beatTag, m_accent.lighter(130));
+    }
+    y += 18 + 6;
+    y = m_titleLines.paint(painter, kCardPadding, y, Qt::white);
+    if (!m_summaryLines.isEmpty())
+        y = m_summaryLines.paint(painter, kCardPadding, y + 4, white(0.6));
+    y += 8;
+    painter.setFont(smallFont());
+    painter.setPen(white(0.55));
+    int right = kWidth - kCardPadding;
+    if (m_scene.targetWordCount) {
+        const QString target = compactCount(*m_scene.targetWordCount) + u'w';
+        const int w = QFontMetrics(smallFont()).horizontalAdvance(target);
+        painter.drawText(QRect(right - w, y, w, 18), Qt::AlignVCenter | Qt::AlignRight, target);
+        right -= w + 8;
+    }
+    if (m_scene.povCharacter && !m_scene.povCharacter->isEmpty()) {
+        common::Icon("person", white(0.55), 14).paint(painter, QRectF(kCardPadding, y + 2, 14, 14));
+        const int x = kCardPadding + 18;
+        painter.drawText(QRect(x, y, right - x, 18), Qt::AlignVCenter | Qt::AlignLeft,
+                         QFontMetrics(smallFont()).elidedText(*m_scene.povCharacter, Qt::ElideRight, right - x));
+    }
+}
+
+// The shadow, the body and the border: what the card's state and size alone decide.
+void SceneIndexCard::paintFrame(QPainter &painter) const
+{
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -2);
     // A soft shadow under the frosted card.
     painter.setPen(Qt::NoPen);
@@ -421,43 +433,10 @@ void SceneIndexCard::paintCard(QPainter &painter) const
     painter.setBrush(fill);
     painter.setPen(QPen(border, borderWidth));
     painter.drawRoundedRect(box.adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2), 8, 8);
-
-    const int inner = kWidth - 2 * kCardPadding;
-    int y = kCardPadding;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(plotSceneStatusColor(m_scene.status, BrevadineColors{}));
-    painter.drawEllipse(QRectF(kCardPadding, y + 5, 8, 8));
-    painter.setFont(smallFont());
-    painter.setPen(white(0.55));
-    painter.drawText(QRect(kCardPadding + 14, y, inner - 14, 18), Qt::AlignVCenter | Qt::AlignLeft,
-                     QObject::tr("Scene ") + QString::number(m_scene.sceneNumber));
-    if (m_scene.beatTag && !m_scene.beatTag->isEmpty()) {
-        const int w = QFontMetrics(pixelFont(10, QFont::Black)).horizontalAdvance(*m_scene.beatTag) + 12;
-        BeatTag::paint(painter, QPointF(kWidth - kCardPadding - w, y), *m_scene.beatTag, m_accent.lighter(130));
-    }
-    y += 18 + 6;
-    y = drawLines(painter, kCardPadding, y, m_titleLines, titleFont(), Qt::white);
-    if (!m_summaryLines.isEmpty())
-        y = drawLines(painter, kCardPadding, y + 4, m_summaryLines, summaryFont(), white(0.6));
-    y += 8;
-    painter.setFont(smallFont());
-    painter.setPen(white(0.55));
-    int right = kWidth - kCardPadding;
-    if (m_scene.targetWordCount) {
-        const QString target = compactCount(*m_scene.targetWordCount) + u'w';
-        const int w = QFontMetrics(smallFont()).horizontalAdvance(target);
-        painter.drawText(QRect(right - w, y, w, 18), Qt::AlignVCenter | Qt::AlignRight, target);
-        right -= w + 8;
-    }
-    if (m_scene.povCharacter && !m_scene.povCharacter->isEmpty()) {
-        common::Icon("person", white(0.55), 14).paint(painter, QRectF(kCardPadding, y + 2, 14, 14));
-        const int x = kCardPadding + 18;
-        painter.drawText(QRect(x, y, right - x, 18), Qt::AlignVCenter | Qt::AlignLeft,
-                         QFontMetrics(smallFont()).elidedText(*m_scene.povCharacter, Qt::ElideRight, right - x));
-    }
 }
 
-PlotCorkboard::PlotCorkboard(QWidget *parent) : QWidget(parent), m_scroll(new QScrollArea(this))
+PlotCorkboard::PlotCorkboard(QWidget *parent)
+    : QWidget(parent), m_scroll(new QScrollArea(this)), m_cardFrames(std::make_shared<SpriteCache>(4LL * 1024 * 1024))
 {
     setObjectName(QStringLiteral("plotCorkboard"));
     auto *layout = new QVBoxLayout(this);
@@ -529,15 +508,21 @@ void PlotCorkboard::buildNearColumns()
             return false;
         auto *layout = static_cast<QVBoxLayout *>(waiting.column->layout());
         int index = layout->indexOf(waiting.placeholder);
+        // Each card shown lays out every shown layout above it, the whole strip's row too: the
+        // column is laid out once, after its last card.
+        layout->setEnabled(false);
         for (const protocol::PlotScene &scene : waiting.scenes) {
-            auto *card = new SceneIndexCard(scene, m_inputs.accentColor, waiting.column);
+            auto *card = new SceneIndexCard(scene, m_inputs.accentColor, m_cardFrames, waiting.column);
             card->setSelected(m_inputs.selectedSceneId && scene.id.toString() == *m_inputs.selectedSceneId);
             connect(card, &QAbstractButton::clicked, this, [this, id = scene.id.toString()] { m_inputs.onSelectScene(id); });
             layout->insertWidget(index++, card);
             card->show();
             m_cards.emplace_back(card);
         }
+        layout->removeWidget(waiting.placeholder);   // a layout turned off would not see it go
         delete waiting.placeholder;
+        layout->setEnabled(true);
+        layout->activate();
         return true;
     });
     if (QWidget *content = m_scroll->widget())

@@ -4,6 +4,7 @@
 // editor with the chapter, part or book it stands for; a card tap selects the scene.
 #pragma once
 
+#include "app/components/wrapped_lines.h"
 #include "app/plot/plot_view_inputs.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QHBoxLayout;
@@ -20,6 +22,8 @@ class QMenu;
 class QScrollArea;
 
 namespace brevadine::app {
+
+class SpriteCache;
 
 // A painted control that opens its menu under itself without a nested event loop, and from the
 // keyboard with Space or Enter.
@@ -67,7 +71,9 @@ class SceneIndexCard : public QAbstractButton
     Q_OBJECT
 public:
     static constexpr int kWidth = 260;
-    SceneIndexCard(protocol::PlotScene scene, QColor accent, QWidget *parent = nullptr);
+    // `frames`, when given, keeps the card's frame for the cards of the same size and look: a
+    // strip's cards differ in their words, not in their frames.
+    SceneIndexCard(protocol::PlotScene scene, QColor accent, std::shared_ptr<SpriteCache> frames = {}, QWidget *parent = nullptr);
     [[nodiscard]] const protocol::PlotScene &scene() const { return m_scene; }
     void setSelected(bool selected);
     [[nodiscard]] bool isSelected() const { return m_selected; }
@@ -82,13 +88,15 @@ protected:
 
 private:
     void paintCard(QPainter &painter) const;
+    void paintFrame(QPainter &painter) const;
 
     protocol::PlotScene m_scene;
     QColor m_accent;
+    std::shared_ptr<SpriteCache> m_frames;
     QImage m_picture;       // the card as last drawn, and what it showed then
     QString m_pictureLook;
-    QStringList m_titleLines;     // wrapped once: a strip of thousands of cards repaints often
-    QStringList m_summaryLines;
+    WrappedLines m_titleLines;     // laid out once: a card is made and drawn as it scrolls into view
+    WrappedLines m_summaryLines;
     bool m_selected = false;
     bool m_hovered = false;
 };
@@ -126,6 +134,7 @@ private:
     PlotViewInputs m_inputs;
     QScrollArea *m_scroll;
     std::vector<QPointer<SceneIndexCard>> m_cards;   // the cards made so far
+    std::shared_ptr<SpriteCache> m_cardFrames;
     std::vector<PendingColumn> m_pending;
 };
 

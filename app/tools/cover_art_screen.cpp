@@ -56,7 +56,7 @@ using protocol::Uuid;
 
 namespace {
 
-constexpr int kControlsWidth = 300;
+constexpr int kCoverControlsWidth = 300;
 constexpr auto kNoticeDuration = std::chrono::milliseconds(2000);
 constexpr qsizetype kShownErrorChars = 2000;
 
@@ -588,7 +588,7 @@ void CoverArtGeneratorScreen::resizeEvent(QResizeEvent *event)
 void CoverArtGeneratorScreen::layOut()
 {
     m_narrow = isMobileScreen(window()->width());
-    showToolPanes(m_controls, m_divider, m_output, m_narrow, m_controlsShown, kControlsWidth);
+    showToolPanes(m_controls, m_divider, m_output, m_narrow, m_controlsShown, kCoverControlsWidth);
     m_dualRow->setDirection(m_narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     m_history->setNarrow(m_narrow);
     refreshControls();

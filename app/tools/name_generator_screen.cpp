@@ -48,7 +48,7 @@ using protocol::WorldNodeType;
 
 namespace {
 
-constexpr int kControlsWidth = 300;
+constexpr int kNameControlsWidth = 300;
 constexpr qint64 kNameTokens = 1024;
 constexpr std::chrono::milliseconds kCopyNotice{1'000};
 constexpr std::chrono::milliseconds kFilingNotice{2'000};
@@ -420,7 +420,7 @@ void NameGeneratorScreen::resizeEvent(QResizeEvent *event)
 void NameGeneratorScreen::layOut()
 {
     m_narrow = isMobileScreen(window()->width());
-    showToolPanes(m_controls, m_divider, m_side, m_narrow, m_controlsShown, kControlsWidth);
+    showToolPanes(m_controls, m_divider, m_side, m_narrow, m_controlsShown, kNameControlsWidth);
     m_side->setCurrentWidget(m_historyShown ? m_historyPanel : m_resultsView);
     for (HistoryEntryTile *tile : m_historyTiles)
         tile->setNarrow(m_narrow);

@@ -1,11 +1,16 @@
 // tests/workspace/plot_corkboard_test.cpp: the corkboard strip built from an outline in memory:
 // what each column head counts, where a chapter whose part lies outside its scope goes, the act
-// badge and the chapter menu's entries, and the one selected card.
+// badge and the chapter menu's entries, the one selected card, the card frames the strip keeps,
+// and the card's words wrapped once.
+#include "app/components/wrapped_lines.h"
 #include "app/plot/plot_corkboard.h"
+
+#include "tests/support/qt_printers.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,14 +37,15 @@ PlotChapter chapter(const char *title, int number, std::vector<std::optional<int
 class PlotCorkboardStrip : public ::testing::Test
 {
 protected:
-    void show(PlotChapters chapters, PlotParts parts = {})
+    static inline const QColor kAccent{0x63, 0x66, 0xF1};
+    void show(PlotChapters chapters, PlotParts parts = {}, QColor accent = kAccent)
     {
         PlotViewInputs inputs;
         inputs.chapters = std::move(chapters);
         inputs.parts = std::move(parts);
         inputs.chaptersForBook = [](const protocol::Uuid &) { return PlotChapters(); };
         inputs.partsForBook = [](const protocol::Uuid &) { return PlotParts(); };
-        inputs.accentColor = QColor(0x63, 0x66, 0xF1);
+        inputs.accentColor = accent;
         inputs.onSelectScene = [this](const QString &id) { selected = id; };
         inputs.onRenameChapter = inputs.onSetActLabel = inputs.onDeleteChapter = inputs.onMoveChapterToPart = [](const PlotChapter &) {};
         board.resize(1200, 700);
@@ -135,6 +141,97 @@ TEST_F(PlotCorkboardStrip, ACardShowsItsSelectionAtOnceAndGoesBackAsItWas)
     board.setSelectedSceneId(std::nullopt);
     EXPECT_TRUE(card->grab().toImage() == plain);
 }
+
+// The strip keeps one frame for all its cards of a size and look: a card must never show the frame
+// that another card's selection or another accent left there.
+TEST_F(PlotCorkboardStrip, ACardOfTheKeptFramesLooksAsOneDrawnOnItsOwn)
+{
+    const auto alone = [](const SceneIndexCard *like, bool selected, QColor accent) {
+        QWidget parent;   // a card with no window behind it, as in the strip
+        SceneIndexCard card(like->scene(), accent, {}, &parent);
+        card.setSelected(selected);
+        return card.grab().toImage();
+    };
+    const auto looksAlone = [&](SceneIndexCard *card, QColor accent) {
+        return card->grab().toImage() == alone(card, card->isSelected(), accent);
+    };
+    const PlotChapter shown = chapter("Shown", 1, {100, 200});
+    show({shown});
+    auto cards = column(shown)->findChildren<SceneIndexCard *>();
+    ASSERT_EQ(cards.size(), 2);
+    ASSERT_EQ(cards[0]->size(), cards[1]->size());   // one frame serves both
+    board.setSelectedSceneId(cards[0]->scene().id.toString());
+    EXPECT_TRUE(looksAlone(cards[0], kAccent));
+    EXPECT_TRUE(looksAlone(cards[1], kAccent));
+    board.setSelectedSceneId(cards[1]->scene().id.toString());   // each now drawn from the other's frame
+    EXPECT_TRUE(looksAlone(cards[0], kAccent));
+    EXPECT_TRUE(looksAlone(cards[1], kAccent));
+
+    const QColor other(0xE1, 0x1D, 0x48);
+    show({shown}, {}, other);   // new cards, the same kept frames
+    board.setSelectedSceneId(shown.scenes->front().id.toString());
+    cards = column(shown)->findChildren<SceneIndexCard *>();
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_TRUE(looksAlone(cards[0], other));
+    EXPECT_TRUE(looksAlone(cards[1], other));
+}
+
+struct WrapCase
+{
+    const char *name;
+    QString text;
+    int maxLines;
+    QStringList expected;
+};
+
+class WrappedCardLines : public ::testing::TestWithParam<WrapCase>
+{
+};
+
+// Lines of a 200-pixel column in a 12-pixel font: about 30 characters each.
+TEST_P(WrappedCardLines, ReadAsTheTextWrapsAndPaintAsDrawnLineByLine)
+{
+    QFont font;
+    font.setPixelSize(12);
+    const WrappedLines lines(GetParam().text, font, 200, GetParam().maxLines);
+    EXPECT_EQ(lines.texts(), GetParam().expected);
+    EXPECT_EQ(lines.lineCount(), GetParam().expected.size());
+
+    // The kept glyphs stand where drawing each line's words would put them.
+    const auto canvas = [] {
+        QImage image(220, 80, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        return image;
+    };
+    QImage kept = canvas();
+    QImage drawn = canvas();
+    {
+        QPainter painter(&kept);
+        EXPECT_EQ(lines.paint(painter, 4, 2, Qt::white), 2 + lines.lineCount() * QFontMetrics(font).height());
+    }
+    {
+        QPainter painter(&drawn);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        int y = 2;
+        for (const QString &line : GetParam().expected) {
+            painter.drawText(4, y + QFontMetrics(font).ascent(), line);
+            y += QFontMetrics(font).height();
+        }
+    }
+    EXPECT_TRUE(kept == drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WrappedCardLines,
+    ::testing::Values(
+        WrapCase{"fits", u"The thaw"_s, 2, {u"The thaw"_s}},
+        WrapCase{"fits_as_written", u" Spaced "_s, 2, {u" Spaced "_s}},
+        WrapCase{"empty_takes_a_line", QString(), 2, {QString()}},
+        WrapCase{"wraps", u"She walks to the river and finds the ice giving way"_s, 3,
+                 {u"She walks to the river and finds"_s, u"the ice giving way"_s}},
+        WrapCase{"cut_at_the_last_line", u"She walks to the river and finds the ice giving way under the weight of spring"_s, 2,
+                 {u"She walks to the river and finds"_s, u"the ice giving way under the w…"_s}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace brevadine::app::testing
