@@ -8,6 +8,7 @@
 #include "app/shell/my_app.h"
 #include "app/components/bottom_sheet.h"
 #include "app/writing_panels/rail_button.h"
+#include "app/writing_panels/width_box.h"
 #include "app/writing_panels/writing_right_toolbar.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_palette.h"
@@ -225,7 +226,15 @@ TEST_F(FirstHourRun, TheTreesArrowPutsItAwayAtBothLaptopSizes)
         }
         ASSERT_TRUE(spinUntil([&] { return section->treeArea()->isVisible() && arrowIn(section->treeArea()); }));
         const bool inSheet = section->treeSheet() != nullptr;
-        QApplication::processEvents();
+        // Pictured once the window has laid itself out at the new size, the scene's toolbar
+        // whole inside it.
+        const auto toolbarInside = [&] {
+            auto *toolbar = find<WritingRightToolbar>(window, QStringLiteral("writingRightToolbar"));
+            return toolbar && !toolbar->panelBox()->isAnimating() && toolbar->panelBox()->width() == toolbar->panelBox()->targetWidth()
+                   && window.rect().contains(QRect(toolbar->mapTo(&window, QPoint(0, 0)), toolbar->size()));
+        };
+        ASSERT_TRUE(spinUntil([&] { return overlapsUnder(&window).isEmpty() && toolbarInside(); }))
+            << overlapsUnder(&window).join(u'\n').toStdString();
         QToolButton *arrow = arrowIn(section->treeArea());
         EXPECT_TRUE(window.rect().contains(QRect(arrow->mapTo(&window, QPoint(0, 0)), arrow->size()))) << "the arrow is out of sight";
         screenshot(window, shotName(QStringLiteral("%1-tree-%2").arg(at, inSheet ? QStringLiteral("sheet") : QStringLiteral("beside-the-tabs"))));
@@ -233,6 +242,7 @@ TEST_F(FirstHourRun, TheTreesArrowPutsItAwayAtBothLaptopSizes)
         QTest::mouseClick(arrowIn(section->treeArea()), Qt::LeftButton);
         ASSERT_TRUE(spinUntil([&] { return section->treeSheet() == nullptr && !section->treeArea()->isVisible(); })) << "the arrow leaves the tree open";
         ASSERT_TRUE(spinUntil([&] { return section->collapsedTreeBar()->isVisible(); })) << "nothing brings it back";
+        ASSERT_TRUE(spinUntil([&] { return overlapsUnder(&window).isEmpty(); })) << overlapsUnder(&window).join(u'\n').toStdString();
         screenshot(window, shotName(QStringLiteral("%1-tree-put-away").arg(at)));
 
         QTest::mouseClick(barButton(), Qt::LeftButton);
@@ -356,6 +366,16 @@ TEST_P(PaletteContrast, EveryTextReadsOnItsBackground)
             SCOPED_TRACE(name.toStdString());
             ASSERT_TRUE(choose(*script->toolbar(), panel));
             EXPECT_EQ(unreadableTexts(*script->toolbar()), QStringList());
+            // Its buttons stand whole across the panel, however narrow it is beside the script.
+            QWidget *area = script->toolbar()->panelArea();
+            for (QAbstractButton *button : script->toolbar()->content()->findChildren<QAbstractButton *>()) {
+                if (!button->isVisible())
+                    continue;
+                const QRect placed(button->mapTo(area, QPoint(0, 0)), button->size());
+                EXPECT_TRUE(placed.left() >= 0 && placed.right() < area->width())
+                    << (button->toolTip().isEmpty() ? button->text() : button->toolTip()).toStdString() << " at " << placed.left() << "+"
+                    << placed.width() << " in a panel of " << area->width();
+            }
             screenshot(window, shotName(QStringLiteral("contrast-%1-script-%2-%3").arg(palette.id, name, at)));
         }
     }
