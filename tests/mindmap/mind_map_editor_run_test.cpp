@@ -214,6 +214,11 @@ TEST_P(MindMapAtLaptopSize, ANewNodeIsEditedInSightWithItsTitleSelected)
     QWidget *view = canvas()->canvas();
     EXPECT_TRUE(QRect(view->mapToGlobal(QPoint(0, 0)), view->size()).contains(QRect(field->mapToGlobal(QPoint(0, 0)), field->size())))
         << "the field stands outside the canvas of " << view->width() << "x" << view->height();
+    // Within its node's outline, as the node is drawn around it.
+    const QRectF box = canvas()->canvas()->boxRect(*nodeTexted(u"New Node"_s));
+    const QRect node = QRectF(canvas()->canvas()->toWidget(box.topLeft()), canvas()->canvas()->toWidget(box.bottomRight())).toAlignedRect();
+    EXPECT_TRUE(node.contains(QRect(field->mapTo(view, QPoint(0, 0)), field->size())))
+        << "the field at " << field->x() << "+" << field->width() << " stands out of its node at " << node.x() << "+" << node.width();
     screenshotWindow(u"mindmap_new_node_%1x%2"_s.arg(GetParam().width()).arg(GetParam().height()));
     QTest::keyClick(field, Qt::Key_Return);
     // Its thumbnail too, whose quiet save would otherwise land after the test.

@@ -298,6 +298,11 @@ TEST_P(TimelineAtLaptopSize, TheMainAxisTakesAnEventAndFitShowsBothEnds)
     ASSERT_TRUE(spinUntil([&] { return serverEvent(u"Thaw"_s).has_value(); }));
     EXPECT_FALSE(serverEvent(u"Thaw"_s)->laneId.has_value()) << "into the main row";
     ASSERT_TRUE(spinUntil([&] { return resolved(u"Thaw"_s) != nullptr; }));
+    // Its card among the events, drawn where it stands.
+    ASSERT_TRUE(spinUntil([&] {
+        QWidget *shown = card(u"Thaw"_s);
+        return shown && shown->isVisible() && shown->width() > 0 && shown->height() > 0;
+    })) << "no card for the new event";
 
     click(named(u"fitToViewButton"_s));
     TimelineViewport *viewport = view()->viewport();
@@ -314,6 +319,8 @@ TEST_P(TimelineAtLaptopSize, TheMainAxisTakesAnEventAndFitShowsBothEnds)
     };
     ASSERT_TRUE(spinUntil(endsShown)) << "scale " << view()->viewScale() << ", fit " << view()->fitScale();
     screenshotWindow(u"timeline_fit_"_s + at);
+    // The thumbnail the new event brings, whose quiet save would otherwise land after the test.
+    EXPECT_TRUE(spinUntil([&] { return serverTimeline().thumbnailPath.has_value(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Laptops, TimelineAtLaptopSize, ::testing::Values(QSize(1280, 800), QSize(800, 600)),
