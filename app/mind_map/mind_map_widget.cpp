@@ -59,6 +59,7 @@ MindMapWidget::MindMapWidget(MindMapContent content, MindMapCallbacks callbacks,
     m_editField->setFrame(false);
     m_editField->hide();
     connect(m_editField, &QLineEdit::returnPressed, this, &MindMapWidget::stopEditing);
+    connect(m_editField, &QLineEdit::textEdited, this, &MindMapWidget::placeEditField);   // it widens as the words do
     connect(m_canvas, &PanZoomLayer::viewChanged, this, &MindMapWidget::keepViewNearCanvas);
     connect(m_canvas, &PanZoomLayer::viewChanged, this, &MindMapWidget::placeEditField);
     buildZoomControls();
@@ -357,7 +358,10 @@ void MindMapWidget::placeEditField()
                                    .arg(fill.name(), text.name(), readableOn(fill, text).name()));
     const double left = box.left() + 16 + (node->isLinkedToEntity() ? 18 : 0);
     const QPointF topLeft = m_canvas->toWidget(QPointF(left, box.top() + 4));
-    const double width = std::max(box.right() - 16 - left, 120.0) * scale + 24;
+    // Inside its node while the words fit there, wider only as the typing needs: at a fixed
+    // 120 px a short title's field stood out of its node's outline.
+    const double typed = QFontMetricsF(font).horizontalAdvance(m_editField->text()) + 12;
+    const double width = std::max((box.right() - 8 - left) * scale, typed);
     m_editField->setGeometry(QRectF(topLeft, QSizeF(width, (box.height() - 8) * scale)).toRect());
 }
 

@@ -2,6 +2,7 @@
 // plot_commands.cpp and the copy into a manuscript in plot_copy.cpp.
 #include "app/plot/plotting_editor.h"
 
+#include "app/components/flow_layout.h"
 #include "app/components/snack_bar.h"
 #include "app/dialogs/edit_plot_scene_dialog.h"
 #include "app/plot/beat_grid_view.h"
@@ -211,8 +212,13 @@ PlottingEditor::PlottingEditor(ProviderContainer &container, TabHost *workspace,
     column->addWidget(divider);
     m_stats = new QWidget;
     m_stats->setObjectName(QStringLiteral("plotStatsStrip"));
-    new QHBoxLayout(m_stats);
-    m_stats->layout()->setContentsMargins(24, 10, 24, 10);
+    auto *statsMargins = new QVBoxLayout(m_stats);
+    statsMargins->setContentsMargins(24, 10, 24, 10);
+    // The figures and the status legend wrap onto a further line where the column is narrow:
+    // beside a scene's inspector in an 800x600 window one row cut them to "CHAPTER" and "Draft ·".
+    auto *figures = new QWidget;
+    m_statsFlow = new FlowLayout(16, figures);
+    statsMargins->addWidget(figures);
     column->addWidget(m_stats);
 
     m_viewArea = new ViewArea(QColor::fromRgba(colors.midnight), this);
@@ -546,7 +552,7 @@ void PlottingEditor::flushPendingSaves()
 
 void PlottingEditor::showStats(const PlotOutline &outline)
 {
-    auto *row = static_cast<QHBoxLayout *>(m_stats->layout());
+    FlowLayout *row = m_statsFlow;
     while (QLayoutItem *item = row->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -561,19 +567,17 @@ void PlottingEditor::showStats(const PlotOutline &outline)
                            .arg(name.toHtmlEscaped(), value.toHtmlEscaped()));
         shown->setProperty("value", value);
         row->addWidget(shown);
-        row->addSpacing(20);
     };
     pill(tr("CHAPTERS"), QString::number(figures.chapters), QStringLiteral("chaptersPill"));
     pill(tr("SCENES"), QString::number(figures.scenes), QStringLiteral("scenesPill"));
     if (figures.target >= 1)
         pill(tr("TARGET"), compactCount(figures.target) + tr(" words"), QStringLiteral("targetPill"));
-    row->addStretch();
     const BrevadineColors colors = m_container.read(brevadineColorsProvider);
     for (const auto &[status, count] : figures.statuses) {
         auto *legend = new QWidget;
         legend->setObjectName(QStringLiteral("statusLegend"));
         auto *line = new QHBoxLayout(legend);
-        line->setContentsMargins(10, 0, 0, 0);
+        line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(6);
         auto *dot = new QLabel;
         QPixmap picture(8, 8);

@@ -33,6 +33,7 @@ namespace brevadine::app {
 
 class BeatGridView;
 class CanvasView;
+class FlowLayout;
 class MenuButton;
 class OutlineView;
 class PlotCorkboard;
@@ -153,6 +154,7 @@ private:
     std::vector<QPushButton *> m_viewTabs;
     std::vector<FittedRow> m_fittedRows;
     QWidget *m_stats;
+    FlowLayout *m_statsFlow;   // the figures in m_stats
     QWidget *m_viewArea;
     QStackedLayout *m_areaStack;
     QWidget *m_emptyState;

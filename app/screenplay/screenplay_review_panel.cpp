@@ -102,11 +102,14 @@ ScreenplayReviewPanel::ScreenplayReviewPanel(ProviderContainer &container, proto
     header->addWidget(icon);
     header->addWidget(boldLabel(tr("Review & history"), this));
     header->addStretch(1);
+    column->addLayout(header);
+    // Under the title, not beside it: "Active block · sceneHeading" beside it made the panel wider
+    // than the rail's 320 px, and cut its Send and snapshot buttons off at the right.
     m_scope = new QLabel(this);
     m_scope->setObjectName(QStringLiteral("reviewScope"));
     m_scope->setStyleSheet(QStringLiteral("color: #9698B4; font-size: 12px;"));
-    header->addWidget(m_scope);
-    column->addLayout(header);
+    m_scope->setWordWrap(true);
+    column->addWidget(m_scope);
 
     auto *commentRow = new QHBoxLayout;
     m_comment = new QPlainTextEdit(this);

@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brevadine::app {
 
 namespace {
@@ -177,7 +179,7 @@ ScreenplayRightToolbar::ScreenplayRightToolbar(QList<ScreenplayToolbarPanel> pan
 bool ScreenplayRightToolbar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_area && event->type() == QEvent::Resize)
-        m_frame->setGeometry(0, 0, int(kPanelWidth * m_scale), m_area->height());
+        m_frame->setGeometry(0, 0, panelWidth(), m_area->height());
     return QWidget::eventFilter(watched, event);
 }
 
@@ -197,6 +199,24 @@ void ScreenplayRightToolbar::setMobile(bool mobile)
     applySizes();
 }
 
+void ScreenplayRightToolbar::setRoom(int width)
+{
+    const int before = panelWidth();
+    m_room = width;
+    if (panelWidth() != before)
+        applySizes();
+}
+
+// At 800 by 600 the full panel left the script a column of about 150 px, a word a line.
+int ScreenplayRightToolbar::panelWidth() const
+{
+    const int full = int(kPanelWidth * m_scale);
+    if (m_room <= 0)
+        return full;
+    const int strips = int((kRailWidth + (m_mobile ? kMobileStrip : kStrip)) * m_scale);
+    return std::clamp(m_room - strips - int(kScriptRoom * m_scale), int(kNarrowestPanel * m_scale), full);
+}
+
 void ScreenplayRightToolbar::setGround(const QColor &ground)
 {
     QPalette raised = m_area->palette();
@@ -211,12 +231,12 @@ void ScreenplayRightToolbar::applySizes()
         button->setFixedSize(int(kButton * m_scale), int(kButton * m_scale));
         button->setIconSize(QSize(int(21 * m_scale), int(21 * m_scale)));
     }
-    m_frame->setGeometry(0, 0, int(kPanelWidth * m_scale), m_area->height());
+    m_frame->setGeometry(0, 0, panelWidth(), m_area->height());
     // A new size is taken at once: only the author's own opening and closing slide.
     for (QVariantAnimation *animation : {&m_areaSlide, &m_railSlide})
         animation->stop();
     const bool shown = m_open && !m_collapsed;
-    m_area->setFixedWidth(shown ? int(kPanelWidth * m_scale) : 0);
+    m_area->setFixedWidth(shown ? panelWidth() : 0);
     m_area->setVisible(shown);
     m_rail->setFixedWidth(m_collapsed ? 0 : int(kRailWidth * m_scale));
     m_rail->setVisible(!m_collapsed);
@@ -318,7 +338,7 @@ void ScreenplayRightToolbar::fadeIn(QWidget *old)
 
 void ScreenplayRightToolbar::updateLook()
 {
-    slide(m_areaSlide, m_area, m_open && !m_collapsed ? int(kPanelWidth * m_scale) : 0);
+    slide(m_areaSlide, m_area, m_open && !m_collapsed ? panelWidth() : 0);
     slide(m_railSlide, m_rail, m_collapsed ? 0 : int(kRailWidth * m_scale));
     m_toggle->setIcon(common::Icon(m_collapsed ? "chevron_right" : "chevron_left", kIcon, 14));
     m_toggle->setToolTip(m_collapsed ? tr("Expand toolbar") : tr("Collapse toolbar"));

@@ -29,6 +29,8 @@ class ScreenplayRightToolbar : public QWidget
     Q_OBJECT
 public:
     static constexpr int kPanelWidth = 320;
+    static constexpr int kNarrowestPanel = 220;   // its fields still take a few words a line
+    static constexpr int kScriptRoom = 300;       // what the script keeps beside an open panel, room allowing
     static constexpr int kRailWidth = 50;
     static constexpr int kButton = 42;
     static constexpr int kStrip = 14;
@@ -47,6 +49,8 @@ public:
     // The interface scale and the narrow window's wider strip, as they change.
     void setScale(double scale);
     void setMobile(bool mobile);
+    // The width the script and this toolbar share: the panel narrows to leave the script its room.
+    void setRoom(int width);
     // The panels' ground: the palette's first surface, which their texts' inks are chosen for.
     void setGround(const QColor &ground);
 
@@ -69,6 +73,7 @@ private:
     void fadeIn(QWidget *old);
     void updateLook();
     void applySizes();
+    [[nodiscard]] int panelWidth() const;
     // To the width, at once while hidden, else over kSlideMs; shown while it is above 0.
     void slide(QVariantAnimation &animation, QWidget *widget, int width);
 
@@ -76,6 +81,7 @@ private:
     MakeContent m_make;
     double m_scale;
     bool m_mobile;
+    int m_room = 0;   // 0 until known: the full width
     ScreenplayToolbarPanel m_active;
     bool m_open = true;
     bool m_collapsed = false;

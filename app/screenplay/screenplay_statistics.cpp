@@ -2,7 +2,9 @@
 #include "app/screenplay/screenplay_statistics.h"
 
 #include "app/components/flow_layout.h"
+#include "app/screenplay/screenplay_inks.h"
 #include "app/state/creative_state.h"
+#include "app/theme/brevadine_colors.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -87,6 +89,8 @@ GoalsAndInsightsPanel::GoalsAndInsightsPanel(ProviderContainer &container, proto
     m_column->setContentsMargins(12, 12, 12, 12);
     m_column->setSpacing(12);
     m_bar = new ScreenplayStatisticsBar(this);
+    // The panel's dark ground, not the light theme's, which wrote the figures at 1.3:1.
+    inkLabels(*m_bar, ScreenplayInks::of(container.read(brevadineColorsProvider)).text);
     m_column->addWidget(m_bar);
     m_column->addStretch(1);
     const CreativeProgressTarget target{protocol::CreativeDocumentType::screenplay, documentId};

@@ -114,6 +114,13 @@ void ScreenplayWorkspace::showEvent(QShowEvent *event)
         m_toolbar->setMobile(isMobileScreen(window()->width()));
 }
 
+void ScreenplayWorkspace::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_toolbar)
+        m_toolbar->setRoom(width());
+}
+
 bool ScreenplayWorkspace::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == window() && event->type() == QEvent::Resize && m_toolbar)
@@ -299,6 +306,7 @@ void ScreenplayWorkspace::showEditor()
             panels, [this](ScreenplayToolbarPanel panel, QWidget *parent) { return makePanel(panel, parent); },
             ScreenplayToolbarPanel::inspector, scale, isMobileScreen(window()->width()), this);
         m_toolbar->setGround(QColor::fromRgba(m_container.read(brevadineColorsProvider).surface1));
+        m_toolbar->setRoom(width());
         static_cast<QHBoxLayout *>(layout())->addWidget(m_toolbar);
         // A click on the rail, its strip or a panel's header would give the keyboard to the first
         // parent that takes it from a click, out of the script: the workspace takes it and hands

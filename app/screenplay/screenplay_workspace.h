@@ -76,6 +76,8 @@ protected:
     // window's own width counts, which the script's may not follow.
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The open panel narrows with the tab, so that the script keeps room to be written in.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void onDocument(const AsyncValue<std::optional<protocol::ScreenplayDocument>> &value);

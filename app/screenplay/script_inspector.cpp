@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,6 +37,33 @@ QString labelOf(const char *key)
     return QObject::tr("Production notes");
 }
 
+// A heading on one line, cut with an ellipsis at whatever width its row leaves it: the panel
+// narrows beside a narrow script, where a heading cut at a fixed 200 px pushed the move
+// buttons out of the row.
+class HeadingLabel final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QSize full = QLabel::sizeHint();
+        return {std::min(full.width(), 200), full.height()};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("INT\u2026")), QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        const QRect room = contentsRect();
+        painter.drawText(room, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+    }
+};
+
 // A row of the outline: the whole row selects its scene, with a click or Enter or Space.
 class OutlineSceneRow : public QWidget
 {
@@ -55,14 +83,14 @@ public:
         row->setContentsMargins(8, 4, 4, 4);
         auto *number = new QLabel(QString::number(position + 1), this);
         number->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(focused ? kInspectorPrimary.name() : kMuted.name()));
-        auto *text = new QLabel(this);
+        auto *text = new HeadingLabel(this);
         QFont font = text->font();
         font.setWeight(focused ? QFont::DemiBold : QFont::Normal);
         text->setFont(font);
         // Its own ink: the panel's dark ground is not the theme's, whose text is dark.
         text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kInk.name()));
         const QString shown = heading.isEmpty() ? tr("(untitled)") : heading.section(u'\n', 0, 0);
-        text->setText(text->fontMetrics().elidedText(shown, Qt::ElideRight, 200));
+        text->setText(shown);
         text->setToolTip(shown);
         const auto button = [this](const char *icon, const QString &tip, bool enabled, std::function<void()> run) {
             auto *made = new QToolButton(this);

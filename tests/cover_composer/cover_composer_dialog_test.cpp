@@ -857,22 +857,41 @@ INSTANTIATE_TEST_SUITE_P(Laptops, CoverComposerWindow, ::testing::Values(QSize(1
 
 // ---- contrast
 
-// In each built-in palette, the text chips of the inspector and the gallery's two buttons read on
-// what they are drawn on: their own colours, not the application's white button text.
-class CoverComposerContrast : public CoverComposerDialogTest, public ::testing::WithParamInterface<std::string> {};
+// In each built-in palette and at both laptop sizes, the text chips of the inspector and the
+// gallery's two buttons read on what they are drawn on: their own colours, not the application's
+// white button text.
+class CoverComposerContrast : public CoverComposerDialogTest, public ::testing::WithParamInterface<std::tuple<std::string, QSize>> {};
 
 TEST_P(CoverComposerContrast, TheInspectorsChipsAndTheGallerysButtonsRead)
 {
-    const AppPaletteScope themed(*container, BrevadinePalette::byId(QString::fromStdString(GetParam())));
-    window.resize(1280, 800);
+    const std::string paletteId = std::get<0>(GetParam());
+    const QSize size = std::get<1>(GetParam());
+    const AppPaletteScope themed(*container, BrevadinePalette::byId(QString::fromStdString(paletteId)));
+    window.resize(size);
+    const auto shotName = [&](const char *what) {
+        return QStringLiteral("contrast-%1-%2-%3x%4").arg(QString::fromStdString(paletteId), QLatin1String(what)).arg(size.width()).arg(size.height());
+    };
     openWith(arguments(threeOnFront()));
     selectLayer(2);
     auto *bold = part<QPushButton>(QStringLiteral("cover-text-bold"));
     auto *italic = part<QPushButton>(QStringLiteral("cover-text-italic"));
     ASSERT_TRUE(bold && italic);
     ASSERT_FALSE(bold->isChecked() || italic->isChecked()) << "the unchecked chips are the ones measured";
+    // The rail scrolled to what is measured, as the author scrolls.
+    const auto scrollTo = [](QWidget *shown) {
+        QScrollArea *rail = nullptr;
+        for (QWidget *up = shown->parentWidget(); up && !rail; up = up->parentWidget())
+            rail = qobject_cast<QScrollArea *>(up);
+        ASSERT_NE(rail, nullptr);
+        QApplication::processEvents();   // a part just shown is placed first
+        rail->ensureWidgetVisible(shown);
+        QApplication::processEvents();
+        EXPECT_TRUE(rail->viewport()->rect().contains(QRect(shown->mapTo(rail->viewport(), QPoint(0, 0)), shown->size())))
+            << shown->objectName().toStdString() << " is not in sight";
+    };
+    scrollTo(italic);
     EXPECT_EQ(unreadableTexts(*part(QStringLiteral("cover-element-inspector")), {bold->objectName(), italic->objectName()}), QStringList());
-    shot(QStringLiteral("contrast-%1-cover-inspector").arg(QString::fromStdString(GetParam())));
+    shot(shotName("cover-inspector"));
 
     press(part(QStringLiteral("cover-open-templates-button")));
     ASSERT_TRUE(composer()->galleryOpen());
@@ -880,20 +899,18 @@ TEST_P(CoverComposerContrast, TheInspectorsChipsAndTheGallerysButtonsRead)
     ASSERT_NE(gallery, nullptr);
     QWidget *cancel = part(QStringLiteral("cover-cancel-template-button"));
     ASSERT_TRUE(protocol::testing::spinUntil([&] { return cancel->isVisible(); }));
-    // The gallery's buttons close its list: scrolled to, as the author scrolls.
-    QScrollArea *rail = nullptr;
-    for (QWidget *up = cancel->parentWidget(); up && !rail; up = up->parentWidget())
-        rail = qobject_cast<QScrollArea *>(up);
-    ASSERT_NE(rail, nullptr);
-    rail->ensureWidgetVisible(cancel);
-    QApplication::processEvents();
+    scrollTo(cancel);   // the gallery's buttons close its list
     EXPECT_EQ(unreadableTexts(*gallery, {QStringLiteral("cover-cancel-template-button"), QStringLiteral("cover-apply-template-button")}),
               QStringList());
-    shot(QStringLiteral("contrast-%1-cover-gallery").arg(QString::fromStdString(GetParam())));
+    shot(shotName("cover-gallery"));
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltIns, CoverComposerContrast, ::testing::ValuesIn(builtInPaletteIdList()),
-                         [](const auto &info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(BuiltIns, CoverComposerContrast,
+                         ::testing::Combine(::testing::ValuesIn(builtInPaletteIdList()), ::testing::Values(QSize(1280, 800), QSize(800, 600))),
+                         [](const auto &info) {
+                             const QSize size = std::get<1>(info.param);
+                             return std::get<0>(info.param) + "_" + std::to_string(size.width()) + "x" + std::to_string(size.height());
+                         });
 
 } // namespace
 } // namespace brevadine::app

@@ -3,9 +3,10 @@
 // pdfinfo and jq see it, its report held against a checked-in golden file, and a cover with a
 // blocking finding stopping every print output with that finding; the cover and the package
 // saved from the preview through Qt's own save dialog, the wrap's page as wide as both panels,
-// the spine and the bleed.
+// the spine and the bleed; the settings and the preview of both at 1280 by 800 and 800 by 600.
 #include "app/dialogs/file_dialog_folder.h"
 #include "app/export/pdf_export_dialog.h"
+#include "app/export/pdf_preview.h"
 #include "app/export/print_preview_dialog.h"
 #include "app/prose_covers/prose_cover_service.h"
 #include "export/cover/cover_render_document.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTabWidget>
 
 namespace brevadine::app::testing {
 namespace {
@@ -140,6 +142,69 @@ TEST_P(BlockedOutput, StopsWithTheCoversFinding)
 
 INSTANTIATE_TEST_SUITE_P(Outputs, BlockedOutput, ::testing::Values("Interior PDF", "Cover PDF", "Complete print package"),
                          [](const auto &info) { return QString::fromLatin1(info.param).remove(u' ').toStdString(); });
+
+// At both laptop sizes, the export's print output chosen and then its preview: the preview
+// covers the window with its save button in sight, on the tab of what was asked for.
+struct LaptopPreview
+{
+    const char *output;
+    QSize size;
+    int tab;
+};
+
+void PrintTo(const LaptopPreview &shown, std::ostream *out)
+{
+    *out << shown.output << " at " << shown.size.width() << "x" << shown.size.height();
+}
+
+class PreviewAtLaptopSize : public PrintPackage, public ::testing::WithParamInterface<LaptopPreview> {};
+
+TEST_P(PreviewAtLaptopSize, CoversTheWindowWithItsSaveButtonInSight)
+{
+    const LaptopPreview &shown = GetParam();
+    const QString name = QStringLiteral("print_%1_%2x%3").arg(QString::fromLatin1(shown.output).remove(u' ').toLower())
+                             .arg(shown.size.width()).arg(shown.size.height());
+    window.resize(shown.size);
+    designCover(printableDesign());
+    outcome = open(PdfExportDialog::show(*container, &window));
+    waitUntilReady();
+    chooseByKeys(box("targetField"), QStringLiteral("Print"));
+    chooseByKeys(box("outputField"), QString::fromLatin1(shown.output));
+    screenshot(name + QStringLiteral("_settings"));
+    QWidget *primary = pdfDialog()->primaryButton();
+    EXPECT_TRUE(window.rect().contains(QRect(window.mapFromGlobal(primary->mapToGlobal(QPoint(0, 0))), primary->size())))
+        << "the export button is out of the window";
+    click(pdfDialog()->primaryButton());
+    ASSERT_TRUE(spinUntil([&] { return (preview() && preview()->isVisible()) || !pdfDialog()->isExporting(); }))
+        << pdfDialog()->failureText().toStdString();
+    ASSERT_NE(preview(), nullptr) << pdfDialog()->failureText().toStdString();
+    EXPECT_EQ(QRect(preview()->mapToGlobal(QPoint(0, 0)), preview()->size()), QRect(window.mapToGlobal(QPoint(0, 0)), window.size()));
+    EXPECT_EQ(preview()->tabs()->currentIndex(), shown.tab);
+    QPushButton *save = preview()->findChild<QPushButton *>(QStringLiteral("previewSave"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->isVisible());
+    EXPECT_TRUE(preview()->rect().contains(QRect(save->mapTo(preview(), QPoint(0, 0)), save->size()))) << "the save button is cut";
+    EXPECT_GE(save->width(), save->sizeHint().width()) << "its label is cut";
+    // Pictured once the shown page is drawn: its raster comes from a worker.
+    auto *pages = qobject_cast<ProsePdfPreview *>(preview()->tabs()->currentWidget());
+    ASSERT_NE(pages, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return pages->isLoaded() && pages->pageCount() > 0 && pages->hasDrawn(0); }));
+    QApplication::processEvents();
+    const QDir shots(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+    shots.mkpath(QStringLiteral("."));
+    EXPECT_TRUE(preview()->grab().save(shots.filePath(name + QStringLiteral("_preview.png"))));
+    QTest::keyClick(preview(), Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return !pdfDialog()->isExporting(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Laptops, PreviewAtLaptopSize,
+                         ::testing::Values(LaptopPreview{"Cover PDF", {1280, 800}, 1}, LaptopPreview{"Cover PDF", {800, 600}, 1},
+                                           LaptopPreview{"Complete print package", {1280, 800}, 0},
+                                           LaptopPreview{"Complete print package", {800, 600}, 0}),
+                         [](const auto &info) {
+                             return QString::fromLatin1(info.param.output).remove(u' ').toStdString() + "_" + std::to_string(info.param.size.width())
+                                    + "x" + std::to_string(info.param.size.height());
+                         });
 
 struct SavedOutput
 {

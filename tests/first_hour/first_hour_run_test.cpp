@@ -6,7 +6,9 @@
 #include "app/screenplay/screenplay_right_toolbar.h"
 #include "app/dialogs/new_book_dialog.h"
 #include "app/shell/my_app.h"
+#include "app/components/bottom_sheet.h"
 #include "app/writing_panels/rail_button.h"
+#include "app/writing_panels/width_box.h"
 #include "app/writing_panels/writing_right_toolbar.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_palette.h"
@@ -192,11 +194,73 @@ TEST_F(FirstHourRun, TheDashboardsActivityNeverCoversItsPage)
     settleReads(*app, m_scenes);
 }
 
+// The project tree at the two laptop sizes, beside a scene as the author writes: its ‹ puts
+// it away, beside the tabs or in the sheet it opens in when there is no room, and the bar left
+// in its place brings it back.
+TEST_F(FirstHourRun, TheTreesArrowPutsItAwayAtBothLaptopSizes)
+{
+    std::unique_ptr<MainApp> app = start();
+    enter(*app);
+    openProjectWithScenes(*app, 2);
+    const protocol::Scene &scene = m_scenes.front();
+    workspace(*app).openTab(WorkspaceTab(WorkspaceTabKind::scene, scene.id.toString(), scene.title));
+    ASSERT_TRUE(spinUntil([&] { return showsLoadedEditor(*app, tabIdOf(scene), scene.id); }));
+    ShellWindow &window = app->window();
+    WorkspaceSection *section = workspacePage(*app);
+    const auto arrowIn = [](QWidget *within) -> QToolButton * {
+        for (QToolButton *each : within->findChildren<QToolButton *>())
+            if (each->toolTip() == QStringLiteral("Collapse sidebar") && each->isVisible())
+                return each;
+        return nullptr;
+    };
+    const auto barButton = [&] { return section->collapsedTreeBar()->findChild<QToolButton *>(); };
+    for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+        const QString at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        SCOPED_TRACE(at.toStdString());
+        window.resize(size);
+        ASSERT_TRUE(spinUntil([&] { return window.size() == size; }));
+        // Opened, wherever it stands at this size.
+        if (!section->treeArea()->isVisible()) {
+            ASSERT_TRUE(spinUntil([&] { return section->collapsedTreeBar()->isVisible(); })) << "neither the tree nor its bar";
+            QTest::mouseClick(barButton(), Qt::LeftButton);
+        }
+        ASSERT_TRUE(spinUntil([&] { return section->treeArea()->isVisible() && arrowIn(section->treeArea()); }));
+        const bool inSheet = section->treeSheet() != nullptr;
+        // Pictured once the window has laid itself out at the new size, the scene's toolbar
+        // whole inside it.
+        const auto toolbarInside = [&] {
+            auto *toolbar = find<WritingRightToolbar>(window, QStringLiteral("writingRightToolbar"));
+            return toolbar && !toolbar->panelBox()->isAnimating() && toolbar->panelBox()->width() == toolbar->panelBox()->targetWidth()
+                   && window.rect().contains(QRect(toolbar->mapTo(&window, QPoint(0, 0)), toolbar->size()));
+        };
+        ASSERT_TRUE(spinUntil([&] { return overlapsUnder(&window).isEmpty() && toolbarInside(); }))
+            << overlapsUnder(&window).join(u'\n').toStdString();
+        QToolButton *arrow = arrowIn(section->treeArea());
+        EXPECT_TRUE(window.rect().contains(QRect(arrow->mapTo(&window, QPoint(0, 0)), arrow->size()))) << "the arrow is out of sight";
+        screenshot(window, shotName(QStringLiteral("%1-tree-%2").arg(at, inSheet ? QStringLiteral("sheet") : QStringLiteral("beside-the-tabs"))));
+
+        QTest::mouseClick(arrowIn(section->treeArea()), Qt::LeftButton);
+        ASSERT_TRUE(spinUntil([&] { return section->treeSheet() == nullptr && !section->treeArea()->isVisible(); })) << "the arrow leaves the tree open";
+        ASSERT_TRUE(spinUntil([&] { return section->collapsedTreeBar()->isVisible(); })) << "nothing brings it back";
+        ASSERT_TRUE(spinUntil([&] { return overlapsUnder(&window).isEmpty(); })) << overlapsUnder(&window).join(u'\n').toStdString();
+        screenshot(window, shotName(QStringLiteral("%1-tree-put-away").arg(at)));
+
+        QTest::mouseClick(barButton(), Qt::LeftButton);
+        ASSERT_TRUE(spinUntil([&] { return section->treeArea()->isVisible(); })) << "the bar's button leaves it away";
+        EXPECT_EQ(section->treeSheet() != nullptr, inSheet) << "it comes back where it stood";
+        if (BottomSheet *sheet = section->treeSheet()) {
+            QTest::mouseClick(arrowIn(sheet), Qt::LeftButton);
+            ASSERT_TRUE(spinUntil([&] { return section->treeSheet() == nullptr; }));
+        }
+    }
+    settleReads(*app, m_scenes);
+}
+
 // The contrast table: in each built-in palette, each text of the screens a new author meets
 // first (the Import / Export page, the goals, the quests and the panel settings beside a scene,
-// a script's page and its inspector, outline and beat board) against the background it is drawn
-// on. Each palette is chosen before the project opens, as a
-// palette switch rebuilds the whole window.
+// a script's page and its inspector, outline and beat board, in windows of 1280 by 800 and 800
+// by 600) against the background it is drawn on. Each palette is chosen before the project opens,
+// as a palette switch rebuilds the whole window.
 class PaletteContrast : public FirstHourRun, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(PaletteContrast, EveryTextReadsOnItsBackground)
@@ -258,18 +322,9 @@ TEST_P(PaletteContrast, EveryTextReadsOnItsBackground)
         screenshot(window, shotName(QStringLiteral("contrast-%1-%2").arg(palette.id, QLatin1String(name))));
     }
 
-    // The screenplay workspace: an empty script's hint beside the inspector's, then a script
-    // with the inspector, the outline's rows and the beat cards, each panel chosen on the rail.
-    ScreenplayWorkspace *blank = openScript(*app, QStringLiteral("Blank"), {});
-    ASSERT_NE(blank, nullptr);
-    QLabel *hint = nullptr;
-    ASSERT_TRUE(spinUntil([&] { return (hint = find<QLabel>(*blank, QStringLiteral("scriptEmpty"))) != nullptr; }));
-    ASSERT_TRUE(spinUntil([&] {
-        return hint->wordWrap() ? hint->heightForWidth(hint->width()) <= hint->height() : hint->sizeHint().width() <= hint->width();
-    }))
-        << "the hint is cut: " << hint->width() << " px wide";
-    EXPECT_EQ(unreadableTexts(*blank), QStringList()) << "an empty script";
-    screenshot(window, shotName(QStringLiteral("contrast-%1-script-empty").arg(palette.id)));
+    // The screenplay workspace at the two laptop sizes: an empty script's hint beside the
+    // inspector's, then a script with the inspector, the outline's rows and the beat cards, each
+    // panel chosen on the rail.
     using P = ScreenplayToolbarPanel;
     constexpr std::array kScreenplayToolbarPanels{P::inspector, P::goals, P::outline, P::beats, P::series, P::bible, P::review, P::document};
     const auto choose = [](ScreenplayRightToolbar &rail, ScreenplayToolbarPanel panel) {
@@ -279,23 +334,50 @@ TEST_P(PaletteContrast, EveryTextReadsOnItsBackground)
                    && !rail.panelFrame()->findChild<QLabel *>(QStringLiteral("screenplayPanelLeaving"));
         });
     };
-    for (const ScreenplayToolbarPanel panel : kScreenplayToolbarPanels) {
-        SCOPED_TRACE(screenplayPanelName(panel).toStdString() + " of an empty script");
-        ASSERT_TRUE(choose(*blank->toolbar(), panel));
-        EXPECT_EQ(unreadableTexts(*blank->toolbar()), QStringList());
-    }
-    ScreenplayWorkspace *script = openScript(*app, QStringLiteral("Pilot"), {{"sceneHeading", QStringLiteral("INT. KITCHEN - NIGHT")},
-                                                                          {"action", QStringLiteral("Rain on the glass.")},
-                                                                          {"sceneHeading", QStringLiteral("EXT. YARD - DAWN")}});
-    ASSERT_NE(script, nullptr);
-    EXPECT_EQ(unreadableTexts(*script), QStringList()) << "a script beside the inspector";
-    screenshot(window, shotName(QStringLiteral("contrast-%1-script-inspector").arg(palette.id)));
-    for (const ScreenplayToolbarPanel panel : kScreenplayToolbarPanels) {
-        const QString name = screenplayPanelName(panel);
-        SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(choose(*script->toolbar(), panel));
-        EXPECT_EQ(unreadableTexts(*script->toolbar()), QStringList());
-        screenshot(window, shotName(QStringLiteral("contrast-%1-script-%2").arg(palette.id, name)));
+    for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+        const QString at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        SCOPED_TRACE(at.toStdString());
+        window.resize(size);
+        ASSERT_TRUE(spinUntil([&] { return window.size() == size; }));
+        ScreenplayWorkspace *blank = openScript(*app, QStringLiteral("Blank ") + at, {});
+        ASSERT_NE(blank, nullptr);
+        QLabel *hint = nullptr;
+        ASSERT_TRUE(spinUntil([&] { return (hint = find<QLabel>(*blank, QStringLiteral("scriptEmpty"))) != nullptr; }));
+        ASSERT_TRUE(spinUntil([&] {
+            return hint->wordWrap() ? hint->heightForWidth(hint->width()) <= hint->height() : hint->sizeHint().width() <= hint->width();
+        }))
+            << "the hint is cut: " << hint->width() << " px wide";
+        EXPECT_EQ(unreadableTexts(*blank), QStringList()) << "an empty script";
+        screenshot(window, shotName(QStringLiteral("contrast-%1-script-empty-%2").arg(palette.id, at)));
+        for (const ScreenplayToolbarPanel panel : kScreenplayToolbarPanels) {
+            SCOPED_TRACE(screenplayPanelName(panel).toStdString() + " of an empty script");
+            ASSERT_TRUE(choose(*blank->toolbar(), panel));
+            EXPECT_EQ(unreadableTexts(*blank->toolbar()), QStringList());
+        }
+        ScreenplayWorkspace *script = openScript(*app, QStringLiteral("Pilot ") + at,
+                                                 {{"sceneHeading", QStringLiteral("INT. KITCHEN - NIGHT")},
+                                                  {"action", QStringLiteral("Rain on the glass.")},
+                                                  {"sceneHeading", QStringLiteral("EXT. YARD - DAWN")}});
+        ASSERT_NE(script, nullptr);
+        EXPECT_EQ(unreadableTexts(*script), QStringList()) << "a script beside the inspector";
+        screenshot(window, shotName(QStringLiteral("contrast-%1-script-inspector-%2").arg(palette.id, at)));
+        for (const ScreenplayToolbarPanel panel : kScreenplayToolbarPanels) {
+            const QString name = screenplayPanelName(panel);
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_TRUE(choose(*script->toolbar(), panel));
+            EXPECT_EQ(unreadableTexts(*script->toolbar()), QStringList());
+            // Its buttons stand whole across the panel, however narrow it is beside the script.
+            QWidget *area = script->toolbar()->panelArea();
+            for (QAbstractButton *button : script->toolbar()->content()->findChildren<QAbstractButton *>()) {
+                if (!button->isVisible())
+                    continue;
+                const QRect placed(button->mapTo(area, QPoint(0, 0)), button->size());
+                EXPECT_TRUE(placed.left() >= 0 && placed.right() < area->width())
+                    << (button->toolTip().isEmpty() ? button->text() : button->toolTip()).toStdString() << " at " << placed.left() << "+"
+                    << placed.width() << " in a panel of " << area->width();
+            }
+            screenshot(window, shotName(QStringLiteral("contrast-%1-script-%2-%3").arg(palette.id, name, at)));
+        }
     }
     settleReads(*app, m_scenes);
 }

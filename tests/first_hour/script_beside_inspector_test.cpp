@@ -194,6 +194,17 @@ TEST_P(ScriptBesideTheInspector, DrawsEveryBlockWholeAndKeepsTheCommandsAtHand)
     }
     ASSERT_TRUE(spinUntil([&] { return rail->activePanel() == ScreenplayToolbarPanel::inspector && rail->panelArea()->isVisible(); }));
     ASSERT_TRUE(spinUntil([&] { return view->status() == SaveStatus::saved && view->controller()->document().blocks.back().text == expected; }));
+
+    // The first block clicked: its label, the longest a block has, reads whole beside the panel.
+    const screenplay::ScriptBlock heading = view->controller()->document().blocks.front();
+    ScriptBlockWidget *first = editor->blockWidget(heading.id);
+    QTest::mouseClick(first->field()->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_TRUE(spinUntil([&] { return view->controller()->focusedBlockId() == heading.id && first->labelShown(); }));
+    auto *headingLabel = first->findChild<QLabel *>(QStringLiteral("scriptElementLabel"));
+    ASSERT_TRUE(headingLabel && headingLabel->isVisible());
+    EXPECT_EQ(headingLabel->text(), QStringLiteral("Scene heading"));
+    EXPECT_GE(headingLabel->width(), headingLabel->sizeHint().width()) << "the label is cut on a sheet of " << sheet->width() << " px";
+    EXPECT_TRUE(sheet->rect().contains(placeIn(first->findChild<QToolButton *>(QStringLiteral("scriptElementTypeMenu")), sheet)));
     screenshot(window, shotName(QStringLiteral("script-beside-inspector-%1-after-rail").arg(QLatin1String(row.name))));
 }
 

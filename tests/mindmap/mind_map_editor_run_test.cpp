@@ -3,7 +3,8 @@
 // canvas nodes are added, typed, linked, coloured, collapsed, undone and redone and found; the
 // server holds the map after the auto-save delay, and with auto-save off only "Save" writes; an
 // outline note is made and opens; a node linked to a scene opens it; the Mermaid and PNG exports
-// pass their checkers. Pictures of each step go to build/screenshots/.
+// pass their checkers; at 1280 by 800 and 800 by 600 a new node is edited in sight. Pictures of
+// each step go to build/screenshots/.
 #include "app/dialogs/entity_link_picker.h"
 #include "app/export/export_services.h"
 #include "app/mind_map/mind_map_layout.h"
@@ -195,6 +196,43 @@ TEST_F(MindMapEditorRun, AMapIsBuiltThroughTheCanvasAndTheServerHoldsIt)
     EXPECT_EQ(notice(), u"Mind map saved"_s);
     EXPECT_EQ(named(u"saveButton"_s)->toolTip(), u"No unsaved changes"_s);
 }
+
+// At both laptop sizes, a child made with Tab is edited in place with its "New Node" selected,
+// its field whole inside the canvas.
+class MindMapAtLaptopSize : public MindMapEditorRun, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(MindMapAtLaptopSize, ANewNodeIsEditedInSightWithItsTitleSelected)
+{
+    window.resize(GetParam());
+    showWorkspace();
+    openMapFromTree();
+    clickNode(u"Winter"_s);
+    press(Qt::Key_Tab);
+    QLineEdit *field = canvas()->editField();
+    ASSERT_TRUE(spinUntil([&] { return field->hasFocus(); }));
+    EXPECT_EQ(field->selectedText(), u"New Node"_s);
+    QWidget *view = canvas()->canvas();
+    EXPECT_TRUE(QRect(view->mapToGlobal(QPoint(0, 0)), view->size()).contains(QRect(field->mapToGlobal(QPoint(0, 0)), field->size())))
+        << "the field stands outside the canvas of " << view->width() << "x" << view->height();
+    // Within its node's outline, as the node is drawn around it.
+    const QRectF box = canvas()->canvas()->boxRect(*nodeTexted(u"New Node"_s));
+    const QRect node = QRectF(canvas()->canvas()->toWidget(box.topLeft()), canvas()->canvas()->toWidget(box.bottomRight())).toAlignedRect();
+    EXPECT_TRUE(node.contains(QRect(field->mapTo(view, QPoint(0, 0)), field->size())))
+        << "the field at " << field->x() << "+" << field->width() << " stands out of its node at " << node.x() << "+" << node.width();
+    screenshotWindow(u"mindmap_new_node_%1x%2"_s.arg(GetParam().width()).arg(GetParam().height()));
+    QTest::keyClick(field, Qt::Key_Return);
+    // Its thumbnail too, whose quiet save would otherwise land after the test.
+    const auto thumbnailSaved = [&] {
+        for (const MindMap &map : finish(author->client->mindMap.getMindMapsForProject(projectId)))
+            if (map.id == mapId)
+                return map.thumbnailPath.has_value();
+        return false;
+    };
+    EXPECT_TRUE(spinUntil([&] { return !editor()->hasUnsavedChanges() && serverHolds(u"New Node"_s) && thumbnailSaved(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Laptops, MindMapAtLaptopSize, ::testing::Values(QSize(1280, 800), QSize(800, 600)),
+                         [](const auto &info) { return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height()); });
 
 TEST_F(MindMapEditorRun, OutlinesLinksAndExportsReachTheirTabsAndFiles)
 {

@@ -1,7 +1,7 @@
 // tests/picture_studio/picture_studio_contrast_test.cpp: in each built-in palette, every text of
-// the selection inspector against what it is drawn on, for a picture and for a text block, and
-// every text of the Goals & Insights panel's cards, in a window of 1280 by 800. Pictures go to
-// build/screenshots/.
+// the selection inspector against what it is drawn on, for a picture and for a text block, in
+// windows of 1280 by 800 and 800 by 600, and every text of the Goals & Insights panel's cards, in
+// a window of 1280 by 800. Pictures go to build/screenshots/.
 #include "tests/picture_studio/picture_studio_fixture.h"
 #include "tests/support/app_palette_scope.h"
 #include "tests/support/text_contrast_check.h"
@@ -36,11 +36,17 @@ double buttonWordsContrast(QPushButton &button)
 }
 
 class PictureStudioContrast : public PictureStudio, public ::testing::WithParamInterface<std::string> {};
+class PictureInspectorContrast : public PictureStudio, public ::testing::WithParamInterface<std::tuple<std::string, QSize>> {};
 
-TEST_P(PictureStudioContrast, TheInspectorsTextsReadOnTheirButtonsAndGround)
+TEST_P(PictureInspectorContrast, TheInspectorsTextsReadOnTheirButtonsAndGround)
 {
-    const AppPaletteScope themed(*container, BrevadinePalette::byId(QString::fromStdString(GetParam())));
-    window.resize(1280, 800);
+    const std::string paletteId = std::get<0>(GetParam());
+    const QSize size = std::get<1>(GetParam());
+    const AppPaletteScope themed(*container, BrevadinePalette::byId(QString::fromStdString(paletteId)));
+    window.resize(size);
+    const auto shotName = [&](const char *what) {
+        return QStringLiteral("contrast-%1-%2-%3x%4").arg(QString::fromStdString(paletteId), QLatin1String(what)).arg(size.width()).arg(size.height());
+    };
     const IllustrationAsset fox = uploadPicture(QStringLiteral("fox.png"), QColor(0x3C, 0x8A, 0xE0));
     const PictureBookDocument book = makeBook(
         QStringLiteral("Moon Boat"),
@@ -60,12 +66,12 @@ TEST_P(PictureStudioContrast, TheInspectorsTextsReadOnTheirButtonsAndGround)
         EXPECT_GE(buttonWordsContrast(*button), kMinimumTextContrast) << name;
     }
     EXPECT_EQ(unreadableTexts(*inspector), QStringList()) << "picture";
-    shot(QStringLiteral("contrast-%1-picture-inspector").arg(QString::fromStdString(GetParam())));
+    shot(shotName("picture-inspector"));
 
     press("addTextButton");
     ASSERT_TRUE(spinUntil([&] { return s.inspector()->titleLabel()->text() == QStringLiteral("Text block"); }));
     EXPECT_EQ(unreadableTexts(*s.inspector()), QStringList()) << "text block";
-    shot(QStringLiteral("contrast-%1-picture-text-inspector").arg(QString::fromStdString(GetParam())));
+    shot(shotName("picture-text-inspector"));
     EXPECT_TRUE(settled()) << "the new text block reaches the server before the studio closes";
 }
 
@@ -85,6 +91,12 @@ TEST_P(PictureStudioContrast, TheGoalsPanelsTextsReadOnTheirCards)
     shot(QStringLiteral("contrast-%1-picture-goals").arg(QString::fromStdString(GetParam())));
 }
 
+INSTANTIATE_TEST_SUITE_P(BuiltIns, PictureInspectorContrast,
+                         ::testing::Combine(::testing::ValuesIn(builtInPaletteIdList()), ::testing::Values(QSize(1280, 800), QSize(800, 600))),
+                         [](const auto &info) {
+                             const QSize size = std::get<1>(info.param);
+                             return std::get<0>(info.param) + "_" + std::to_string(size.width()) + "x" + std::to_string(size.height());
+                         });
 INSTANTIATE_TEST_SUITE_P(BuiltIns, PictureStudioContrast, ::testing::ValuesIn(builtInPaletteIdList()),
                          [](const auto &info) { return info.param; });
 

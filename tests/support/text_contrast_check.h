@@ -10,13 +10,15 @@
 #include <QImage>
 #include <QLabel>
 #include <QStringList>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace brevadine::app {
 
 // Every enabled text under `root` that reads below the minimum, as it is drawn: each widget's
 // background is the colour most of its picture shows, its text the pixel that stands out most
-// or the colour its palette writes in. Given `names`, only the widgets of those object names.
+// or the colour its palette writes in (for rich text, its picture alone). Given `names`, only the
+// widgets of those object names.
 inline QStringList unreadableTexts(QWidget &root, const QStringList &names = {})
 {
     QApplication::processEvents();
@@ -30,8 +32,10 @@ inline QStringList unreadableTexts(QWidget &root, const QStringList &names = {})
             text = label->text();
         else if (auto *button = qobject_cast<QAbstractButton *>(widget))
             text = button->text();
-        if (text.trimmed().isEmpty() || !widget->isVisible() || !widget->isEnabled() || text.startsWith(u'<'))
+        if (text.trimmed().isEmpty() || !widget->isVisible() || !widget->isEnabled())
             continue;
+        // Rich text may colour its own runs: only its picture tells how it reads.
+        const bool rich = qobject_cast<QLabel *>(widget) && Qt::mightBeRichText(text);
         if (!names.isEmpty() && !names.contains(widget->objectName()))
             continue;
         const QRect shown = QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()) & picture.rect();
@@ -48,7 +52,7 @@ inline QStringList unreadableTexts(QWidget &root, const QStringList &names = {})
                 std::tie(background, most) = std::pair(it.key(), it.value());
         // The colour the widget says it writes in counts as well: a widget sliding or fading in
         // may not show its glyphs where it stands yet.
-        double best = contrastRatio(widget->palette().color(widget->foregroundRole()), QColor::fromRgb(background));
+        double best = rich ? 1.0 : contrastRatio(widget->palette().color(widget->foregroundRole()), QColor::fromRgb(background));
         for (auto it = counts.cbegin(); it != counts.cend(); ++it)
             best = std::max(best, contrastRatio(QColor::fromRgb(it.key()), QColor::fromRgb(background)));
         if (best < kMinimumTextContrast)

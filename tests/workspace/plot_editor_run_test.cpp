@@ -246,6 +246,16 @@ TEST_F(PlotEditorRun, TheHeaderAndTheViewTabsNeverOverlapHoweverNarrowTheTab)
                             << button->text().toStdString() << '"';
                 }
             }
+            // The strip's figures and status legend read whole, on as many lines as they need.
+            auto *strip = editor()->findChild<QWidget *>(u"plotStatsStrip"_s);
+            ASSERT_NE(strip, nullptr);
+            for (QLabel *figure : strip->findChildren<QLabel *>()) {
+                if (!figure->isVisible() || figure->text().isEmpty())
+                    continue;
+                const QRect placed(figure->mapTo(strip, QPoint(0, 0)), figure->size());
+                EXPECT_TRUE(strip->rect().contains(placed)) << where << ": " << figure->property("value").toString().toStdString() << " leaves the strip";
+                EXPECT_GE(figure->width(), figure->sizeHint().width()) << where << ": a figure is cut to " << figure->width() << " px";
+            }
             if (selected) {
                 // The scene's inspector narrows beside the column rather than running past the tab.
                 auto *inspector = editor()->findChild<QWidget *>(u"sceneInspector"_s);

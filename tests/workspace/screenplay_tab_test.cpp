@@ -815,7 +815,8 @@ TEST_F(ScreenplayTab, TheToggleStripWidensOnANarrowWindowAndHidesTheToolbar)
     screenshot(u"screenplay-19-toolbar-narrow-collapsed"_s);
     QTest::mouseClick(strip, Qt::LeftButton);
     EXPECT_EQ(strip->toolTip(), u"Collapse toolbar"_s);
-    ASSERT_TRUE(spinUntil([&] { return rail->panelArea()->width() == T::kPanelWidth && rail->rail()->width() == T::kRailWidth; }));
+    // At its narrowest in a window this narrow: the script keeps what room there is.
+    ASSERT_TRUE(spinUntil([&] { return rail->panelArea()->width() == T::kNarrowestPanel && rail->rail()->width() == T::kRailWidth; }));
 
     // Closed, then collapsed and expanded: the rail without the panel area.
     QTest::mouseClick(toolButtonNamed(*rail->panelFrame(), u"Close"_s), Qt::LeftButton);
@@ -826,7 +827,7 @@ TEST_F(ScreenplayTab, TheToggleStripWidensOnANarrowWindowAndHidesTheToolbar)
     ASSERT_TRUE(spinUntil([&] { return rail->rail()->isVisible() && rail->rail()->width() == T::kRailWidth; }));
     EXPECT_FALSE(rail->panelArea()->isVisible());
     QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::outline), Qt::LeftButton);
-    ASSERT_TRUE(spinUntil([&] { return rail->panelArea()->width() == T::kPanelWidth; }));
+    ASSERT_TRUE(spinUntil([&] { return rail->panelArea()->width() == T::kNarrowestPanel; }));
     EXPECT_EQ(rail->activePanel(), ScreenplayToolbarPanel::outline);
 
     // Wide again: the thin strip, and the toolbar as the author left it.

@@ -3,7 +3,8 @@
 // click on an empty stretch of a lane (the dialog comes filled in), edited, dragged to a new date
 // keeping its length and deleted; lanes are added, recoloured and deleted (their events move to
 // "Main"); the settings change; the server holds each step. The same offline is queued and
-// replays. The picture is exported through the save dialog and checked with pngcheck. Pictures of
+// replays. The picture is exported through the save dialog and checked with pngcheck. At 1280 by
+// 800 and 800 by 600, the main axis takes an event and Fit to view shows both ends. Pictures of
 // each step go to build/screenshots/.
 #include "app/dialogs/edit_timeline_event_dialog.h"
 #include "app/dialogs/edit_timeline_lane_dialog.h"
@@ -276,6 +277,54 @@ TEST_F(TimelineEditorRun, EventsAndLanesAreMadeMovedAndRemovedThroughTheTabAndTh
     EXPECT_TRUE(serverLane(u"Roads"_s).has_value());   // a settings save leaves the lanes alone
     EXPECT_TRUE(notice().isEmpty()) << notice().toStdString();
 }
+
+// At both laptop sizes: a click on the main axis line, as its hint says, adds an event there
+// through the filled-in dialog, and Fit to view shows both ends of the axis with their labels.
+class TimelineAtLaptopSize : public TimelineEditorRun, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(TimelineAtLaptopSize, TheMainAxisTakesAnEventAndFitShowsBothEnds)
+{
+    const QString at = u"%1x%2"_s.arg(GetParam().width()).arg(GetParam().height());
+    window.resize(GetParam());
+    makeTimeline(calendar());
+    showWorkspace();
+    openFromTree();
+    const QPoint spot = onCanvas(QPointF(60 + view()->layout().axisWidth() * 0.25, timeline_geometry::kAxisLineY));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, spot);
+    ASSERT_TRUE(spinUntil([&] { return qobject_cast<EditTimelineEventDialog *>(dialog()) != nullptr; })) << "the axis line took no click";
+    typeInto(field("titleField"), u"Thaw"_s);
+    screenshot(u"timeline_main_axis_dialog_"_s + at);
+    click(button(u"Add Event"_s));
+    ASSERT_TRUE(spinUntil([&] { return serverEvent(u"Thaw"_s).has_value(); }));
+    EXPECT_FALSE(serverEvent(u"Thaw"_s)->laneId.has_value()) << "into the main row";
+    ASSERT_TRUE(spinUntil([&] { return resolved(u"Thaw"_s) != nullptr; }));
+    // Its card among the events, drawn where it stands.
+    ASSERT_TRUE(spinUntil([&] {
+        QWidget *shown = card(u"Thaw"_s);
+        return shown && shown->isVisible() && shown->width() > 0 && shown->height() > 0;
+    })) << "no card for the new event";
+
+    click(named(u"fitToViewButton"_s));
+    TimelineViewport *viewport = view()->viewport();
+    QWidget *body = editor()->findChild<QScrollArea *>(u"timelineBody"_s)->viewport();
+    // Each end on the axis line, inside the view and inside what the tab's scrolling body shows.
+    const auto endsShown = [&] {
+        const TimelineResolvedLayout &layout = view()->layout();
+        for (const TimelineAxisIndicator *end : {&layout.startIndicator(), &layout.endIndicator()}) {
+            const QPoint on = viewport->toWidget(QPointF(end->x, timeline_geometry::kAxisLineY)).toPoint();
+            if (!end->labelVisible || !viewport->rect().contains(on) || !body->rect().contains(viewport->mapTo(body, on)))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(spinUntil(endsShown)) << "scale " << view()->viewScale() << ", fit " << view()->fitScale();
+    screenshotWindow(u"timeline_fit_"_s + at);
+    // The thumbnail the new event brings, whose quiet save would otherwise land after the test.
+    EXPECT_TRUE(spinUntil([&] { return serverTimeline().thumbnailPath.has_value(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Laptops, TimelineAtLaptopSize, ::testing::Values(QSize(1280, 800), QSize(800, 600)),
+                         [](const auto &info) { return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height()); });
 
 TEST_F(TimelineEditorRun, CancelledDialogsAndUnchangedSettingsSendNothing)
 {
