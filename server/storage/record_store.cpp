@@ -277,6 +277,27 @@ void RecordStore::insertNew(std::string_view className, const RecordPlace &below
 
 std::optional<QByteArray> RecordStore::findText(std::string_view className, const Uuid &id) const
 {
+    if (keepsRows()) {
+        // The row's place comes along and is kept: a call reads a text it then writes (a scene's
+        // stamps before its save), and on PostgreSQL every read is a round trip of the event loop.
+        // Its body is left unparsed: read again should the call ask for it.
+        forgetRowsOfOtherTransactions();
+        Database::Rows query = m_db.run(QStringLiteral("SELECT class_name, owner_id, parent_id, project_id, sort_order, "
+                                                       "search_text, body FROM records WHERE id = ?"),
+                                        {id.toString()});
+        std::optional<KnownRow> row;
+        std::optional<QByteArray> body;
+        if (query.next()) {
+            row = KnownRow{query.value(0).toString(),
+                           RecordPlace{Uuid::parse(query.value(1).toString()), idOrNone(query.value(2)),
+                                       idOrNone(query.value(3)), query.value(4).toLongLong(), query.value(5).toString()},
+                           std::nullopt};
+            if (row->className == text(className))
+                body = query.value(6).toString().toUtf8();
+        }
+        m_knownRows.insert_or_assign(id, std::move(row));
+        return body;
+    }
     Database::Rows query = m_db.run(QStringLiteral("SELECT body FROM records WHERE id = ? AND class_name = ?"),
                                     {id.toString(), text(className)});
     if (!query.next())

@@ -202,7 +202,7 @@ private:
     {
         QString className;
         RecordPlace place;
-        std::optional<Json> body;   // none when written by this call: read again when asked for
+        std::optional<Json> body;   // none when written by this call or read as text: read again when asked for
     };
     // The writing connection's row, read once per call; null where nothing is kept (a reader
     // thread, or no transaction).
