@@ -224,7 +224,11 @@ void HttpConnection::respond(const CallAnswer &answer, bool closing)
         + "X-Content-Type-Options: nosniff\r\n";
     if (closing)
         head += "Connection: close\r\n";
-    m_socket->write(head + "\r\n" + answer.body);
+    head += "\r\n";
+    // Two writes, not one joined text: the socket keeps a long body (a draft's tree of several
+    // megabytes) as the shared array it is, where joining would copy it on the event loop.
+    m_socket->write(head);
+    m_socket->write(answer.body);
     m_socket->flush();   // now, not in the event loop's next turn
     if (!closing)
         return;

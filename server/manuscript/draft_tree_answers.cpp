@@ -51,15 +51,15 @@ QByteArray rowsKey(const QByteArray &chapterBody, const std::vector<const QByteA
 void DraftTreeAnswers::KeptDraft::join()
 {
     qsizetype size = 2;
-    for (const Uuid &id : chapterIds)
-        size += chapters.at(id)->encoded.size() + 1;
+    for (const std::shared_ptr<const KeptChapter> &chapter : chapters)
+        size += chapter->encoded.size() + 1;
     answer.clear();
     answer.reserve(size);
     answer += '[';
-    for (const Uuid &id : chapterIds) {
+    for (const std::shared_ptr<const KeptChapter> &chapter : chapters) {
         if (answer.size() > 1)
             answer += ',';
-        answer += chapters.at(id)->encoded;
+        answer += chapter->encoded;
     }
     answer += ']';
 }
@@ -78,11 +78,14 @@ QByteArray DraftTreeAnswers::chaptersOf(const RecordStore &records, const Uuid &
     if (before && !version.isEmpty()) {   // a project never written has no version to go by
         // Chapters added, removed or moved are seen in their ids; what is in them, in what the
         // writes since touched.
-        const std::optional<std::set<Uuid>> touched = records.touchedBetween(projectId, before->version, version);
-        if (touched && records.childIds(Chapter::kClassName, draftId) == before->chapterIds) {
-            if (touched->empty())
+        // The ids are read only when a write since changed the draft's list: a draft of
+        // thousands of chapters costs that read more than all the rest of a patch.
+        const std::optional<RecordStore::Touched> touched = records.touchedBetween(projectId, before->version, version);
+        if (touched
+            && (!touched->reordered.contains(draftId) || records.childIds(Chapter::kClassName, draftId) == before->chapterIds)) {
+            if (touched->ids.empty())
                 return before->answer;
-            now = patched(records, *before, *touched, version);
+            now = patched(records, *before, touched->ids, version);
         }
     }
     if (!now)
@@ -97,12 +100,13 @@ std::shared_ptr<const DraftTreeAnswers::KeptDraft> DraftTreeAnswers::patched(con
                                                                              const std::set<Uuid> &touched,
                                                                              QString version)
 {
-    auto draft = std::make_shared<KeptDraft>(KeptDraft{std::move(version), before.chapterIds, before.chapters, {}});
+    auto draft = std::make_shared<KeptDraft>(KeptDraft{std::move(version), before.chapterIds, before.places, before.chapters, {}});
     bool changed = false;
     for (const Uuid &id : touched) {
-        const auto kept = draft->chapters.find(id);
-        if (kept == draft->chapters.end())
+        const auto place = draft->places->find(id);
+        if (place == draft->places->end())
             continue;
+        std::shared_ptr<const KeptChapter> &kept = draft->chapters[place->second];
         const std::optional<QByteArray> chapter = records.findText(Chapter::kClassName, id);
         if (!chapter)
             return nullptr;
@@ -112,9 +116,9 @@ std::shared_ptr<const DraftTreeAnswers::KeptDraft> DraftTreeAnswers::patched(con
         for (const RecordStore::RowText &row : sceneRows)
             scenes.push_back(&row.body);
         QByteArray key = rowsKey(*chapter, scenes);
-        if (kept->second->rows == key)
+        if (kept->rows == key)
             continue;
-        kept->second = std::make_shared<const KeptChapter>(KeptChapter{std::move(key), encodedChapter(*chapter, scenes)});
+        kept = std::make_shared<const KeptChapter>(KeptChapter{std::move(key), encodedChapter(*chapter, scenes)});
         changed = true;
     }
     if (changed)
@@ -136,18 +140,22 @@ std::shared_ptr<const DraftTreeAnswers::KeptDraft> DraftTreeAnswers::built(const
 
     auto draft = std::make_shared<KeptDraft>();
     draft->version = std::move(version);
+    auto places = std::make_shared<std::map<Uuid, std::size_t>>();
     for (const RecordStore::RowText &chapter : chapters) {
         const std::vector<const QByteArray *> &scenes = scenesOf[chapter.id];
         QByteArray key = rowsKey(chapter.body, scenes);
         std::shared_ptr<const KeptChapter> piece;
         if (before)
-            if (const auto it = before->chapters.find(chapter.id); it != before->chapters.end() && it->second->rows == key)
-                piece = it->second;
+            if (const auto it = before->places->find(chapter.id);
+                it != before->places->end() && before->chapters[it->second]->rows == key)
+                piece = before->chapters[it->second];
         if (!piece)
             piece = std::make_shared<const KeptChapter>(KeptChapter{std::move(key), encodedChapter(chapter.body, scenes)});
+        places->emplace(chapter.id, draft->chapterIds.size());
         draft->chapterIds.push_back(chapter.id);
-        draft->chapters.emplace(chapter.id, std::move(piece));
+        draft->chapters.push_back(std::move(piece));
     }
+    draft->places = std::move(places);
     draft->join();
     return draft;
 }

@@ -1,9 +1,10 @@
 // server/manuscript/draft_tree_answers.h: a draft's chapters and scenes as the tree read answers
 // them, kept encoded chapter by chapter with the whole answer beside. A read asks the project's
 // version and the draft's chapter ids; when this server's own writes led from the kept version to
-// the current one, it reads and encodes again only the chapters they touched. Otherwise (another
-// server wrote, chapters came or went) it reads the draft's rows and encodes again only the
-// chapters whose rows changed.
+// the current one, it reads and encodes again only the chapters they touched, and reads the
+// draft's chapter ids only when those writes added, removed or moved a chapter of it. Otherwise
+// (another server wrote, chapters came or went) it reads the draft's rows and encodes again only
+// the chapters whose rows changed.
 #pragma once
 
 #include "server/storage/record_store.h"
@@ -36,7 +37,9 @@ private:
     {
         QString version;              // of the project, read before the rows
         std::vector<Uuid> chapterIds;  // in their order
-        std::map<Uuid, std::shared_ptr<const KeptChapter>> chapters;
+        // Where each chapter stands in chapterIds: shared by the patched copies, whose ids are the same.
+        std::shared_ptr<const std::map<Uuid, std::size_t>> places;
+        std::vector<std::shared_ptr<const KeptChapter>> chapters;   // in the order of chapterIds
         QByteArray answer;
         void join();   // the answer from the chapters, in their order
     };

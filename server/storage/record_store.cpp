@@ -92,12 +92,12 @@ void RecordStore::projectChanged(const std::optional<Uuid> &projectId)
         });
 }
 
-const std::shared_ptr<std::set<Uuid>> &RecordStore::touchedInTransaction()
+const std::shared_ptr<RecordStore::Touched> &RecordStore::touchedInTransaction()
 {
-    // A set noted at a commit is read by the readers from then on: never added to again.
+    // What is noted at a commit is read by the readers from then on: never added to again.
     if (m_touchedSerial != m_db.transactionSerial() || !m_db.inTransaction()) {
         m_touchedSerial = m_db.transactionSerial();
-        m_touched = std::make_shared<std::set<Uuid>>();
+        m_touched = std::make_shared<Touched>();
     }
     return m_touched;
 }
@@ -106,14 +106,24 @@ void RecordStore::touched(std::initializer_list<std::optional<Uuid>> ids)
 {
     if (!m_db.inTransaction())
         return;
-    const std::shared_ptr<std::set<Uuid>> &set = touchedInTransaction();
+    std::set<Uuid> &set = touchedInTransaction()->ids;
     for (const std::optional<Uuid> &id : ids)
         if (id)
-            set->insert(*id);
+            set.insert(*id);
+}
+
+void RecordStore::reordered(std::initializer_list<std::optional<Uuid>> parents)
+{
+    if (!m_db.inTransaction())
+        return;
+    std::set<Uuid> &set = touchedInTransaction()->reordered;
+    for (const std::optional<Uuid> &parent : parents)
+        if (parent)
+            set.insert(*parent);
 }
 
 void RecordStore::noteStep(const Uuid &projectId, const std::optional<QString> &from, const QString &to,
-                           std::shared_ptr<const std::set<Uuid>> touched)
+                           std::shared_ptr<const Touched> touched)
 {
     const std::lock_guard lock(m_cacheLock);
     if (!m_steps.contains(projectId))
@@ -131,10 +141,10 @@ void RecordStore::noteStep(const Uuid &projectId, const std::optional<QString> &
     }
 }
 
-std::optional<std::set<Uuid>> RecordStore::touchedBetween(const Uuid &projectId, const QString &from,
-                                                          const QString &to) const
+std::optional<RecordStore::Touched> RecordStore::touchedBetween(const Uuid &projectId, const QString &from,
+                                                               const QString &to) const
 {
-    std::set<Uuid> touched;
+    Touched touched;
     if (from == to)
         return touched;
     const std::lock_guard lock(m_cacheLock);
@@ -147,7 +157,8 @@ std::optional<std::set<Uuid>> RecordStore::touchedBetween(const Uuid &projectId,
         const auto it = project->second.byVersion.find(version);
         if (it == project->second.byVersion.end() || !it->second.from)
             return std::nullopt;
-        touched.insert(it->second.touched->begin(), it->second.touched->end());
+        touched.ids.insert(it->second.touched->ids.begin(), it->second.touched->ids.end());
+        touched.reordered.insert(it->second.touched->reordered.begin(), it->second.touched->reordered.end());
         version = *it->second.from;
     }
     if (version != from)
@@ -243,6 +254,7 @@ void RecordStore::insertNew(std::string_view className, const RecordPlace &below
         return;
     projectChanged(below.projectId);
     touched({below.parentId});
+    reordered({below.parentId});
     for (const NewRow &row : rows)
         touched({row.id});
     const qint64 now = creationStamp();
@@ -265,6 +277,27 @@ void RecordStore::insertNew(std::string_view className, const RecordPlace &below
 
 std::optional<QByteArray> RecordStore::findText(std::string_view className, const Uuid &id) const
 {
+    if (keepsRows()) {
+        // The row's place comes along and is kept: a call reads a text it then writes (a scene's
+        // stamps before its save), and on PostgreSQL every read is a round trip of the event loop.
+        // Its body is left unparsed: read again should the call ask for it.
+        forgetRowsOfOtherTransactions();
+        Database::Rows query = m_db.run(QStringLiteral("SELECT class_name, owner_id, parent_id, project_id, sort_order, "
+                                                       "search_text, body FROM records WHERE id = ?"),
+                                        {id.toString()});
+        std::optional<KnownRow> row;
+        std::optional<QByteArray> body;
+        if (query.next()) {
+            row = KnownRow{query.value(0).toString(),
+                           RecordPlace{Uuid::parse(query.value(1).toString()), idOrNone(query.value(2)),
+                                       idOrNone(query.value(3)), query.value(4).toLongLong(), query.value(5).toString()},
+                           std::nullopt};
+            if (row->className == text(className))
+                body = query.value(6).toString().toUtf8();
+        }
+        m_knownRows.insert_or_assign(id, std::move(row));
+        return body;
+    }
     Database::Rows query = m_db.run(QStringLiteral("SELECT body FROM records WHERE id = ? AND class_name = ?"),
                                     {id.toString(), text(className)});
     if (!query.next())
@@ -283,20 +316,29 @@ void RecordStore::putText(std::string_view className, const Uuid &id, const Reco
         Uuid ownerId;
         std::optional<Uuid> parentId;
         std::optional<Uuid> projectId;
+        qint64 sortOrder = 0;
     };
     std::optional<Stored> stored;
     if (const std::optional<KnownRow> *known = knownRow(id)) {
         if (*known)
             stored = Stored{(*known)->className, (*known)->place.ownerId, (*known)->place.parentId,
-                            (*known)->place.projectId};
+                            (*known)->place.projectId, (*known)->place.sortOrder};
     } else {
         Database::Rows existing = m_db.run(
-            QStringLiteral("SELECT class_name, owner_id, parent_id, project_id FROM records WHERE id = ?"), {id.toString()});
+            QStringLiteral("SELECT class_name, owner_id, parent_id, project_id, sort_order FROM records WHERE id = ?"),
+            {id.toString()});
         if (existing.next())
             stored = Stored{existing.value(0).toString(), Uuid::parse(existing.value(1).toString()),
-                            idOrNone(existing.value(2)), idOrNone(existing.value(3))};
+                            idOrNone(existing.value(2)), idOrNone(existing.value(3)), existing.value(4).toLongLong()};
     }
     touched({id, place.parentId});
+    // A new row, a move or a new place changes its parent's list; a save in place does not.
+    if (!stored)
+        reordered({place.parentId});
+    else if (stored->parentId != place.parentId)
+        reordered({stored->parentId, place.parentId});
+    else if (stored->sortOrder != place.sortOrder)
+        reordered({place.parentId});
     if (stored) {
         if (stored->className != text(className))
             throw StorageError(QStringLiteral("The id %1 belongs to another kind of record").arg(id.toString()));
@@ -433,6 +475,7 @@ void RecordStore::removeTree(const Uuid &id)
     if (const std::optional<RecordPlace> place = placeOf(id)) {
         projectChanged(place->projectId);
         touched({id, place->parentId});
+        reordered({place->parentId});
     }
     if (keepsRows())
         m_knownRows.clear();   // rows at any depth below go
@@ -454,6 +497,7 @@ void RecordStore::removeChildrenJson(std::string_view className, const Uuid &par
         projectChanged(place->projectId);
         touched({parentId, place->parentId});
     }
+    reordered({parentId});
     if (keepsRows())
         m_knownRows.clear();
     // As removeTree: what stands below the children first, then the children. Most such lists

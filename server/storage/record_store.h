@@ -118,10 +118,16 @@ public:
     // those rows are then at least as new as the version.
     [[nodiscard]] QString projectVersion(const Uuid &projectId) const;
     // What this server's committed writes touched on the way from one version of the project to
-    // another: the id of each record written or removed and the parents it left or joined. None
-    // when the way is not known here (another server wrote on it, or it is too long).
-    [[nodiscard]] std::optional<std::set<Uuid>> touchedBetween(const Uuid &projectId, const QString &from,
-                                                               const QString &to) const;
+    // another: the id of each record written or removed and the parents it left or joined, and
+    // apart the records whose lists of children gained, lost or reordered a row (a kept list of
+    // ids stands as long as its parent is not among them). None when the way is not known here
+    // (another server wrote on it, or it is too long).
+    struct Touched
+    {
+        std::set<Uuid> ids;
+        std::set<Uuid> reordered;
+    };
+    [[nodiscard]] std::optional<Touched> touchedBetween(const Uuid &projectId, const QString &from, const QString &to) const;
     // The ids of the records of a class below one record, in sort order, then creation order.
     [[nodiscard]] std::vector<Uuid> childIds(std::string_view className, const Uuid &parentId) const;
 
@@ -196,7 +202,7 @@ private:
     {
         QString className;
         RecordPlace place;
-        std::optional<Json> body;   // none when written by this call: read again when asked for
+        std::optional<Json> body;   // none when written by this call or read as text: read again when asked for
     };
     // The writing connection's row, read once per call; null where nothing is kept (a reader
     // thread, or no transaction).
@@ -205,11 +211,12 @@ private:
     void forgetRowsOfOtherTransactions() const;
 
     void projectChanged(const std::optional<Uuid> &projectId);
-    // The ids the current call's writes touched so far; begun anew with each transaction.
-    [[nodiscard]] const std::shared_ptr<std::set<Uuid>> &touchedInTransaction();
+    // What the current call's writes touched so far; begun anew with each transaction.
+    [[nodiscard]] const std::shared_ptr<Touched> &touchedInTransaction();
     void touched(std::initializer_list<std::optional<Uuid>> ids);
+    void reordered(std::initializer_list<std::optional<Uuid>> parents);
     void noteStep(const Uuid &projectId, const std::optional<QString> &from, const QString &to,
-                  std::shared_ptr<const std::set<Uuid>> touched);
+                  std::shared_ptr<const Touched> touched);
     [[nodiscard]] std::any findCached(const Uuid &key, const QString &version) const;   // empty when not kept
     void keepCached(const Uuid &key, const QString &version, std::any value) const;
 
@@ -233,7 +240,7 @@ private:
     struct VersionStep
     {
         std::optional<QString> from;
-        std::shared_ptr<const std::set<Uuid>> touched;
+        std::shared_ptr<const Touched> touched;
     };
     struct ProjectSteps
     {
@@ -246,7 +253,7 @@ private:
     mutable std::map<Uuid, ProjectSteps> m_steps;   // under m_cacheLock
     std::deque<Uuid> m_stepsOrder;                  // oldest first, for eviction
     std::map<Uuid, QString> m_lastVersions;         // the writing connection's: what it last wrote
-    std::shared_ptr<std::set<Uuid>> m_touched = std::make_shared<std::set<Uuid>>();
+    std::shared_ptr<Touched> m_touched = std::make_shared<Touched>();
     quint64 m_touchedSerial = 0;
     // Projects whose version this transaction has changed already: one change per transaction.
     // Only the writing connection's thread changes versions.

@@ -28,6 +28,7 @@ protected:
             finish(projects.createProject(NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("Harbour")}));
         projectId = project.id;
         const Book book = finish(projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("One")}));
+        bookId = book.id;
         draftId = book.drafts->front().id;
         for (const char *title : {"Ebb", "Flood", "Slack"}) {
             const Chapter chapter = finish(projects.createChapter(NewChapterRequest{.draftId = draftId, .title = QString::fromLatin1(title)}));
@@ -65,6 +66,19 @@ protected:
         storeScene(records, scene, chapterPlace);
     }
 
+    // A chapter stored below a draft in a new place, in a transaction of its own: its row's
+    // sort order or parent changes, which no call of the protocol does to a chapter.
+    void placeChapter(const Uuid &chapterId, const Uuid &intoDraftId, int sortOrder)
+    {
+        RecordStore &records = server->records();
+        server->database().transaction([&] {
+            Chapter chapter = *records.find<Chapter>(chapterId);
+            chapter.draftId = intoDraftId;
+            chapter.sortOrder = sortOrder;
+            storeChapter(records, chapter, *records.placeOf(intoDraftId));
+        });
+    }
+
     void renameSceneInStore(const Uuid &sceneId, const QString &name)
     {
         RecordStore &records = server->records();
@@ -77,6 +91,7 @@ protected:
 
     std::unique_ptr<SignedInAuthor> ann;
     Uuid projectId;
+    Uuid bookId;
     Uuid draftId;
     std::vector<Uuid> chapters;
     std::vector<Uuid> scenes;   // two per chapter
@@ -99,6 +114,21 @@ TEST_F(DraftTree, AnswersEveryChangeOfTheDraft)
         {"a scene deleted", [&] { finish(projects.deleteScene(scenes[3])); }},
         {"a chapter added", [&] { finish(projects.createChapter(NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Spring")})); }},
         {"a chapter deleted", [&] { finish(projects.deleteChapter(chapters[1])); }},
+        {"chapters imported", [&] {
+             Chapter imported{.title = QStringLiteral("Imported")};
+             imported.scenes = RecordList<Scene>{Scene{.title = QStringLiteral("Found")}};
+             finish(projects.importChapters(draftId, {imported}));
+         }},
+        {"a chapter placed first", [&] { placeChapter(chapters[2], draftId, -1); }},
+        {"a chapter of another draft moved in", [&] {
+             const Draft other = finish(projects.createDraft(NewDraftRequest{.name = QStringLiteral("Other"), .bookId = bookId}));
+             const Chapter its = finish(projects.createChapter(NewChapterRequest{.draftId = other.id, .title = QStringLiteral("Its")}));
+             placeChapter(its.id, draftId, 5);
+         }},
+        {"a chapter moved out to another draft", [&] {
+             const Draft other = finish(projects.createDraft(NewDraftRequest{.name = QStringLiteral("Away"), .bookId = bookId}));
+             placeChapter(chapters[0], other.id, 0);
+         }},
         // Written beside the calls, as another server on the same database would: a scene moves
         // to another chapter, which neither chapter's own row shows.
         {"a scene moved by another writer",
@@ -160,8 +190,11 @@ TEST_F(DraftTree, AReadAfterASaveReadsTheTouchedChapterAlone)
         statements = log.seen();
     }
     EXPECT_EQ(answer, DraftTreeAnswers().chaptersOf(records, projectId, draftId));
-    for (const QString &sql : statements)
+    // Neither the draft's scenes nor its list of chapter ids: the save moved no chapter.
+    for (const QString &sql : statements) {
         EXPECT_FALSE(sql.contains(QStringLiteral("parent_id IN"))) << qPrintable(sql);
+        EXPECT_FALSE(sql.startsWith(QStringLiteral("SELECT id FROM records"))) << qPrintable(sql);
+    }
     EXPECT_TRUE(std::ranges::any_of(statements, [](const QString &sql) { return sql.contains(QStringLiteral("SELECT id, body FROM records")); }))
         << "the touched chapter's scenes were not read";
 }

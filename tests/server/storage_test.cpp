@@ -342,6 +342,37 @@ TEST(StoreTransactions, ACallReadsWhatItWroteAndNothingOfAFailedCall)
     EXPECT_EQ(records.find<protocol::Project>(added.id)->name, u"Added");
 }
 
+// A call that reads a row's text and then writes the row (a scene's stamps, then its save) reads
+// it once: on PostgreSQL every read is a round trip of the event loop. What it wrote reads back.
+TEST(StoreTransactions, ARowReadAsTextIsWrittenWithoutAReadOfItsOwn)
+{
+    const testing::TestStore store;
+    if (store.missing())
+        GTEST_SKIP() << "no PostgreSQL server for this run";
+    QTemporaryDir dir;
+    Database database(dir.path(), store.url());
+    RecordStore records(database);
+    const protocol::Uuid owner = protocol::Uuid::random();
+    protocol::Project project{.name = QStringLiteral("First"), .authorId = owner};
+    const RecordPlace place{.ownerId = owner, .projectId = project.id};
+    records.put(project, place);
+
+    database.transaction([&] {
+        int reads = 0;
+        database.setStatementListener([&](const QString &sql) { reads += sql.startsWith(QStringLiteral("SELECT")) ? 1 : 0; });
+        const std::optional<QByteArray> text = records.findText(protocol::Project::kClassName, project.id);
+        EXPECT_TRUE(text && text->contains("First"));
+        EXPECT_FALSE(records.findText(protocol::Book::kClassName, project.id));   // the id is a project's
+        project.name = QStringLiteral("Second");
+        records.put(project, place);
+        database.setStatementListener({});
+        EXPECT_EQ(reads, 2) << "the row was read again before its write";
+        EXPECT_EQ(records.find<protocol::Project>(project.id)->name, u"Second");
+        EXPECT_EQ(records.placeOf(project.id)->ownerId, owner);
+    });
+    EXPECT_EQ(records.find<protocol::Project>(project.id)->name, u"Second");
+}
+
 // A record put again under its id: staying where it was, it is read with its new text under its
 // links; moved to another parent, owner or project, it is listed under the new links alone. Once
 // as a plain write and once in a transaction, which knows the stored row already.
