@@ -272,6 +272,9 @@ TEST_P(DeletedWhileTypingOn, EveryKeyLandsInTheNewSceneAtTheCaret)
     EXPECT_TRUE(typingThere()) << "the keyboard left the new scene";
     ASSERT_TRUE(finish(laptopWindow->editor()->state().saveAll()));
     EXPECT_EQ(serverText(madeId), deltaOf(all));
+    EXPECT_EQ(laptopWindow->dialog(), nullptr);
+    EXPECT_FALSE(std::ranges::any_of(laptopSeen, [](const LiveReloadEvent &event) { return event.conflict; }))
+        << "the new scene's own saves raised a question";
     EXPECT_EQ(serverScenes().count(recovered), 1u);
     if (GetParam().chapterTab)
         EXPECT_EQ(textOn(*laptopWindow, geese), u"Geese flew north.\n"_s);
