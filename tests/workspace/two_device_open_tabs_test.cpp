@@ -1,7 +1,8 @@
 // tests/workspace/two_device_open_tabs_test.cpp: one author on two devices against one local
 // server, each a whole workspace, with tabs open on the same chapter while the other device
 // changes it. A scene deleted on the desk while the laptop types in it leaves the laptop's words
-// in a new scene of the chapter, and the laptop is told where; a scene saved on the desk reads
+// in a new scene of the chapter, and the laptop is told where, and every key typed on across
+// it lands there at the caret, however fast the author types; a scene saved on the desk reads
 // anew in the laptop's chapter tab while its other scenes keep their words, and "Reload" on a
 // conflict there reads only the scene named; a laptop whose update stream died while it was away
 // shows the desk's text as soon as it is back, and so does one whose stream the server took only
@@ -88,6 +89,15 @@ protected:
                         for (const Scene &scene : listOf(chapter.scenes))
                             scenes.emplace(scene.title, scene.id);
         return scenes;
+    }
+    // What the laptop was told, one event a line, for a failure's message.
+    std::string toldOnLaptop() const
+    {
+        std::string told;
+        for (const LiveReloadEvent &event : laptopSeen)
+            told += (event.tabId + u' ' + event.label + u' ' + event.sceneTitle + (event.conflict ? u" conflict "_s : u" "_s)
+                     + event.text + u'\n').toStdString();
+        return told;
     }
     bool toldLaptop(const QString &part) const
     {
@@ -239,6 +249,12 @@ TEST_P(DeletedWhileTypingOn, EveryKeyLandsInTheNewSceneAtTheCaret)
         ASSERT_NE(laptopWindow->openChapter(chapterId, {thaw, geese}), nullptr);
     else
         ASSERT_NE(laptopWindow->open(thaw), nullptr);
+    // The delete reaches the laptop through its update stream as it happens, after the stream's
+    // first look at what changed before it was taken.
+    ASSERT_TRUE(spinUntil([&] {
+        const LiveReloadNotifier &live = liveReloadProvider.notifier(laptopWindow->container);
+        return live.connection().live() && live.updatesInFlight() == 0;
+    }));
     laptopWindow->typeAtEnd(thaw, u" The ice cracked at noon."_s);
     ASSERT_TRUE(laptopWindow->editor()->state().isDirty(thaw));
 
@@ -274,7 +290,7 @@ TEST_P(DeletedWhileTypingOn, EveryKeyLandsInTheNewSceneAtTheCaret)
     EXPECT_EQ(serverText(madeId), deltaOf(all));
     EXPECT_EQ(laptopWindow->dialog(), nullptr);
     EXPECT_FALSE(std::ranges::any_of(laptopSeen, [](const LiveReloadEvent &event) { return event.conflict; }))
-        << "the new scene's own saves raised a question";
+        << "the new scene's own saves raised a question:\n" << toldOnLaptop();
     EXPECT_EQ(serverScenes().count(recovered), 1u);
     if (GetParam().chapterTab)
         EXPECT_EQ(textOn(*laptopWindow, geese), u"Geese flew north.\n"_s);
