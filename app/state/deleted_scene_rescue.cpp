@@ -189,20 +189,6 @@ QCoro::Task<RescuedWords> rescueDeletedSceneWords(ProviderContainer &container, 
     co_return RescuedWords{made, chapterTitle, notice};
 }
 
-QCoro::Task<> keepLaterRescuedWords(ProviderContainer &container, protocol::Uuid madeId, SceneWords words)
-{
-    Client &client = *container.read(clientProvider);
-    const std::shared_ptr<SceneBases> bases = container.read(sceneBasesProvider);
-    const QString basedOn = bases->of(madeId).value_or(noTextYetStamp());
-    liveReloadProvider.notifier(container).markSelfSaved(madeId);
-    const std::optional<Timestamp> saved = co_await client.projects.saveSceneContent(
-        madeId, words.content, words.wordCount, words.wordCountDiff, words.characterCount, basedOn);
-    if (saved)
-        bases->set(madeId, saved->toIsoString());
-    sceneWordCountOverridesProvider.notifier(container).set(madeId, words.wordCount);
-    container.read(cacheStoreProvider)->put(CK::sceneContent(madeId), words.content);
-}
-
 QString deletedSceneRescueFailedNotice(const std::optional<QString> &title, const QString &reason)
 {
     return QObject::tr("%1 was deleted on another device, and the words you had not saved yet could not be kept as a new "

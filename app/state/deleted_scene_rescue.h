@@ -51,10 +51,6 @@ struct RescuedWords
 QCoro::Task<RescuedWords> rescueDeletedSceneWords(ProviderContainer &container, DeletedScene scene, SceneWords words,
                                                   std::function<void(const protocol::Uuid &)> learn = {});
 
-// Words typed on into the gone scene while its new one was made: they replace what the new scene
-// holds, based on the stamp of the save before.
-QCoro::Task<> keepLaterRescuedWords(ProviderContainer &container, protocol::Uuid madeId, SceneWords words);
-
 // What the author is told when the words could be kept nowhere but in this device's recovery copy.
 [[nodiscard]] QString deletedSceneRescueFailedNotice(const std::optional<QString> &title, const QString &reason);
 

@@ -148,8 +148,8 @@ protected:
     {
         const bool sceneTab = m_tab.kind() == WorkspaceTabKind::scene;
         followSwappedScenes();
-        if (project && editor() && predatesSwap(*project))
-            return;   // a tree read before the replay: the editor stays as it is until the fresh one
+        if (project && editor() && (predatesSwap(*project) || predatesRescue(*project)))
+            return;   // a tree read before the replay or the rescue: the editor stays as it is until the fresh one
         std::optional<protocol::Chapter> chapter;
         std::optional<protocol::Uuid> sceneId;
         QString title;
@@ -303,63 +303,67 @@ private:
         ProviderContainer &container = m_container;
         const QString tabId = m_tab.id();
         const protocol::Uuid sceneId = scene.id;
+        const int keptWords = int(words.wordCount);
         QString notice;
-        bool kept = false;
-        std::optional<protocol::Uuid> keptIn;
+        std::optional<protocol::Scene> made;
         try {
-            qint64 keptWords = words.wordCount;
             const RescuedWords rescued = co_await rescueDeletedSceneWords(container, scene, std::move(words));
-            keptIn = rescued.scene.id;
-            // Keys typed meanwhile follow, until a save finds none new: the tab is rebuilt in the
-            // same turn as the last look, so no key falls between.
-            while (state) {
-                const std::optional<UnsavedSceneWords> later = state->wordsTypedWhileHeld(sceneId);
-                if (!later)
-                    break;
-                // Today's count takes only the words added since the save before.
-                SceneWords more{.content = later->content, .wordCount = later->words,
-                                .wordCountDiff = later->words - keptWords, .characterCount = later->characters};
-                keptWords = later->words;
-                QCoro::Task<> keeping = keepLaterRescuedWords(container, rescued.scene.id, std::move(more));
-                co_await std::move(keeping);
-            }
+            made = rescued.scene;
             notice = rescued.notice;
-            kept = true;
         } catch (const std::exception &) {
             notice = deletedSceneRescueFailedNotice(scene.title, protocol::noticeText(std::current_exception()));
         }
-        if (state)
-            state->releaseHeldWords(sceneId, kept);
+        // The author may have typed on all along: the editor goes on as the new scene in place,
+        // so the view, the caret, the keyboard and every key typed stay; what came after the
+        // words were taken is saved into the new scene at once.
+        DocumentEditor *shown = self ? editor() : nullptr;
+        const bool here = shown && state && &shown->state() == state.data();
+        const bool ownTab = self && m_tab.kind() == WorkspaceTabKind::scene && m_tab.targetId() == sceneId.toString();
+        if (made && here) {
+            const std::optional<QString> movedTabId =
+                ownTab ? std::optional(WorkspaceTab(WorkspaceTabKind::scene, made->id.toString(), made->title).id()) : std::nullopt;
+            shown->continueHeldAs(sceneId, *made, keptWords, movedTabId);
+            m_rescued.insert(made->id);
+            if (m_keyboardScene == sceneId)
+                m_keyboardScene = made->id;
+        } else if (state) {
+            state->releaseHeldWords(sceneId, made.has_value());
+        }
         liveReloadProvider.notifier(container).tell(tabId, notice);   // also when the tab went meanwhile
         if (!self)
             co_return;
         m_keeping.remove(sceneId);
-        if (kept)
+        if (made)
             m_keptNotice = notice;   // a tab whose scene or chapter went says it where the editor was
         else
             m_notKept.insert(sceneId);   // its words stay in the editor, which stays
-        if (!m_keeping.empty())
-            co_return;
-        // The author may type on: in a tab that shows the new scene, the keyboard and the caret go
-        // on there, so the next keys land after the words kept rather than nowhere. A scene's own
-        // tab follows its words into the new scene to show it.
-        std::optional<EditorPlace> typing;
-        if (kept && keptIn && editor()) {
-            const EditorPlace here = editor()->place();
-            if (here.sceneId == sceneId && here.focused) {
-                typing = here;
-                typing->sceneId = *keptIn;
-            }
-        }
-        if (typing && m_tab.kind() == WorkspaceTabKind::scene && m_tab.targetId() == sceneId.toString() && m_controller)
-            m_controller->followToItem(m_tab.id(), keptIn->toString());
-        if (!self)
+        // A scene's own tab follows its words into the new scene, its editor with it.
+        if (made && here && ownTab && m_controller)
+            m_controller->followToItem(m_tab.id(), made->id.toString());
+        if (!self || !m_keeping.empty())
             co_return;
         const AsyncValue<std::optional<Project>> tree = m_container.read(initialLoadProvider);
         if (const std::optional<Project> *project = tree.valueOrNull())
             show(*project);
-        if (typing && editor())
-            editor()->resumeAt(*typing);
+    }
+
+    // Whether the tree was read before the new scenes that this editor's words went on in were
+    // made: the fresh one is on its way (the rescue asked for it), and until it comes the editor
+    // stays as it is rather than lose them. A tree that holds them, or a fresh one that does not
+    // (deleted again meanwhile), ends the wait.
+    [[nodiscard]] bool predatesRescue(const Project &project)
+    {
+        const bool reading = m_container.read(initialLoadProvider).isLoading();
+        bool predates = false;
+        for (auto it = m_rescued.begin(); it != m_rescued.end();) {
+            if (reading && !findScene(project, it->toString())) {
+                predates = true;
+                ++it;
+            } else {
+                it = m_rescued.erase(it);
+            }
+        }
+        return predates;
     }
 
     // While the offline queue replays, or holds what made or changed the tab's item, an item made
@@ -402,6 +406,7 @@ private:
     std::optional<protocol::Uuid> m_bookId;
     QSet<protocol::Uuid> m_keeping;              // deleted scenes whose words are being kept
     QSet<protocol::Uuid> m_notKept;              // and those whose words could not be
+    QSet<protocol::Uuid> m_rescued;              // the new scenes the words went on in, until the tree shows them
     std::optional<QString> m_keptNotice;
 };
 

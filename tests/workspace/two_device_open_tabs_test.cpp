@@ -1,7 +1,8 @@
 // tests/workspace/two_device_open_tabs_test.cpp: one author on two devices against one local
 // server, each a whole workspace, with tabs open on the same chapter while the other device
 // changes it. A scene deleted on the desk while the laptop types in it leaves the laptop's words
-// in a new scene of the chapter, and the laptop is told where; a scene saved on the desk reads
+// in a new scene of the chapter, and the laptop is told where, and every key typed on across
+// it lands there at the caret, however fast the author types; a scene saved on the desk reads
 // anew in the laptop's chapter tab while its other scenes keep their words, and "Reload" on a
 // conflict there reads only the scene named; a laptop whose update stream died while it was away
 // shows the desk's text as soon as it is back, and so does one whose stream the server took only
@@ -88,6 +89,15 @@ protected:
                         for (const Scene &scene : listOf(chapter.scenes))
                             scenes.emplace(scene.title, scene.id);
         return scenes;
+    }
+    // What the laptop was told, one event a line, for a failure's message.
+    std::string toldOnLaptop() const
+    {
+        std::string told;
+        for (const LiveReloadEvent &event : laptopSeen)
+            told += (event.tabId + u' ' + event.label + u' ' + event.sceneTitle + (event.conflict ? u" conflict "_s : u" "_s)
+                     + event.text + u'\n').toStdString();
+        return told;
     }
     bool toldLaptop(const QString &part) const
     {
@@ -184,8 +194,123 @@ TEST_P(DeletedWhileTyping, TheWordsBecomeANewSceneOfTheChapterAndTheAuthorIsTold
     laptopWindow->screenshot(GetParam().chapterTab ? u"deleted-while-typing-chapter-tab"_s : u"deleted-while-typing-scene-tab"_s);
 }
 
+// An author typing on without a pause, key after key at the window's keyboard: each key goes
+// where the keyboard is when it is pressed, and to the window itself when no widget has it.
+class Typist
+{
+public:
+    Typist(QWidget &window, std::chrono::milliseconds pace) : m_window(window)
+    {
+        m_keys.setInterval(pace);
+        QObject::connect(&m_keys, &QTimer::timeout, [this] { press(); });
+    }
+    void start() { m_keys.start(); }
+    void stop() { m_keys.stop(); }
+    [[nodiscard]] const QString &typed() const { return m_typed; }
+    [[nodiscard]] qsizetype count() const { return m_typed.size(); }
+
+private:
+    void press()
+    {
+        // Words that tell where a loss began: " w1 w2 w3 ..."
+        if (m_word.isEmpty())
+            m_word = u" w"_s + QString::number(++m_words);
+        const QChar key = m_word.front();
+        m_word.remove(0, 1);
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *receiver = focus && focus->window() == &m_window ? focus : &m_window;
+        QTest::keyClick(receiver, key.toLatin1());
+        m_typed += key;
+    }
+
+    QWidget &m_window;
+    QTimer m_keys;
+    QString m_typed;
+    QString m_word;
+    int m_words = 0;
+};
+
+// How fast the author types on: a key after each of the rescue's calls to the server, so that
+// it ends as soon as it has made the new scene; or keys within every call, so that words typed
+// while it runs always wait.
+struct TypingCase
+{
+    const char *name;
+    bool chapterTab;
+    std::chrono::milliseconds pace;
+};
+
+class DeletedWhileTypingOn : public TwoDeviceOpenTabs, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(DeletedWhileTypingOn, EveryKeyLandsInTheNewSceneAtTheCaret)
+{
+    makeDevices();
+    if (GetParam().chapterTab)
+        ASSERT_NE(laptopWindow->openChapter(chapterId, {thaw, geese}), nullptr);
+    else
+        ASSERT_NE(laptopWindow->open(thaw), nullptr);
+    // The delete reaches the laptop through its update stream as it happens, after the stream's
+    // first look at what changed before it was taken.
+    ASSERT_TRUE(spinUntil([&] {
+        const LiveReloadNotifier &live = liveReloadProvider.notifier(laptopWindow->container);
+        return live.connection().live() && live.updatesInFlight() == 0;
+    }));
+    laptopWindow->typeAtEnd(thaw, u" The ice cracked at noon."_s);
+    ASSERT_TRUE(laptopWindow->editor()->state().isDirty(thaw));
+
+    // The author types on from before the delete reaches the laptop until well after its words
+    // went to the new scene.
+    Typist typist(*laptopWindow->window, GetParam().pace);
+    typist.start();
+    finish(desk->client->projects.deleteScene(thaw));
+    const QString recovered = u"Thaw (recovered)"_s;
+    ASSERT_TRUE(spinUntil([&] { return toldLaptop(u"kept in the new scene “Thaw (recovered)”"_s); }))
+        << "the words were never kept; typed: " << typist.typed().toStdString();
+    const Uuid madeId = serverScenes().at(recovered);
+    const QString tabId = GetParam().chapterTab ? laptopWindow->tabId
+                                                : WorkspaceTab(WorkspaceTabKind::scene, madeId.toString(), recovered).id();
+    const auto typingThere = [&] {
+        DocumentEditor *editor = laptopWindow->editorOf(tabId);
+        const QWidget *focus = QApplication::focusWidget();
+        richtext::RichEditor *shown = editor && editor->state().isLoaded(madeId) ? editor->sceneEditor(madeId) : nullptr;
+        return shown && focus && shown->isAncestorOf(focus);
+    };
+    ASSERT_TRUE(spinUntil(typingThere)) << "the keyboard was left nowhere; typed: " << typist.typed().toStdString()
+                                        << "\nshown: " << laptopWindow->text(madeId).toStdString();
+    const qsizetype before = typist.count();
+    ASSERT_TRUE(spinUntil([&] { return typist.count() >= before + 40; }));
+    typist.stop();
+    laptopWindow->tabId = tabId;
+
+    const QString all = u"The river froze. The ice cracked at noon."_s + typist.typed();
+    ASSERT_TRUE(spinUntil([&] { return textOn(*laptopWindow, madeId) == all + u'\n'; }))
+        << "shown: " << textOn(*laptopWindow, madeId).toStdString() << "\ntyped: " << all.toStdString();
+    EXPECT_TRUE(typingThere()) << "the keyboard left the new scene";
+    ASSERT_TRUE(finish(laptopWindow->editor()->state().saveAll()));
+    EXPECT_EQ(serverText(madeId), deltaOf(all));
+    EXPECT_EQ(laptopWindow->dialog(), nullptr);
+    EXPECT_FALSE(std::ranges::any_of(laptopSeen, [](const LiveReloadEvent &event) { return event.conflict; }))
+        << "the new scene's own saves raised a question:\n" << toldOnLaptop();
+    EXPECT_EQ(serverScenes().count(recovered), 1u);
+    if (GetParam().chapterTab)
+        EXPECT_EQ(textOn(*laptopWindow, geese), u"Geese flew north.\n"_s);
+    EXPECT_TRUE(laptopWindow->store->get(CK::sceneRecovery(thaw)) == std::nullopt) << "the copy under the gone id stays no more";
+    // Today counts each word once: the desk's six, and the laptop's beyond the three it read.
+    qint64 today = 0;
+    for (const protocol::AuthorWordGoal &day : finish(desk->client->projects.getWordGoalHistory(desk->profile.id)))
+        today += day.currentWordCount.value_or(0);
+    EXPECT_EQ(today, 6 + laptopWindow->editor()->state().wordCount(madeId) - 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Tabs, DeletedWhileTyping,
                          ::testing::Values(TabCase{"SceneTab", false}, TabCase{"ChapterTab", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Tabs, DeletedWhileTypingOn,
+                         ::testing::Values(TypingCase{"SceneTabSteadily", false, std::chrono::milliseconds(60)},
+                                           TypingCase{"SceneTabFast", false, std::chrono::milliseconds(4)},
+                                           TypingCase{"ChapterTabSteadily", true, std::chrono::milliseconds(60)},
+                                           TypingCase{"ChapterTabFast", true, std::chrono::milliseconds(4)}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TwoDeviceOpenTabs, AChapterTabReadsAnewOnlyTheSceneChangedElsewhereAndReloadKeepsTheOthersWords)

@@ -695,10 +695,29 @@ void DocumentEditor::takeKeyboard(const Uuid &sceneId)
 
 void DocumentEditor::renameScene(const Uuid &from, const Uuid &to, std::optional<QString> tabId)
 {
-    const auto it = m_blocks.find(from);
-    if (it == m_blocks.end() || from == to)
+    if (!m_blocks.contains(from) || from == to)
         return;
     m_state->renameScene(from, to, std::move(tabId));
+    renameBlock(from, to);
+}
+
+void DocumentEditor::continueHeldAs(const Uuid &sceneId, const protocol::Scene &made, int keptWords,
+                                    std::optional<QString> tabId)
+{
+    if (!m_blocks.contains(sceneId) || sceneId == made.id || !m_state->isHeld(sceneId))
+        return;
+    m_state->continueHeldAs(sceneId, made, keptWords, std::move(tabId));
+    renameBlock(sceneId, made.id);
+    if (QLabel *title = m_blocks.at(made.id).title)
+        title->setText(made.title);
+    refreshBars();
+}
+
+void DocumentEditor::renameBlock(const Uuid &from, const Uuid &to)
+{
+    const auto it = m_blocks.find(from);
+    if (it == m_blocks.end())
+        return;
     if (const auto taken = m_blocks.find(to); taken != m_blocks.end()) {
         if (taken->second.standIn) {
             m_column->removeItem(taken->second.standIn);
@@ -716,6 +735,10 @@ void DocumentEditor::renameScene(const Uuid &from, const Uuid &to, std::optional
     }
     if (m_resume && m_resume->sceneId == from)
         m_resume->sceneId = to;
+    if (m_anchor && m_anchor->sceneId == from)
+        m_anchor->sceneId = to;   // the caret's line stays where the author sees it
+    if (m_revealCaret == from)
+        m_revealCaret = to;
     m_blocksKey = blocksKey();   // the same blocks: the chapter read anew under the new id builds none
 }
 

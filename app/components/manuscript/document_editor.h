@@ -70,6 +70,10 @@ public:
     // The scene got its server id (DocumentEditorState::renameScene): its editor stays as it is,
     // with the keyboard, the caret and every key typed.
     void renameScene(const protocol::Uuid &from, const protocol::Uuid &to, std::optional<QString> tabId);
+    // The held scene's words went on in a new scene (DocumentEditorState::continueHeldAs): the
+    // same, under the new scene's id and title.
+    void continueHeldAs(const protocol::Uuid &sceneId, const protocol::Scene &made, int keptWords,
+                        std::optional<QString> tabId);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -91,6 +95,7 @@ private:
     };
 
     void buildScenes();
+    void renameBlock(const protocol::Uuid &from, const protocol::Uuid &to);
     [[nodiscard]] richtext::RichEditor *builtEditor(const protocol::Uuid &sceneId) const;
     richtext::RichEditor *buildEditor(const protocol::Uuid &sceneId);
     bool buildEditorsNearView();   // of the loaded scenes within a screen of the view; true when it built any

@@ -75,7 +75,7 @@ struct DocumentEditorState::Scene
     bool conflict = false;                  // refused over another device's text: the author chooses
     bool held = false;                      // its words are being kept elsewhere: no edits, no saves
     // Held while its words go to a new scene: the author types on, and the edit at which the
-    // words were last taken tells what is new.
+    // words were taken tells whether anything is new.
     std::optional<quint64> heldAt;
     std::optional<TextSelection> caretAfterLoad;   // a text read anew keeps the author's place
     std::optional<RecoveryCopy> recoveryOffer;   // unsaved or refused words, waiting for the author
@@ -802,22 +802,6 @@ std::optional<UnsavedSceneWords> DocumentEditorState::holdUnsavedWords(const Uui
         .characters = scene.characters};
 }
 
-std::optional<UnsavedSceneWords> DocumentEditorState::wordsTypedWhileHeld(const Uuid &sceneId)
-{
-    const auto it = m_scenes.find(sceneId);
-    if (it == m_scenes.end() || !it->second->held || !it->second->heldAt || *it->second->heldAt == it->second->generation)
-        return std::nullopt;
-    Scene &scene = *it->second;
-    scene.heldAt = scene.generation;
-    scene.autosave.reset();   // the host keeps these words: the scene itself saves nothing
-    m_recovery->writeNow(sceneId);
-    return UnsavedSceneWords{
-        .content = QString::fromStdString(richtext::writeStoredDelta(scene.controller->document().toDelta())),
-        .words = scene.words,
-        .wordsSinceSave = scene.words - scene.baselineWords,
-        .characters = scene.characters};
-}
-
 bool DocumentEditorState::isHeld(const Uuid &sceneId) const
 {
     const auto it = m_scenes.find(sceneId);
@@ -830,9 +814,10 @@ void DocumentEditorState::releaseHeldWords(const Uuid &sceneId, bool keptElsewhe
     if (it == m_scenes.end() || !it->second->held)
         return;
     Scene &scene = *it->second;
+    const bool typedOn = scene.heldAt && *scene.heldAt != scene.generation;
     scene.held = false;
     scene.heldAt.reset();
-    if (keptElsewhere) {
+    if (keptElsewhere && !typedOn) {
         scene.dirty = false;
         scene.conflict = false;
         scene.saveError.reset();
@@ -841,6 +826,36 @@ void DocumentEditorState::releaseHeldWords(const Uuid &sceneId, bool keptElsewhe
     }
     applyReadOnly(scene);
     notifyChanged();
+}
+
+void DocumentEditorState::continueHeldAs(const Uuid &sceneId, const protocol::Scene &made, int keptWords,
+                                         std::optional<QString> tabId)
+{
+    const auto it = m_scenes.find(sceneId);
+    if (it == m_scenes.end() || !it->second->held || sceneId == made.id)
+        return;
+    Scene &scene = *it->second;
+    const bool typedOn = scene.heldAt && *scene.heldAt != scene.generation;
+    scene.held = false;
+    scene.heldAt.reset();
+    scene.dirty = typedOn;
+    scene.conflict = false;
+    scene.saveError.reset();
+    scene.baselineWords = keptWords;
+    if (!typedOn)
+        m_recovery->discard(sceneId);   // a dirty scene's copy follows it to the new id
+    renameScene(sceneId, made.id, std::move(tabId));
+    // Under the title the tree gives it: the chapter read anew finds the scenes it shows.
+    if (m_inputs.chapter && m_inputs.chapter->scenes)
+        for (protocol::Scene &shown : *m_inputs.chapter->scenes)
+            if (shown.id == made.id)
+                shown.title = made.title;
+    takeRenderedScenes();
+    applyReadOnly(*m_scenes.at(made.id));
+    notifyChanged();
+    // Now, not after the pause: the author is told the words are kept in the new scene.
+    if (typedOn)
+        saveScene(made.id);   // runs on by itself
 }
 
 void DocumentEditorState::renameScene(const Uuid &from, const Uuid &to, std::optional<QString> tabId)

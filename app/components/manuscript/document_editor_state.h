@@ -163,13 +163,18 @@ public:
     QCoro::Task<bool> reloadScene(protocol::Uuid sceneId, bool discardEdits = false);
     // For a host that keeps a scene's unsaved words elsewhere (another device deleted the scene):
     // its words beyond the last save, none when it has none. The scene then saves nothing until
-    // released, but the author may go on typing: the host asks for what was typed meanwhile
-    // (none when nothing was) and keeps that too. Kept elsewhere, the scene is clean; otherwise
-    // it is as before.
+    // released, but the author may go on typing. Once the words are kept in a new scene, the
+    // scene goes on as that one (continueHeldAs); released otherwise, it is as before. Kept
+    // elsewhere, it is clean unless the author typed on meanwhile.
     std::optional<UnsavedSceneWords> holdUnsavedWords(const protocol::Uuid &sceneId);
-    std::optional<UnsavedSceneWords> wordsTypedWhileHeld(const protocol::Uuid &sceneId);
     [[nodiscard]] bool isHeld(const protocol::Uuid &sceneId) const;
     void releaseHeldWords(const protocol::Uuid &sceneId, bool keptElsewhere);
+    // The held scene's words were kept in `made`: the same text, caret, edits and history go on
+    // in place under its id and title, so the keyboard never changes hands. What was typed since
+    // the words were taken is saved into the new scene at once; today's count starts
+    // from the `keptWords` the new scene was given.
+    void continueHeldAs(const protocol::Uuid &sceneId, const protocol::Scene &made, int keptWords,
+                        std::optional<QString> tabId);
 
     // A scene made offline got its server id: the same scene, text, edits and history under the
     // new id, in place, with nothing read anew; its tab, when it moved, is the one given. Saves in
@@ -277,7 +282,7 @@ private:
     std::vector<protocol::Scene> m_renderedScenes;   // of m_inputs
     DocumentEditorViewHooks m_hooks;
     std::map<protocol::Uuid, std::unique_ptr<Scene>> m_scenes;
-    std::map<protocol::Uuid, protocol::Uuid> m_renamed;   // temporary id -> server id
+    std::map<protocol::Uuid, protocol::Uuid> m_renamed;   // temporary or gone id -> the id it goes on under
     std::optional<protocol::Uuid> m_focusedScene;
     RichSpellChecker *m_activeSpellChecker = nullptr;
     std::optional<protocol::Uuid> m_pendingHighlightScene;
