@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         log = std::make_unique<StatementLog>(server->database());
         ann = registerAuthor(QStringLiteral("ann@example.com"));
