@@ -210,14 +210,15 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // The answer's status; 0 when the connection failed.
+    // The answer's status; 0 when the connection failed. An empty `authorization` sends none,
+    // as a caller who has not signed in.
     int call(const QByteArray &endpoint, const QByteArray &authorization, const QByteArray &body)
     {
         if (!m_open)
             return 0;
+        const QByteArray header = authorization.isEmpty() ? QByteArray() : "Authorization: " + authorization + "\r\n";
         const QByteArray request = "POST /" + endpoint + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-                                   "Authorization: " + authorization + "\r\nContent-Length: " + QByteArray::number(body.size())
-                                   + "\r\n\r\n" + body;
+                                   + header + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
         for (qsizetype sent = 0; sent < request.size();) {
             const ssize_t n = ::send(m_socket, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL);
             if (n <= 0)

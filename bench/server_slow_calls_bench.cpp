@@ -6,6 +6,7 @@
 // "other_max_warm_ms" the longest after the first slow call (which registers the PDF fonts and
 // fills the caches), "slow_call_ms" the slow call itself.
 // Run: build/bench/server_slow_calls_bench (offscreen: the PDF needs the font database).
+#include "bench/goal_report.h"
 #include "bench/load_server.h"
 #include "tests/support/fake_cloud_provider.h"
 
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -288,9 +290,22 @@ void SlowCallBeside(benchmark::State &state)
     state.counters["other_max_ms"] = longest;
     state.counters["other_max_ratio_to_50_ms"] = longest / 50.0;
     state.counters["other_max_warm_ms"] = laterLongest;   // after the first slow call
+    double load = 0;
+    if (getloadavg(&load, 1) == 1)
+        state.counters["load"] = load;
     state.SetLabel(told.toStdString());
 }
 BENCHMARK(SlowCallBeside)->ArgNames({"call"})->DenseRange(0, 4)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The other author's calls stay under 50 ms beside each slow call; each run also has "load",
+// the machine's load average as it ended.
+constexpr bench::Goal kSlowCallGoals[] = {
+    {"SlowCallBeside/call:0/", "other_max_ms", 50},
+    {"SlowCallBeside/call:1/", "other_max_ms", 50},
+    {"SlowCallBeside/call:2/", "other_max_ms", 50},
+    {"SlowCallBeside/call:3/", "other_max_ms", 50},
+    {"SlowCallBeside/call:4/", "other_max_ms", 50},
+};
 
 } // namespace
 
@@ -298,8 +313,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);   // the server runs on its event loop, as brevadine-server does
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brevadine::bench::runWithGoals(argc, argv, kSlowCallGoals);
 }

@@ -4,6 +4,7 @@
 
 #include "protocol/methods.h"
 #include "server/dispatch/dispatcher.h"
+#include "server/dispatch/removal_in_pieces.h"
 #include "server/manuscript/access.h"
 #include "server/manuscript/draft_tree_answers.h"
 #include "server/manuscript/manuscript_tree.h"
@@ -320,27 +321,37 @@ void addChanges(Dispatcher &dispatcher, RecordStore &records)
 
 void addDeletion(Dispatcher &dispatcher, RecordStore &records)
 {
-    dispatcher.on<projects::deleteProject>([&](CallContext &call, const projects::deleteProject::Args &args) {
-        const Project project = requireRecord<Project>(records, call, args.projectId, Act::Own);
-        records.removeTree(project.id);
-        if (std::optional<AuthorProfile> profile = records.find<AuthorProfile>(project.authorId);
-            profile && profile->currentProjectId == project.id) {
-            profile->currentProjectId.reset();
-            records.put(*profile, *records.placeOf(profile->id));
-        }
-        call.projectChanged(project.id, QStringLiteral("project"), project.id);
+    dispatcher.onSteps<projects::deleteProject>([&records](CallSteps &steps, projects::deleteProject::Args args) -> QCoro::Task<> {
+        const Uuid projectId = args.projectId;
+        co_await removeInPieces(
+            steps, records, projectId, [&records, projectId](CallContext &call) { (void)requireRecord<Project>(records, call, projectId, Act::Own); },
+            [&records, projectId](CallContext &call) {
+                const Project project = requireRecord<Project>(records, call, projectId, Act::Own);
+                records.removeTree(project.id);
+                if (std::optional<AuthorProfile> profile = records.find<AuthorProfile>(project.authorId);
+                    profile && profile->currentProjectId == project.id) {
+                    profile->currentProjectId.reset();
+                    records.put(*profile, *records.placeOf(profile->id));
+                }
+                call.projectChanged(project.id, QStringLiteral("project"), project.id);
+            });
     });
 
-    dispatcher.on<projects::deleteBook>([&](CallContext &call, const projects::deleteBook::Args &args) {
-        const Book book = requireRecord<Book>(records, call, args.bookId, Act::Own);
-        const RecordPlace place = *records.placeOf(book.id);
-        records.removeTree(book.id);
-        qint64 position = 0;
-        for (Book sibling : records.children<Book>(book.projectId)) {
-            sibling.sortOrder = position++;
-            storeBook(records, sibling, place);
-        }
-        changed(call, place, "book", book.id);
+    dispatcher.onSteps<projects::deleteBook>([&records](CallSteps &steps, projects::deleteBook::Args args) -> QCoro::Task<> {
+        const Uuid bookId = args.bookId;
+        co_await removeInPieces(
+            steps, records, bookId, [&records, bookId](CallContext &call) { (void)requireRecord<Book>(records, call, bookId, Act::Own); },
+            [&records, bookId](CallContext &call) {
+                const Book book = requireRecord<Book>(records, call, bookId, Act::Own);
+                const RecordPlace place = *records.placeOf(book.id);
+                records.removeTree(book.id);
+                qint64 position = 0;
+                for (Book sibling : records.children<Book>(book.projectId)) {
+                    sibling.sortOrder = position++;
+                    storeBook(records, sibling, place);
+                }
+                changed(call, place, "book", book.id);
+            });
     });
 
     dispatcher.on<projects::deleteDraft>([&](CallContext &call, const projects::deleteDraft::Args &args) {

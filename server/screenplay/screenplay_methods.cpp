@@ -12,6 +12,7 @@
 #include "protocol/screenplay_revision_token.h"
 #include "server/dispatch/dispatcher.h"
 #include "server/dispatch/on_worker.h"
+#include "server/dispatch/removal_in_pieces.h"
 #include "server/manuscript/manuscript_tree.h"
 #include "server/planning/planning_access.h"
 #include "server/screenplay/script_files.h"
@@ -310,10 +311,15 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
         return row.season;
     });
 
-    dispatcher.on<screenplay::deleteSeason>([&](CallContext &call, const screenplay::deleteSeason::Args &args) {
-        const SeasonRow row = requireSeason(records, call, args.seasonId, Act::Write);
-        records.removeTree(row.season.id);
-        call.projectChanged(row.season.projectId, QStringLiteral("screenplaySeason"), row.season.id);
+    dispatcher.onSteps<screenplay::deleteSeason>([&records](CallSteps &steps, screenplay::deleteSeason::Args args) -> QCoro::Task<> {
+        const Uuid seasonId = args.seasonId;
+        co_await removeInPieces(
+            steps, records, seasonId, [&records, seasonId](CallContext &call) { (void)requireSeason(records, call, seasonId, Act::Write); },
+            [&records, seasonId](CallContext &call) {
+                const SeasonRow row = requireSeason(records, call, seasonId, Act::Write);
+                records.removeTree(row.season.id);
+                call.projectChanged(row.season.projectId, QStringLiteral("screenplaySeason"), row.season.id);
+            });
     });
 
     dispatcher.on<screenplay::moveSeason>([&](CallContext &call, const screenplay::moveSeason::Args &args) {
@@ -365,11 +371,17 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
         return withDocument(records, episode);
     });
 
-    dispatcher.on<screenplay::deleteEpisode>([&](CallContext &call, const screenplay::deleteEpisode::Args &args) {
-        const ScreenplayEpisode episode = requireRecord<ScreenplayEpisode>(records, call, args.episodeId, Act::Write);
-        const RecordPlace place = *records.placeOf(episode.id);
-        records.removeTree(episode.id);
-        call.projectChanged(*place.projectId, QStringLiteral("screenplayEpisode"), episode.id);
+    dispatcher.onSteps<screenplay::deleteEpisode>([&records](CallSteps &steps, screenplay::deleteEpisode::Args args) -> QCoro::Task<> {
+        const Uuid episodeId = args.episodeId;
+        co_await removeInPieces(
+            steps, records, episodeId,
+            [&records, episodeId](CallContext &call) { (void)requireRecord<ScreenplayEpisode>(records, call, episodeId, Act::Write); },
+            [&records, episodeId](CallContext &call) {
+                const ScreenplayEpisode episode = requireRecord<ScreenplayEpisode>(records, call, episodeId, Act::Write);
+                const RecordPlace place = *records.placeOf(episode.id);
+                records.removeTree(episode.id);
+                call.projectChanged(*place.projectId, QStringLiteral("screenplayEpisode"), episode.id);
+            });
     });
 
     dispatcher.on<screenplay::moveEpisode>([&](CallContext &call, const screenplay::moveEpisode::Args &args) {

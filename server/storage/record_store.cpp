@@ -491,6 +491,35 @@ void RecordStore::removeTree(const Uuid &id)
     m_db.run(QStringLiteral("DELETE FROM records WHERE id = ?"), {id.toString()});
 }
 
+std::vector<Uuid> RecordStore::longListsBelow(const Uuid &id, qint64 rows) const
+{
+    Database::Rows lists = m_db.run(QStringLiteral("WITH RECURSIVE tree (id) AS (SELECT CAST(? AS VARCHAR(36)) "
+                                                   "UNION SELECT records.id FROM records JOIN tree ON records.parent_id = tree.id) "
+                                                   "SELECT tree.id FROM tree JOIN records ON records.parent_id = tree.id "
+                                                   "GROUP BY tree.id HAVING COUNT(*) >= ?"),
+                                    {id.toString(), rows});
+    std::vector<Uuid> ids;
+    while (lists.next())
+        ids.push_back(Uuid::parse(lists.value(0).toString()));
+    return ids;
+}
+
+qint64 RecordStore::removeLeavesOf(const Uuid &parentId, qint64 limit)
+{
+    if (const std::optional<RecordPlace> place = placeOf(parentId)) {
+        projectChanged(place->projectId);
+        touched({parentId, place->parentId});
+    }
+    reordered({parentId});
+    if (keepsRows())
+        m_knownRows.clear();
+    const Database::Rows removed = m_db.run(QStringLiteral("DELETE FROM records WHERE id IN (SELECT child.id FROM records AS child "
+                                                           "WHERE child.parent_id = ? AND NOT EXISTS "
+                                                           "(SELECT 1 FROM records AS below WHERE below.parent_id = child.id) LIMIT ?)"),
+                                            {parentId.toString(), limit});
+    return removed.numRowsAffected();
+}
+
 void RecordStore::removeChildrenJson(std::string_view className, const Uuid &parentId)
 {
     if (const std::optional<RecordPlace> place = placeOf(parentId)) {

@@ -97,6 +97,12 @@ public:
     [[nodiscard]] std::optional<QString> classOf(const Uuid &id) const;
     // The record and every record below it, at any depth, in two statements whatever their number.
     void removeTree(const Uuid &id);
+    // The records at any depth below id (id itself included) whose lists hold at least `rows`
+    // records: what a big removal empties in pieces before removeTree takes the rest.
+    [[nodiscard]] std::vector<Uuid> longListsBelow(const Uuid &id, qint64 rows) const;
+    // Up to `limit` of parentId's records that have nothing below them; how many went. A list
+    // emptied from its leaves up never leaves a record without its parent.
+    qint64 removeLeavesOf(const Uuid &parentId, qint64 limit);
     // The records of T below parentId, each with everything below it: what a list replaced as a
     // whole (a script's blocks) leaves, without reading the rows first.
     template<protocol::ProtocolRecord T>

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         author = registerAuthor(QStringLiteral("ada@example.org"));
         container = std::make_unique<ProviderContainer>();

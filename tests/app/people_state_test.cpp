@@ -84,7 +84,7 @@ protected:
     void SetUp() override
     {
         AnnAndBobFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         finish(ann->client->author.updateProfile(ann->profile.id, QStringLiteral("Ann Vale"), std::nullopt, std::nullopt, std::nullopt, true));
         finish(bob->client->author.updateProfile(bob->profile.id, QStringLiteral("Bob Quill"), std::nullopt, std::nullopt, std::nullopt, true));

@@ -79,7 +79,7 @@ protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         ada = registerAuthor(QStringLiteral("ada@example.org"));
         bob = registerAuthor(QStringLiteral("bob@example.org"));

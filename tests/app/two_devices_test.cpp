@@ -70,7 +70,7 @@ protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         desk = registerAuthor(QStringLiteral("ada@example.org"));
         const Project project = finish(desk->client->projects.createProject(

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         CollaborationFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         book = serverTree()->books->front();
     }

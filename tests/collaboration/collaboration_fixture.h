@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         ProfileFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         finish(author->client->author.updateProfile(author->profile.id, QStringLiteral("Ada"), std::nullopt, std::nullopt, std::nullopt, false));
         loadProfile(*author);

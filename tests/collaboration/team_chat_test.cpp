@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         CollaborationFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         cal = namedAuthor(QStringLiteral("cal@example.org"), QStringLiteral("Cal"));
         dee = namedAuthor(QStringLiteral("dee@example.org"), QStringLiteral("Dee"));

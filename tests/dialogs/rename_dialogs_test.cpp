@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         finish(ProjectActions::createChapter(*container, NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Opening")}));
     }

@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         ProfileFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         for (const QString &title : {QStringLiteral("Old Tides"), QStringLiteral("Kept Shores")}) {
             PublishedWork work;

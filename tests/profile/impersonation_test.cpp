@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         ProfileFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         makeAdmin(author->email);
         robin = namedAuthor(QStringLiteral("robin@example.org"), QStringLiteral("Robin Hale"));

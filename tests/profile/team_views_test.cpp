@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         ProfileFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         bea = namedAuthor(QStringLiteral("bea@example.org"), QStringLiteral("Bea"));
         cal = namedAuthor(QStringLiteral("cal@example.org"), QStringLiteral("Cal"));

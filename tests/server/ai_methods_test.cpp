@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         WithFakeProvider::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         finish(ann->client->userApiKeys.saveKey(AiPlatform::openAi, kAnnsKey));
         project = annsProject(QStringLiteral("Winter"));

@@ -1,7 +1,7 @@
 // tests/server/author_fixtures.h: the set-up the endpoint tests start from, on top of the server
 // fixture: Ann registered, Bob too where a test needs a second author, and Ann's project (and its
 // book) for the tests of a project's or a book's content. A fixture that sets up more calls the
-// SetUp it derives from first and returns when IsSkipped().
+// SetUp it derives from first and returns when IsSkipped() or HasFatalFailure().
 #pragma once
 
 #include "tests/server/first_chapter.h"
@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         ann = registerAuthor(QStringLiteral("ann@example.com"));
     }
@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         AnnFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         bob = registerAuthor(QStringLiteral("bob@example.com"));
     }
@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         AnnAndBobFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         project = annsProject(m_projectName);
     }
@@ -70,7 +70,7 @@ protected:
     void SetUp() override
     {
         AnnFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         project = annsProject(QStringLiteral("Winter"));
         book = withFirstChapter(*ann->client,

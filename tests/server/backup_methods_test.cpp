@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         CloudFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         project = annsProject(QStringLiteral("Winter"));
         const Book book = withFirstChapter(

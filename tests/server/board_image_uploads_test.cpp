@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         AnnsProjectFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         board = finish(ann->client->researchBoard.createResearchBoard(ResearchBoard{.projectId = project.id, .name = QStringLiteral("Clues")}));
     }

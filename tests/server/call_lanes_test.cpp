@@ -77,6 +77,8 @@ protected:
 
     void SetUp() override
     {
+        if (!store.problem().isEmpty())
+            GTEST_FAIL() << store.problem().toStdString();
         if (store.missing())
             GTEST_SKIP() << "BREVADINE_TEST_POSTGRESQL_URL names no PostgreSQL server (scripts/test starts one)";
     }

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         AnnFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         mod = registerAuthor(QStringLiteral("mod@example.com"));
         AuthorProfile moderator = *server->records().find<AuthorProfile>(mod->profile.id);

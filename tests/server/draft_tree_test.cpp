@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         ann = registerAuthor(QStringLiteral("ann@example.com"));
         EndpointProjects &projects = ann->client->projects;

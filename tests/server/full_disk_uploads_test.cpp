@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         ann = registerAuthor(QStringLiteral("ann@example.com"));
         if (store.url().isEmpty())   // the write-ahead log folded back, so that no write of the database is near the limit

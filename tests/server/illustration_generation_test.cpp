@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         WithFakeProvider::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         project = annsProject(QStringLiteral("Lantern Moths"));
     }

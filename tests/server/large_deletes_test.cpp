@@ -7,6 +7,7 @@
 #include "tests/server/first_chapter.h"
 #include "tests/server/server_fixture.h"
 
+#include "server/dispatch/removal_in_pieces.h"
 #include "server/storage/database.h"
 
 namespace brevadine::server::testing {
@@ -17,8 +18,9 @@ using protocol::testing::start;
 constexpr int kOtherRows = 100'000;
 constexpr int kScriptBlocks = 24'000;
 constexpr int kBookScenes = 300;
-// A delete and what the call does around it, however many rows go: far below one per row.
-constexpr long long kStatementsPerDelete = 100;
+// A delete and what the call does around it: a few for each piece a big one goes in (so that
+// other calls are answered between them), far below one per row.
+constexpr long long kStatementsPerDelete = 100 + 8 * (kScriptBlocks / kRowsRemovedPerStep);
 
 class LargeDeletes : public ServerFixture
 {
@@ -26,7 +28,7 @@ protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         log = std::make_unique<StatementLog>(server->database());
         ann = registerAuthor(QStringLiteral("ann@example.com"));
@@ -121,6 +123,58 @@ TEST_F(LargeDeletes, BigSubtreesGoInFewStatementsWhileAnotherAuthorIsAnswered)
     for (const QString &sql : statements)
         if (!own.contains(sql))
             EXPECT_EQ(fullScansIn(server->database(), sql), QStringList()) << sql.toStdString();
+}
+
+// A big delete goes in pieces: once it has begun, another author's write is answered while
+// most of the script is still there, and when it ends nothing of it is left.
+TEST_F(LargeDeletes, AnotherAuthorsWriteIsAnsweredBetweenThePiecesOfABigDelete)
+{
+    const Project project = finish(ann->client->projects.createProject(NewProjectRequest{.authorProfile = ann->profile, .name = "Ann's"}));
+    const ScreenplaySeason season = finish(ann->client->screenplay.createSeason(project.id, QStringLiteral("One"), 0, Timestamp::now()));
+    const ScreenplayDocument script =
+        finish(ann->client->screenplay.createEpisodeDocument(season.id, QStringLiteral("101"), QStringLiteral("Pilot"), 0, Timestamp::now()));
+    RecordList<ScreenplayBlock> blocks;
+    for (int i = 0; i < kScriptBlocks; ++i)
+        blocks.push_back(ScreenplayBlock{.documentId = script.id, .elementType = "action", .text = QStringLiteral("Rain."),
+                                         .createdAt = Timestamp::now()});
+    finish(ann->client->screenplay.saveBlocks(script.id, blocks, Timestamp::now(), std::nullopt));
+    const auto blocksLeft = [&] {
+        return query(QStringLiteral("SELECT COUNT(*) FROM records WHERE parent_id = ?"), {script.id.toString()});
+    };
+
+    const auto anns = start(ann->client->screenplay.deleteSeason(season.id));
+    ASSERT_TRUE(spinUntil([&] { return anns->done || blocksLeft() < kScriptBlocks; }));
+    ASSERT_FALSE(anns->done) << "the delete went in one piece";
+    const auto bobsWrite = start(bob->client->projects.createProject(NewProjectRequest{.authorProfile = bob->profile, .name = "Between"}));
+    ASSERT_TRUE(spinUntil([&] { return bobsWrite->done; }));
+    EXPECT_FALSE(anns->done);
+    EXPECT_GT(blocksLeft(), 0);
+    EXPECT_EQ(bobsWrite->get().name, u"Between");
+
+    ASSERT_TRUE(spinUntil([&] { return anns->done; }));
+    EXPECT_NO_THROW(anns->get());
+    EXPECT_EQ(blocksLeft(), 0);
+    EXPECT_TRUE(finish(ann->client->screenplay.listSeasons(project.id)).empty());
+    EXPECT_TRUE(protocol::testing::failureOf<ServerCallNotFound>(ann->client->screenplay.getDocument(script.id)));
+    EXPECT_EQ(query(QStringLiteral("SELECT COUNT(*) FROM records WHERE id LIKE 'other-%'")), kOtherRows);
+}
+
+// A stranger's delete of a big script is refused before any of it goes.
+TEST_F(LargeDeletes, AStrangersBigDeleteTakesNothing)
+{
+    const Project project = finish(ann->client->projects.createProject(NewProjectRequest{.authorProfile = ann->profile, .name = "Ann's"}));
+    const ScreenplaySeason season = finish(ann->client->screenplay.createSeason(project.id, QStringLiteral("One"), 0, Timestamp::now()));
+    const ScreenplayDocument script =
+        finish(ann->client->screenplay.createEpisodeDocument(season.id, QStringLiteral("101"), QStringLiteral("Pilot"), 0, Timestamp::now()));
+    RecordList<ScreenplayBlock> blocks;
+    for (int i = 0; i < 3 * 2000; ++i)
+        blocks.push_back(ScreenplayBlock{.documentId = script.id, .elementType = "action", .text = QStringLiteral("Rain."),
+                                         .createdAt = Timestamp::now()});
+    finish(ann->client->screenplay.saveBlocks(script.id, blocks, Timestamp::now(), std::nullopt));
+    EXPECT_TRUE(protocol::testing::failureOf<ServerCallForbidden>(bob->client->screenplay.deleteEpisode(*script.episodeId)));
+    EXPECT_TRUE(protocol::testing::failureOf<ServerCallForbidden>(bob->client->screenplay.deleteSeason(season.id)));
+    EXPECT_TRUE(protocol::testing::failureOf<ServerCallForbidden>(bob->client->projects.deleteProject(project.id)));
+    EXPECT_EQ(query(QStringLiteral("SELECT COUNT(*) FROM records WHERE parent_id = ?"), {script.id.toString()}), 3 * 2000);
 }
 
 } // namespace

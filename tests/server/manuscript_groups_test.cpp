@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         AnnsBookFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         draft = book.drafts->front();
         chapter = draft.chapters->front();

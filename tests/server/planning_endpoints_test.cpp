@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         AnnsBookFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         scene = book.drafts->front().chapters->front().scenes->front();
     }
@@ -268,7 +268,7 @@ protected:
     void SetUp() override
     {
         PlanningEndpoints::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         bob = registerAuthor(QStringLiteral("bob@example.com"));
         plot = newPlot("Ann's");

@@ -73,9 +73,11 @@ protected:
         }
     }
 
-    // A fixture that sets up more calls this first and returns when IsSkipped().
+    // A fixture that sets up more calls this first and returns when IsSkipped() or HasFatalFailure().
     void SetUp() override
     {
+        if (!store.problem().isEmpty())
+            GTEST_FAIL() << store.problem().toStdString();
         if (store.missing())
             GTEST_SKIP() << "BREVADINE_TEST_POSTGRESQL_URL names no PostgreSQL server (scripts/test starts one)";
     }

@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         WithFakeProvider::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         cat = registerAuthor(QStringLiteral("cat@example.com"));
         dan = registerAuthor(QStringLiteral("dan@example.com"));

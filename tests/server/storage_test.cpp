@@ -231,6 +231,8 @@ TEST(StoreTransactions, AGroupCommitsItsCallsAtOnceAndAFailedCallInItWritesNothi
     // Savepoints and their release are standard SQL: both databases run the StoreTransactions
     // tests (the other ServerStorage tests are of the SQLite file).
     const testing::TestStore store;
+    if (!store.problem().isEmpty())
+        GTEST_FAIL() << store.problem().toStdString();
     if (store.missing())
         GTEST_SKIP() << "no PostgreSQL server for this run";
     QTemporaryDir dir;
@@ -267,6 +269,8 @@ TEST(StoreTransactions, AGroupCommitsItsCallsAtOnceAndAFailedCallInItWritesNothi
 TEST(StoreTransactions, AGroupThatCannotCommitWritesNothingOfItAndTheDatabaseGoesOn)
 {
     const testing::TestStore store;
+    if (!store.problem().isEmpty())
+        GTEST_FAIL() << store.problem().toStdString();
     if (store.missing())
         GTEST_SKIP() << "no PostgreSQL server for this run";
     QTemporaryDir dir;
@@ -296,6 +300,8 @@ TEST(StoreTransactions, AGroupThatCannotCommitWritesNothingOfItAndTheDatabaseGoe
 TEST(StoreTransactions, ACallReadsWhatItWroteAndNothingOfAFailedCall)
 {
     const testing::TestStore store;
+    if (!store.problem().isEmpty())
+        GTEST_FAIL() << store.problem().toStdString();
     if (store.missing())
         GTEST_SKIP() << "no PostgreSQL server for this run";
     QTemporaryDir dir;
@@ -347,6 +353,8 @@ TEST(StoreTransactions, ACallReadsWhatItWroteAndNothingOfAFailedCall)
 TEST(StoreTransactions, ARowReadAsTextIsWrittenWithoutAReadOfItsOwn)
 {
     const testing::TestStore store;
+    if (!store.problem().isEmpty())
+        GTEST_FAIL() << store.problem().toStdString();
     if (store.missing())
         GTEST_SKIP() << "no PostgreSQL server for this run";
     QTemporaryDir dir;
@@ -379,6 +387,8 @@ TEST(StoreTransactions, ARowReadAsTextIsWrittenWithoutAReadOfItsOwn)
 TEST(StoreTransactions, ARecordStoredAgainIsListedUnderItsNewLinksOnly)
 {
     const testing::TestStore store;
+    if (!store.problem().isEmpty())
+        GTEST_FAIL() << store.problem().toStdString();
     if (store.missing())
         GTEST_SKIP() << "no PostgreSQL server for this run";
     QTemporaryDir dir;

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         device = registerAuthor(QStringLiteral("ann@example.com"));
         writer = logIn(QStringLiteral("ann@example.com"));   // another device: its writes reach the stream

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         AnnAndBobFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         cat = registerAuthor(QStringLiteral("cat@example.com"));
         dan = registerAuthor(QStringLiteral("dan@example.com"));
@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         People::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         team = finish(ann->client->team.createTeam(QStringLiteral("Night Owls"), QStringLiteral("We write late")));
         const TeamMember bobInvite = finish(ann->client->team.inviteMember(team.id, bob->email, TeamMemberRole::admin));
@@ -275,7 +275,7 @@ protected:
     void SetUp() override
     {
         People::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         eve = registerAuthor(QStringLiteral("eve@example.com"));
         book = finish(ann->client->projects.createBook(NewBookRequest{.project = projects[ann.get()], .title = QStringLiteral("One")}));

@@ -35,16 +35,20 @@ public:
     }
     ~TestStore()
     {
-        if (!m_url.isEmpty())
-            adminRun(m_admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+        if (!m_url.isEmpty() && !adminRun(m_admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name)))
+            ADD_FAILURE() << m_problem.toStdString();
     }
     TestStore(const TestStore &) = delete;
     TestStore &operator=(const TestStore &) = delete;
 
     // Empty for SQLite.
     [[nodiscard]] const QString &url() const { return m_url; }
-    // The PostgreSQL run without a PostgreSQL server: the test is skipped.
+    // The PostgreSQL run without a PostgreSQL database: the test is skipped, or fails when
+    // there is a problem().
     [[nodiscard]] bool missing() const { return m_postgres && m_url.isEmpty(); }
+    // Why a server the URL names gave no database. The test fails with it, in its SetUp, so
+    // that neither the body nor the rest of a fixture's SetUp runs without a server.
+    [[nodiscard]] const QString &problem() const { return m_problem; }
 
 private:
     bool adminRun(const QUrl &admin, const QString &statement)
@@ -62,9 +66,9 @@ private:
                 QSqlQuery query(db);
                 done = query.exec(statement);
                 if (!done)
-                    ADD_FAILURE() << query.lastError().text().toStdString();
+                    m_problem = query.lastError().text();
             } else {
-                ADD_FAILURE() << "Cannot reach the test PostgreSQL server: " << db.lastError().text().toStdString();
+                m_problem = QStringLiteral("Cannot reach the test PostgreSQL server: ") + db.lastError().text();
             }
         }
         QSqlDatabase::removeDatabase(connection);
@@ -75,6 +79,7 @@ private:
     QUrl m_admin;
     QString m_name;
     QString m_url;
+    QString m_problem;
 };
 
 } // namespace brevadine::server::testing

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         SocialFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         blog = finish(ann->client->blog.createBlog(ann->profile.id, QStringLiteral("Sea Notes"), std::nullopt));
     }

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         SocialFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         setPublicProfile(*ann, QStringLiteral("Ann Vale"), QStringLiteral("Sea stories and storms."), QStringLiteral("javascript:alert(1)"));
         setPublicProfile(*mo, QStringLiteral("Mo Reyes"), std::nullopt, QStringLiteral("https://mo.example"));

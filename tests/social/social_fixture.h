@@ -141,7 +141,7 @@ protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         ann = registerAuthor(QStringLiteral("ann@example.org"));
         bob = registerAuthor(QStringLiteral("bob@example.org"));

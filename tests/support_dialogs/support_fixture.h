@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         ann = registerAuthor(QStringLiteral("ann@example.org"));
         finish(ann->client->author.updateProfile(ann->profile.id, QStringLiteral("Ann Vale"), std::nullopt, std::nullopt, std::nullopt, false));

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         desk = registerAuthor(u"ada@example.org"_s);
         const Project project = finish(desk->client->projects.createProject(
@@ -90,7 +90,7 @@ protected:
     void SetUp() override
     {
         TwoDeviceConflicts::SetUp();
-        if (!IsSkipped() && GetParam().neverHeldText)
+        if (!IsSkipped() && !HasFatalFailure() && GetParam().neverHeldText)
             sceneId = finish(desk->client->projects.createScene(NewSceneRequest{.chapterId = chapterId, .name = u"Thaw"_s}))->id;
     }
 };

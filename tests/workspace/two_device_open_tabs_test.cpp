@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         desk = registerAuthor(u"ada@example.org"_s);
         const Project project = finish(desk->client->projects.createProject(

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         author = registerAuthor(u"ada@example.org"_s);
         project = finish(author->client->projects.createProject(NewProjectRequest{.authorProfile = author->profile, .name = u"Winter Book"_s}));
