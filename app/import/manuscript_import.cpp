@@ -3,6 +3,7 @@
 
 #include "app/local/connectivity.h"
 #include "app/state/action_support.h"
+#include "app/state/planning_items.h"
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
 #include "protocol/client/client.h"
@@ -253,6 +254,7 @@ public:
         std::optional<Uuid> chapterId;
         try {
             chapterId = co_await makeChapter(m_container, m_draftId, QStringLiteral("Chapter 1"));
+            m_report->madeChapters.push_back(*chapterId);
             ++m_report->chapterCount;
         } catch (...) {
             for (const SceneToMake &scene : scenes)
@@ -275,6 +277,7 @@ private:
         m_steps.progress(QStringLiteral("Creating chapter ") + quoted(chapter.title) + QStringLiteral("…"));
         try {
             m_made[index] = co_await makeChapter(m_container, m_draftId, chapter.title);
+            m_report->madeChapters.push_back(*m_made[index]);
             ++m_report->chapterCount;
             co_return;
         } catch (...) {
@@ -325,6 +328,7 @@ QCoro::Task<> storeChapters(ProviderContainer &container, Uuid draftId, std::vec
                     const ChapterRun &run = batch[i];
                     if (run.first == 0) {
                         made[run.chapter] = answer[i].id;
+                        report->madeChapters.push_back(answer[i].id);
                         ++report->chapterCount;
                     }
                     report->sceneCount += int(run.end - run.first);
@@ -376,7 +380,8 @@ QCoro::Task<> ManuscriptImport::store(ProviderContainer &container, Uuid draftId
     co_await storeChapters(container, draftId, std::move(chapters), std::move(steps), std::move(report));
 }
 
-QCoro::Task<> ManuscriptImport::thenReadAnew(ProviderContainer &container, QCoro::Task<> import)
+QCoro::Task<> ManuscriptImport::wholeOrNothing(ProviderContainer &container, protocol::Project project, QCoro::Task<> import,
+                                               std::shared_ptr<ImportReport> report)
 {
     std::exception_ptr failure;
     try {
@@ -384,6 +389,8 @@ QCoro::Task<> ManuscriptImport::thenReadAnew(ProviderContainer &container, QCoro
     } catch (...) {
         failure = std::current_exception();
     }
+    if (failure || report->incomplete())
+        co_await undo(container, project, report);
     container.invalidate(initialLoadProvider);
     container.invalidate(projectListProvider);
     container.invalidate(projectFullListProvider);
@@ -393,11 +400,113 @@ QCoro::Task<> ManuscriptImport::thenReadAnew(ProviderContainer &container, QCoro
         std::rethrow_exception(failure);
 }
 
+namespace {
+
+// One removal of the undo. Online straight to the server, as the import made it, so that the undo
+// leaves no entry in the activity log; offline through the actions, which queue it beside the
+// queued creation.
+QCoro::Task<bool> removeBook(ProviderContainer &container, protocol::Project project, Book book)
+{
+    try {
+        if (readIsOnline(container))
+            co_await serverClient(container).projects.deleteBook(book.id);
+        else
+            co_await ProjectActions::deleteBook(container, book.id, book.title, project.name, project.id);
+        co_return true;
+    } catch (const std::exception &) {
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> removeDraft(ProviderContainer &container, Draft draft)
+{
+    try {
+        if (readIsOnline(container))
+            co_await serverClient(container).projects.deleteDraft(draft.id);
+        else
+            co_await ProjectActions::deleteDraft(container, draft.id, draft.name);
+        co_return true;
+    } catch (const std::exception &) {
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> removeChapter(ProviderContainer &container, Uuid chapterId)
+{
+    try {
+        co_await serverClient(container).projects.deleteChapter(chapterId);   // made on the server only
+        co_return true;
+    } catch (const std::exception &) {
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> removeBoard(ProviderContainer &container, protocol::ResearchBoard board)
+{
+    try {
+        co_await ResearchBoardActions::deleteResearchBoard(container, board);
+        co_return true;
+    } catch (const std::exception &) {
+        co_return false;
+    }
+}
+
+} // namespace
+
+QCoro::Task<> ManuscriptImport::undo(ProviderContainer &container, protocol::Project project, std::shared_ptr<ImportReport> report)
+{
+    bool removed = false;
+    if (report->madeBoard) {
+        const protocol::ResearchBoard board = *report->madeBoard;
+        if (co_await removeBoard(container, board)) {
+            report->madeBoard.reset();
+            removed = true;
+        } else {
+            report->leftBehind << QStringLiteral("the research board ") + quoted(board.name);
+        }
+    }
+    if (report->createdBook) {   // its drafts, chapters, scenes and matter pages go with it
+        const Book book = *report->createdBook;
+        if (co_await removeBook(container, project, book)) {
+            report->createdBook.reset();
+            report->createdDraft.reset();
+            report->madeChapters.clear();
+            removed = true;
+        } else {
+            report->leftBehind << QStringLiteral("book ") + quoted(book.title);
+        }
+    } else if (report->createdDraft) {
+        const Draft draft = *report->createdDraft;
+        if (co_await removeDraft(container, draft)) {
+            report->createdDraft.reset();
+            report->madeChapters.clear();
+            removed = true;
+        } else {
+            report->leftBehind << QStringLiteral("draft ") + quoted(draft.name);
+        }
+    } else {
+        int kept = 0;
+        for (const Uuid &chapterId : report->madeChapters) {
+            if (co_await removeChapter(container, chapterId))
+                removed = true;
+            else
+                ++kept;
+        }
+        report->madeChapters.clear();
+        if (kept > 0)
+            report->leftBehind << QStringLiteral("%1 imported chapter%2").arg(kept).arg(kept == 1 ? QString() : QStringLiteral("s"));
+    }
+    report->undone = removed;
+}
+
 QCoro::Task<> ManuscriptImport::run(ProviderContainer &container, protocol::Project project, ImportDestination destination,
                                     std::vector<SectionPlan> plans, ImportSteps steps, std::shared_ptr<ImportReport> report)
 {
-    co_await thenReadAnew(container, walk(container, std::move(project), std::move(destination), std::move(plans), std::move(steps),
-                                          std::move(report)));
+    protocol::Project where = project;
+    std::shared_ptr<ImportReport> kept = report;
+    co_await wholeOrNothing(container, std::move(where),
+                            walk(container, std::move(project), std::move(destination), std::move(plans), std::move(steps), std::move(report)),
+                            std::move(kept));
 }
 
 QCoro::Task<> ManuscriptImport::walk(ProviderContainer &container, protocol::Project project, ImportDestination destination,

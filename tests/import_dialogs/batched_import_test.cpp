@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, BatchedImport, ::testing::Values(
     [](const auto &info) { return std::string(info.param.name); });
 
 // A book of more text than one call carries goes in several, each whole: closing the dialog
-// between them keeps the chapters already stored and makes nothing after.
+// between them makes nothing after and removes the book with the chapters already stored.
 class LongImport : public ImportFixture
 {
 protected:
@@ -174,10 +174,9 @@ TEST_F(LongImport, GoesInSeveralCallsAndAClosedDialogStopsBetweenThem)
                           std::chrono::minutes(2)));
     click(shown->findChild<QToolButton *>(QStringLiteral("dialogClose")));
     ASSERT_TRUE(spinUntil([&] { return notice().startsWith(u"Import stopped."); }, std::chrono::minutes(2)));
-    EXPECT_EQ(notice(), QStringLiteral("Import stopped. Created: book \"Long\", draft \"Draft 1\", 2 chapters, 2 scenes."));
-    const std::optional<Book> book = serverBook(QStringLiteral("Long"));
-    ASSERT_TRUE(book);
-    EXPECT_EQ(outline(*book), (QStringList{"Part 1: Part 1", "Part 2: Part 2"}));
+    EXPECT_EQ(notice(), QStringLiteral("Import stopped. Nothing was kept."));
+    EXPECT_FALSE(serverBook(QStringLiteral("Long")));
+    EXPECT_EQ(server::testing::callsInLog(*server).filter(QStringLiteral("projects.deleteBook 200")).size(), 1);
     EXPECT_EQ(server::testing::callsInLog(*server).filter(QStringLiteral("projects.importChapters 200")).size(), 2);
 }
 
