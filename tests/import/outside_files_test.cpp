@@ -174,14 +174,17 @@ INSTANTIATE_TEST_SUITE_P(OutsideFiles, OutsideFileTest, ::testing::Values(
                      QStringLiteral("1.1. Arrival|Mara stepped ashore.\n"),
                      QStringLiteral("Chapter 2: The Storm|Rain came at night over the harbour.\nFigures\nIndex\n")}},
     // Projects as Scrivener 3 and Scrivener 2 keep them on disk (see fixtures/README.md): the
-    // trash stays behind, each document's synopsis and notes go to its scene's notes, and the
+    // trash stays behind, each document's synopsis, notes and comments go to its scene's notes (a
+    // linked footnote to the editor's footnote after the words it was made on), and the
     // chapter folder's own text (an epigraph) is a scene before the chapter's documents.
     OutsideFileCase{"ScrivenerThreeFolder", [] { return scrivenerScenes("Harbour.scriv"); },
                     {QStringLiteral("The Harbour/The Harbour|<i>Every harbour keeps a secret.</i>\n|"),
                      QStringLiteral("The Harbour/Dock|The boat came in at dawn, and <i>the gulls</i> rose off the posts.\n"
                                     "Mara stood on the quay.\n|Mara arrives before the storm.\n\n"
                                     "Check the tide tables for March.\nKeep the Aurora out of sight until chapter two."),
-                     QStringLiteral("The Harbour/The Inn|The inn was warm.\n|Who owns the inn? Decide before revising."),
+                     QStringLiteral("The Harbour/The Inn|The inn was warm. The fire had burned since noon*{Lit at noon by the landlord.}.\n|"
+                                    "Who owns the inn? Decide before revising.\n\n"
+                                    "Comment on \"warm\": Too cosy for the mood?\nComment: Rename the landlord."),
                      QStringLiteral("The Harbour/Night Watch|Lanterns swung in the wind.\n|"),
                      QStringLiteral("research/Tides|Spring tides run highest after the full moon.\n|")}},
     OutsideFileCase{"ScrivenerTwoFolder", [] { return scrivenerScenes("Lighthouse.scriv"); },
