@@ -260,6 +260,7 @@ TEST_F(DocxImport, RefusedScenesAreNamedForEightSecondsAndNothingIsKept)
     EXPECT_EQ(container->read(projectWordCountProvider).value().current, 0);
     EXPECT_EQ(shown->phase(), ImportPhase::review);
     EXPECT_EQ(shown->bookBox()->currentIndex(), 0);   // "New book…" still
+    screenshot(QStringLiteral("import_docx_refused_nothing_kept"));
 }
 
 // Into a book or a draft that was there before, a failed import removes only what it made: the
