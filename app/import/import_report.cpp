@@ -35,8 +35,11 @@ QString failuresText(const ImportReport &report, const QString &item)
 
 QString keptText(const ImportReport &report)
 {
-    if (report.leftBehind.isEmpty())
+    if (report.leftBehind.isEmpty() && report.removedLater.isEmpty())
         return QStringLiteral("Nothing was kept.");
+    if (report.leftBehind.isEmpty())
+        return QStringLiteral("Nothing was kept: ") + report.removedLater.join(QStringLiteral(", "))
+               + QStringLiteral(" is removed as soon as the server answers.");
     return QStringLiteral("Could not remove ") + report.leftBehind.join(QStringLiteral(", "))
            + (report.leftBehind.size() == 1 ? QStringLiteral("; delete it yourself.") : QStringLiteral("; delete them yourself."));
 }

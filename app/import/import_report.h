@@ -30,12 +30,15 @@ struct ImportReport
     std::optional<protocol::ResearchBoard> madeBoard;
     bool undone = false;         // what the import made was removed again
     QStringList leftBehind;      // what of it could not be removed: "book "T""
+    QStringList removedLater;    // what waits to be removed until the server is reached again
 
     // Whether the import did not end whole: stopped, or something of it failed.
     [[nodiscard]] bool incomplete() const { return stopped || !failures.isEmpty(); }
 };
 
-// "Nothing was kept.", or what could not be removed: "Could not remove book "T"; delete it yourself."
+// "Nothing was kept.", with what goes once the server is reached again ("book "T" is removed as
+// soon as the server answers."), or what could not be removed: "Could not remove book "T";
+// delete it yourself."
 [[nodiscard]] QString keptText(const ImportReport &report);
 
 // The notice of an import stopped by closing its dialog: "Import stopped. Nothing was kept."

@@ -2,10 +2,14 @@
 #include "app/import/manuscript_import.h"
 
 #include "app/local/connectivity.h"
+#include "app/local/offline_records.h"
 #include "app/state/action_support.h"
+#include "app/state/local_deletes.h"
 #include "app/state/planning_items.h"
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
+#include "app/state/project_tree_cache.h"
+#include "protocol/client/call_errors.h"
 #include "protocol/client/client.h"
 #include "protocol/client/notice_text.h"
 
@@ -402,33 +406,65 @@ QCoro::Task<> ManuscriptImport::wholeOrNothing(ProviderContainer &container, pro
 
 namespace {
 
+enum class Removal { done, queued, failed };
+
+// Whether the call failed for want of the server (a dropped connection, no answer in time): a
+// removal then waits in the queue of offline writes, which sends it once the server is back.
+bool connectionLost(const std::exception &error)
+{
+    if (dynamic_cast<const protocol::CallTimeoutError *>(&error))
+        return true;
+    const auto *call = dynamic_cast<const protocol::ServerCallException *>(&error);
+    return call && call->statusCode() == protocol::ServerCallException::kSocketFailure
+           && !dynamic_cast<const protocol::ServerClientClosed *>(&error);
+}
+
+template<OpType Kind>
+QCoro::Task<> queueRemoval(ProviderContainer &container, Uuid id)
+{
+    container.read(localDeletesProvider)->mark(id);
+    removeFromCache(container, id);
+    const ItemPayload payload{.id = id};
+    co_await queueWrite<Kind>(container, id.toString(), payload);
+}
+
 // One removal of the undo. Online straight to the server, as the import made it, so that the undo
 // leaves no entry in the activity log; offline through the actions, which queue it beside the
 // queued creation.
-QCoro::Task<bool> removeBook(ProviderContainer &container, protocol::Project project, Book book)
+QCoro::Task<Removal> removeBook(ProviderContainer &container, protocol::Project project, Book book)
 {
+    bool lost = false;
     try {
         if (readIsOnline(container))
             co_await serverClient(container).projects.deleteBook(book.id);
         else
             co_await ProjectActions::deleteBook(container, book.id, book.title, project.name, project.id);
-        co_return true;
-    } catch (const std::exception &) {
-        co_return false;
+        co_return Removal::done;
+    } catch (const std::exception &error) {
+        lost = connectionLost(error);
     }
+    if (!lost)
+        co_return Removal::failed;
+    co_await queueRemoval<OpType::deleteBook>(container, book.id);
+    co_return Removal::queued;
 }
 
-QCoro::Task<bool> removeDraft(ProviderContainer &container, Draft draft)
+QCoro::Task<Removal> removeDraft(ProviderContainer &container, Draft draft)
 {
+    bool lost = false;
     try {
         if (readIsOnline(container))
             co_await serverClient(container).projects.deleteDraft(draft.id);
         else
             co_await ProjectActions::deleteDraft(container, draft.id, draft.name);
-        co_return true;
-    } catch (const std::exception &) {
-        co_return false;
+        co_return Removal::done;
+    } catch (const std::exception &error) {
+        lost = connectionLost(error);
     }
+    if (!lost)
+        co_return Removal::failed;
+    co_await queueRemoval<OpType::deleteDraft>(container, draft.id);
+    co_return Removal::queued;
 }
 
 QCoro::Task<bool> removeChapter(ProviderContainer &container, Uuid chapterId)
@@ -467,22 +503,28 @@ QCoro::Task<> ManuscriptImport::undo(ProviderContainer &container, protocol::Pro
     }
     if (report->createdBook) {   // its drafts, chapters, scenes and matter pages go with it
         const Book book = *report->createdBook;
-        if (co_await removeBook(container, project, book)) {
+        const Removal removal = co_await removeBook(container, project, book);
+        if (removal == Removal::failed) {
+            report->leftBehind << QStringLiteral("book ") + quoted(book.title);
+        } else {
+            if (removal == Removal::queued)
+                report->removedLater << QStringLiteral("book ") + quoted(book.title);
             report->createdBook.reset();
             report->createdDraft.reset();
             report->madeChapters.clear();
             removed = true;
-        } else {
-            report->leftBehind << QStringLiteral("book ") + quoted(book.title);
         }
     } else if (report->createdDraft) {
         const Draft draft = *report->createdDraft;
-        if (co_await removeDraft(container, draft)) {
+        const Removal removal = co_await removeDraft(container, draft);
+        if (removal == Removal::failed) {
+            report->leftBehind << QStringLiteral("draft ") + quoted(draft.name);
+        } else {
+            if (removal == Removal::queued)
+                report->removedLater << QStringLiteral("draft ") + quoted(draft.name);
             report->createdDraft.reset();
             report->madeChapters.clear();
             removed = true;
-        } else {
-            report->leftBehind << QStringLiteral("draft ") + quoted(draft.name);
         }
     } else {
         int kept = 0;
