@@ -80,9 +80,6 @@ public:
     // and its counts read anew, however it ended. An error of the import is thrown on after that.
     static QCoro::Task<> wholeOrNothing(ProviderContainer &container, protocol::Project project, QCoro::Task<> import,
                                         std::shared_ptr<ImportReport> report);
-    // Removes what the report says the import made: its new book, else its new draft, else the
-    // chapters it made in the draft; and its research board. What fails is named in leftBehind.
-    static QCoro::Task<> undo(ProviderContainer &container, protocol::Project project, std::shared_ptr<ImportReport> report);
 
 private:
     static QCoro::Task<> walk(ProviderContainer &container, protocol::Project project, ImportDestination destination,
