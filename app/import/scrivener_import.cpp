@@ -159,9 +159,9 @@ QCoro::Task<> ScrivenerImport::walk(ProviderContainer &container, protocol::Proj
         board.content = researchBoardContent(parsed.research);
         board.createdAt = actionTime(container);
         try {
-            co_await ResearchBoardActions::createResearchBoard(container, board);
+            const protocol::ResearchBoard made = co_await ResearchBoardActions::createResearchBoard(container, board);
             report->boardCreated = true;
-            report->madeBoard = board;
+            report->madeBoard = made;   // as stored, under the id the server gave it
         } catch (...) {
             report->failures << QStringLiteral("Research board");
         }

@@ -231,5 +231,23 @@ TEST_F(ScrivenerImport, ClosingMidImportStopsAndRemovesWhatWasMade)
     EXPECT_FALSE(serverBook(QStringLiteral("Novel Backup")));
 }
 
+// A page the server refused: the import goes on to the board, then takes all of it back, the
+// board too, and the preview is there to try again.
+TEST_F(ScrivenerImport, ARefusedPageTakesTheWholeImportBack)
+{
+    ScrivenerImportDialog *shown = openAndPick();
+    server->failNextCall(QStringLiteral("frontMatter"), QStringLiteral("createPage"));
+    importAndWait(shown);
+    EXPECT_TRUE(notice().startsWith(u"Import failed — 1 item could not be saved: Front matter \"Title Page\".")) << notice().toStdString();
+    EXPECT_TRUE(notice().endsWith(u" Nothing was kept.")) << notice().toStdString();
+    EXPECT_FALSE(serverBook(QStringLiteral("Novel Backup")));
+    EXPECT_TRUE(boards().empty());
+    ASSERT_EQ(shown->phase(), ImportPhase::review);
+    importAndWait(shown);   // once more, whole
+    ASSERT_TRUE(serverBook(QStringLiteral("Novel Backup")));
+    EXPECT_EQ(boards().size(), 1u);
+    EXPECT_TRUE(notice().startsWith(u"Imported \"Novel Backup\" — 2 chapters, 3 scenes.")) << notice().toStdString();
+}
+
 } // namespace
 } // namespace brevadine::app::testing
