@@ -26,6 +26,12 @@ LiveReloadNotice::LiveReloadNotice(QWidget *parent) : SectionNotice(Edge::Bottom
 
 void LiveReloadNotice::present(const LiveReloadEvent &event, std::function<void()> reload)
 {
+    // A plain "reloaded" of another tab or scene never covers a question still open: the author
+    // would lose sight of a change made elsewhere that waits on an answer.
+    const bool sameQuestion = event.tabId == m_conflictTab
+                              && (!m_conflictScene || !event.sceneId || *m_conflictScene == *event.sceneId);
+    if (!event.conflict && event.text.isEmpty() && !m_conflictTab.isEmpty() && isVisible() && !sameQuestion)
+        return;
     hide();
     m_hide.stop();
     // A scene is named: in a chapter's tab the author must know which of its scenes it is.
