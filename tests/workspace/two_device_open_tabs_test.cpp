@@ -642,5 +642,27 @@ TEST_F(AwayAndBack, AChapterTabWithWordsIsNotAskedAboutASceneDeletedElsewhereBut
     laptopWindow->screenshot(u"reconnect-catch-up-chapter-own-scene-changed"_s);
 }
 
+TEST_F(AwayAndBack, TheSceneWithTheChapterTabsWordsDeletedWhileAwayKeepsThemInANewSceneWithoutAQuestion)
+{
+    const Uuid crows = finish(desk->client->projects.createScene(NewSceneRequest{.chapterId = chapterId, .name = u"Crows"_s}))->id;
+    makePluggedDevices();
+    ASSERT_NE(laptopWindow->openChapter(chapterId, {thaw, geese, crows}), nullptr);
+    const QString chapterTab = laptopWindow->tabId;
+    laptopWindow->typeAtEnd(thaw, u" Laptop ice."_s);
+    ASSERT_TRUE(laptopWindow->editor()->state().isDirty(thaw));
+
+    awayAndBack([&] { finish(desk->client->projects.deleteScene(thaw)); }, crows, u"Crows came back."_s);
+    const QString recovered = u"Thaw (recovered)"_s;
+    ASSERT_TRUE(spinUntil([&] {
+        const auto scenes = serverScenes();
+        const auto made = scenes.find(recovered);
+        return made != scenes.end() && serverText(made->second).value_or(QString()).contains(u"Laptop ice."_s);
+    })) << "the words never reached a scene: " << toldOnLaptop();
+    EXPECT_TRUE(questionsTo(chapterTab).empty()) << toldOnLaptop();
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice().startsWith(u"“Thaw” was deleted on another device."_s); }))
+        << laptopWindow->notice().toStdString();
+    laptopWindow->screenshot(u"reconnect-catch-up-chapter-scene-with-words-deleted"_s);
+}
+
 } // namespace
 } // namespace brevadine::app::testing
