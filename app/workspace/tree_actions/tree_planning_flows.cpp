@@ -338,41 +338,33 @@ QCoro::Task<> TreeActionRunner::renamePlanningItem(WSNode node)
     QPointer self(this);
     const protocol::Uuid projectId = project->id;
     const protocol::Uuid id = *node.id;
+    // The dialog is made only once the record has loaded and the tree is still there; the record
+    // lives in `rename` until the dialog closes.
+    std::function<QCoro::Task<BrevadineDialog::Result>()> rename;
+    ProviderContainer &c = m_container;
     switch (node.kind) {
-    case WSKind::mindMap: {
-        std::optional<protocol::MindMap> map = entryOf(co_await futureOf(m_container, mindMapsProvider(projectId)), id);
-        if (self && map && treeShown()) {
-            QCoro::Task<BrevadineDialog::Result> shown = RenameMindMapDialog::show(m_container, host(), *map);
-            co_await std::move(shown);
-        }
+    case WSKind::mindMap:
+        if (std::optional<protocol::MindMap> map = entryOf(co_await futureOf(c, mindMapsProvider(projectId)), id))
+            rename = [this, map = *map]() mutable { return RenameMindMapDialog::show(m_container, host(), map); };
+        break;
+    case WSKind::researchBoard:
+        if (std::optional<protocol::ResearchBoard> board = entryOf(co_await futureOf(c, researchBoardsProvider(projectId)), id))
+            rename = [this, board = *board]() mutable { return RenameResearchBoardDialog::show(m_container, host(), board); };
+        break;
+    case WSKind::plot:
+        if (std::optional<protocol::Plot> plot = co_await futureOf(c, plotProvider(id)))
+            rename = [this, plot = *plot, projectId] { return RenamePlotDialog::show(m_container, host(), plot, projectId); };
+        break;
+    case WSKind::note:
+        if (std::optional<protocol::Note> note = entryOf(co_await futureOf(c, notesProvider(projectId)), id))
+            rename = [this, note = *note]() mutable { return RenameNoteDialog::show(m_container, host(), note); };
+        break;
+    default: break;
+    }
+    if (!self || !rename || !treeShown())
         co_return;
-    }
-    case WSKind::researchBoard: {
-        std::optional<protocol::ResearchBoard> board = entryOf(co_await futureOf(m_container, researchBoardsProvider(projectId)), id);
-        if (self && board && treeShown()) {
-            QCoro::Task<BrevadineDialog::Result> shown = RenameResearchBoardDialog::show(m_container, host(), *board);
-            co_await std::move(shown);
-        }
-        co_return;
-    }
-    case WSKind::plot: {
-        const std::optional<protocol::Plot> plot = co_await futureOf(m_container, plotProvider(id));
-        if (self && plot && treeShown()) {
-            QCoro::Task<BrevadineDialog::Result> shown = RenamePlotDialog::show(m_container, host(), *plot, projectId);
-            co_await std::move(shown);
-        }
-        co_return;
-    }
-    case WSKind::note: {
-        std::optional<protocol::Note> note = entryOf(co_await futureOf(m_container, notesProvider(projectId)), id);
-        if (self && note && treeShown()) {
-            QCoro::Task<BrevadineDialog::Result> shown = RenameNoteDialog::show(m_container, host(), *note);
-            co_await std::move(shown);
-        }
-        co_return;
-    }
-    default: co_return;
-    }
+    QCoro::Task<BrevadineDialog::Result> shown = rename();
+    co_await std::move(shown);
 }
 
 // Every planning item is deleted only after a confirmation, mind maps and boards too: a slip of
