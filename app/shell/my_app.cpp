@@ -6,7 +6,7 @@
 #include "app/screens/sign_in_screen.h"
 #include "app/shell/activity_detector.h"
 #include "app/shell/home_page.h"
-#include "app/shell/text_scaler.h"
+#include "app/theme/text_scaler.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/brevadine_theme.h"
