@@ -69,10 +69,10 @@ function(brevadine_carry_own_objects program library)
 endfunction()
 
 # Called where `program` is defined: its link fails when it still needs one of our shared
-# libraries, whose code and data would then be loaded twice.
+# libraries, whose code and data would then be loaded twice, or the PDF reader.
 function(brevadine_check_carries_own_objects program)
     add_custom_command(TARGET ${program} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DREADELF=${CMAKE_READELF}
-                -P ${PROJECT_SOURCE_DIR}/cmake/check_own_libraries_unneeded.cmake
+                -P ${PROJECT_SOURCE_DIR}/cmake/check_launch_libraries.cmake
         VERBATIM)
 endfunction()
