@@ -1,7 +1,7 @@
 // app/export/pdf_preview.cpp
 #include "app/export/pdf_preview.h"
 
-#include <poppler-qt6.h>
+#include "app/pdf_pages/pdf_pages.h"
 
 #include <QFutureWatcher>
 #include <QLabel>
@@ -32,25 +32,23 @@ struct PdfPageRaster
 
 // The document, its page count and its first page's size, shared with the workers that render
 // from it. Only the first page is opened to read it: a book's pages share its trim, and opening
-// all of a long book's pages first would keep its preview waiting. Poppler's document may serve
-// one thread at a time: every use takes the lock.
+// all of a long book's pages first would keep its preview waiting. The document may serve one
+// thread at a time: every use takes the lock.
 struct PdfSource
 {
     std::mutex lock;
-    std::unique_ptr<Poppler::Document> document;
+    std::unique_ptr<PdfPages> document;
     int pageCount = 0;
     QSizeF firstPageSize;   // in points
 
-    static std::shared_ptr<PdfSource> read(std::unique_ptr<Poppler::Document> loaded)
+    static std::shared_ptr<PdfSource> read(std::unique_ptr<PdfPages> loaded)
     {
         auto source = std::make_shared<PdfSource>();
-        if (!loaded || loaded->isLocked() || loaded->numPages() <= 0)
+        if (!loaded || loaded->pageCount() <= 0)
             return source;
-        loaded->setRenderHint(Poppler::Document::Antialiasing);
-        loaded->setRenderHint(Poppler::Document::TextAntialiasing);
-        const std::unique_ptr<Poppler::Page> first(loaded->page(0));
-        source->firstPageSize = first ? first->pageSizeF() : QSizeF(612, 792);
-        source->pageCount = loaded->numPages();
+        const QSizeF first = loaded->pageSize(0);
+        source->firstPageSize = first.isEmpty() ? QSizeF(612, 792) : first;
+        source->pageCount = loaded->pageCount();
         source->document = std::move(loaded);
         return source;
     }
@@ -58,10 +56,12 @@ struct PdfSource
     PdfPageRaster render(int index)
     {
         const std::lock_guard held(lock);
-        const std::unique_ptr<Poppler::Page> page(document ? document->page(index) : nullptr);
-        if (!page)
+        if (!document)
             return {};
-        PdfPageRaster raster{page->renderToImage(kDpi, kDpi), page->pageSizeF()};
+        const QSizeF points = document->pageSize(index);
+        if (points.isEmpty())
+            return {};
+        PdfPageRaster raster{document->render(index, kDpi), points};
         return raster;
     }
 };
@@ -183,12 +183,12 @@ private:
 
 ProsePdfPreview::ProsePdfPreview(const QByteArray &pdf, QWidget *parent) : QScrollArea(parent)
 {
-    start([pdf] { return PdfSource::read(Poppler::Document::loadFromData(pdf)); });
+    start([pdf] { return PdfSource::read(PdfPages::fromData(pdf)); });
 }
 
 ProsePdfPreview::ProsePdfPreview(const QString &fileName, QWidget *parent) : QScrollArea(parent)
 {
-    start([fileName] { return PdfSource::read(Poppler::Document::load(fileName)); });
+    start([fileName] { return PdfSource::read(PdfPages::fromFile(fileName)); });
 }
 
 ProsePdfPreview::~ProsePdfPreview() = default;

@@ -50,9 +50,8 @@ MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::S
     m_celebration->setChild(m_signIn);
     layout->addWidget(m_celebration);
 
-    applyPalette(container.read(themePaletteProvider));
+    applyPalette(container.read(themePaletteProvider));   // themes the application once, with no fade
     m_textScaler->setFactor(uiScaleFactor(container.read(uiScaleProvider)));
-    applyTheme();
     m_paletteWatch = container.listen(themePaletteProvider, [this](const BrevadinePalette *, const BrevadinePalette &palette) {
         applyPalette(palette);
     });
