@@ -13,6 +13,7 @@
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_palette.h"
 #include "tests/first_hour/first_hour_fixture.h"
+#include "tests/support/widget_fit_check.h"
 
 #include <QLayout>
 #include <QScrollArea>
@@ -376,6 +377,8 @@ TEST_P(PaletteContrast, EveryTextReadsOnItsBackground)
                     << (button->toolTip().isEmpty() ? button->text() : button->toolTip()).toStdString() << " at " << placed.left() << "+"
                     << placed.width() << " in a panel of " << area->width();
             }
+            // A chip's arrow stands after its words, never over them (the beat board's filters).
+            EXPECT_EQ(menuArrowsOverWords(*script->toolbar()->content()), QStringList());
             screenshot(window, shotName(QStringLiteral("contrast-%1-script-%2-%3").arg(palette.id, name, at)));
         }
     }
