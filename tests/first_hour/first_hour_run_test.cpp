@@ -7,6 +7,7 @@
 #include "app/dialogs/new_book_dialog.h"
 #include "app/shell/my_app.h"
 #include "app/components/bottom_sheet.h"
+#include "app/workspace/tree/section_bars.h"
 #include "app/writing_panels/rail_button.h"
 #include "app/writing_panels/width_box.h"
 #include "app/writing_panels/writing_right_toolbar.h"
@@ -238,6 +239,13 @@ TEST_F(FirstHourRun, TheTreesArrowPutsItAwayAtBothLaptopSizes)
             << overlapsUnder(&window).join(u'\n').toStdString();
         QToolButton *arrow = arrowIn(section->treeArea());
         EXPECT_TRUE(window.rect().contains(QRect(arrow->mapTo(&window, QPoint(0, 0)), arrow->size()))) << "the arrow is out of sight";
+        // Each open section's title reads whole up its strip, on two lines where one is too long.
+        for (SectionStrip *strip : section->treeArea()->findChildren<SectionStrip *>()) {
+            if (!strip->isVisible())
+                continue;
+            const QStringList lines = strip->shownLines();
+            EXPECT_EQ(lines.join(u' '), strip->title().toUpper()) << "a strip " << strip->height() << " px high";
+        }
         screenshot(window, shotName(QStringLiteral("%1-tree-%2").arg(at, inSheet ? QStringLiteral("sheet") : QStringLiteral("beside-the-tabs"))));
 
         QTest::mouseClick(arrowIn(section->treeArea()), Qt::LeftButton);
