@@ -47,7 +47,7 @@ public:
     void zoomIn();
     void zoomOut();
     static constexpr double kMinimumZoom = 0.1;
-    static constexpr double kMaximumZoom = 4;
+    static constexpr double kMaximumZoom = 2;   // a page kept at twice its size is already some 15 MB
 
 signals:
     void loaded();

@@ -137,7 +137,7 @@ void ProsePrintPreviewDialog::buildZoomControls(QWidget &bar, QHBoxLayout &row)
     m_zoomLevel = new QLabel(&bar);
     m_zoomLevel->setObjectName(QStringLiteral("previewZoomLevel"));
     m_zoomLevel->setAlignment(Qt::AlignCenter);
-    m_zoomLevel->setMinimumWidth(QFontMetrics(m_zoomLevel->font()).horizontalAdvance(QStringLiteral("400 %")) + 8);
+    m_zoomLevel->setMinimumWidth(QFontMetrics(m_zoomLevel->font()).horizontalAdvance(QStringLiteral("200 %")) + 8);
     row.addWidget(m_zoomLevel);
     QToolButton *in = control(QStringLiteral("previewZoomIn"), QStringLiteral("+"), tr("Zoom in"));
     connect(m_fitPage, &QToolButton::clicked, this, [this] { currentPages()->setFit(ProsePdfPreview::Fit::page); showZoom(); });
