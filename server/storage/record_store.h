@@ -221,6 +221,7 @@ private:
     [[nodiscard]] const std::shared_ptr<Touched> &touchedInTransaction();
     void touched(std::initializer_list<std::optional<Uuid>> ids);
     void reordered(std::initializer_list<std::optional<Uuid>> parents);
+    void removingBelow(const Uuid &parentId);
     void noteStep(const Uuid &projectId, const std::optional<QString> &from, const QString &to,
                   std::shared_ptr<const Touched> touched);
     [[nodiscard]] std::any findCached(const Uuid &key, const QString &version) const;   // empty when not kept
