@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <sys/socket.h>
+
 #include <qcoro/qcorofuture.h>
 
 #ifdef __GLIBC__
@@ -20,11 +22,12 @@ namespace brevadine::server {
 
 namespace {
 
-constexpr std::chrono::seconds kDrainLimit{2};
 // Bodies above this are read on a worker: reading a few megabytes of JSON would hold every
 // other client for as long.
 constexpr qsizetype kReadOnWorkerAbove = 64 * 1024;
-constexpr qint64 kMaxDrainedBytes = 64 * 1024 * 1024;
+// A refused request with more than this still to come is left unread: reading megabytes only to
+// throw them away would hold every other client for as long.
+constexpr qint64 kMaxBodyDrained = 64 * 1024;
 
 QByteArray reasonPhrase(int status)
 {
@@ -100,9 +103,11 @@ void HttpConnection::startRequest()
 
 void HttpConnection::onReadyRead()
 {
+    if (m_leftUnread)
+        return;
     if (m_draining) {
         m_drained += m_socket->skip(m_socket->bytesAvailable());
-        if (m_drained > kMaxDrainedBytes)
+        if (m_drained > HttpFront::kMaxDrainedBytes)
             m_socket->abort();
         return;
     }
@@ -235,17 +240,42 @@ void HttpConnection::respond(const CallAnswer &answer, bool closing)
     if (m_inTransaction)
         m_socket->commitTransaction();
     m_inTransaction = false;
-    m_draining = true;
     m_pending.clear();
     m_idle.stop();
-    QTimer::singleShot(kDrainLimit, this, &HttpConnection::close);
+    QTimer::singleShot(HttpFront::kDrainLimit, this, &HttpConnection::close);
+    if (m_reader.unreadBodyBytes() > kMaxBodyDrained) {
+        leaveUnread();
+        return;
+    }
+    m_draining = true;
     onReadyRead();
+}
+
+void HttpConnection::leaveUnread()
+{
+    m_leftUnread = true;
+    m_socket->setReadBufferSize(1);   // what the socket already holds stays; nothing more is read
+    // Once the answer is all with the system, the rest of the body is read off the event loop;
+    // closed here it would reset the connection, and a client still sending could lose the answer.
+    const auto handOver = [this] {
+        if (!m_socket || m_socket->bytesToWrite() > 0)
+            return;
+        m_front.bodyDiscard().take(m_socket->socketDescriptor());
+        close();
+    };
+    connect(m_socket, &QTcpSocket::bytesWritten, this, handOver);
+    handOver();
 }
 
 void HttpConnection::close()
 {
     if (!m_socket)
         return;
+    if (m_leftUnread) {
+        m_socket->abort();   // the client had its time to read the answer
+        deleteLater();
+        return;
+    }
     m_socket->disconnectFromHost();
     if (m_socket->state() == QAbstractSocket::UnconnectedState)
         deleteLater();

@@ -50,7 +50,8 @@ bool isBrowserRequest(const HttpRequest &head)
 
 HttpFront::HttpFront(qsizetype maxBodyBytes, int maxJsonDepth, CallHandler handler, QObject *parent)
     : QObject(parent), m_maxBodyBytes(maxBodyBytes), m_maxJsonDepth(maxJsonDepth), m_handler(std::move(handler)),
-      m_webSockets(QStringLiteral("brevadine-server"), QWebSocketServer::NonSecureMode)
+      m_webSockets(QStringLiteral("brevadine-server"), QWebSocketServer::NonSecureMode),
+      m_bodyDiscard(kMaxDrainedBytes, kDrainLimit)
 {
     connect(&m_listener, &QTcpServer::newConnection, this, &HttpFront::onNewConnection);
     connect(&m_webSockets, &QWebSocketServer::newConnection, this, &HttpFront::newWebSocketConnection);

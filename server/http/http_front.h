@@ -10,6 +10,7 @@
 
 #include "protocol/codec.h"
 #include "server/dispatch/dispatcher.h"
+#include "server/http/body_discard.h"
 #include "server/http/http_request_reader.h"
 
 #include <QHostAddress>
@@ -41,6 +42,9 @@ class HttpFront : public QObject
 public:
     using CallHandler = std::function<QCoro::Task<CallAnswer>(CallRequest request)>;
     static constexpr std::chrono::seconds kIdleLimit{60};   // a connection with no request in flight
+    // What is read and dropped after a closing answer, at most, before the connection goes.
+    static constexpr std::chrono::seconds kDrainLimit{2};
+    static constexpr qint64 kMaxDrainedBytes = 64 * 1024 * 1024;
 
     HttpFront(qsizetype maxBodyBytes, int maxJsonDepth, CallHandler handler, QObject *parent = nullptr);
     ~HttpFront() override;
@@ -98,6 +102,8 @@ public:
     [[nodiscard]] const HttpRequestReader::TargetLimits &bodyLimits() const { return m_bodyLimits; }
     [[nodiscard]] const CallHandler &handler() const { return m_handler; }
     void handOver(QTcpSocket *socket);   // an upgrade request, still unread, to the WebSocket side
+    // Where connections go whose refused body is still coming.
+    [[nodiscard]] BodyDiscard &bodyDiscard() { return m_bodyDiscard; }
 
 signals:
     void newWebSocketConnection();
@@ -114,6 +120,7 @@ private:
     CallGate m_gate;
     QTcpServer m_listener;
     QWebSocketServer m_webSockets;
+    BodyDiscard m_bodyDiscard;
 };
 
 } // namespace brevadine::server
