@@ -220,9 +220,11 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
             StoredImport imported = co_await onWorker(std::move(parse));
             // The blocks go in pieces below a script not stored yet, and the last step stores
             // it: no call finds any of them meanwhile, and a long script holds no other author's
-            // writes for the whole of its insert. A failed piece takes back what went in.
+            // writes for the whole of its insert. A failed step, the last one too (the project
+            // removed after the blocks went in), takes back what went in.
             const std::span<const RecordStore::NewRow> rows(imported.rows);
             std::exception_ptr failed;
+            ScreenplayDocument stored;
             try {
                 for (std::size_t first = 0; first < rows.size(); first += kBlocksInsertedPerStep) {
                     const std::span<const RecordStore::NewRow> piece = rows.subspan(first, std::min(kBlocksInsertedPerStep, rows.size() - first));
@@ -231,6 +233,17 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
                         records.insertNew(ScreenplayBlock::kClassName, placeBelow(placeBelow(project.place, projectId, 0), document.id, 0), piece);
                     });
                 }
+                stored = co_await steps.write([&](CallContext &call) {
+                    const ProjectRow project = requireProject(records, call, projectId, Act::Write);
+                    ScreenplayDocument made = document;
+                    made.title = imported.script.title;
+                    made.profile = imported.script.profile;
+                    made.titlePageJson = imported.script.titlePageJson;
+                    made.pageCount = brevadine::screenplay::storedPageCount(imported.script.blocks);
+                    storeDocument(records, made, project.place, project.project.id);
+                    documentChanged(call, made);
+                    return made;
+                });
             } catch (...) {
                 failed = std::current_exception();
             }
@@ -239,17 +252,6 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
                     removed = co_await steps.write([&](CallContext &) { return records.removeLeavesOf(document.id, kRowsRemovedPerStep); });
                 std::rethrow_exception(failed);
             }
-            ScreenplayDocument stored = co_await steps.write([&](CallContext &call) {
-                const ProjectRow project = requireProject(records, call, projectId, Act::Write);
-                ScreenplayDocument made = document;
-                made.title = imported.script.title;
-                made.profile = imported.script.profile;
-                made.titlePageJson = imported.script.titlePageJson;
-                made.pageCount = brevadine::screenplay::storedPageCount(imported.script.blocks);
-                storeDocument(records, made, project.place, project.project.id);
-                documentChanged(call, made);
-                return made;
-            });
             // A new script is in no episode: its blocks are the ones just stored.
             stored.blocks = RecordList<ScreenplayBlock>(std::move(imported.script.blocks));
             co_return stored;
