@@ -1,5 +1,5 @@
 // tests/server/body_discard_test.cpp: connections handed over after a refusal are read on the
-// discard's threads until the client ends them, within a bound of bytes and of time.
+// discard's thread until the client ends them, within a bound of bytes and of time.
 #include "server/http/body_discard.h"
 
 #include "tests/protocol/client/async_support.h"
@@ -75,12 +75,12 @@ TEST(BodyDiscard, ReadsWhatComesUntilTheClientEndsOrABoundIsPassed)
     }
 }
 
-// With every thread reading, a further connection is not taken; one ended frees its thread.
-TEST(BodyDiscard, TakesAsManyConnectionsAsItHasThreads)
+// With its most connections being read, a further one is not taken; one ended frees its place.
+TEST(BodyDiscard, TakesUpToItsMostConnections)
 {
     BodyDiscard discard(64 << 20, 60s);
     std::vector<std::unique_ptr<HandedOver>> busy;
-    for (int i = 0; i < BodyDiscard::kThreads; ++i) {
+    for (int i = 0; i < BodyDiscard::kMaxConnections; ++i) {
         busy.push_back(std::make_unique<HandedOver>());
         ASSERT_TRUE(busy.back()->connectTo(discard));
     }
