@@ -7,16 +7,11 @@
 
 #include <memory>
 
-#include <QCoreApplication>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <sys/socket.h>
 
 #include <qcoro/qcorofuture.h>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace brevadine::server {
 
@@ -48,16 +43,6 @@ QByteArray reasonPhrase(int status)
     case 507: return "Insufficient Storage";
     default: return "Status";
     }
-}
-
-// A large body (an upload) leaves tens of megabytes of parsed JSON freed in the allocator's
-// arenas, which glibc keeps from the system unless asked: asked once the call's objects are gone.
-void returnFreedMemoryLater()
-{
-#ifdef __GLIBC__
-    if (QCoreApplication *application = QCoreApplication::instance())
-        QMetaObject::invokeMethod(application, [] { malloc_trim(0); }, Qt::QueuedConnection);
-#endif
 }
 
 bool isUpgrade(const HttpRequest &head)
@@ -177,6 +162,7 @@ void HttpConnection::process()
 QCoro::Task<> HttpConnection::serve(HttpRequest request)
 {
     QPointer self(this);
+    QPointer front(&m_front);   // may outlive this connection, closed during the call
     const QHostAddress peer = m_socket->peerAddress();
     std::variant<CallRequest, CallAnswer> call;
     if (request.body.size() > kReadOnWorkerAbove) {
@@ -203,8 +189,8 @@ QCoro::Task<> HttpConnection::serve(HttpRequest request)
             answer = CallAnswer{500, {}};
         }
     }
-    if (request.body.size() > kReadOnWorkerAbove)
-        returnFreedMemoryLater();
+    if (request.body.size() > kReadOnWorkerAbove && front)
+        front->returnFreedMemorySoon();   // once the call's objects are gone
     if (!self || !m_socket)
         co_return;
     m_busy = false;

@@ -16,10 +16,12 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
+#include <QTimer>
 #include <QWebSocketServer>
 
 #include <qcorotask.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -93,6 +95,12 @@ public:
     [[nodiscard]] static std::variant<CallRequest, CallAnswer> callOf(const HttpRequest &request,
                                                                      const QHostAddress &peer, int maxJsonDepth);
     [[nodiscard]] int maxJsonDepth() const { return m_maxJsonDepth; }
+    // A large body leaves megabytes of parsed JSON freed in the allocator, which glibc keeps from
+    // the system unless asked: asked once no large body has come for kReturnMemoryAfter. One
+    // return for a run of large calls (an import's), not one per call: each return costs the
+    // walk of the whole heap, and the next call faults the same pages back in.
+    static constexpr std::chrono::milliseconds kReturnMemoryAfter{1000};
+    void returnFreedMemorySoon();
 
     [[nodiscard]] bool hasPendingWebSocketConnections() const { return m_webSockets.hasPendingConnections(); }
     [[nodiscard]] std::unique_ptr<QWebSocket> nextPendingWebSocketConnection();
@@ -121,6 +129,7 @@ private:
     QTcpServer m_listener;
     QWebSocketServer m_webSockets;
     BodyDiscard m_bodyDiscard;
+    QTimer m_returnMemory;
 };
 
 } // namespace brevadine::server
