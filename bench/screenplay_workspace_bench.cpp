@@ -1,7 +1,7 @@
 // bench/screenplay_workspace_bench.cpp: a key typed into a script of at least 120 pages, shown in
 // the screenplay tab's own view against the local server on loopback, with the outline or the
 // beat board open beside it. Each key (a letter, then Backspace, by QTest::keyClick on the focused
-// field) is timed to the window's own repaint: median and 99th percentile, goal under 16 ms each.
+// field) is timed to the window's own repaint: median, 95th and 99th percentile, goal under 16 ms each.
 // Beside it the same keys into a QTextEdit holding the same text, and the longest stall of the
 // event loop once typing pauses: while the page count and the panels follow ("refresh_stall_ms"),
 // then while the whole list is saved to the server, which runs in this process too
@@ -248,9 +248,11 @@ void BM_ScreenplayTabKeyToWindowPaintBesideQTextEdit(benchmark::State &state)
     state.counters["refresh_stall_ms"] = longestStall(ScriptEditor::kRefreshDelayMs + 150);
     state.counters["save_stall_ms"] = longestStall(1500);
     state.counters["median_ms"] = at(ours, 0.5);
+    state.counters["p95_ms"] = at(ours, 0.95);
     state.counters["p99_ms"] = at(ours, 0.99);
     state.counters["goal_ms"] = 16;
     state.counters["qt_median_ms"] = at(theirs, 0.5);
+    state.counters["qt_p95_ms"] = at(theirs, 0.95);
     state.counters["qt_p99_ms"] = at(theirs, 0.99);
     state.counters["pages"] = screenplay::ScreenplayPaginator::pageCount(view->controller()->document());
     state.counters["blocks"] = double(shared.blocks.size());
@@ -359,6 +361,7 @@ BENCHMARK(BM_ScreenplayTabStructuralKeyToWindowPaintBesideQTextEdit)
 // paints within a frame.
 constexpr brevadine::bench::Goal kGoals[] = {
     {"BM_ScreenplayTabKeyToWindowPaintBesideQTextEdit", "median_ms", 16},
+    {"BM_ScreenplayTabKeyToWindowPaintBesideQTextEdit", "p95_ms", 16},
     {"BM_ScreenplayTabKeyToWindowPaintBesideQTextEdit", "p99_ms", 16},
     {"BM_ScreenplayTabStructuralKeyToWindowPaintBesideQTextEdit", "median_ms", 16},
     {"BM_ScreenplayTabStructuralKeyToWindowPaintBesideQTextEdit", "p99_ms", 16},

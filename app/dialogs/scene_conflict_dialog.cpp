@@ -9,7 +9,7 @@
 namespace brevadine::app {
 
 namespace {
-constexpr double kWidth = 540;   // both answers side by side, at full length
+constexpr double kConflictWidth = 540;   // both answers side by side, at full length
 } // namespace
 
 QString onlineConflictQuestion(const std::optional<QString> &sceneTitle)
@@ -20,7 +20,7 @@ QString onlineConflictQuestion(const std::optional<QString> &sceneTitle)
 
 SceneConflictDialog::SceneConflictDialog(ProviderContainer &container, const QString &question,
                                          const QString &keepMineLabel, QWidget *parent)
-    : BrevadineDialog(container, tr("Sync Conflict"), kWidth, parent)
+    : BrevadineDialog(container, tr("Sync Conflict"), kConflictWidth, parent)
 {
     setObjectName(QStringLiteral("sceneConflictDialog"));
     auto *body = new QWidget;

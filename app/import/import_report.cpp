@@ -21,36 +21,40 @@ QString firstFailures(const QStringList &failures)
     return failures.mid(0, 3).join(QStringLiteral(", ")) + (failures.size() > 3 ? QStringLiteral("…") : QString());
 }
 
+// "Import failed — 4 scenes could not be saved: "A", "B", "C"…. Why. Nothing was kept."
+QString failuresText(const ImportReport &report, const QString &item)
+{
+    QString reason = report.failureReason;
+    if (!reason.isEmpty() && !reason.endsWith(u'.'))
+        reason += u'.';
+    return QStringLiteral("Import failed — ") + counted(report.failures.size(), item) + QStringLiteral(" could not be saved: ")
+           + firstFailures(report.failures) + u'.' + (reason.isEmpty() ? QString() : u' ' + reason) + u' ' + keptText(report);
+}
+
 } // namespace
 
-QString createdText(const ImportReport &report)
+QString keptText(const ImportReport &report)
 {
-    QStringList parts;
-    if (report.createdBook)
-        parts << QStringLiteral("book ") + quoted(report.createdBook->title);
-    if (report.createdDraft)
-        parts << QStringLiteral("draft ") + quoted(report.createdDraft->name);
-    if (report.chapterCount > 0)
-        parts << counted(report.chapterCount, QStringLiteral("chapter"));
-    if (report.sceneCount > 0)
-        parts << counted(report.sceneCount, QStringLiteral("scene"));
-    if (report.matterPageCount > 0)
-        parts << counted(report.matterPageCount, QStringLiteral("front matter page"));
-    if (report.boardCreated)
-        parts << QStringLiteral("a research board");
-    return parts.isEmpty() ? QStringLiteral("nothing") : parts.join(QStringLiteral(", "));
+    if (report.leftBehind.isEmpty() && report.removedLater.isEmpty())
+        return QStringLiteral("Nothing was kept.");
+    if (report.leftBehind.isEmpty())
+        return QStringLiteral("Nothing was kept: ") + report.removedLater.join(QStringLiteral(", "))
+               + QStringLiteral(" is removed as soon as the server answers.");
+    return QStringLiteral("Could not remove ") + report.leftBehind.join(QStringLiteral(", "))
+           + (report.leftBehind.size() == 1 ? QStringLiteral("; delete it yourself.") : QStringLiteral("; delete them yourself."));
 }
 
 QString stoppedNotice(const ImportReport &report)
 {
-    return QStringLiteral("Import stopped. Created: ") + createdText(report) + u'.';
+    return QStringLiteral("Import stopped. ") + keptText(report);
 }
 
 QString failedNotice(const ImportReport &report, const QString &error)
 {
     const QString text = QStringLiteral("Import failed: ") + error;
-    const QString created = createdText(report);
-    return created == QStringLiteral("nothing") ? text : text + QStringLiteral(" Created: ") + created + u'.';
+    if (!report.undone && report.leftBehind.isEmpty())
+        return text;
+    return text + (text.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ")) + keptText(report);
 }
 
 Summary sectionImportSummary(const ImportReport &report)
@@ -58,16 +62,10 @@ Summary sectionImportSummary(const ImportReport &report)
     const QString head = QStringLiteral("Imported ") + quoted(report.bookTitle) + QStringLiteral(" — ");
     if (report.failures.isEmpty())
         return {head + counted(report.sceneCount, QStringLiteral("scene")) + u'.', kShort};
-    // "scenes" stays plural here, whatever the count.
-    QString reason = report.failureReason;
-    if (!reason.isEmpty() && !reason.endsWith(u'.'))
-        reason += u'.';
-    return {head + QStringLiteral("%1 scenes succeeded, %2 failed: ").arg(report.sceneCount).arg(report.failures.size())
-                + firstFailures(report.failures) + u'.' + (reason.isEmpty() ? QString() : u' ' + reason),
-            kLong};
+    return {failuresText(report, QStringLiteral("section")), kLong};
 }
 
-Summary scrivenerImportSummary(const ImportReport &report, int parsedChapters, int totalScenes)
+Summary scrivenerImportSummary(const ImportReport &report, int parsedChapters)
 {
     QStringList extras;
     if (report.matterPageCount > 0)
@@ -78,10 +76,7 @@ Summary scrivenerImportSummary(const ImportReport &report, int parsedChapters, i
     const QString head = QStringLiteral("Imported ") + quoted(report.bookTitle) + QStringLiteral(" — ");
     if (report.failures.isEmpty())
         return {head + QStringLiteral("%1 chapters, %2 scenes.").arg(parsedChapters).arg(report.sceneCount) + extra, kShort};
-    return {head + QStringLiteral("%1 of %2 scenes succeeded.").arg(report.sceneCount).arg(totalScenes) + extra + u' '
-                + counted(report.failures.size(), QStringLiteral("item")) + QStringLiteral(" failed: ")
-                + firstFailures(report.failures) + u'.',
-            kLong};
+    return {failuresText(report, QStringLiteral("item")), kLong};
 }
 
 } // namespace brevadine::app

@@ -1,6 +1,7 @@
 // app/import/manuscript_import.cpp
 #include "app/import/manuscript_import.h"
 
+#include "app/import/import_undo.h"
 #include "app/local/connectivity.h"
 #include "app/state/action_support.h"
 #include "app/state/project_actions.h"
@@ -253,6 +254,7 @@ public:
         std::optional<Uuid> chapterId;
         try {
             chapterId = co_await makeChapter(m_container, m_draftId, QStringLiteral("Chapter 1"));
+            m_report->madeChapters.push_back(*chapterId);
             ++m_report->chapterCount;
         } catch (...) {
             for (const SceneToMake &scene : scenes)
@@ -275,6 +277,7 @@ private:
         m_steps.progress(QStringLiteral("Creating chapter ") + quoted(chapter.title) + QStringLiteral("…"));
         try {
             m_made[index] = co_await makeChapter(m_container, m_draftId, chapter.title);
+            m_report->madeChapters.push_back(*m_made[index]);
             ++m_report->chapterCount;
             co_return;
         } catch (...) {
@@ -325,6 +328,7 @@ QCoro::Task<> storeChapters(ProviderContainer &container, Uuid draftId, std::vec
                     const ChapterRun &run = batch[i];
                     if (run.first == 0) {
                         made[run.chapter] = answer[i].id;
+                        report->madeChapters.push_back(answer[i].id);
                         ++report->chapterCount;
                     }
                     report->sceneCount += int(run.end - run.first);
@@ -376,7 +380,8 @@ QCoro::Task<> ManuscriptImport::store(ProviderContainer &container, Uuid draftId
     co_await storeChapters(container, draftId, std::move(chapters), std::move(steps), std::move(report));
 }
 
-QCoro::Task<> ManuscriptImport::thenReadAnew(ProviderContainer &container, QCoro::Task<> import)
+QCoro::Task<> ManuscriptImport::wholeOrNothing(ProviderContainer &container, protocol::Project project, QCoro::Task<> import,
+                                               std::shared_ptr<ImportReport> report)
 {
     std::exception_ptr failure;
     try {
@@ -384,6 +389,8 @@ QCoro::Task<> ManuscriptImport::thenReadAnew(ProviderContainer &container, QCoro
     } catch (...) {
         failure = std::current_exception();
     }
+    if (failure || report->incomplete())
+        co_await undoImport(container, project, report);
     container.invalidate(initialLoadProvider);
     container.invalidate(projectListProvider);
     container.invalidate(projectFullListProvider);
@@ -396,8 +403,11 @@ QCoro::Task<> ManuscriptImport::thenReadAnew(ProviderContainer &container, QCoro
 QCoro::Task<> ManuscriptImport::run(ProviderContainer &container, protocol::Project project, ImportDestination destination,
                                     std::vector<SectionPlan> plans, ImportSteps steps, std::shared_ptr<ImportReport> report)
 {
-    co_await thenReadAnew(container, walk(container, std::move(project), std::move(destination), std::move(plans), std::move(steps),
-                                          std::move(report)));
+    protocol::Project where = project;
+    std::shared_ptr<ImportReport> kept = report;
+    co_await wholeOrNothing(container, std::move(where),
+                            walk(container, std::move(project), std::move(destination), std::move(plans), std::move(steps), std::move(report)),
+                            std::move(kept));
 }
 
 QCoro::Task<> ManuscriptImport::walk(ProviderContainer &container, protocol::Project project, ImportDestination destination,

@@ -5,7 +5,9 @@
 // time, so that the report names each one that fails, with why. The project tree is read anew
 // once, at the end, and no write of the import is logged on its own: the dialog logs the import.
 // `stillOpen` is asked before every call: once it says no, the import stops where it is and the
-// report says so. A failure of the book or the draft ends it with that error.
+// report says so. A failure of the book or the draft ends it with that error. An import that does
+// not end whole (stopped, failed, or with a chapter or scene refused) removes what it made again:
+// a half book in the project would pass for the author's book.
 #pragma once
 
 #include "app/import/import_report.h"
@@ -74,8 +76,10 @@ public:
     // The chapters into the draft, in order; the report counts what was made and names what failed.
     static QCoro::Task<> store(ProviderContainer &container, protocol::Uuid draftId, std::vector<ChapterToMake> chapters,
                                ImportSteps steps, std::shared_ptr<ImportReport> report);
-    // Awaits the import, then has the project tree and its counts read anew, however it ended.
-    static QCoro::Task<> thenReadAnew(ProviderContainer &container, QCoro::Task<> import);
+    // Awaits the import; when it did not end whole removes what it made; then has the project tree
+    // and its counts read anew, however it ended. An error of the import is thrown on after that.
+    static QCoro::Task<> wholeOrNothing(ProviderContainer &container, protocol::Project project, QCoro::Task<> import,
+                                        std::shared_ptr<ImportReport> report);
 
 private:
     static QCoro::Task<> walk(ProviderContainer &container, protocol::Project project, ImportDestination destination,

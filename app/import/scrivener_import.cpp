@@ -85,8 +85,12 @@ QString researchBoardContent(const std::vector<ScrivenerScene> &documents)
 QCoro::Task<> ScrivenerImport::run(ProviderContainer &container, protocol::Project project, importer::ScrivenerProject parsed,
                                    ScrivenerChoices choices, ImportSteps steps, std::shared_ptr<ImportReport> report)
 {
-    co_await ManuscriptImport::thenReadAnew(container, walk(container, std::move(project), std::move(parsed), std::move(choices),
-                                                            std::move(steps), std::move(report)));
+    protocol::Project where = project;
+    std::shared_ptr<ImportReport> kept = report;
+    co_await ManuscriptImport::wholeOrNothing(container, std::move(where),
+                                              walk(container, std::move(project), std::move(parsed), std::move(choices),
+                                                   std::move(steps), std::move(report)),
+                                              std::move(kept));
 }
 
 QCoro::Task<> ScrivenerImport::walk(ProviderContainer &container, protocol::Project project, importer::ScrivenerProject parsed,
@@ -155,8 +159,9 @@ QCoro::Task<> ScrivenerImport::walk(ProviderContainer &container, protocol::Proj
         board.content = researchBoardContent(parsed.research);
         board.createdAt = actionTime(container);
         try {
-            co_await ResearchBoardActions::createResearchBoard(container, board);
+            const protocol::ResearchBoard made = co_await ResearchBoardActions::createResearchBoard(container, board);
             report->boardCreated = true;
+            report->madeBoard = made;   // as stored, under the id the server gave it
         } catch (...) {
             report->failures << QStringLiteral("Research board");
         }

@@ -383,7 +383,7 @@ QCoro::Task<> ScrivenerImportDialog::runImport()
     QPointer self(this);
     ProviderContainer &state = container();
     const ScrivenerProject parsed = *m_project;
-    // A retry keeps the book and draft an earlier try made, and counts afresh.
+    // A retry keeps the book and draft an earlier try made and could not remove, and counts afresh.
     auto report = std::make_shared<ImportReport>();
     report->createdBook = m_made->createdBook;
     report->createdDraft = m_made->createdDraft;
@@ -413,10 +413,19 @@ QCoro::Task<> ScrivenerImportDialog::runImport()
             SnackBar::show(host, stoppedNotice(*report), 0xFF30344B, kLongNoticeTime);
         co_return;
     }
+    const Summary summary = scrivenerImportSummary(*report, int(parsed.chapters.size()));
+    if (report->incomplete()) {   // removed again: the author may try again
+        if (self && self->isShown()) {
+            m_progress->setLine(QString());
+            showPhase(ImportPhase::review);
+        }
+        if (host)
+            SnackBar::show(host, summary.text, 0xFF30344B, summary.duration);
+        co_return;
+    }
     AppEvent::fire<ScrivenerImportedEvent>(state, report->bookTitle, qint64(parsed.chapters.size()), qint64(report->sceneCount));
     if (self && self->isShown())
         closeWith(true);
-    const Summary summary = scrivenerImportSummary(*report, int(parsed.chapters.size()), parsed.totalScenes());
     if (host)
         SnackBar::show(host, summary.text, 0xFF30344B, summary.duration);
 }

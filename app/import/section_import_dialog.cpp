@@ -510,7 +510,7 @@ QCoro::Task<> SectionImportDialog::runImport()
                 SnackBar::show(host, failedNotice(*report, error), 0xFF30344B, std::chrono::milliseconds(8'000));
             co_return;
         }
-        // What was made stays, and becomes the destination: trying again does not make it twice.
+        // What could not be removed again becomes the destination: trying again does not make it twice.
         if (report->createdBook)
             m_book = report->createdBook;
         if (report->createdDraft)
@@ -526,12 +526,26 @@ QCoro::Task<> SectionImportDialog::runImport()
             SnackBar::show(host, stoppedNotice(*report), 0xFF30344B, std::chrono::milliseconds(8'000));
         co_return;
     }
+    const Summary summary = sectionImportSummary(*report);
+    if (report->incomplete()) {   // removed again: the author may change the choices and try again
+        if (self && self->isShown()) {
+            if (report->createdBook)
+                m_book = report->createdBook;
+            if (report->createdDraft)
+                m_draft = report->createdDraft;
+            m_progress->setLine(QString());
+            refreshDestination();
+            showPhase(ImportPhase::review);
+        }
+        if (host)
+            SnackBar::show(host, summary.text, 0xFF30344B, summary.duration);
+        co_return;
+    }
     if (fire)
         fire(state, *report);
     if (!self || !self->isShown())
         co_return;
     closeWith(true);
-    const Summary summary = sectionImportSummary(*report);
     if (host)
         SnackBar::show(host, summary.text, 0xFF30344B, summary.duration);
 }

@@ -2,6 +2,7 @@
 #include "app/manuscript/shared_book_view.h"
 
 #include "app/components/manuscript/document_editor.h"
+#include "app/components/see_through_list.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/screens/startup_screens.h"
 #include "app/state/navigation_state.h"
@@ -119,18 +120,7 @@ SharedBinder::SharedBinder(ProviderContainer &container, Uuid bookId, QString ti
     column->addLayout(header);
 
     auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The rows stand on the binder's own surface, not on the light ground a scroll area fills in.
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *list = new QWidget(scroll);
-    list->setObjectName(QStringLiteral("sharedBinderList"));
-    list->setLayout(m_rows);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(2);
-    scroll->setWidget(list);
-    list->setAutoFillBackground(false);   // setWidget turned it on
+    makeSeeThroughList(scroll, m_rows, QStringLiteral("sharedBinderList"));
     column->addWidget(scroll, 1);
 
     m_draftsWatch = container.listen(bookDraftsProvider(OptionalId(m_bookId)), [this](const auto *, const auto &) { rebuild(); });

@@ -1,6 +1,7 @@
 // app/shell/navigation_rail.cpp
 #include "app/shell/navigation_rail.h"
 
+#include "app/components/see_through_list.h"
 #include "app/components/shadow_box.h"
 #include "app/profile/profile_card.h"
 #include "app/profile/team_chat_buttons.h"
@@ -138,18 +139,8 @@ BrevadineNavigationRail::BrevadineNavigationRail(ProviderContainer &container, B
     column->addSpacing(4);
     // The items scroll when the window is too short for them all (the Larger scale with Social
     // open and a team's chat at 800 px): squeezed, they and the card below were cut.
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    auto *list = new QWidget(m_scroll);
-    list->setObjectName(QStringLiteral("railItemList"));
-    list->setLayout(m_itemColumn);
-    m_itemColumn->setContentsMargins(0, 0, 0, 0);
-    m_itemColumn->setSpacing(2);
     m_itemColumn->addStretch(1);
-    m_scroll->setWidget(list);
-    list->setAutoFillBackground(false);   // setWidget fills it: the rail's gradient shows through
+    makeSeeThroughList(m_scroll, m_itemColumn, QStringLiteral("railItemList"));   // the rail's gradient shows through
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"
                                            " QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
                                            " QScrollBar::handle:vertical { background: rgba(255, 255, 255, 46); border-radius: 3px; min-height: 24px; }"

@@ -11,6 +11,7 @@
 #include "app/state/action_support.h"
 #include "app/state/planning_folders.h"
 #include "app/state/planning_items.h"
+#include "app/state/planning_records.h"
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
 #include "app/state/scene_bases.h"
@@ -727,6 +728,11 @@ QCoro::Task<> LiveReloadNotifier::catchUpOpenTabs(bool afterDrop)
     {
         ProjectEntityUpdate update;
         KnownState known;
+        // A planning item's record as this device held it, and as the server has it now (read
+        // only when the read reached the server).
+        std::optional<std::string> heldRecord;
+        std::optional<std::optional<std::string>> serverRecord;
+        [[nodiscard]] bool serverHoldsWhatWasHeld() const { return heldRecord && serverRecord && *serverRecord == heldRecord; }
     };
     std::vector<OpenTab> tabs;
     for (const QString &tabId : container.read(workspaceTabRegistryProvider)->openTabs()) {
@@ -739,7 +745,12 @@ QCoro::Task<> LiveReloadNotifier::catchUpOpenTabs(bool afterDrop)
         update.projectId = m_key.value_or(Uuid());
         update.updatedAt = m_clock->currentTime();
         KnownState known = knownState(container, update, queued);
-        tabs.push_back(OpenTab{std::move(update), std::move(known)});
+        std::optional<std::string> held;
+        if (comparesPlanningRecord(update.entityType) && m_key)
+            held = cachedPlanningRecord(*container.read(cacheStoreProvider), update.entityType, *m_key, update.entityId);
+        OpenTab tab{std::move(update), std::move(known)};
+        tab.heldRecord = std::move(held);
+        tabs.push_back(std::move(tab));
     }
     ++m_inFlight;
     container.invalidate(initialLoadProvider);
@@ -758,6 +769,24 @@ QCoro::Task<> LiveReloadNotifier::catchUpOpenTabs(bool afterDrop)
         if (alive.expired())
             break;
         co_await settle(*m_container, sceneContentProvider(scene));
+    }
+    // A planning item is read from the server itself: a read that fails leaves it unknown, and
+    // a tab with edits is then asked as before.
+    for (OpenTab &tab : tabs) {
+        if (alive.expired())
+            break;
+        if (!tab.heldRecord || !m_key)
+            continue;
+        const protocol::Client *client = m_container->read(clientProvider);
+        if (!client)
+            continue;
+        try {
+            std::optional<std::string> fresh =
+                co_await serverPlanningRecord(*client, tab.update.entityType, *m_key, tab.update.entityId);
+            if (!alive.expired())
+                tab.serverRecord = std::move(fresh);
+        } catch (const std::exception &) {
+        }
     }
     if (alive.expired())
         co_return;
@@ -795,20 +824,24 @@ QCoro::Task<> LiveReloadNotifier::catchUpOpenTabs(bool afterDrop)
             // every other clean tab reads anew, changed or not: what it shows may be older than
             // what this device knew (a cached copy refreshed meanwhile by another read). Not a
             // manuscript editor whose scenes wait in the queue: the replay checks those itself.
-            const bool news = changed && !isSavedBySelf(tab.update.entityId);
+            const bool planningChanged = tab.heldRecord && tab.serverRecord && !tab.serverHoldsWhatWasHeld();
+            const bool news = (changed || planningChanged) && !isSavedBySelf(tab.update.entityId);
             if (news || (afterDrop && !readsInPlace))
                 tabReloadNonceProvider.notifier(*m_container).bump(tabId);
             if (news)
                 publish(tabId, liveReloadLabelFor(tab.update.entityType), false);
             continue;
         }
+        if (tab.serverHoldsWhatWasHeld())
+            continue;   // the server has the item as this device last had it: nothing changed elsewhere
         if (tab.known.knowsNothing()) {
             onUpdate(std::move(tab.update), true);   // a change it cannot rule out
             continue;
         }
-        // A chapter's tab with edits: each changed scene on its own, so that the scenes with
-        // edits keep them and the others read anew.
-        if (editor && editor->reloadsScenes() && tab.known.record == now.record) {
+        // A manuscript tab with edits: each changed scene on its own, so that the scenes with
+        // edits keep them and the others read anew. The tab follows the tree by itself (titles,
+        // order, scenes added or deleted, whose words are kept), so only the texts are news.
+        if (editor && editor->reloadsScenes()) {
             for (const auto &[scene, text] : tab.known.texts)
                 if (const auto it = now.texts.find(scene); it != now.texts.end() && it->second != text)
                     settleSceneTab(tabId, scene, text);

@@ -26,6 +26,14 @@ LiveReloadNotice::LiveReloadNotice(QWidget *parent) : SectionNotice(Edge::Bottom
 
 void LiveReloadNotice::present(const LiveReloadEvent &event, std::function<void()> reload)
 {
+    // A plain "reloaded" never covers what stays until dismissed: a question still open about
+    // another tab or scene, or a notice of where words were kept. The author would lose sight
+    // of a change that waits on an answer, or of their words.
+    const bool staying = isVisible() && !m_hide.isActive();
+    const bool sameQuestion = !m_conflictTab.isEmpty() && event.tabId == m_conflictTab
+                              && (!m_conflictScene || !event.sceneId || *m_conflictScene == *event.sceneId);
+    if (!event.conflict && event.text.isEmpty() && staying && !sameQuestion)
+        return;
     hide();
     m_hide.stop();
     // A scene is named: in a chapter's tab the author must know which of its scenes it is.

@@ -25,7 +25,8 @@ public:
     static constexpr std::chrono::milliseconds kReloadedDuration{3'000};
 
     explicit LiveReloadNotice(QWidget *parent);
-    // Replaces what is shown; `reload` is the conflict's action.
+    // Replaces what is shown, but a plain reload never covers a notice that stays (a question
+    // about another tab or scene, or where words were kept); `reload` is the conflict's action.
     void present(const LiveReloadEvent &event, std::function<void()> reload);
 
     // The conflict shown is settled (the scene's edits saved, or answered): the notice goes.

@@ -2,6 +2,7 @@
 #include "export/screenplay/fdx_codec.h"
 
 #include "export/screenplay/script_xml.h"
+#include "export/screenplay/text_slab.h"
 #include "export/text/xml_text.h"
 
 #include <QByteArrayView>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -222,25 +224,25 @@ QString takeUnique(const QString &id, TakenIds &taken)
     return candidate;
 }
 
-// The id of a paragraph with a "Number": a small free number is taken as it stands, without
-// making a text of it first to look it up.
-QString takeNumbered(const char *number, TakenIds &taken)
+// The id of a paragraph with a "Number": a small free number is taken as it stands, cut from the
+// slab without making a text of it first to look it up.
+QString takeNumbered(const char *number, TakenIds &taken, TextSlab &slab)
 {
     const qsizetype length = qsizetype(std::strlen(number));
     if (length <= kSmallNumberDigits)
-        if (const std::optional<size_t> small = smallNumber(number, length); small && taken.insertNumber(*small)) {
-            QString id(length, Qt::Uninitialized);   // digits alone: copied as they are, nothing to convert
-            std::copy(number, number + length, id.data());
-            return id;
-        }
+        if (const std::optional<size_t> small = smallNumber(number, length); small && taken.insertNumber(*small))
+            return slab.cut({number, size_t(length)});
     return takeUnique(QString::fromUtf8(number, length), taken);
 }
 
 // The id of a paragraph without one: the count of such paragraphs, unless a Number took it.
-QString takeCounted(int counter, TakenIds &taken)
+QString takeCounted(int counter, TakenIds &taken, TextSlab &slab)
 {
-    if (size_t(counter) < kSmallNumberBound && taken.insertNumber(size_t(counter)))
-        return QString::number(counter);
+    if (size_t(counter) < kSmallNumberBound && taken.insertNumber(size_t(counter))) {
+        std::array<char, 16> digits;
+        const char *end = std::to_chars(digits.data(), digits.data() + digits.size(), counter).ptr;
+        return slab.cut({digits.data(), size_t(end - digits.data())});
+    }
     return takeUnique(QString::number(counter), taken);
 }
 
@@ -335,6 +337,7 @@ FdxImportReview FdxCodec::decodeWithReview(const QByteArray &xml)
     TakenIds taken;   // most files have numbers alone: no room is made for texts until one comes
     review.document.blocks.reserve(expected);
     SharedTexts shared;
+    TextSlab ids;   // a file of ten thousand paragraphs takes a few blocks for their ids, not ten thousand
     int counter = 0;
     bool stage = false;
     // Every "Paragraph" in document order, the title page's and those in groups included.
@@ -343,7 +346,7 @@ FdxImportReview FdxCodec::decodeWithReview(const QByteArray &xml)
             return !named(paragraph, "TitlePage");   // the title page is read by titlePageOf
         ParagraphAttributes read = paragraphAttributes(paragraph);
         const char *style = read.style;
-        QString id = read.number ? takeNumbered(read.number, taken) : takeCounted(++counter, taken);
+        QString id = read.number ? takeNumbered(read.number, taken, ids) : takeCounted(++counter, taken, ids);
         const std::optional<Type> type = typeFor(style);
         const bool repeated = type && (*type == Type::character || *type == Type::transition);
         ParagraphContent content = paragraphContent(paragraph, repeated ? &shared : nullptr);

@@ -124,31 +124,31 @@ DocxNumbering DocxNumbering::parse(const QByteArray &numberingPart)
             const std::optional<int> index = intAttribute(lvl, "w:ilvl");
             if (!index || *index < 0 || *index >= kLevels)
                 continue;
-            Level &level = list.levels[std::size_t(*index)];
-            if (const pugi::xml_node start = firstChild(lvl, "start"))
-                level.start = std::clamp(intAttribute(start, "w:val").value_or(1), 0, kMaxCount);
-            if (const pugi::xml_node format = firstChild(lvl, "numFmt"))
-                level.format = attributeText(format, "w:val");
-            if (const pugi::xml_node text = firstChild(lvl, "lvlText"))
-                level.text = attributeText(text, "w:val");
-            // A tab after the number reads as a space in a line of prose.
-            if (const pugi::xml_node suffix = firstChild(lvl, "suff"))
-                level.suffix = attributeText(suffix, "w:val") == QLatin1String("nothing") ? QString() : QStringLiteral(" ");
-            level.paragraphStyle = attributeText(firstChild(lvl, "pStyle"), "w:val");
+            readLevel(lvl, list.levels[std::size_t(*index)]);
         }
         numbering.m_abstracts.insert(id, list);
         return true;
     });
     forEachNamed(document, "w:num", [&](pugi::xml_node node) {
-        Instance instance{attributeText(firstChild(node, "abstractNumId"), "w:val"), {}, false};
+        Instance instance{attributeText(firstChild(node, "abstractNumId"), "w:val"), {}, {}, false};
         if (const auto style = styleUsers.constFind(instance.abstractId); style != styleUsers.cend())
             instance.abstractId = styleDefinitions.value(*style, instance.abstractId);
         for (pugi::xml_node override = node.first_child(); override; override = override.next_sibling()) {
             if (override.type() != pugi::node_element || localName(override) != QLatin1String("lvlOverride"))
                 continue;
             const std::optional<int> level = intAttribute(override, "w:ilvl");
-            const pugi::xml_node start = firstChild(override, "startOverride");
-            if (level && *level >= 0 && *level < kLevels && start)
+            if (!level || *level < 0 || *level >= kLevels)
+                continue;
+            // A level of its own: the list's level as it is, with what the override sets; the
+            // count starts again from its start where the instance is first used.
+            if (const pugi::xml_node own = firstChild(override, "lvl")) {
+                const auto list = numbering.m_abstracts.constFind(instance.abstractId);
+                Level replaced = list != numbering.m_abstracts.cend() ? list->levels[std::size_t(*level)] : Level{};
+                readLevel(own, replaced);
+                instance.levels[std::size_t(*level)] = replaced;
+                instance.startOverrides.insert(*level, replaced.start);
+            }
+            if (const pugi::xml_node start = firstChild(override, "startOverride"))
                 instance.startOverrides.insert(*level, std::clamp(intAttribute(start, "w:val").value_or(1), 0, kMaxCount));
         }
         numbering.m_instances.insert(attributeText(node, "w:numId"), instance);
@@ -157,7 +157,26 @@ DocxNumbering DocxNumbering::parse(const QByteArray &numberingPart)
     return numbering;
 }
 
-QString DocxNumbering::next(const NumberingRef &ref, const QString &paragraphStyleId)
+void DocxNumbering::readLevel(pugi::xml_node lvl, Level &level)
+{
+    if (const pugi::xml_node start = firstChild(lvl, "start"))
+        level.start = std::clamp(intAttribute(start, "w:val").value_or(1), 0, kMaxCount);
+    if (const pugi::xml_node format = firstChild(lvl, "numFmt"))
+        level.format = attributeText(format, "w:val");
+    if (const pugi::xml_node text = firstChild(lvl, "lvlText"))
+        level.text = attributeText(text, "w:val");
+    // A tab after the number reads as a space in a line of prose.
+    if (const pugi::xml_node suffix = firstChild(lvl, "suff"))
+        level.suffix = attributeText(suffix, "w:val") == QLatin1String("nothing") ? QString() : QStringLiteral(" ");
+    if (const pugi::xml_node style = firstChild(lvl, "pStyle"))
+        level.paragraphStyle = attributeText(style, "w:val");
+    if (const pugi::xml_node legal = firstChild(lvl, "isLgl")) {   // on unless its value says off
+        const QString value = attributeText(legal, "w:val");
+        level.legal = value != QLatin1String("0") && value != QLatin1String("false") && value != QLatin1String("off");
+    }
+}
+
+ListMark DocxNumbering::next(const NumberingRef &ref, const QString &paragraphStyleId)
 {
     const auto instance = m_instances.find(ref.numId);
     if (instance == m_instances.end())
@@ -184,25 +203,32 @@ QString DocxNumbering::next(const NumberingRef &ref, const QString &paragraphSty
     for (int deeper = index + 1; deeper < kLevels; ++deeper)
         list->counts[std::size_t(deeper)].reset();
 
-    const Level &level = list->levels[std::size_t(index)];
-    if (level.format == QLatin1String("bullet") || level.text.isEmpty())
-        return {};
+    const auto levelOf = [&](int n) -> const Level & {
+        const std::optional<Level> &own = instance->levels[std::size_t(n)];
+        return own ? *own : list->levels[std::size_t(n)];
+    };
+    const Level &level = levelOf(index);
+    if (level.format == QLatin1String("bullet"))
+        return {{}, true, index};
+    if (level.text.isEmpty())
+        return {{}, false, index};
     QString shown;
     for (qsizetype at = 0; at < level.text.size(); ++at) {
         const QChar c = level.text.at(at);
         if (c == u'%' && at + 1 < level.text.size() && level.text.at(at + 1).isDigit()) {
             const int n = level.text.at(++at).digitValue() - 1;
             if (n >= 0 && n < kLevels) {
-                const Level &named = list->levels[std::size_t(n)];
-                shown += formatted(list->counts[std::size_t(n)].value_or(named.start), named.format);
+                const Level &named = levelOf(n);
+                const int value = list->counts[std::size_t(n)].value_or(named.start);
+                shown += formatted(value, level.legal && named.format != QLatin1String("none") ? QStringLiteral("decimal") : named.format);
             }
         } else {
             shown += c;
         }
     }
     if (shown.trimmed().isEmpty())
-        return {};
-    return shown.endsWith(u' ') ? shown : shown + level.suffix;
+        return {{}, false, index};
+    return {shown.endsWith(u' ') ? shown : shown + level.suffix, false, index};
 }
 
 QString DocxNumbering::formatted(int value, const QString &format)

@@ -229,9 +229,15 @@ private:
         return text.isEmpty() ? std::vector<InsertOp>() : std::vector<InsertOp>{{text, {}}};
     }
 
+    // How a bulleted paragraph keeps its bullet: as an item of the editor's bullet list, which
+    // is a line of its own; as the bullet written out where its line joins others (a table's
+    // row); not at all in a heading, which becomes a title.
+    enum class Bullet { asListItem, asText, dropped };
+
     // A paragraph's line with the number Word shows before it; the lines of the text boxes it
-    // holds go to boxes, to follow it. A table of contents' entry gives nothing.
-    std::vector<InsertOp> paragraphOps(pugi::xml_node paragraph, Lines &boxes, int depth)
+    // holds go to boxes, to follow it. A table of contents' entry gives nothing. A list item
+    // ends in its own "\n", which carries the list.
+    std::vector<InsertOp> paragraphOps(pugi::xml_node paragraph, Lines &boxes, int depth, Bullet bullet = Bullet::asText)
     {
         std::vector<InsertOp> ops;
         const QString styleId = paragraphStyleId(paragraph);
@@ -244,9 +250,13 @@ private:
             numbering = m_styles.numbering(styleId);
         const bool shown = std::ranges::any_of(ops, [](const InsertOp &op) { return op.footnote.isEmpty() && !op.text.trimmed().isEmpty(); });
         if (numbering && m_hiddenFields == 0) {
-            const QString number = m_numbering.next(*numbering, styleId);
-            if (shown && !number.isEmpty())
-                ops.insert(ops.begin(), InsertOp{number, {}});
+            const ListMark mark = m_numbering.next(*numbering, styleId);
+            if (shown && !mark.number.isEmpty())
+                ops.insert(ops.begin(), InsertOp{mark.number, {}});
+            else if (shown && mark.bullet && bullet == Bullet::asListItem)
+                ops.push_back(InsertOp{QStringLiteral("\n"), {}, {}, QStringLiteral("bullet"), mark.level});
+            else if (shown && mark.bullet && bullet == Bullet::asText)
+                ops.insert(ops.begin(), InsertOp{QStringLiteral("• "), {}});
         }
         return ops;
     }
@@ -349,7 +359,8 @@ private:
     {
         const std::optional<int> level = paragraphLevel(paragraph, m_styles);
         Lines boxes;
-        std::vector<InsertOp> ops = paragraphOps(paragraph, boxes, depth);
+        const bool heading = level && *level >= 1;
+        std::vector<InsertOp> ops = paragraphOps(paragraph, boxes, depth, heading ? Bullet::dropped : Bullet::asListItem);
         if (m_hiddenFields > 0 && ops.empty() && boxes.empty())
             return;   // inside a table of contents: not even a heading
         if (!level || *level < 1) {
@@ -383,8 +394,10 @@ private:
     {
         if (ops.empty())
             return;
+        const bool ended = !ops.back().list.isEmpty();   // a list item ends in its own line end
         m_pendingOps.insert(m_pendingOps.end(), ops.begin(), ops.end());
-        m_pendingOps.push_back({QStringLiteral("\n"), {}});
+        if (!ended)
+            m_pendingOps.push_back({QStringLiteral("\n"), {}});
     }
 
     void close()

@@ -14,12 +14,19 @@ namespace brevadine::importer {
 
 namespace {
 
+// A group whose text is gathered apart from the body's: a footnote, a comment (annotation) or
+// a field's instruction.
+enum class Gather { none, note, comment, instruction };
+
 struct Fmt
 {
     InlineStyle style;
     bool ignored = false;     // a skipped destination: its text and control words produce nothing
     bool deleted = false;     // text under a tracked deletion: no longer part of the document
-    bool opensNote = false;   // this very group is a footnote; set on the group alone, not copied in
+    Gather gathers = Gather::none;   // what this very group is; set on the group alone, not copied in
+    bool inInstruction = false;      // inside a field's instruction: its text is read for a link
+    QString linkId;           // this very field links a comment or footnote kept apart ("scrivcmt://ID")
+    qsizetype linkStart = 0;  // where the linked field's result starts in the ops
     int fallbackCount = 1;    // characters after a Unicode escape that stand in for it ("uc")
     bool holdsPicture = false;   // a group wrapping a macOS picture, whose mark follows it
 };
@@ -32,12 +39,12 @@ bool isPictureMark(char32_t code)
 }
 
 // Headers and footers, list numbers drawn before a paragraph, index and contents entries and
-// comments are not text of the document body.
-constexpr std::array<const char *, 38> kSkippedDestinations = {
+// a comment's marks are not text of the document body.
+constexpr std::array<const char *, 36> kSkippedDestinations = {
     "fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "listtable", "listoverridetable",
-    "rsidtbl", "generator", "expandedcolortbl", "colorschememapping", "themedata", "fldinst",
+    "rsidtbl", "generator", "expandedcolortbl", "colorschememapping", "themedata",
     "mmathPr", "pgdsctbl", "revtbl", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-    "footerr", "footerf", "listtext", "pntext", "pntxta", "pntxtb", "xe", "tc", "annotation", "atnid",
+    "footerr", "footerf", "listtext", "pntext", "pntxta", "pntxtb", "xe", "tc", "atnid",
     "atnauthor", "nonesttables", "nonshppict", "ftnsep", "NeXTGraphic"};
 
 // Characters written as control words.
@@ -89,10 +96,32 @@ struct ControlWord
     std::optional<qint64> parameter;
 };
 
+// The link a field's instruction makes to a comment or footnote kept apart: Scrivener anchors
+// its linked ones as HYPERLINK "scrivcmt://<ID>"; empty for any other field.
+QString commentLink(const QString &instruction)
+{
+    static const QString scheme = QStringLiteral("scrivcmt://");
+    const QString text = instruction.trimmed();
+    if (!text.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
+        return {};
+    const qsizetype at = text.indexOf(scheme, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return {};
+    QString id = text.mid(at + scheme.size());
+    const qsizetype end = id.indexOf(u'"');
+    return (end < 0 ? id : id.left(end)).trimmed();
+}
+
 class RtfParser
 {
 public:
-    RtfParser(const QByteArray &bytes, ParseControl *control) : m_bytes(bytes), m_control(control) {}
+    RtfParser(const QByteArray &bytes, const QHash<QString, LinkedNote> &linked, ParseControl *control)
+        : m_bytes(bytes), m_linked(linked), m_control(control)
+    {
+    }
+
+    [[nodiscard]] std::vector<AnchoredComment> takeComments() { return std::move(m_comments); }
+    [[nodiscard]] QStringList takePlacedLinks() { return std::move(m_placedLinks); }
 
     QString parse()
     {
@@ -102,8 +131,8 @@ public:
             return emptyDeltaJson();
         ++m_pos;
         parseContent();
-        while (!m_outerOps.empty())   // the input ended inside a footnote
-            closeNote();
+        while (!m_outerOps.empty())   // the input ended inside a footnote or a comment
+            closeOuter();
         flushBuf();
         while (!m_ops.empty() && m_ops.back().text == QLatin1String("\n"))
             m_ops.pop_back();
@@ -132,16 +161,26 @@ private:
             } else if (c == '{') {
                 ++m_pos;
                 m_stack.push_back(m_current);
-                m_current.opensNote = false;
+                m_current.gathers = Gather::none;
+                m_current.linkId.clear();
                 parseGroupHead();
             } else if (c == '}') {
                 if (m_stack.empty())
                     return;   // the outermost group ends the document
                 ++m_pos;
-                if (m_current.opensNote)
-                    closeNote();
+                if (m_current.gathers != Gather::none)
+                    closeGathered();
+                if (!m_current.linkId.isEmpty())
+                    closeLink();
+                const QString link = m_closedLink;
+                m_closedLink.clear();
                 m_current = m_stack.back();
                 m_stack.pop_back();
+                if (!link.isEmpty() && m_linked.contains(link)) {   // its field's result is the anchor
+                    flushBuf();
+                    m_current.linkId = link;
+                    m_current.linkStart = qsizetype(m_ops.size());
+                }
             } else {
                 parseText();
             }
@@ -163,7 +202,11 @@ private:
                 name = consumeControlWordName();
             }
             if (name == "footnote")
-                openNote();
+                openGathered(Gather::note);
+            else if (name == "annotation")
+                openGathered(Gather::comment);
+            else if (name == "fldinst")
+                openGathered(Gather::instruction);
             else
                 m_current.ignored = true;
             return;
@@ -173,8 +216,8 @@ private:
             return;
         }
         const ControlWord word = readControlWord();
-        if (word.name == "footnote") {
-            openNote();
+        if (word.name == "footnote" || word.name == "annotation" || word.name == "fldinst") {
+            openGathered(word.name == "footnote" ? Gather::note : word.name == "annotation" ? Gather::comment : Gather::instruction);
             return;
         }
         if (word.name == "NeXTGraphic" && !m_stack.empty())
@@ -314,28 +357,74 @@ private:
     }
 
     // A footnote's text is gathered apart and lands as the editor's footnote mark where the
-    // note stood.
-    void openNote()
+    // note stood; a comment's goes to the comments, and a field's instruction is read for a link.
+    void openGathered(Gather kind)
     {
         if (m_current.ignored)
             return;
+        if (kind == Gather::instruction) {   // read apart, the text around it runs on as it is
+            m_current.gathers = kind;
+            m_current.inInstruction = true;
+            m_instruction.clear();
+            return;
+        }
         flushBuf();
         m_outerOps.push_back(std::move(m_ops));
+        m_outerKinds.push_back(kind);
         m_ops.clear();
-        m_current.opensNote = true;
+        m_current.gathers = kind;
         m_current.style = {};
     }
 
-    void closeNote()
+    void closeGathered()
+    {
+        if (m_current.gathers == Gather::instruction) {
+            m_closedLink = commentLink(m_instruction);
+            m_instruction.clear();
+            return;
+        }
+        closeOuter();
+    }
+
+    // Back to the text around the innermost footnote or comment, with what it gathered.
+    void closeOuter()
     {
         flushBuf();
-        QString note;
-        for (const InsertOp &op : m_ops)
-            note += op.footnote.isEmpty() ? op.text : QString();
+        const QString text = textOf(0);
         m_ops = std::move(m_outerOps.back());
         m_outerOps.pop_back();
-        if (!note.trimmed().isEmpty())
-            m_ops.push_back(footnoteMark(note));
+        const Gather kind = m_outerKinds.back();
+        m_outerKinds.pop_back();
+        if (kind == Gather::note && !text.trimmed().isEmpty())
+            m_ops.push_back(footnoteMark(text));
+        else if (kind == Gather::comment && !text.trimmed().isEmpty())
+            m_comments.push_back({QString(), text.trimmed()});
+    }
+
+    // The end of a field linking a comment or footnote kept apart: the footnote's mark follows
+    // the field's text, the comment is kept with that text as its anchor.
+    void closeLink()
+    {
+        flushBuf();
+        const auto linked = m_linked.constFind(m_current.linkId);
+        if (linked == m_linked.cend())
+            return;   // never set for an id without a note
+        m_placedLinks << m_current.linkId;
+        if (linked->text.trimmed().isEmpty())
+            return;
+        if (linked->footnote)
+            m_ops.push_back(footnoteMark(linked->text));
+        else
+            m_comments.push_back({textOf(std::min(m_current.linkStart, qsizetype(m_ops.size()))).trimmed(), linked->text.trimmed()});
+    }
+
+    // The text of the ops from this one on, footnote marks left out.
+    [[nodiscard]] QString textOf(qsizetype first) const
+    {
+        QString text;
+        for (auto op = m_ops.begin() + first; op != m_ops.end(); ++op)
+            text += op->footnote.isEmpty() ? op->text : QString();
+        return text;
     }
 
     void parseText()
@@ -354,6 +443,11 @@ private:
     {
         if (m_current.ignored || m_current.deleted)
             return;
+        if (m_current.inInstruction) {
+            if (m_instruction.size() < kMaxInstruction)
+                m_instruction += code >= 0x10000 ? QString::fromUcs4(&code, 1) : QString(QChar(char16_t(code)));
+            return;
+        }
         if (m_current.holdsPicture) {
             m_current.holdsPicture = false;   // one mark per picture; what follows it is text
             if (isPictureMark(code))
@@ -454,15 +548,22 @@ private:
     }
 
     static constexpr qsizetype kReportEvery = 1 << 16;
+    static constexpr qsizetype kMaxInstruction = 4096;   // a link's instruction is short; the rest is never read
 
     const QByteArray &m_bytes;
+    const QHash<QString, LinkedNote> &m_linked;
     ParseControl *m_control;
     qsizetype m_nextReport = 0;
     qsizetype m_pos = 0;
     std::vector<Fmt> m_stack;
     Fmt m_current;
     std::vector<InsertOp> m_ops;
-    std::vector<std::vector<InsertOp>> m_outerOps;   // the text around each open footnote
+    std::vector<std::vector<InsertOp>> m_outerOps;   // the text around each open footnote or comment
+    std::vector<Gather> m_outerKinds;                // what each of them is
+    std::vector<AnchoredComment> m_comments;
+    QStringList m_placedLinks;
+    QString m_closedLink;                            // the link of the instruction that just closed
+    QString m_instruction;                           // the text of the field instruction being read
     QString m_buffer;
     InlineStyle m_runStyle;
 };
@@ -471,8 +572,19 @@ private:
 
 QString RtfToRich::convert(const QByteArray &bytes, ParseControl *control)
 {
-    RtfParser parser(bytes, control);
+    const QHash<QString, LinkedNote> none;
+    RtfParser parser(bytes, none, control);
     return parser.parse();
+}
+
+RichWithComments RtfToRich::convertWithComments(const QByteArray &bytes, const QHash<QString, LinkedNote> &linked, ParseControl *control)
+{
+    RtfParser parser(bytes, linked, control);
+    RichWithComments result;
+    result.delta = parser.parse();
+    result.comments = parser.takeComments();
+    result.placedLinks = parser.takePlacedLinks();
+    return result;
 }
 
 } // namespace brevadine::importer

@@ -101,6 +101,7 @@ bool isSafeId(const QString &id)
 struct DocumentFiles
 {
     QString content;
+    QString comments;          // Scrivener 3 keeps linked comments and footnotes beside the text
     QString packagedContent;   // Scrivener 2 keeps a document with pictures as a package instead
     QString notes;
     QString packagedNotes;     // and notes with pictures the same way
@@ -113,14 +114,15 @@ std::optional<DocumentFiles> documentFiles(pugi::xml_node item)
         if (!isSafeId(uuid))
             return std::nullopt;
         const QString folder = QStringLiteral("Files/Data/") + uuid;
-        return DocumentFiles{folder + QStringLiteral("/content.rtf"), {}, folder + QStringLiteral("/notes.rtf"), {},
+        return DocumentFiles{folder + QStringLiteral("/content.rtf"), folder + QStringLiteral("/content.comments"), {},
+                             folder + QStringLiteral("/notes.rtf"), {},
                              folder + QStringLiteral("/synopsis.txt")};
     }
     const QString id = attributeText(item, "ID");
     if (!isSafeId(id))
         return std::nullopt;
     const QString stem = QStringLiteral("Files/Docs/") + id;
-    return DocumentFiles{stem + QStringLiteral(".rtf"), stem + QStringLiteral(".rtfd/TXT.rtf"), stem + QStringLiteral("_notes.rtf"),
+    return DocumentFiles{stem + QStringLiteral(".rtf"), {}, stem + QStringLiteral(".rtfd/TXT.rtf"), stem + QStringLiteral("_notes.rtf"),
                          stem + QStringLiteral("_notes.rtfd/TXT.rtf"), stem + QStringLiteral("_synopsis.txt")};
 }
 
@@ -130,17 +132,62 @@ std::optional<QString> nonBlank(const QString &text)
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
 }
 
+// A piece of RTF, or of plain text where it is none, as plain text.
+QString plainOf(const QString &text)
+{
+    if (!text.trimmed().startsWith(QLatin1String("{\\rtf")))
+        return text.trimmed();
+    QString plain;
+    for (const QString &insert : textInserts(RtfToRich::convert(text.toUtf8())))
+        plain += insert;
+    return plain.trimmed();
+}
+
+// The comments file of a document: <Comments><Comment ID=".." Footnote="Yes">RTF</Comment>..,
+// in the order it lists them. Unreadable, it gives none: the text is imported all the same.
+std::vector<std::pair<QString, LinkedNote>> linkedNotes(const QByteArray &xml)
+{
+    std::vector<std::pair<QString, LinkedNote>> notes;
+    pugi::xml_document document;
+    if (xml.isEmpty() || !parseXml(xml, document))
+        return notes;
+    forEachNamed(document, "Comment", [&](pugi::xml_node comment) {
+        const QString footnote = attributeText(comment, "Footnote");
+        notes.push_back({attributeText(comment, "ID"),
+                         LinkedNote{plainOf(textContent(comment)), footnote.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0}});
+        return true;
+    });
+    return notes;
+}
+
 ScrivenerScene loadScene(pugi::xml_node item, const QString &title, const FileReader &read)
 {
-    ScrivenerScene scene{title, emptyDeltaJson(), std::nullopt, std::nullopt};
+    ScrivenerScene scene{title, emptyDeltaJson(), std::nullopt, std::nullopt, {}};
     const std::optional<DocumentFiles> files = documentFiles(item);
     if (!files)
         return scene;
     std::optional<QByteArray> rtf = read(files->content);
     if (!rtf && !files->packagedContent.isEmpty())
         rtf = read(files->packagedContent);
-    if (rtf && !rtf->isEmpty())
-        scene.content = RtfToRich::convert(*rtf);
+    std::vector<std::pair<QString, LinkedNote>> linked;
+    if (!files->comments.isEmpty())
+        if (const std::optional<QByteArray> xml = read(files->comments))
+            linked = linkedNotes(*xml);
+    QHash<QString, LinkedNote> byId;
+    for (const auto &[id, note] : linked)
+        if (!id.isEmpty())
+            byId.insert(id, note);
+    QSet<QString> placed;
+    if (rtf && !rtf->isEmpty()) {
+        RichWithComments converted = RtfToRich::convertWithComments(*rtf, byId);
+        scene.content = std::move(converted.delta);
+        scene.comments = std::move(converted.comments);
+        placed = QSet<QString>(converted.placedLinks.begin(), converted.placedLinks.end());
+    }
+    // A note the text no longer links is kept too, unanchored: its words are the author's.
+    for (const auto &[id, note] : linked)
+        if (!placed.contains(id) && !note.text.isEmpty())
+            scene.comments.push_back({QString(), note.footnote ? QStringLiteral("Footnote: ") + note.text : note.text});
     std::optional<QByteArray> notes = read(files->notes);
     if (!notes && !files->packagedNotes.isEmpty())
         notes = read(files->packagedNotes);
@@ -292,9 +339,20 @@ QString ScrivenerScene::plainText() const
 
 std::optional<QString> ScrivenerScene::sceneNotes() const
 {
-    if (synopsis && notes)
-        return *synopsis + QStringLiteral("\n\n") + *notes;
-    return synopsis ? synopsis : notes;
+    QStringList parts;
+    if (synopsis)
+        parts << *synopsis;
+    if (notes)
+        parts << *notes;
+    QStringList lines;
+    for (const AnchoredComment &comment : comments)
+        lines << (comment.anchor.isEmpty() ? QStringLiteral("Comment: ") + comment.text
+                                           : QStringLiteral("Comment on \"") + comment.anchor + QStringLiteral("\": ") + comment.text);
+    if (!lines.isEmpty())
+        parts << lines.join(u'\n');
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 int ScrivenerScene::wordCount() const

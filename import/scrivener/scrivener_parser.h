@@ -6,6 +6,7 @@
 #pragma once
 
 #include "import/import_limits.h"
+#include "import/rtf/rtf_to_rich.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,8 +22,11 @@ struct ScrivenerScene
     QString content;                   // Delta JSON; the empty document when there is no text
     std::optional<QString> synopsis;   // trimmed; none when missing or blank
     std::optional<QString> notes;      // the document's notes as plain text, trimmed; none when blank
+    // The document's comments, inline and linked; a linked footnote is in the content instead.
+    std::vector<AnchoredComment> comments;
 
-    // What the scene's notes hold: the synopsis, then the document's notes after a blank line.
+    // What the scene's notes hold: the synopsis, then the document's notes, then its comments
+    // ("Comment on "the words": what it says"), each part after a blank line.
     [[nodiscard]] std::optional<QString> sceneNotes() const;
 
     // Computed from content on every call; empty values when it cannot be read.

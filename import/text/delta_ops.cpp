@@ -13,7 +13,7 @@ QString deltaJson(const std::vector<InsertOp> &ops)
     for (const InsertOp &op : ops) {
         nlohmann::ordered_json item = nlohmann::ordered_json::object();
         item["insert"] = op.text.toStdString();
-        if (op.style.any() || !op.footnote.isEmpty()) {
+        if (op.style.any() || !op.footnote.isEmpty() || !op.list.isEmpty()) {
             nlohmann::ordered_json attributes = nlohmann::ordered_json::object();
             if (op.style.bold)
                 attributes["bold"] = true;
@@ -25,6 +25,10 @@ QString deltaJson(const std::vector<InsertOp> &ops)
                 attributes["strike"] = true;
             if (!op.footnote.isEmpty())
                 attributes["footnote"] = op.footnote.toStdString();
+            if (!op.list.isEmpty())
+                attributes["list"] = op.list.toStdString();
+            if (!op.list.isEmpty() && op.indent > 0)
+                attributes["indent"] = op.indent;
             item["attributes"] = std::move(attributes);
         }
         list.push_back(std::move(item));

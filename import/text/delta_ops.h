@@ -24,9 +24,14 @@ struct InsertOp
     QString text;
     InlineStyle style;
     QString footnote;   // the note on this passage, as the editor's footnotes carry it; empty for none
+    // On a line's own "\n": the list the line is an item of ("bullet"), empty for none, and
+    // how deep in it the item stands (0 for the first level).
+    QString list;
+    int indent = 0;
 };
 
-// The attribute keys in the order bold, italic, underline, strike, footnote; none for unstyled text.
+// The attribute keys in the order bold, italic, underline, strike, footnote, list, indent; none
+// for unstyled text.
 [[nodiscard]] QString deltaJson(const std::vector<InsertOp> &ops);
 
 // The mark an imported footnote leaves where its reference stood, as the editor inserts at a caret.

@@ -47,14 +47,18 @@ protected:
                             .startValue = first, .endValue = last, .createdAt = Timestamp::now()};
         return finish(TimelineActions::addTimeline(*container, projectId, made));
     }
-    // The picker window opened by the last tap, answered with Enter.
+    // The picker window opened by the last tap, answered with Enter. The one answered before it
+    // stands hidden until its deferred deletion, which a test's own waits do not run: the open
+    // one is the visible one.
     QDialog *picker(const char *name)
     {
         QDialog *shown = nullptr;
-        spinUntil([&] {
-            shown = dialog()->findChild<QDialog *>(QString::fromLatin1(name));
-            return shown && shown->isVisible();
-        });
+        EXPECT_TRUE(spinUntil([&] {
+            for (QDialog *each : dialog()->findChildren<QDialog *>(QString::fromLatin1(name)))
+                if (each->isVisible())
+                    shown = each;
+            return shown != nullptr;
+        })) << "no open " << name;
         return shown;
     }
     void pickDateWithKeys(QPushButton *field, std::initializer_list<Qt::Key> keys)

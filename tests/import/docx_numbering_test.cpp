@@ -27,7 +27,7 @@ TEST_P(DocxNumberFormat, ShowsTheNumberAsTheReaderSeesIt)
         + QByteArray::number(GetParam().start) + R"("/><w:numFmt w:val=")" + GetParam().format
         + R"("/><w:lvlText w:val="Chapter %1:"/></w:lvl></w:abstractNum><w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
     DocxNumbering numbering = DocxNumbering::parse(part);
-    EXPECT_EQ(numbering.next({QStringLiteral("1"), 0}, {}), QStringLiteral("Chapter ") + GetParam().expected + QStringLiteral(": "));
+    EXPECT_EQ(numbering.next({QStringLiteral("1"), 0}, {}).number, QStringLiteral("Chapter ") + GetParam().expected + QStringLiteral(": "));
 }
 
 INSTANTIATE_TEST_SUITE_P(DocxNumbering, DocxNumberFormat, ::testing::Values(

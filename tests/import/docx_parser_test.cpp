@@ -135,6 +135,7 @@ TEST_P(DocxParserTest, GivesTheSections)
 }
 
 const QString kLine = R"({"insert":"\n"})";
+const QString kBulletLine = R"({"insert":"\n","attributes":{"list":"bullet"}})";
 QString ops(const QString &inner)
 {
     return "[" + inner + "]";
@@ -227,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(DocxParser, DocxParserTest, ::testing::Values(
                   kNumberingStyles, kNumbering),
              {{"Chapter 1: The Harbour",
                ops(text("i. ") + "," + text("first") + "," + kLine + "," + text("A) ") + "," + text("sub") + "," + kLine + "," + text("ii. ")
-                   + "," + text("second") + "," + kLine + "," + text("dot") + "," + kLine),
+                   + "," + text("second") + "," + kLine + "," + text("dot") + "," + kBulletLine),
                SectionKind::chapter},
               {"1.1 Arrival", ops(text("i. ") + "," + text("again") + "," + kLine), SectionKind::scene},
               {"Epilogue", ops(text("end") + "," + kLine), SectionKind::chapter},
@@ -246,6 +247,41 @@ INSTANTIATE_TEST_SUITE_P(DocxParser, DocxParserTest, ::testing::Values(
              {{"Sea",
                ops(text("Step I. ") + "," + text("first") + "," + kLine + "," + text("I.1 ") + "," + text("inner") + "," + kLine + ","
                    + text("Step II. ") + "," + text("second") + "," + kLine),
+               SectionKind::chapter}}},
+    // Bullets are items of the editor's bullet list, an inner level indented; in a table's row
+    // the bullet is written out, and a bulleted heading is a title without it.
+    DocxCase{"BulletsBecomeTheEditorsBulletList",
+             docx(styled("Heading1", "Packing") + listItem("4", "0", "rope") + listItem("4", "1", "spare") + listItem("4", "0", "lamp")
+                      + para("after") + "<w:tbl><w:tr><w:tc>" + listItem("4", "0", "cell") + "</w:tc><w:tc>" + para("two")
+                      + "</w:tc></w:tr></w:tbl>" + para("Bulleted", R"(<w:pStyle w:val="Heading2"/><w:numPr><w:numId w:val="4"/></w:numPr>)"),
+                  R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/></w:style>)"
+                  R"(<w:style w:type="paragraph" w:styleId="Heading2"><w:name w:val="heading 2"/></w:style>)",
+                  R"(<w:abstractNum w:abstractNumId="2"><w:lvl w:ilvl="0"><w:numFmt w:val="bullet"/><w:lvlText w:val="&#xF0B7;"/></w:lvl>)"
+                  R"(<w:lvl w:ilvl="1"><w:numFmt w:val="bullet"/><w:lvlText w:val="o"/></w:lvl></w:abstractNum>)"
+                  R"(<w:num w:numId="4"><w:abstractNumId w:val="2"/></w:num>)"),
+             {{"Packing",
+               ops(text("rope") + "," + kBulletLine + "," + text("spare") + "," + R"({"insert":"\n","attributes":{"list":"bullet","indent":1}})"
+                   + "," + text("lamp") + "," + kBulletLine + "," + text("after") + "," + kLine + "," + text("• ") + "," + text("cell") + ","
+                   + text("\\t") + "," + text("two") + "," + kLine),
+               SectionKind::chapter},
+              {"Bulleted", ops(kLine), SectionKind::scene}}},
+    // A list instance may give a level a definition of its own (lvlOverride holding a lvl), and
+    // a legal level shows every number in digits ("1.1" under "I."), as Word does.
+    DocxCase{"ALevelOfItsOwnAndLegalNumbers",
+             docx(styled("Heading1", "Rules") + listItem("1", "0", "one") + listItem("1", "1", "inner") + listItem("2", "0", "own")
+                      + listItem("2", "0", "next") + listItem("2", "1", "kept"),
+                  R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/></w:style>)",
+                  R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="upperRoman"/><w:lvlText w:val="%1."/></w:lvl>)"
+                  R"(<w:lvl w:ilvl="1"><w:start w:val="1"/><w:numFmt w:val="lowerLetter"/><w:isLgl/><w:lvlText w:val="%1.%2"/></w:lvl></w:abstractNum>)"
+                  R"(<w:abstractNum w:abstractNumId="1"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="%1."/></w:lvl>)"
+                  R"x(<w:lvl w:ilvl="1"><w:start w:val="1"/><w:numFmt w:val="lowerRoman"/><w:lvlText w:val="(%2)"/></w:lvl></w:abstractNum>)x"
+                  R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>)"
+                  R"(<w:num w:numId="2"><w:abstractNumId w:val="1"/><w:lvlOverride w:ilvl="0"><w:lvl w:ilvl="0"><w:start w:val="3"/>)"
+                  R"x(<w:numFmt w:val="upperLetter"/><w:lvlText w:val="%1)"/></w:lvl></w:lvlOverride></w:num>)x"),
+             {{"Rules",
+               ops(text("I. ") + "," + text("one") + "," + kLine + "," + text("1.1 ") + "," + text("inner") + "," + kLine + ","
+                   + text("C) ") + "," + text("own") + "," + kLine + "," + text("D) ") + "," + text("next") + "," + kLine + ","
+                   + text("(i) ") + "," + text("kept") + "," + kLine),
                SectionKind::chapter}}},
     DocxCase{"TextBoxesKeepTheirTextOnce", docx(kTextBoxes),
              {{"Before After Boxed words Old box",

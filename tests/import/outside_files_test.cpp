@@ -1,7 +1,7 @@
 // tests/import/outside_files_test.cpp: files written by LibreOffice and by pandoc (see
 // fixtures/README.md) import with every word of the body once, in order, with its formatting.
-// Each scene is shown as its title, then its text with <b>, <i>, <u> and <s> around styled runs
-// and a footnote's note in braces after its mark.
+// Each scene is shown as its title, then its text with <b>, <i>, <u> and <s> around styled runs,
+// a footnote's note in braces after its mark and a list item's list in brackets before its line end.
 #include "import/docx/docx_parser.h"
 #include "import/markdown/markdown_parser.h"
 #include "import/rtf/rtf_to_rich.h"
@@ -36,6 +36,8 @@ QString shown(const QString &deltaJson)
                 text = QStringLiteral("<%1>%2</%1>").arg(QChar::fromLatin1(key[0]), text);
         if (attributes.contains("footnote"))
             text += QStringLiteral("{%1}").arg(QString::fromStdString(attributes.at("footnote").get<std::string>()));
+        if (attributes.contains("list"))
+            text.prepend(QStringLiteral("[%1]").arg(QString::fromStdString(attributes.at("list").get<std::string>())));
         out += text;
     }
     // Neighbouring runs of one style read as one.
@@ -168,18 +170,21 @@ INSTANTIATE_TEST_SUITE_P(OutsideFiles, OutsideFileTest, ::testing::Values(
                     {QStringLiteral("Chapter 1: The Harbour|The quay was quiet. Gulls waited on the posts.\n"
                                     "Tide table: high water at six.\n"
                                     "She packed:\n"
-                                    "1. Rope\n2. Sail\na) spare canvas\n3. Lamp\nbread\n"),
+                                    "1. Rope\n2. Sail\na) spare canvas\n3. Lamp\nbread[bullet]\n"),
                      QStringLiteral("1.1. Arrival|Mara stepped ashore.\n"),
                      QStringLiteral("Chapter 2: The Storm|Rain came at night over the harbour.\nFigures\nIndex\n")}},
     // Projects as Scrivener 3 and Scrivener 2 keep them on disk (see fixtures/README.md): the
-    // trash stays behind, each document's synopsis and notes go to its scene's notes, and the
+    // trash stays behind, each document's synopsis, notes and comments go to its scene's notes (a
+    // linked footnote to the editor's footnote after the words it was made on), and the
     // chapter folder's own text (an epigraph) is a scene before the chapter's documents.
     OutsideFileCase{"ScrivenerThreeFolder", [] { return scrivenerScenes("Harbour.scriv"); },
                     {QStringLiteral("The Harbour/The Harbour|<i>Every harbour keeps a secret.</i>\n|"),
                      QStringLiteral("The Harbour/Dock|The boat came in at dawn, and <i>the gulls</i> rose off the posts.\n"
                                     "Mara stood on the quay.\n|Mara arrives before the storm.\n\n"
                                     "Check the tide tables for March.\nKeep the Aurora out of sight until chapter two."),
-                     QStringLiteral("The Harbour/The Inn|The inn was warm.\n|Who owns the inn? Decide before revising."),
+                     QStringLiteral("The Harbour/The Inn|The inn was warm. The fire had burned since noon*{Lit at noon by the landlord.}.\n|"
+                                    "Who owns the inn? Decide before revising.\n\n"
+                                    "Comment on \"warm\": Too cosy for the mood?\nComment: Rename the landlord."),
                      QStringLiteral("The Harbour/Night Watch|Lanterns swung in the wind.\n|"),
                      QStringLiteral("research/Tides|Spring tides run highest after the full moon.\n|")}},
     OutsideFileCase{"ScrivenerTwoFolder", [] { return scrivenerScenes("Lighthouse.scriv"); },

@@ -84,6 +84,35 @@ INSTANTIATE_TEST_SUITE_P(RtfToRich, RtfToRichTest, ::testing::Values(
     RtfCase{"IgnoredUnicodeIsNotChecked", R"({{\*\x \u9999999999?}y})", R"([{"insert":"y"},{"insert":"\n"}])"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A comment is given beside the text, never in it: an RTF annotation, and a comment or footnote
+// kept apart that a field links by its id (as Scrivener does), whose field's text is the anchor.
+TEST(RtfToRich, CommentsAndLinkedNotesComeBesideTheText)
+{
+    const RichWithComments annotated = RtfToRich::convertWithComments(
+        R"({Text{\*\atnid AB}{\*\atnauthor Ann}\chatn{\*\annotation{\*\atnref 1}{\*\atndate 7}\pard Check {\b this}.} more})");
+    EXPECT_EQ(annotated.delta, R"([{"insert":"Text"},{"insert":" more"},{"insert":"\n"}])");
+    ASSERT_EQ(annotated.comments.size(), 1u);
+    EXPECT_EQ(annotated.comments[0].anchor, QString());
+    EXPECT_EQ(annotated.comments[0].text, QStringLiteral("Check this."));
+
+    const QByteArray linkedRtf =
+        R"({The inn was {\field{\*\fldinst{HYPERLINK "scrivcmt://C1"}}{\fldrslt {\i warm}}}. Fire )"
+        R"({\field{\*\fldinst{HYPERLINK "scrivcmt://F1"}}{\fldrslt burned}}{\field{\*\fldinst{HYPERLINK "scrivcmt://GONE"}}{\fldrslt !}})"
+        R"( {\field{\*\fldinst{HYPERLINK "https://example.org"}}{\fldrslt site}}.})";
+    const QHash<QString, LinkedNote> linked{{QStringLiteral("C1"), {QStringLiteral(" Too cosy? "), false}},
+                                            {QStringLiteral("F1"), {QStringLiteral("Since noon."), true}}};
+    const RichWithComments withLinks = RtfToRich::convertWithComments(linkedRtf, linked);
+    EXPECT_EQ(withLinks.delta, R"([{"insert":"The inn was "},{"insert":"warm","attributes":{"italic":true}},{"insert":". Fire "},)"
+                               R"({"insert":"burned"},{"insert":"*","attributes":{"footnote":"Since noon."}},{"insert":"! site."},{"insert":"\n"}])");
+    ASSERT_EQ(withLinks.comments.size(), 1u);
+    EXPECT_EQ(withLinks.comments[0].anchor, QStringLiteral("warm"));
+    EXPECT_EQ(withLinks.comments[0].text, QStringLiteral("Too cosy?"));
+    EXPECT_EQ(withLinks.placedLinks, (QStringList{"C1", "F1"}));   // an id with no note is no link
+    // Without the notes the same text reads as before: the links' words, nothing more.
+    EXPECT_EQ(RtfToRich::convert(linkedRtf), R"([{"insert":"The inn was "},{"insert":"warm","attributes":{"italic":true}},)"
+                                             R"({"insert":". Fire burned! site."},{"insert":"\n"}])");
+}
+
 TEST(RtfToRich, RefusesOverlongParametersAndOutOfRangeCodes)
 {
     EXPECT_THROW((void)RtfToRich::convert(R"({\fs99999999999999999999 x})"), FormatError);

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, BatchedImport, ::testing::Values(
     [](const auto &info) { return std::string(info.param.name); });
 
 // A book of more text than one call carries goes in several, each whole: closing the dialog
-// between them keeps the chapters already stored and makes nothing after.
+// between them makes nothing after and removes the book with the chapters already stored.
 class LongImport : public ImportFixture
 {
 protected:
@@ -174,11 +174,53 @@ TEST_F(LongImport, GoesInSeveralCallsAndAClosedDialogStopsBetweenThem)
                           std::chrono::minutes(2)));
     click(shown->findChild<QToolButton *>(QStringLiteral("dialogClose")));
     ASSERT_TRUE(spinUntil([&] { return notice().startsWith(u"Import stopped."); }, std::chrono::minutes(2)));
-    EXPECT_EQ(notice(), QStringLiteral("Import stopped. Created: book \"Long\", draft \"Draft 1\", 2 chapters, 2 scenes."));
-    const std::optional<Book> book = serverBook(QStringLiteral("Long"));
-    ASSERT_TRUE(book);
-    EXPECT_EQ(outline(*book), (QStringList{"Part 1: Part 1", "Part 2: Part 2"}));
+    EXPECT_EQ(notice(), QStringLiteral("Import stopped. Nothing was kept."));
+    EXPECT_FALSE(serverBook(QStringLiteral("Long")));
+    EXPECT_EQ(server::testing::callsInLog(*server).filter(QStringLiteral("projects.deleteBook 200")).size(), 1);
     EXPECT_EQ(server::testing::callsInLog(*server).filter(QStringLiteral("projects.importChapters 200")).size(), 2);
+}
+
+// The server gone half way: what was stored cannot be removed now, so its removal waits in the
+// queue of offline writes and the book is out of the author's tree at once.
+TEST_F(LongImport, ADroppedConnectionLeavesNoHalfBook)
+{
+    QByteArray text;
+    const QByteArray paragraph = QByteArray(1'000, 'w') + "\n\n";
+    for (int c = 1; c <= 3; ++c) {
+        text += "# Part " + QByteArray::number(c) + "\n\n";
+        while (text.size() < c * (ManuscriptImport::kBatchCharacters * 3 / 4))
+            text += paragraph;
+    }
+    answers->files = {writeFile(QStringLiteral("Long.md"), text)};
+    outcome = open(MarkdownImportDialog::show(*container, &window));
+    auto *shown = qobject_cast<SectionImportDialog *>(dialog());
+    ASSERT_NE(shown, nullptr);
+    QTest::keyClick(shown->findChild<QPushButton *>(QStringLiteral("singleFile")), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return shown->phase() == ImportPhase::review; }, std::chrono::minutes(2)));
+    shown->bookTitleField()->edit()->selectAll();
+    QTest::keyClicks(shown->bookTitleField()->edit(), QStringLiteral("Long"));
+    QPointer<SectionImportDialog> guard(shown);
+    QTest::keyClick(shown->importButton(), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return guard->progressLine() == QStringLiteral("Creating chapter \"Part 2\"…"); },
+                          std::chrono::minutes(2)));
+    stopServer();
+    ASSERT_TRUE(spinUntil([&] { return notice().startsWith(u"Import failed"); }, std::chrono::minutes(2)));
+    EXPECT_TRUE(notice().endsWith(u" Nothing was kept: book \"Long\" is removed as soon as the server answers."))
+        << notice().toStdString();
+    ASSERT_TRUE(guard);
+    EXPECT_EQ(guard->phase(), ImportPhase::review);
+    bool cached = false;
+    for (const Book &book : listOf(cachedTree().books))
+        cached = cached || book.title == QStringLiteral("Long");
+    EXPECT_FALSE(cached);
+    EXPECT_EQ(queue().count(), 1u);   // the book's removal
+    restartServer();
+    ASSERT_TRUE(serverBook(QStringLiteral("Long")));   // stored before the server went
+    setOnline(false);
+    setOnline(true);   // the server answers again: the queue is sent
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().lastError);
+    EXPECT_FALSE(serverBook(QStringLiteral("Long")));
 }
 
 } // namespace

@@ -215,7 +215,7 @@ TEST_F(DocxImport, WithoutAProjectTheImportIsRefused)
 
 // Chapters go to the server a call of text at a time: closing the dialog while one is stored
 // keeps it whole and makes nothing after it.
-TEST_F(DocxImport, ClosingMidImportStopsAndSaysWhatWasMade)
+TEST_F(DocxImport, ClosingMidImportStopsAndRemovesWhatWasMade)
 {
     std::vector<QString> events;
     const auto listening = appEventBus(*container).listen([&](const std::shared_ptr<const AppEvent> &event) {
@@ -235,14 +235,12 @@ TEST_F(DocxImport, ClosingMidImportStopsAndSaysWhatWasMade)
     screenshot(QStringLiteral("import_docx_importing"));
     click(shown->findChild<QToolButton *>(QStringLiteral("dialogClose")));
     ASSERT_TRUE(spinUntil([&] { return notice().startsWith(u"Import stopped."); }));
-    EXPECT_EQ(notice(), QStringLiteral("Import stopped. Created: book \"Storm Notes\", draft \"Draft 1\", 2 chapters, 3 scenes."));
-    const std::optional<Book> book = serverBook(QStringLiteral("Storm Notes"));
-    ASSERT_TRUE(book);
-    EXPECT_EQ(outline(*book), (QStringList{"The Storm: The Storm, Aftermath", "Harbour: Harbour"}));   // nothing after the close
+    EXPECT_EQ(notice(), QStringLiteral("Import stopped. Nothing was kept."));
+    EXPECT_FALSE(serverBook(QStringLiteral("Storm Notes")));   // no half book: its two chapters went with it
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(DocxImport, FailedScenesAreSummedUpForEightSeconds)
+TEST_F(DocxImport, RefusedScenesAreNamedForEightSecondsAndNothingIsKept)
 {
     const QByteArray big(12'000, 'w');
     const QString path = writeFile(QStringLiteral("Big.docx"),
@@ -253,16 +251,48 @@ TEST_F(DocxImport, FailedScenesAreSummedUpForEightSeconds)
     DocxImportDialog *shown = openDialog();
     pick(shown, path);
     importAndWait(shown);
-    EXPECT_EQ(notice(), QStringLiteral("Imported \"Big\" — 1 scenes succeeded, 4 failed: \"A\", \"B\", \"C\"…. "
-                                       "The request body is larger than 8000 bytes."));   // and why
+    EXPECT_EQ(notice(), QStringLiteral("Import failed — 4 sections could not be saved: \"A\", \"B\", \"C\"…. "
+                                       "The request body is larger than 8000 bytes. Nothing was kept."));   // and why
     EXPECT_EQ(SnackBar::current(&window)->duration(), std::chrono::milliseconds(8'000));
-    // A scene whose text could not be saved does not stay behind empty, nor are its words counted.
-    EXPECT_EQ(outline(*serverBook(QStringLiteral("Big"))), (QStringList{"Book: Small"}));
+    // No half book stays behind, nor are its words counted; the review is back to change and try again.
+    EXPECT_FALSE(serverBook(QStringLiteral("Big")));
     ASSERT_TRUE(spinUntil([&] { return container->read(projectWordCountProvider).hasData(); }));
-    EXPECT_EQ(container->read(projectWordCountProvider).value().current, 1);   // "short"
+    EXPECT_EQ(container->read(projectWordCountProvider).value().current, 0);
+    EXPECT_EQ(shown->phase(), ImportPhase::review);
+    EXPECT_EQ(shown->bookBox()->currentIndex(), 0);   // "New book…" still
+    screenshot(QStringLiteral("import_docx_refused_nothing_kept"));
 }
 
-TEST_F(DocxImport, AFailedStepKeepsWhatWasMadeAsTheDestination)
+// Into a book or a draft that was there before, a failed import removes only what it made: the
+// new draft, or the chapters it added to the draft.
+TEST_F(DocxImport, AFailureIntoAnExistingBookOrDraftRemovesOnlyWhatItMade)
+{
+    const QByteArray big(12'000, 'w');
+    const QString path = writeFile(QStringLiteral("Added.docx"),
+                                   wordDocument(wordPara("Added", "Heading1") + wordPara("Kept?", "Heading2") + wordPara("short")
+                                                + wordPara("Too long", "Heading2") + wordPara(big)));
+    limitRequestBodies(8'000);
+    const std::optional<Book> before = serverBook(QStringLiteral("One"));
+    ASSERT_TRUE(before);
+    const QStringList outlineBefore = outline(*before);
+    for (const int draftRow : {0, 1}) {   // a new draft, then the book's own
+        SCOPED_TRACE(draftRow);
+        DocxImportDialog *shown = openDialog();
+        pick(shown, path);
+        chooseWithKeys(shown->bookBox(), 1);
+        ASSERT_EQ(shown->bookBox()->currentText(), QStringLiteral("One"));
+        chooseWithKeys(shown->draftBox(), draftRow);
+        importAndWait(shown);
+        EXPECT_TRUE(notice().startsWith(u"Import failed — 1 section could not be saved: \"Too long\".")) << notice().toStdString();
+        EXPECT_TRUE(notice().endsWith(u" Nothing was kept.")) << notice().toStdString();
+        const std::optional<Book> after = serverBook(QStringLiteral("One"));
+        ASSERT_TRUE(after);
+        EXPECT_EQ(outline(*after), outlineBefore);   // one draft, as it was
+        closeNow(shown);
+    }
+}
+
+TEST_F(DocxImport, AFailedStepRemovesTheBookItMadeAndARetryMakesOne)
 {
     limitRequestBodies(8'000);
     DocxImportDialog *shown = openDialog();
@@ -278,10 +308,10 @@ TEST_F(DocxImport, AFailedStepKeepsWhatWasMadeAsTheDestination)
     EXPECT_EQ(shown->kindBox(5)->currentText(), QStringLiteral("Scene"));
     EXPECT_EQ(shown->sectionsCaption(), QStringLiteral("SECTIONS  ·  2 chapters  3 scenes  1 ignored"));
     EXPECT_TRUE(notice().startsWith(u"Import failed: ")) << notice().toStdString();
-    EXPECT_TRUE(notice().endsWith(u" Created: book \"Retry\".")) << notice().toStdString();
-    // The book made stays the destination: trying again does not make a second one.
-    EXPECT_EQ(shown->bookBox()->currentText(), QStringLiteral("Retry"));
-    EXPECT_TRUE(shown->bookTitleField()->isHidden());
+    EXPECT_TRUE(notice().endsWith(u" Nothing was kept.")) << notice().toStdString();
+    EXPECT_FALSE(serverBook(QStringLiteral("Retry")));   // the book made before the draft failed
+    EXPECT_EQ(shown->bookBox()->currentIndex(), 0);
+    EXPECT_FALSE(shown->bookTitleField()->isHidden());
     typeInto(shown->draftNameField()->edit(), QStringLiteral("Second try"));
     importAndWait(shown);
     EXPECT_EQ(notice(), QStringLiteral("Imported \"Retry\" — 4 scenes."));
@@ -292,7 +322,7 @@ TEST_F(DocxImport, AFailedStepKeepsWhatWasMadeAsTheDestination)
     EXPECT_EQ(books, 1);
 }
 
-TEST_F(DocxImport, OfflineEveryChapterIsSkippedAndTheScenesGathered)
+TEST_F(DocxImport, OfflineEveryChapterFailsAndTheQueuedBookIsRemoved)
 {
     setOnline(false);
     stopServer();
@@ -300,13 +330,13 @@ TEST_F(DocxImport, OfflineEveryChapterIsSkippedAndTheScenesGathered)
     pick(shown, storyFile(QStringLiteral("Offline.docx")));
     importAndWait(shown);
     // The book and draft are queued; chapters need the server.
-    EXPECT_EQ(notice(), QStringLiteral("Imported \"Offline\" — 0 scenes succeeded, 6 failed: \"Opening lines\", "
-                                       "Chapter \"The Storm\" (skipped entirely), \"Aftermath\"…."));
+    EXPECT_EQ(notice(), QStringLiteral("Import failed — 6 sections could not be saved: \"Opening lines\", "
+                                       "Chapter \"The Storm\" (skipped entirely), \"Aftermath\"…. Nothing was kept."));
     bool found = false;
     const Project cached = cachedTree();
     for (const Book &book : listOf(cached.books))
         found = found || book.title == QStringLiteral("Offline");
-    EXPECT_TRUE(found);
+    EXPECT_FALSE(found);
     restartServer();
 }
 

@@ -102,9 +102,9 @@ TEST_P(SectionSummary, NamesTheFirstThreeFailures)
 INSTANTIATE_TEST_SUITE_P(Imports, SectionSummary, ::testing::Values(
     SummaryCase{"one", 1, {}, "Imported \"Untitled\" — 1 scene.", 4},
     SummaryCase{"none", 0, {}, "Imported \"Untitled\" — 0 scenes.", 4},
-    SummaryCase{"one_and_one", 1, {"\"A\""}, "Imported \"Untitled\" — 1 scenes succeeded, 1 failed: \"A\".", 8},
+    SummaryCase{"one_and_one", 1, {"\"A\""}, "Import failed — 1 section could not be saved: \"A\". Nothing was kept.", 8},
     SummaryCase{"five_failed", 2, {"\"A\"", "\"B\"", "\"C\"", "\"D\"", "\"E\""},
-                "Imported \"Untitled\" — 2 scenes succeeded, 5 failed: \"A\", \"B\", \"C\"….", 8}),
+                "Import failed — 5 sections could not be saved: \"A\", \"B\", \"C\"…. Nothing was kept.", 8}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ScrivenerSummary, CountsScenesAndExtras)
@@ -112,35 +112,38 @@ TEST(ScrivenerSummary, CountsScenesAndExtras)
     ImportReport report;
     report.bookTitle = QStringLiteral("Novel");
     report.sceneCount = 3;
-    EXPECT_EQ(scrivenerImportSummary(report, 1, 3).text, QStringLiteral("Imported \"Novel\" — 1 chapters, 3 scenes."));
+    EXPECT_EQ(scrivenerImportSummary(report, 1).text, QStringLiteral("Imported \"Novel\" — 1 chapters, 3 scenes."));
     report.matterPageCount = 1;
     report.boardCreated = true;
-    EXPECT_EQ(scrivenerImportSummary(report, 1, 3).text,
+    EXPECT_EQ(scrivenerImportSummary(report, 1).text,
               QStringLiteral("Imported \"Novel\" — 1 chapters, 3 scenes. Also imported 1 front matter page and a research board."));
     report.matterPageCount = 0;
     report.boardCreated = false;
     report.sceneCount = 6;
     report.failures = {"\"a\"", "\"b\"", "\"c\"", "\"d\""};
-    const Summary failed = scrivenerImportSummary(report, 2, 10);
-    EXPECT_EQ(failed.text, QStringLiteral("Imported \"Novel\" — 6 of 10 scenes succeeded. 4 items failed: \"a\", \"b\", \"c\"…."));
+    report.failureReason = QStringLiteral("The server is away");
+    const Summary failed = scrivenerImportSummary(report, 2);
+    EXPECT_EQ(failed.text, QStringLiteral("Import failed — 4 items could not be saved: \"a\", \"b\", \"c\"…. The server is away. "
+                                          "Nothing was kept."));
     EXPECT_EQ(failed.duration, std::chrono::seconds(8));
     report.failures = {"Research board"};
-    EXPECT_EQ(scrivenerImportSummary(report, 2, 6).text,
-              QStringLiteral("Imported \"Novel\" — 6 of 6 scenes succeeded. 1 item failed: Research board."));
+    report.failureReason.clear();
+    report.leftBehind = {"book \"Novel\""};
+    EXPECT_EQ(scrivenerImportSummary(report, 2).text,
+              QStringLiteral("Import failed — 1 item could not be saved: Research board. Could not remove book \"Novel\"; delete it yourself."));
 }
 
-TEST(ImportReport, SaysWhatWasMade)
+TEST(ImportReport, SaysWhetherWhatWasMadeWasRemoved)
 {
     ImportReport report;
-    EXPECT_EQ(stoppedNotice(report), QStringLiteral("Import stopped. Created: nothing."));
-    EXPECT_EQ(failedNotice(report, QStringLiteral("offline")), QStringLiteral("Import failed: offline"));
-    protocol::Book book;
-    book.title = QStringLiteral("B");
-    report.createdBook = book;
-    report.chapterCount = 1;
-    report.sceneCount = 2;
-    EXPECT_EQ(stoppedNotice(report), QStringLiteral("Import stopped. Created: book \"B\", 1 chapter, 2 scenes."));
-    EXPECT_EQ(failedNotice(report, QStringLiteral("offline")), QStringLiteral("Import failed: offline Created: book \"B\", 1 chapter, 2 scenes."));
+    EXPECT_EQ(stoppedNotice(report), QStringLiteral("Import stopped. Nothing was kept."));
+    EXPECT_EQ(failedNotice(report, QStringLiteral("offline")), QStringLiteral("Import failed: offline"));   // nothing was made
+    report.undone = true;
+    EXPECT_EQ(failedNotice(report, QStringLiteral("offline")), QStringLiteral("Import failed: offline. Nothing was kept."));
+    EXPECT_EQ(failedNotice(report, QStringLiteral("Offline.")), QStringLiteral("Import failed: Offline. Nothing was kept."));
+    report.leftBehind = {"book \"B\"", "the research board \"B Research\""};
+    EXPECT_EQ(stoppedNotice(report),
+              QStringLiteral("Import stopped. Could not remove book \"B\", the research board \"B Research\"; delete them yourself."));
 }
 
 TEST(ScrivenerMatter, TheFirstWordATitleHoldsDecides)

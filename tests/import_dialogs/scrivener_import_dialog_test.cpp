@@ -217,8 +217,9 @@ TEST_F(ScrivenerImport, ReadingShowsItsLineAndCancelGoesBackToThePick)
     EXPECT_EQ(field("bookTitleField")->text(), QStringLiteral("Novel Backup"));
 }
 
-// The chapters go to the server together: a close while they are stored stops before the matter.
-TEST_F(ScrivenerImport, ClosingMidImportStopsAndSaysWhatWasMade)
+// The chapters go to the server together: a close while they are stored stops before the matter
+// and removes the book made so far.
+TEST_F(ScrivenerImport, ClosingMidImportStopsAndRemovesWhatWasMade)
 {
     ScrivenerImportDialog *shown = openAndPick();
     QPointer<ScrivenerImportDialog> guard(shown);
@@ -226,11 +227,26 @@ TEST_F(ScrivenerImport, ClosingMidImportStopsAndSaysWhatWasMade)
     ASSERT_TRUE(spinUntil([&] { return guard->progressLine() == QStringLiteral("Creating chapter \"Arrival\"…"); }));
     click(shown->findChild<QToolButton *>(QStringLiteral("dialogClose")));
     ASSERT_TRUE(spinUntil([&] { return notice().startsWith(u"Import stopped."); }));
-    EXPECT_EQ(notice(), QStringLiteral("Import stopped. Created: book \"Novel Backup\", draft \"Draft 1\", 2 chapters, 3 scenes."));
-    const std::optional<Book> book = serverBook(QStringLiteral("Novel Backup"));
-    ASSERT_TRUE(book);
-    EXPECT_EQ(outline(*book), (QStringList{"Arrival: Dock, Inn", "Departure: Road"}));
-    EXPECT_TRUE(pagesOf(*book).empty());
+    EXPECT_EQ(notice(), QStringLiteral("Import stopped. Nothing was kept."));
+    EXPECT_FALSE(serverBook(QStringLiteral("Novel Backup")));
+}
+
+// A page the server refused: the import goes on to the board, then takes all of it back, the
+// board too, and the preview is there to try again.
+TEST_F(ScrivenerImport, ARefusedPageTakesTheWholeImportBack)
+{
+    ScrivenerImportDialog *shown = openAndPick();
+    server->failNextCall(QStringLiteral("frontMatter"), QStringLiteral("createPage"));
+    importAndWait(shown);
+    EXPECT_TRUE(notice().startsWith(u"Import failed — 1 item could not be saved: Front matter \"Title Page\".")) << notice().toStdString();
+    EXPECT_TRUE(notice().endsWith(u" Nothing was kept.")) << notice().toStdString();
+    EXPECT_FALSE(serverBook(QStringLiteral("Novel Backup")));
+    EXPECT_TRUE(boards().empty());
+    ASSERT_EQ(shown->phase(), ImportPhase::review);
+    importAndWait(shown);   // once more, whole
+    ASSERT_TRUE(serverBook(QStringLiteral("Novel Backup")));
+    EXPECT_EQ(boards().size(), 1u);
+    EXPECT_TRUE(notice().startsWith(u"Imported \"Novel Backup\" — 2 chapters, 3 scenes.")) << notice().toStdString();
 }
 
 } // namespace

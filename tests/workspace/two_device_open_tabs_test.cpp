@@ -6,11 +6,17 @@
 // anew in the laptop's chapter tab while its other scenes keep their words, and "Reload" on a
 // conflict there reads only the scene named; a laptop whose update stream died while it was away
 // shows the desk's text as soon as it is back, and so does one whose stream the server took only
-// after the desk saved. Pictures go to build/screenshots/.
+// after the desk saved. A tab with edits not yet saved is asked about a change made while its
+// stream was down only when the other device really made one: a planning item of each kind,
+// and a chapter whose other scene was deleted. Pictures go to build/screenshots/.
 #include "app/local/live_stream_endpoints.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/live_reload.h"
+#include "app/state/planning_items.h"
 #include "app/state/project_state.h"
+#include "app/state/timeline_state.h"
+#include "app/state/workspace_tabs.h"
+#include "app/state/world_state.h"
 #include "tests/workspace/device_window.h"
 #include "tests/workspace/update_stream_plug.h"
 
@@ -447,6 +453,215 @@ TEST_F(TwoDeviceOpenTabs, ACleanTabShowsWhatChangedWhileTheDeviceWasAwayAsSoonAs
     ASSERT_TRUE(finish(laptopWindow->editor()->state().saveAll()));
     EXPECT_EQ(laptopWindow->dialog(), nullptr);
     EXPECT_EQ(serverText(thaw), deltaOf(u"The river froze. Spring came early. Laptop rain."_s));
+}
+
+// The laptop away and back: its update stream carries nothing while the desk changes what
+// `away` changes and saves `words` into `sync`, a clean scene open on the laptop; once the
+// laptop shows them, the catch-up after the reconnect has made its decisions.
+class AwayAndBack : public TwoDeviceOpenTabs
+{
+protected:
+    void makePluggedDevices()
+    {
+        protocol::Client *laptopClient = laptop->client.get();
+        makeDevices([plug = plug, laptopClient](ProviderContainer &container) {
+            container.overrideWithValue(liveStreamEndpointsProvider,
+                                        laptopStreams(laptopClient, [plug, laptopClient](protocol::Stream<QString> out, protocol::Uuid id) {
+                                            return plug->open(*laptopClient, std::move(out), id);
+                                        }));
+        });
+    }
+    void awayAndBack(const std::function<void()> &away, const Uuid &sync, const QString &words)
+    {
+        ASSERT_TRUE(spinUntil([&] { return liveReloadProvider.notifier(laptopWindow->container).connection().subscribed(); }));
+        plug->unplug();
+        laptopWindow->connectivity->setOnline(false);
+        ASSERT_TRUE(spinUntil([&] { return !readIsOnline(laptopWindow->container); }));
+        away();
+        finish(desk->client->projects.saveSceneContent(sync, deltaOf(words), 3, 3, int(words.size())));
+        plug->unplugged = false;
+        laptopWindow->connectivity->setOnline(true);
+        ASSERT_TRUE(spinUntil([&] {
+            return shows(sync, words) && liveReloadProvider.notifier(laptopWindow->container).updatesInFlight() == 0;
+        })) << "the laptop never caught up: " << toldOnLaptop();
+    }
+    // Whether an open tab on the laptop shows the scene's text as `words`.
+    bool shows(const Uuid &sceneId, const QString &words) const
+    {
+        for (const QString &tabId : laptopWindow->container.read(workspaceTabRegistryProvider)->openTabs())
+            if (DocumentEditor *editor = laptopWindow->editorOf(tabId); editor && editor->state().isLoaded(sceneId)
+                && editor->state().controllerFor(sceneId).document().toPlainText() == words + u'\n')
+                return true;
+        return false;
+    }
+    std::vector<LiveReloadEvent> questionsTo(const QString &tabId) const
+    {
+        std::vector<LiveReloadEvent> asked;
+        std::ranges::copy_if(laptopSeen, std::back_inserter(asked),
+                             [&](const LiveReloadEvent &event) { return event.tabId == tabId && event.conflict; });
+        return asked;
+    }
+
+    std::shared_ptr<UpdateStreamPlug> plug = std::make_shared<UpdateStreamPlug>();
+};
+
+// An editor whose edits are not all saved yet, as a planning tab is while its author works.
+struct EditsNotSaved final : WorkspaceDirtyAware
+{
+    [[nodiscard]] bool hasUnsavedChanges() const override { return true; }
+    void flushPendingSaves() override {}
+};
+
+template<typename Record>
+Record itemOf(const RecordList<Record> &list, const Uuid &id)
+{
+    const auto found = std::ranges::find(list, id, &Record::id);
+    EXPECT_NE(found, list.end());
+    return found != list.end() ? *found : Record{};
+}
+
+// One kind of planning item: made and renamed on the desk, and its list read on the laptop as
+// its tab read it.
+struct PlanningKindCase
+{
+    const char *name;
+    WorkspaceTabKind kind;
+    Uuid (*make)(protocol::Client &, const Uuid &projectId);
+    void (*rename)(protocol::Client &, const Uuid &projectId, const Uuid &id);
+    void (*read)(ProviderContainer &, const Uuid &projectId);
+};
+
+const PlanningKindCase kPlanningKinds[] = {
+    {"Timeline", WorkspaceTabKind::timeline,
+     [](protocol::Client &c, const Uuid &p) { return finish(c.timeline.createTimeline(Timeline{.projectId = p, .name = u"Seasons"_s})).id; },
+     [](protocol::Client &c, const Uuid &p, const Uuid &id) {
+         Timeline item = itemOf(finish(c.timeline.getTimelinesForProject(p)), id);
+         item.name = u"Seasons of the river"_s;
+         finish(c.timeline.updateTimeline(item));
+     },
+     [](ProviderContainer &container, const Uuid &p) { finish(futureOf(container, timelinesProvider(p))); }},
+    {"MindMap", WorkspaceTabKind::mindMap,
+     [](protocol::Client &c, const Uuid &p) { return finish(c.mindMap.createMindMap(MindMap{.projectId = p, .name = u"Who is who"_s})).id; },
+     [](protocol::Client &c, const Uuid &p, const Uuid &id) {
+         MindMap item = itemOf(finish(c.mindMap.getMindMapsForProject(p)), id);
+         item.name = u"Who knows whom"_s;
+         finish(c.mindMap.updateMindMap(item));
+     },
+     [](ProviderContainer &container, const Uuid &p) { finish(futureOf(container, mindMapsProvider(std::optional(p)))); }},
+    {"ResearchBoard", WorkspaceTabKind::researchBoard,
+     [](protocol::Client &c, const Uuid &p) {
+         return finish(c.researchBoard.createResearchBoard(ResearchBoard{.projectId = p, .name = u"Clues"_s})).id;
+     },
+     [](protocol::Client &c, const Uuid &p, const Uuid &id) {
+         ResearchBoard item = itemOf(finish(c.researchBoard.getResearchBoardsForProject(p)), id);
+         item.name = u"Clues and maps"_s;
+         finish(c.researchBoard.updateResearchBoard(item));
+     },
+     [](ProviderContainer &container, const Uuid &p) { finish(futureOf(container, researchBoardsProvider(std::optional(p)))); }},
+    {"Note", WorkspaceTabKind::note,
+     [](protocol::Client &c, const Uuid &p) { return finish(c.note.createNote(Note{.projectId = p, .name = u"Ice"_s})).id; },
+     [](protocol::Client &c, const Uuid &p, const Uuid &id) {
+         Note item = itemOf(finish(c.note.getNotesForProject(p)), id);
+         item.name = u"Ice in March"_s;
+         finish(c.note.updateNote(item));
+     },
+     [](ProviderContainer &container, const Uuid &p) { finish(futureOf(container, notesProvider(std::optional(p)))); }},
+    {"WorldNode", WorkspaceTabKind::worldNode,
+     [](protocol::Client &c, const Uuid &p) {
+         return finish(c.world.createNode(WorldNode{.projectId = p, .name = u"Mara"_s, .type = WorldNodeType::character})).id;
+     },
+     [](protocol::Client &c, const Uuid &p, const Uuid &id) {
+         WorldNode item = itemOf(finish(c.world.getAllNodes(p)), id);
+         item.name = u"Mara the ferrywoman"_s;
+         finish(c.world.updateNode(item));
+     },
+     [](ProviderContainer &container, const Uuid &p) { finish(futureOf(container, worldNodesProvider(p))); }},
+};
+
+class PlanningTabAwayAndBack : public AwayAndBack, public ::testing::WithParamInterface<PlanningKindCase> {};
+
+TEST_P(PlanningTabAwayAndBack, WithEditsNotSavedIsAskedOnlyWhenTheOtherDeviceChangedTheItem)
+{
+    const PlanningKindCase &kind = GetParam();
+    const Uuid itemId = kind.make(*desk->client, projectId);
+    makePluggedDevices();
+    ASSERT_NE(laptopWindow->open(geese), nullptr);
+    kind.read(laptopWindow->container, projectId);
+    const QString tabId = WorkspaceTab(kind.kind, itemId.toString(), QString::fromLatin1(kind.name)).id();
+    const std::shared_ptr<WorkspaceTabRegistry> tabs = laptopWindow->container.read(workspaceTabRegistryProvider);
+    EditsNotSaved edits;
+    tabs->openTab(tabId);
+    tabs->registerDirtyAware(tabId, &edits);
+
+    // Away while nothing changes on the server but a scene: the item's tab is not asked.
+    awayAndBack([] {}, geese, u"Geese flew north, then west."_s);
+    EXPECT_TRUE(questionsTo(tabId).empty()) << toldOnLaptop();
+
+    // Away while the desk renames the item: the change is not hidden.
+    awayAndBack([&] { kind.rename(*desk->client, projectId, itemId); }, geese, u"Geese flew north, then east."_s);
+    ASSERT_TRUE(spinUntil([&] { return !questionsTo(tabId).empty(); })) << toldOnLaptop();
+    EXPECT_EQ(questionsTo(tabId).front().label, liveReloadLabelFor(workspaceTabKindName(kind.kind)));
+    tabs->unregisterDirtyAware(tabId, &edits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, PlanningTabAwayAndBack, ::testing::ValuesIn(kPlanningKinds),
+                         [](const ::testing::TestParamInfo<PlanningKindCase> &info) { return std::string(info.param.name); });
+
+TEST_F(AwayAndBack, AChapterTabWithWordsIsNotAskedAboutASceneDeletedElsewhereButIsAboutItsOwnScene)
+{
+    const Uuid crows = finish(desk->client->projects.createScene(NewSceneRequest{.chapterId = chapterId, .name = u"Crows"_s}))->id;
+    makePluggedDevices();
+    ASSERT_NE(laptopWindow->openChapter(chapterId, {thaw, geese, crows}), nullptr);
+    const QString chapterTab = laptopWindow->tabId;
+    laptopWindow->typeAtEnd(thaw, u" Laptop ice."_s);
+    ASSERT_TRUE(laptopWindow->editor()->state().isDirty(thaw));
+
+    // Away while the desk deletes another scene of the chapter: it goes from the tab, and the
+    // laptop's words stay without a question.
+    awayAndBack([&] { finish(desk->client->projects.deleteScene(geese)); }, crows, u"Crows came back."_s);
+    EXPECT_TRUE(questionsTo(chapterTab).empty()) << toldOnLaptop();
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->editor() && !laptopWindow->editor()->sceneEditor(geese); }))
+        << "the chapter tab kept the scene deleted elsewhere";
+    EXPECT_FALSE(laptopWindow->notice().contains(u"Reload"_s)) << laptopWindow->notice().toStdString();
+    EXPECT_EQ(textOn(*laptopWindow, thaw), u"The river froze. Laptop ice.\n"_s);
+    EXPECT_TRUE(laptopWindow->editor()->state().isDirty(thaw));
+    laptopWindow->screenshot(u"reconnect-catch-up-chapter-after-delete"_s);
+
+    // Away while the desk saves the scene the laptop has words in: that is asked, and the
+    // laptop's words stay until the author answers.
+    awayAndBack([&] { finish(desk->client->projects.saveSceneContent(thaw, deltaOf(u"The river froze. Desk ice."_s), 3, 3, 26)); },
+                crows, u"Crows came back twice."_s);
+    ASSERT_TRUE(spinUntil([&] {
+        const std::vector<LiveReloadEvent> asked = questionsTo(chapterTab);
+        return !asked.empty() && asked.front().sceneId == thaw;
+    })) << toldOnLaptop();
+    EXPECT_EQ(laptopWindow->notice(),
+              u"Scene “Thaw” was updated on the server. Reload to discard your unsaved changes and see the latest?"_s)
+        << "the other scene's reload covers no question";
+    EXPECT_EQ(textOn(*laptopWindow, thaw), u"The river froze. Laptop ice.\n"_s) << "asked, not replaced";
+    laptopWindow->screenshot(u"reconnect-catch-up-chapter-own-scene-changed"_s);
+}
+
+TEST_F(AwayAndBack, TheSceneWithTheChapterTabsWordsDeletedWhileAwayKeepsThemInANewSceneWithoutAQuestion)
+{
+    const Uuid crows = finish(desk->client->projects.createScene(NewSceneRequest{.chapterId = chapterId, .name = u"Crows"_s}))->id;
+    makePluggedDevices();
+    ASSERT_NE(laptopWindow->openChapter(chapterId, {thaw, geese, crows}), nullptr);
+    const QString chapterTab = laptopWindow->tabId;
+    laptopWindow->typeAtEnd(thaw, u" Laptop ice."_s);
+    ASSERT_TRUE(laptopWindow->editor()->state().isDirty(thaw));
+
+    awayAndBack([&] { finish(desk->client->projects.deleteScene(thaw)); }, crows, u"Crows came back."_s);
+    const QString recovered = u"Thaw (recovered)"_s;
+    ASSERT_TRUE(spinUntil([&] {
+        const auto scenes = serverScenes();
+        const auto made = scenes.find(recovered);
+        return made != scenes.end() && serverText(made->second).value_or(QString()).contains(u"Laptop ice."_s);
+    })) << "the words never reached a scene: " << toldOnLaptop();
+    EXPECT_TRUE(questionsTo(chapterTab).empty()) << toldOnLaptop();
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice().startsWith(u"“Thaw” was deleted on another device."_s); }))
+        << laptopWindow->notice().toStdString();
+    laptopWindow->screenshot(u"reconnect-catch-up-chapter-scene-with-words-deleted"_s);
 }
 
 } // namespace

@@ -211,6 +211,12 @@ TEST_F(Section, LiveReloadsAreToldAndAConflictOffersReload)
     screenshot(QStringLiteral("workspace-section-conflict-notice"));
     settle(3200);
     ASSERT_TRUE(notice->isVisible());   // stays until the author acts
+    // Another tab read anew meanwhile does not cover the question.
+    const int cleanBefore = container.read(tabReloadNonceProvider).value(cleanTab.id(), 0);
+    push(clean);
+    ASSERT_TRUE(spinUntil([&] { return container.read(tabReloadNonceProvider).value(cleanTab.id(), 0) > cleanBefore; }));
+    EXPECT_EQ(notice->text(), QStringLiteral("Note was updated on the server. Reload to discard your unsaved changes and see the latest?"));
+    ASSERT_TRUE(notice->reloadButton()->isVisible());
     const int before = container.read(tabReloadNonceProvider).value(editedTab.id(), 0);
     QTest::mouseClick(notice->reloadButton(), Qt::LeftButton);
     EXPECT_EQ(container.read(tabReloadNonceProvider).value(editedTab.id(), 0), before + 1);

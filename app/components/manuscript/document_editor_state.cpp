@@ -79,6 +79,15 @@ struct DocumentEditorState::Scene
     std::optional<quint64> heldAt;
     std::optional<TextSelection> caretAfterLoad;   // a text read anew keeps the author's place
     std::optional<RecoveryCopy> recoveryOffer;   // unsaved or refused words, waiting for the author
+
+    // Ends the hold; true when the author typed on while the words were held.
+    bool endHold()
+    {
+        const bool typedOn = heldAt && *heldAt != generation;
+        held = false;
+        heldAt.reset();
+        return typedOn;
+    }
 };
 
 namespace {
@@ -814,9 +823,7 @@ void DocumentEditorState::releaseHeldWords(const Uuid &sceneId, bool keptElsewhe
     if (it == m_scenes.end() || !it->second->held)
         return;
     Scene &scene = *it->second;
-    const bool typedOn = scene.heldAt && *scene.heldAt != scene.generation;
-    scene.held = false;
-    scene.heldAt.reset();
+    const bool typedOn = scene.endHold();
     if (keptElsewhere && !typedOn) {
         scene.dirty = false;
         scene.conflict = false;
@@ -835,9 +842,7 @@ void DocumentEditorState::continueHeldAs(const Uuid &sceneId, const protocol::Sc
     if (it == m_scenes.end() || !it->second->held || sceneId == made.id)
         return;
     Scene &scene = *it->second;
-    const bool typedOn = scene.heldAt && *scene.heldAt != scene.generation;
-    scene.held = false;
-    scene.heldAt.reset();
+    const bool typedOn = scene.endHold();
     scene.dirty = typedOn;
     scene.conflict = false;
     scene.saveError.reset();
