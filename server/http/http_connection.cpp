@@ -9,8 +9,6 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <sys/socket.h>
-
 #include <qcoro/qcorofuture.h>
 
 namespace brevadine::server {
