@@ -30,8 +30,9 @@ namespace screenplay = protocol::methods::screenplay;
 namespace {
 
 // An imported script's blocks go in write steps of this many, so that other authors' writes
-// are served between them.
-constexpr std::size_t kBlocksInsertedPerStep = 1000;
+// are served between them. Another call's write can share a transaction with a step, so it waits
+// for about two: a thousand blocks made that a quarter of a second on a busy machine.
+constexpr std::size_t kBlocksInsertedPerStep = 250;
 
 // What a save whose expected token no longer matches the stored blocks answers: another
 // client saved since, and the caller's blocks would overwrite that.
