@@ -239,7 +239,7 @@ void RecordStore::putJson(std::string_view className, const Uuid &id, const Reco
     putText(className, id, place, QString::fromStdString(common::writeJson(body)));
 }
 
-void RecordStore::insertNew(std::string_view className, const RecordPlace &below, const std::vector<NewRow> &rows)
+void RecordStore::insertNew(std::string_view className, const RecordPlace &below, std::span<const NewRow> rows)
 {
     // 10 values a row: 50 rows stay below SQLite's oldest limit of 999 parameters.
     constexpr std::size_t kRowsPerStatement = 50;

@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <span>
 #include <vector>
 
 namespace brevadine::server {
@@ -166,7 +167,7 @@ public:
         QString searchText;
         QString bodyText;
     };
-    void insertNew(std::string_view className, const RecordPlace &below, const std::vector<NewRow> &rows);
+    void insertNew(std::string_view className, const RecordPlace &below, std::span<const NewRow> rows);
     // The stored JSON text of a row, unparsed; none when there is no such row of the class.
     [[nodiscard]] std::optional<QByteArray> findText(std::string_view className, const Uuid &id) const;
     [[nodiscard]] std::optional<Json> findJson(std::string_view className, const Uuid &id) const;
