@@ -86,16 +86,16 @@ PrintCoverCrop optionalCrop(const Json &object)
 
 void readBase(CoverElement &element, const Json &map)
 {
-    element.id = readString(member(&map, "id"), QStringLiteral("id"));
-    element.surface = readEnum<CoverSurface>(member(&map, "surface"), QStringLiteral("surface"), std::nullopt);
-    element.sortOrder = readInteger(member(&map, "sortOrder"), QStringLiteral("sortOrder"));
-    element.x = readNumber(member(&map, "x"), QStringLiteral("x"), std::nullopt);
-    element.y = readNumber(member(&map, "y"), QStringLiteral("y"), std::nullopt);
-    element.width = readNumber(member(&map, "width"), QStringLiteral("width"), std::nullopt);
-    element.height = readNumber(member(&map, "height"), QStringLiteral("height"), std::nullopt);
-    element.rotationDegrees = readNumber(member(&map, "rotationDegrees"), QStringLiteral("rotationDegrees"), 0.0);
-    element.opacity = readNumber(member(&map, "opacity"), QStringLiteral("opacity"), 1.0);
-    element.locked = readBoolean(member(&map, "locked"), QStringLiteral("locked"), false);
+    readField(map, "id", element.id);
+    readField(map, "surface", element.surface);
+    readField(map, "sortOrder", element.sortOrder);
+    readField(map, "x", element.x);
+    readField(map, "y", element.y);
+    readField(map, "width", element.width);
+    readField(map, "height", element.height);
+    readField(map, "rotationDegrees", element.rotationDegrees, 0.0);
+    readField(map, "opacity", element.opacity, 1.0);
+    readField(map, "locked", element.locked, false);
 }
 
 // Each record's patchable fields, once: its copyWith applies them, a hand-written == compares them.
@@ -403,23 +403,22 @@ AnyCoverElement coverElementFromJson(const Json &map)
     {
         CoverTextElement element;
         readBase(element, map);
-        element.text = readString(member(&map, "text"), QStringLiteral("text"));
-        element.fontKey = readString(member(&map, "fontKey"), QStringLiteral("fontKey"));
-        element.fontSizePt = readNumber(member(&map, "fontSizePt"), QStringLiteral("fontSizePt"), std::nullopt);
-        element.lineHeight = readNumber(member(&map, "lineHeight"), QStringLiteral("lineHeight"), std::nullopt);
-        element.letterSpacingPt = readNumber(member(&map, "letterSpacingPt"), QStringLiteral("letterSpacingPt"), 0.0);
-        element.bold = readBoolean(member(&map, "bold"), QStringLiteral("bold"), false);
-        element.italic = readBoolean(member(&map, "italic"), QStringLiteral("italic"), false);
-        element.color = readString(member(&map, "color"), QStringLiteral("color"));
-        element.alignment =
-            readEnum<CoverTextAlignment>(member(&map, "alignment"), QStringLiteral("alignment"), std::nullopt);
+        readField(map, "text", element.text);
+        readField(map, "fontKey", element.fontKey);
+        readField(map, "fontSizePt", element.fontSizePt);
+        readField(map, "lineHeight", element.lineHeight);
+        readField(map, "letterSpacingPt", element.letterSpacingPt, 0.0);
+        readField(map, "bold", element.bold, false);
+        readField(map, "italic", element.italic, false);
+        readField(map, "color", element.color);
+        readField(map, "alignment", element.alignment);
         return element.validated();
     }
     CoverImageElement element;
     readBase(element, map);
-    element.assetId = readString(member(&map, "assetId"), QStringLiteral("assetId"));
+    readField(map, "assetId", element.assetId);
     element.crop = optionalCrop(map);
-    element.fit = readEnum<CoverImageFit>(member(&map, "fit"), QStringLiteral("fit"), CoverImageFit::cover);
+    readField(map, "fit", element.fit, CoverImageFit::cover);
     element.altTextOverride = readOptionalTrimmedString(member(&map, "altTextOverride"));
     return element.validated();
 }
@@ -450,8 +449,8 @@ Json CoverPaginationCache::toJson() const
 CoverPaginationCache CoverPaginationCache::fromJson(const Json &map)
 {
     CoverPaginationCache cache;
-    cache.inputFingerprint = readString(member(&map, "inputFingerprint"), QStringLiteral("inputFingerprint"));
-    cache.pageCount = readInteger(member(&map, "pageCount"), QStringLiteral("pageCount"));
+    readField(map, "inputFingerprint", cache.inputFingerprint);
+    readField(map, "pageCount", cache.pageCount);
     cache.calculatedAt = readDateTime(member(&map, "calculatedAt"));
     return cache.validated();
 }
@@ -489,8 +488,7 @@ Json ProseCoverPagination::toJson() const
 ProseCoverPagination ProseCoverPagination::fromJson(const Json &map)
 {
     ProseCoverPagination pagination;
-    pagination.mode = readEnum<CoverPageCountMode>(member(&map, "mode"), QStringLiteral("mode"),
-                                                   CoverPageCountMode::automatic);
+    readField(map, "mode", pagination.mode, CoverPageCountMode::automatic);
     pagination.draftId = readOptionalUuid(member(&map, "draftId"), QStringLiteral("draftId"));
     pagination.manualPageCount = readOptionalInteger(member(&map, "manualPageCount"));
     const Json *cache = member(&map, "lastCalculated");
@@ -620,17 +618,16 @@ CoverComposition CoverComposition::fromVersionTwo(const Json &map)
         fail(QStringLiteral("elements"), QString(), errorValue(items));
 
     CoverComposition composition;
-    composition.paperPreset = readEnum<PrintCoverPaperPreset>(member(&map, "paperPreset"), QStringLiteral("paperPreset"),
-                                                              PrintCoverPaperPreset::kdpWhite);
+    readField(map, "paperPreset", composition.paperPreset, PrintCoverPaperPreset::kdpWhite);
     composition.customCaliperPtPerPage = readOptionalNumber(member(&map, "customCaliperPtPerPage"));
-    composition.bleedPt = readNumber(member(&map, "bleedPt"), QStringLiteral("bleedPt"), 9.0);
-    composition.safeMarginPt = readNumber(member(&map, "safeMarginPt"), QStringLiteral("safeMarginPt"), 18.0);
+    readField(map, "bleedPt", composition.bleedPt, 9.0);
+    readField(map, "safeMarginPt", composition.safeMarginPt, 18.0);
     composition.front = CoverSurfaceSpec::fromJson(*requiredMap(*surfaces, "front", QStringLiteral("front")));
     composition.back = CoverSurfaceSpec::fromJson(*requiredMap(*surfaces, "back", QStringLiteral("back")));
     composition.spine = CoverSurfaceSpec::fromJson(*requiredMap(*surfaces, "spine", QStringLiteral("spine")));
     for (const Json &item : *items)
         composition.elements.push_back(coverElementFromJson(*readMap(&item, QStringLiteral("element"), false)));
-    composition.showBarcodeGuide = readBoolean(member(&map, "showBarcodeGuide"), QStringLiteral("showBarcodeGuide"), true);
+    readField(map, "showBarcodeGuide", composition.showBarcodeGuide, true);
     const Json *pagination = member(&map, "prosePagination");
     if (!isAbsent(pagination))
         composition.prosePagination =
