@@ -157,7 +157,7 @@ constexpr std::tuple kCompositionFields{
     patchField(&CoverComposition::prosePagination, &CoverCompositionPatch::prosePagination),
 };
 
-// A kind of element with its shared part replaced.
+// An element of either kind with the fields both kinds share replaced.
 template<typename Kind>
 Kind withBase(Kind element, const CoverElement &base)
 {
