@@ -51,6 +51,11 @@ QLabel *fieldLabel(const SocialLook &look, const QString &text, QWidget *parent)
     return socialText(text, 12, look.muted, QFont::DemiBold, parent);
 }
 
+SupportTileNames reportTileNames()
+{
+    return {QStringLiteral("reportTile"), QStringLiteral("reportIcon"), QStringLiteral("reportTileTitle"), "reportId"};
+}
+
 // A report's list, or nothing where it could not be read.
 template<typename List>
 QCoro::Task<std::optional<List>> feedbackListOrNothing(QCoro::Task<List> call)
@@ -65,26 +70,15 @@ QCoro::Task<std::optional<List>> feedbackListOrNothing(QCoro::Task<List> call)
 } // namespace
 
 BugReportsDialog::BugReportsDialog(ProviderContainer &container, QWidget *parent)
-    : SupportPanel(container, tr("Feedback"), QStringLiteral("feedbackDialog"), parent),
-      m_description(std::make_unique<richtext::RichController>(std::make_shared<richtext::Document>(),
-                                                               container.read(editorClipboardProvider)))
+    : SupportItemDialog(container, tr("Feedback"), QStringLiteral("feedbackDialog"), parent)
 {
     const SocialLook look = SocialLook::of(container);
-    m_right = new QStackedWidget(this);
-    m_form = buildForm(look);
-    m_right->addWidget(m_form);
-    setPanes(buildListPane(look), m_right);
+    QWidget *form = buildForm(look);   // first: the list's refresh looks at the form
+    setUpPanes(form, buildListPane(look));
     refreshForm();
     connect(m_back, &QToolButton::clicked, this, &BugReportsDialog::backToList);
     layOutPanes();
     loadReports();   // runs on by itself
-}
-
-BugReportsDialog::~BugReportsDialog()
-{
-    // The boxes let go of the controllers before these go.
-    delete m_descriptionBox;
-    delete m_view;
 }
 
 void BugReportsDialog::styleAsDialog(QWidget *widget) const
@@ -236,51 +230,25 @@ void BugReportsDialog::setType(const QString &type)
 
 void BugReportsDialog::showReports()
 {
-    if (m_loadingReports) {
-        m_list->showLoading();
+    if (m_list->showUnlessItems(m_loadingReports, m_reports.empty()))
         return;
-    }
-    if (m_reports.empty()) {
-        m_list->showEmpty();
-        return;
-    }
     const SocialLook look = SocialLook::of(m_container);
     QVBoxLayout *items = m_list->items();
     for (const BugReport &report : m_reports) {
         const bool selected = m_selected && m_selected->id == report.id;
-        auto *tile = new SelectableTile(look, [this, report] { selectReport(report); });
-        tile->setObjectName(QStringLiteral("reportTile"));
-        tile->setProperty("reportId", report.id.toString());
-        tile->setSelected(selected);
-        auto *row = new QHBoxLayout(tile);
-        row->setContentsMargins(8, 8, 8, 8);
-        row->setSpacing(8);
-        auto *icon = new QLabel(tile);
-        icon->setObjectName(QStringLiteral("reportIcon"));
-        const QColor iconColor = reportStatusLook(report.status, look.ink).listIconColor;
-        icon->setProperty("iconColor", iconColor);
-        icon->setProperty("icon", QString::fromLatin1(reportListIcon(report.type)));
-        icon->setPixmap(common::Icon(reportListIcon(report.type), iconColor, 18).pixmap());
-        row->addWidget(icon, 0, Qt::AlignTop);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        QLabel *title = socialText(QString(), 13, selected ? look.ink : withOpacity(look.ink, 0.7), selected ? QFont::DemiBold : QFont::Normal, tile);
-        title->setObjectName(QStringLiteral("reportTileTitle"));
-        title->setText(title->fontMetrics().elidedText(report.title, Qt::ElideRight, m_narrow ? 360 : kListWidth - 80));
-        texts->addWidget(title);
-        QLabel *date = socialText(shortDate(report.createdAt), 11, look.muted, QFont::Normal, tile);
-        texts->addWidget(date);
-        row->addLayout(texts, 1);
-        items->addWidget(tile);
+        const SupportTileContent content{report.id.toString(), reportListIcon(report.type), reportStatusLook(report.status, look.ink).listIconColor,
+                                         report.title, selected ? look.ink : withOpacity(look.ink, 0.7), m_narrow ? 360 : kListWidth - 80};
+        const SupportListTile tile = supportListTile(look, reportTileNames(), content, selected, [this, report] { selectReport(report); });
+        tile.icon->setProperty("icon", QString::fromLatin1(reportListIcon(report.type)));
+        tile.texts->addWidget(socialText(shortDate(report.createdAt), 11, look.muted, QFont::Normal, tile.tile));
+        items->addWidget(tile.tile);
     }
     m_list->showItems();
 }
 
 void BugReportsDialog::replaceView()
 {
-    delete m_view;   // the old view goes before its description
-    m_view = nullptr;
-    m_viewBox = nullptr;
+    dropView();
     m_attachmentSection = nullptr;
     m_attachmentColumn = nullptr;
     m_commentsPlace = nullptr;
@@ -291,17 +259,14 @@ void BugReportsDialog::replaceView()
 void BugReportsDialog::selectReport(const BugReport &report)
 {
     replaceView();
-    m_viewDescription = std::make_unique<richtext::RichController>(std::make_shared<richtext::Document>(richFromDescription(report.description)),
-                                                                   m_container.read(editorClipboardProvider), true);
+    describeChosen(report.description);
     m_selected = report;
     m_comments.clear();
     m_attachments.clear();
     m_loadingComments = true;
     m_loadingAttachments = true;
     m_detailShown = true;
-    m_view = buildReportView(SocialLook::of(m_container));
-    m_right->addWidget(m_view);
-    m_right->setCurrentWidget(m_view);
+    showView(buildReportView(SocialLook::of(m_container)));
     showReports();
     refreshForm();
     showComments();
@@ -376,9 +341,7 @@ QWidget *BugReportsDialog::buildReportView(const SocialLook &look)
     fact("schedule", longDate(report.createdAt), "reportDate");
     facts->addStretch(1);
     column->addLayout(facts);
-    m_viewBox = new RichEditorBox(m_container, *m_viewDescription, true, std::nullopt, view);
-    m_viewBox->setFixedHeight(150);
-    column->addWidget(m_viewBox);
+    addViewBox(view, column, 150);
     m_attachmentSection = new QWidget(view);
     m_attachmentSection->setObjectName(QStringLiteral("reportAttachments"));
     m_attachmentColumn = new QVBoxLayout(m_attachmentSection);
@@ -412,8 +375,8 @@ void BugReportsDialog::refreshCommentFooter()
 {
     if (!m_post)
         return;
-    m_post->setLoading(m_postingComment);
-    m_post->setEnabled(!m_postingComment && !m_comment->text().trimmed().isEmpty());
+    m_post->setLoading(m_posting);
+    m_post->setEnabled(!m_posting && !m_comment->text().trimmed().isEmpty());
 }
 
 void BugReportsDialog::showAttachments()
@@ -439,14 +402,8 @@ void BugReportsDialog::showComments()
 {
     if (!m_commentsPlace)
         return;
-    if (m_loadingComments) {
-        m_commentsPlace->showLoading();
+    if (m_commentsPlace->showUnlessItems(m_loadingComments, m_comments.empty()))
         return;
-    }
-    if (m_comments.empty()) {
-        m_commentsPlace->showEmpty();
-        return;
-    }
     const SocialLook look = SocialLook::of(m_container);
     QVBoxLayout *items = m_commentsPlace->items();
     items->setSpacing(10);
@@ -480,11 +437,6 @@ void BugReportsDialog::showComments()
         items->addWidget(tile);
     }
     m_commentsPlace->showItems();
-}
-
-void BugReportsDialog::addFiles(const QStringList &paths)
-{
-    m_pending->add(paths);
 }
 
 QCoro::Task<> BugReportsDialog::pickFiles()
@@ -583,8 +535,7 @@ QCoro::Task<> BugReportsDialog::submit()
     if (!self)
         co_return;
     replaceView();
-    m_viewDescription = std::make_unique<richtext::RichController>(std::make_shared<richtext::Document>(richFromDescription(report.description)),
-                                                                   m_container.read(editorClipboardProvider), true);
+    describeChosen(report.description);
     m_reports.insert(m_reports.begin(), report);
     m_selected = report;
     m_comments.clear();
@@ -596,9 +547,7 @@ QCoro::Task<> BugReportsDialog::submit()
     m_title->clear();
     m_description->clear();
     m_pending->clear();
-    m_view = buildReportView(SocialLook::of(m_container));
-    m_right->addWidget(m_view);
-    m_right->setCurrentWidget(m_view);
+    showView(buildReportView(SocialLook::of(m_container)));
     showReports();
     refreshForm();
     showComments();
@@ -609,31 +558,21 @@ QCoro::Task<> BugReportsDialog::submit()
 
 QCoro::Task<> BugReportsDialog::postComment()
 {
-    if (!m_selected || m_postingComment || !m_comment)
+    if (!m_selected || m_posting || !m_comment)
         co_return;
     const QString body = m_comment->text().trimmed();
     if (body.isEmpty())
         co_return;
-    QPointer self(this);
-    Client *client = m_container.read(clientProvider);
     const Uuid reportId = m_selected->id;
-    m_postingComment = true;
-    refreshCommentFooter();
-    BugReportComment comment;
-    try {
-        comment = co_await client->bugReport.addComment(reportId, body);
-    } catch (...) {
-        if (self) {
-            m_postingComment = false;
-            refreshCommentFooter();   // the text stays in the field
-        }
+    Client *client = m_container.read(clientProvider);
+    std::function<QCoro::Task<BugReportComment>()> send = [client, reportId, body] { return client->bugReport.addComment(reportId, body); };
+    // A failed comment is not told: the button comes back and the text stays.
+    QCoro::Task<std::optional<BugReportComment>> posting = postedComment(std::move(send), [this] { refreshCommentFooter(); }, QString());
+    const std::optional<BugReportComment> comment = co_await std::move(posting);
+    if (!comment)
         co_return;
-    }
-    if (!self)
-        co_return;
-    m_postingComment = false;
     if (m_selected && m_selected->id == reportId && m_comment) {
-        m_comments.push_back(comment);
+        m_comments.push_back(*comment);
         m_comment->clear();
         showComments();
         if (m_commentsPlace)

@@ -6,10 +6,8 @@
 // created and gets its files.
 #pragma once
 
-#include "app/support/pending_attachments.h"
-#include "app/support/support_panel.h"
+#include "app/support/support_item_dialog.h"
 #include "protocol/records.h"
-#include "richtext/controller/rich_controller.h"
 
 #include <QCoroTask>
 
@@ -31,18 +29,16 @@ class RichEditorBox;
 class SelectableTile;
 struct SocialLook;
 
-class BugReportsDialog : public SupportPanel
+class BugReportsDialog : public SupportItemDialog
 {
     Q_OBJECT
 public:
     BugReportsDialog(ProviderContainer &container, QWidget *parent);
-    ~BugReportsDialog() override;
 
     void selectReport(const protocol::BugReport &report);
     void selectNew();
     void backToList();
     void setType(const QString &type);
-    void addFiles(const QStringList &paths);
     QCoro::Task<> pickFiles();
     QCoro::Task<> submit();
     QCoro::Task<> postComment();
@@ -56,20 +52,13 @@ public:
     [[nodiscard]] bool isLoadingReports() const { return m_loadingReports; }
     [[nodiscard]] bool isLoadingComments() const { return m_loadingComments; }
     [[nodiscard]] bool isLoadingAttachments() const { return m_loadingAttachments; }
-    [[nodiscard]] bool isSubmitting() const { return m_submitting; }
-    [[nodiscard]] bool isUploading() const { return m_uploading; }
-    [[nodiscard]] bool isPostingComment() const { return m_postingComment; }
-    [[nodiscard]] const std::vector<PendingFile> &pendingFiles() const { return m_pending->files(); }
+    [[nodiscard]] bool isPostingComment() const { return m_posting; }
     [[nodiscard]] const std::vector<protocol::BugReportComment> &comments() const { return m_comments; }
     [[nodiscard]] const std::vector<protocol::BugReportAttachment> &attachments() const { return m_attachments; }
-    [[nodiscard]] richtext::RichController &descriptionController() const { return *m_description; }
-    [[nodiscard]] richtext::RichController *viewDescription() const { return m_viewDescription.get(); }
     [[nodiscard]] QLineEdit *titleField() const { return m_title; }
-    [[nodiscard]] RichEditorBox *descriptionBox() const { return m_descriptionBox; }
     [[nodiscard]] QPushButton *newReportButton() const { return m_newReport; }
     [[nodiscard]] QPushButton *bugChip() const { return m_bugChip; }
     [[nodiscard]] QPushButton *featureChip() const { return m_featureChip; }
-    [[nodiscard]] QPushButton *addAttachmentButton() const { return m_addAttachment; }
     [[nodiscard]] DialogButton *submitButton() const { return m_submit; }
     [[nodiscard]] DialogButton *cancelButton() const { return m_cancel; }
     [[nodiscard]] QLineEdit *commentField() const { return m_comment; }
@@ -100,33 +89,21 @@ private:
     std::vector<protocol::BugReport> m_reports;
     bool m_loadingReports = true;
     std::optional<protocol::BugReport> m_selected;
-    std::unique_ptr<richtext::RichController> m_description;
     QString m_type = QStringLiteral("bug");
-    bool m_submitting = false;
-    bool m_uploading = false;
     bool m_detailShown = false;
     bool m_narrow = false;
-    std::unique_ptr<richtext::RichController> m_viewDescription;
     std::vector<protocol::BugReportComment> m_comments;
     bool m_loadingComments = false;
     std::vector<protocol::BugReportAttachment> m_attachments;
     bool m_loadingAttachments = false;
-    bool m_postingComment = false;
 
     QPushButton *m_newReport = nullptr;
     ListPlace *m_list = nullptr;
-    QStackedWidget *m_right = nullptr;
-    QWidget *m_form = nullptr;
     QPushButton *m_bugChip = nullptr;
     QPushButton *m_featureChip = nullptr;
     QLineEdit *m_title = nullptr;
-    RichEditorBox *m_descriptionBox = nullptr;
-    PendingAttachments *m_pending = nullptr;
-    QPushButton *m_addAttachment = nullptr;
     DialogButton *m_cancel = nullptr;
     DialogButton *m_submit = nullptr;
-    QWidget *m_view = nullptr;   // rebuilt for each report
-    RichEditorBox *m_viewBox = nullptr;
     QWidget *m_attachmentSection = nullptr;
     QVBoxLayout *m_attachmentColumn = nullptr;
     ListPlace *m_commentsPlace = nullptr;

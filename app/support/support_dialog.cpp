@@ -51,27 +51,21 @@ QString buttonStyle(const SocialLook &look, bool filled)
                         .arg(look.ink.name(), cssColor(look.rule), cssColor(withOpacity(look.ink, 0.05)));
 }
 
+SupportTileNames ticketTileNames()
+{
+    return {QStringLiteral("ticketTile"), QStringLiteral("ticketIcon"), QStringLiteral("ticketTileSubject"), "ticketId"};
+}
+
 } // namespace
 
 SupportDialog::SupportDialog(ProviderContainer &container, QWidget *parent)
-    : SupportPanel(container, tr("Support"), QStringLiteral("supportDialog"), parent),
-      m_description(std::make_unique<richtext::RichController>(std::make_shared<richtext::Document>(),
-                                                               container.read(editorClipboardProvider)))
+    : SupportItemDialog(container, tr("Support"), QStringLiteral("supportDialog"), parent)
 {
     const SocialLook look = SocialLook::of(container);
-    m_right = new QStackedWidget(this);
-    m_form = buildForm(look);
-    m_right->addWidget(m_form);
-    setPanes(buildListPane(look), m_right);
+    QWidget *form = buildForm(look);   // first: the list's refresh looks at the form
+    setUpPanes(form, buildListPane(look));
     refreshForm();
     loadTickets();   // runs on by itself
-}
-
-SupportDialog::~SupportDialog()
-{
-    // The boxes let go of the controllers before these go.
-    delete m_descriptionBox;
-    delete m_view;
 }
 
 QSize SupportDialog::panelSize(QSize window) const
@@ -162,71 +156,39 @@ void SupportDialog::refreshForm()
 void SupportDialog::showTickets()
 {
     m_tiles.clear();
-    if (m_loadingTickets) {
-        m_list->showLoading();
+    if (m_list->showUnlessItems(m_loadingTickets, m_tickets.empty(), m_ticketsError))
         return;
-    }
-    if (m_ticketsError) {
-        m_list->showError(*m_ticketsError);
-        return;
-    }
-    if (m_tickets.empty()) {
-        m_list->showEmpty();
-        return;
-    }
     const SocialLook look = SocialLook::of(m_container);
     const QColor softInk = QColor::fromRgba(m_container.read(brevadineColorsProvider).softInk);
     QVBoxLayout *items = m_list->items();
     for (const SupportTicket &ticket : m_tickets) {
         const bool selected = m_selected && m_selected->id == ticket.id;
-        auto *tile = new SelectableTile(look, [this, ticket] { selectTicket(ticket); });
-        tile->setObjectName(QStringLiteral("ticketTile"));
-        tile->setProperty("ticketId", ticket.id.toString());
-        tile->setSelected(selected);
-        auto *row = new QHBoxLayout(tile);
-        row->setContentsMargins(8, 8, 8, 8);
-        row->setSpacing(8);
-        auto *icon = new QLabel(tile);
-        icon->setObjectName(QStringLiteral("ticketIcon"));
-        const QColor statusColor = ticketStatusColor(ticket.status, softInk);
-        icon->setProperty("iconColor", statusColor);
-        icon->setPixmap(common::Icon("confirmation_number", statusColor, 18).pixmap());
-        row->addWidget(icon, 0, Qt::AlignTop);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        QLabel *subject = socialText(QString(), 13, look.ink, selected ? QFont::DemiBold : QFont::Normal, tile);
-        subject->setObjectName(QStringLiteral("ticketTileSubject"));
-        subject->setText(subject->fontMetrics().elidedText(ticket.subject, Qt::ElideRight, kListWidth - 80));
-        texts->addWidget(subject);
+        const SupportTileContent content{ticket.id.toString(), "confirmation_number", ticketStatusColor(ticket.status, softInk), ticket.subject,
+                                         look.ink, kListWidth - 80};
+        const SupportListTile tile = supportListTile(look, ticketTileNames(), content, selected, [this, ticket] { selectTicket(ticket); });
         const QString date = shortDate(ticket.createdAt);
         QLabel *line = socialText(ticket.ticketNumber ? *ticket.ticketNumber + QStringLiteral("  ·  ") + date : date, 11, look.muted,
-                                  QFont::Normal, tile);
+                                  QFont::Normal, tile.tile);
         line->setObjectName(QStringLiteral("ticketTileLine"));
-        texts->addWidget(line);
-        row->addLayout(texts, 1);
-        items->addWidget(tile);
-        m_tiles.push_back(tile);
+        tile.texts->addWidget(line);
+        items->addWidget(tile.tile);
+        m_tiles.push_back(tile.tile);
     }
     m_list->showItems();
 }
 
 void SupportDialog::selectTicket(const SupportTicket &ticket)
 {
-    delete m_view;   // the old view goes before its description
-    m_view = nullptr;
-    m_viewBox = nullptr;
+    dropView();
     m_repliesPlace = nullptr;
-    m_viewDescription = std::make_unique<richtext::RichController>(std::make_shared<richtext::Document>(richFromDescription(ticket.description)),
-                                                                   m_container.read(editorClipboardProvider), true);
+    describeChosen(ticket.description);
     m_selected = ticket;
     m_replies.clear();
     m_attachments.clear();
     m_loadingDetails = true;
     m_detailsError.reset();
     const SocialLook look = SocialLook::of(m_container);
-    m_view = buildTicketView(look);
-    m_right->addWidget(m_view);
-    m_right->setCurrentWidget(m_view);
+    showView(buildTicketView(look));
     showTickets();
     refreshForm();
     showDetails();
@@ -235,9 +197,7 @@ void SupportDialog::selectTicket(const SupportTicket &ticket)
 
 void SupportDialog::selectNew()
 {
-    delete m_view;
-    m_view = nullptr;
-    m_viewBox = nullptr;
+    dropView();
     m_repliesPlace = nullptr;
     m_viewDescription.reset();
     m_selected.reset();
@@ -281,9 +241,7 @@ QWidget *SupportDialog::buildTicketView(const SocialLook &look)
     QLabel *opened = socialText(tr("Opened ") + longDate(ticket.createdAt), 12, look.muted, QFont::Normal, view);
     opened->setObjectName(QStringLiteral("ticketOpened"));
     column->addWidget(opened);
-    m_viewBox = new RichEditorBox(m_container, *m_viewDescription, true, std::nullopt, view);
-    m_viewBox->setFixedHeight(140);
-    column->addWidget(m_viewBox);
+    addViewBox(view, column, 140);
     m_attachmentHolder = new QWidget(view);
     m_attachmentHolder->setObjectName(QStringLiteral("ticketAttachments"));
     auto *holderColumn = new QVBoxLayout(m_attachmentHolder);
@@ -343,20 +301,10 @@ void SupportDialog::showDetails()
         m_attachmentHolder->layout()->addWidget(attachmentChips(look, m_attachments, serverBase(), m_attachmentHolder));
     m_attachmentHolder->setVisible(!m_attachments.empty());
     // The replies.
-    m_send->setVisible(!m_postingReply);
-    m_sendSpinner->setVisible(m_postingReply);
-    if (m_loadingDetails) {
-        m_repliesPlace->showLoading();
+    m_send->setVisible(!m_posting);
+    m_sendSpinner->setVisible(m_posting);
+    if (m_repliesPlace->showUnlessItems(m_loadingDetails, m_replies.empty(), m_detailsError))
         return;
-    }
-    if (m_detailsError) {
-        m_repliesPlace->showError(*m_detailsError);
-        return;
-    }
-    if (m_replies.empty()) {
-        m_repliesPlace->showEmpty();
-        return;
-    }
     QVBoxLayout *items = m_repliesPlace->items();
     items->setSpacing(10);
     for (const SupportTicketComment &reply : m_replies) {
@@ -407,11 +355,6 @@ void SupportDialog::showDetails()
         items->addWidget(bubble);
     }
     m_repliesPlace->showItems();
-}
-
-void SupportDialog::addFiles(const QStringList &paths)
-{
-    m_pending->add(paths);
 }
 
 QCoro::Task<> SupportDialog::pickFiles()
@@ -512,35 +455,23 @@ QCoro::Task<> SupportDialog::submit()
 
 QCoro::Task<> SupportDialog::postComment()
 {
-    if (!m_selected || m_postingReply)
+    if (!m_selected || m_posting)
         co_return;
     const QString body = m_reply->toPlainText().trimmed();
     if (body.isEmpty())
         co_return;
-    QPointer self(this);
     Client *client = m_container.read(clientProvider);
     const Uuid ticketId = m_selected->id;
-    m_postingReply = true;
-    showDetails();
-    SupportTicketComment reply;
-    try {
-        reply = co_await client->supportTicket.addComment(ticketId, body);
-    } catch (...) {
-        if (self) {
-            m_postingReply = false;
-            showDetails();   // the text stays in the field
-            showFailureNotice(this, tr("Could not send reply: ") + noticeText(std::current_exception()));
-        }
+    std::function<QCoro::Task<SupportTicketComment>()> send = [client, ticketId, body] { return client->supportTicket.addComment(ticketId, body); };
+    QCoro::Task<std::optional<SupportTicketComment>> posting = postedComment(std::move(send), [this] { showDetails(); }, tr("Could not send reply: "));
+    const std::optional<SupportTicketComment> reply = co_await std::move(posting);
+    if (!reply)
         co_return;
-    }
-    if (!self)
-        co_return;
-    m_postingReply = false;
     if (!m_selected || m_selected->id != ticketId || !m_view) {
         showDetails();
         co_return;
     }
-    m_replies.push_back(reply);
+    m_replies.push_back(*reply);
     m_reply->clear();
     showDetails();
     if (m_repliesPlace)

@@ -6,10 +6,8 @@
 // still created and gets its files.
 #pragma once
 
-#include "app/support/pending_attachments.h"
-#include "app/support/support_panel.h"
+#include "app/support/support_item_dialog.h"
 #include "protocol/records.h"
-#include "richtext/controller/rich_controller.h"
 
 #include <QCoroTask>
 
@@ -33,17 +31,14 @@ class RichEditorBox;
 class SelectableTile;
 struct SocialLook;
 
-class SupportDialog : public SupportPanel
+class SupportDialog : public SupportItemDialog
 {
     Q_OBJECT
 public:
     SupportDialog(ProviderContainer &container, QWidget *parent);
-    ~SupportDialog() override;
 
     void selectTicket(const protocol::SupportTicket &ticket);
     void selectNew();
-    // What picking these files adds; refusals are told.
-    void addFiles(const QStringList &paths);
     QCoro::Task<> pickFiles();
     QCoro::Task<> submit();
     QCoro::Task<> postComment();
@@ -54,18 +49,11 @@ public:
     [[nodiscard]] bool isLoadingDetails() const { return m_loadingDetails; }
     [[nodiscard]] ListPlace *ticketList() const { return m_list; }
     [[nodiscard]] ListPlace *replyList() const { return m_repliesPlace; }
-    [[nodiscard]] bool isSubmitting() const { return m_submitting; }
-    [[nodiscard]] bool isUploading() const { return m_uploading; }
-    [[nodiscard]] bool isPostingReply() const { return m_postingReply; }
-    [[nodiscard]] const std::vector<PendingFile> &pendingFiles() const { return m_pending->files(); }
+    [[nodiscard]] bool isPostingReply() const { return m_posting; }
     [[nodiscard]] const std::vector<protocol::SupportTicketComment> &replies() const { return m_replies; }
     [[nodiscard]] const std::vector<protocol::SupportTicketAttachment> &attachments() const { return m_attachments; }
-    [[nodiscard]] richtext::RichController &descriptionController() const { return *m_description; }
-    [[nodiscard]] richtext::RichController *viewDescription() const { return m_viewDescription.get(); }
     [[nodiscard]] QLineEdit *subjectField() const { return m_subject; }
-    [[nodiscard]] RichEditorBox *descriptionBox() const { return m_descriptionBox; }
     [[nodiscard]] QPushButton *newTicketButton() const { return m_newTicket; }
-    [[nodiscard]] QPushButton *addAttachmentButton() const { return m_addAttachment; }
     [[nodiscard]] QPushButton *submitButton() const { return m_submit; }
     [[nodiscard]] QPlainTextEdit *replyField() const { return m_reply; }
     [[nodiscard]] QToolButton *sendButton() const { return m_send; }
@@ -90,29 +78,17 @@ private:
     bool m_loadingTickets = true;
     std::optional<QString> m_ticketsError;
     std::optional<protocol::SupportTicket> m_selected;
-    std::unique_ptr<richtext::RichController> m_description;
-    bool m_submitting = false;
-    bool m_uploading = false;
     std::vector<protocol::SupportTicketComment> m_replies;
     std::vector<protocol::SupportTicketAttachment> m_attachments;
     bool m_loadingDetails = false;
     std::optional<QString> m_detailsError;
-    std::unique_ptr<richtext::RichController> m_viewDescription;
-    bool m_postingReply = false;
 
     QPushButton *m_newTicket = nullptr;
     ListPlace *m_list = nullptr;
     std::vector<SelectableTile *> m_tiles;
-    QStackedWidget *m_right = nullptr;
-    QWidget *m_form = nullptr;
     QLineEdit *m_subject = nullptr;
-    RichEditorBox *m_descriptionBox = nullptr;
-    PendingAttachments *m_pending = nullptr;
-    QPushButton *m_addAttachment = nullptr;
     QLabel *m_submitStatus = nullptr;
     QPushButton *m_submit = nullptr;
-    QWidget *m_view = nullptr;   // rebuilt for each ticket
-    RichEditorBox *m_viewBox = nullptr;
     QWidget *m_attachmentHolder = nullptr;
     ListPlace *m_repliesPlace = nullptr;
     QPlainTextEdit *m_reply = nullptr;

@@ -4,7 +4,9 @@
 #include "app/components/flow_layout.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/support/attachments.h"
+#include "common/icons/icon.h"
 
+#include <QHBoxLayout>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
@@ -24,6 +26,31 @@ QLabel *supportBadge(const QString &text, const QColor &color, bool border, cons
                                   border ? QStringLiteral("1px solid ") + cssColor(withOpacity(color, 0.35)) : QStringLiteral("none")));
     badge->setProperty("badgeColor", color);
     return badge;
+}
+
+SupportListTile supportListTile(const SocialLook &look, const SupportTileNames &names, const SupportTileContent &content, bool selected,
+                                std::function<void()> choose)
+{
+    auto *tile = new SelectableTile(look, std::move(choose));
+    tile->setObjectName(names.tile);
+    tile->setProperty(names.idProperty, content.id);
+    tile->setSelected(selected);
+    auto *row = new QHBoxLayout(tile);
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(8);
+    auto *icon = new QLabel(tile);
+    icon->setObjectName(names.icon);
+    icon->setProperty("iconColor", content.iconColor);
+    icon->setPixmap(common::Icon(content.iconName, content.iconColor, 18).pixmap());
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    QLabel *title = socialText(QString(), 13, content.titleColor, selected ? QFont::DemiBold : QFont::Normal, tile);
+    title->setObjectName(names.title);
+    title->setText(title->fontMetrics().elidedText(content.title, Qt::ElideRight, content.titleWidth));
+    texts->addWidget(title);
+    row->addLayout(texts, 1);
+    return {tile, icon, texts};
 }
 
 ListPlace::ListPlace(const SocialLook &look, const QString &emptyText, const QString &name, QWidget *parent)
@@ -62,6 +89,19 @@ void ListPlace::showError(const QString &error)
 {
     m_error->setText(QObject::tr("Error: ") + error);
     setCurrentWidget(m_error);
+}
+
+bool ListPlace::showUnlessItems(bool loading, bool empty, const std::optional<QString> &error)
+{
+    if (loading)
+        showLoading();
+    else if (error)
+        showError(*error);
+    else if (empty)
+        showEmpty();
+    else
+        return false;
+    return true;
 }
 
 QVBoxLayout *ListPlace::items()

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 
+#include <optional>
 #include <vector>
 
 class QPushButton;
@@ -31,6 +32,9 @@ public:
     // The items' column, emptied; shown after the call.
     QVBoxLayout *items();
     void showItems();
+    // The spinner while loading, else the error, else the empty text; false when none applies
+    // and the items are the caller's to show.
+    [[nodiscard]] bool showUnlessItems(bool loading, bool empty, const std::optional<QString> &error = std::nullopt);
     // Once a new last item is laid out, the list slides to its end.
     void slideToEnd(int duration);
     [[nodiscard]] QString shownText() const;   // the empty or error text on show, else empty
@@ -51,6 +55,33 @@ struct SupportListPane
 };
 [[nodiscard]] SupportListPane supportListPane(const SocialLook &look, const QString &name, const QString &newText, const QString &newName,
                                               const QString &emptyText, const QString &listName, QWidget *parent);
+
+// One row of a dialog's list: a tile that `choose` selects, the item's icon and, beside it, the
+// title in one elided line above whatever the caller adds to `texts`.
+struct SupportTileNames
+{
+    QString tile;
+    QString icon;
+    QString title;
+    const char *idProperty;   // the tile's property that holds the item's id
+};
+struct SupportListTile
+{
+    SelectableTile *tile;
+    QLabel *icon;
+    QVBoxLayout *texts;
+};
+struct SupportTileContent
+{
+    QString id;
+    const char *iconName;
+    QColor iconColor;
+    QString title;
+    QColor titleColor;
+    int titleWidth;
+};
+[[nodiscard]] SupportListTile supportListTile(const SocialLook &look, const SupportTileNames &names, const SupportTileContent &content,
+                                              bool selected, std::function<void()> choose);
 
 // The stored-attachment chips, wrapped over as many lines as needed.
 [[nodiscard]] QWidget *attachmentChips(const SocialLook &look, const std::vector<std::pair<QString, QString>> &files,

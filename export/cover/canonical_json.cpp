@@ -6,7 +6,6 @@
 #include "export/errors.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -31,7 +30,9 @@ std::u16string utf16Of(const std::string &text)
     throw ArgumentError(message, field, value);
 }
 
-void appendString(std::string &out, const std::string &text, const QString &field)
+// The checks of a canonical text that the one JSON writer would not make: it replaces bad bytes
+// and throws without naming the field. What passes is written by that writer as it is.
+void checkUtf8(const std::string &text, const QString &field)
 {
     switch (utf8Fault(text))
     {
@@ -41,37 +42,23 @@ void appendString(std::string &out, const std::string &text, const QString &fiel
     case Utf8Fault::illFormed:
         refuse(field, QStringLiteral("Invalid UTF-8."), QByteArray::fromStdString(text));
     }
-    // Checked above, so the one JSON writer's escaping (which would replace bad bytes) applies as it is.
-    out += common::writeJson(common::Json(text));
 }
 
-template<typename Integer>
-void appendInteger(std::string &out, Integer value)
+void appendKey(std::string &out, const std::string &key, const QString &field)
 {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    checkUtf8(key, field);
+    out += common::writeJson(Json(key));
 }
 
 void appendScalar(std::string &out, const Json &value, const QString &field)
 {
-    switch (value.type())
-    {
-    case Json::value_t::null: out += "null"; break;
-    case Json::value_t::boolean: out += value.get<bool>() ? "true" : "false"; break;
-    case Json::value_t::number_integer: appendInteger(out, value.get<std::int64_t>()); break;
-    case Json::value_t::number_unsigned: appendInteger(out, value.get<std::uint64_t>()); break;
-    case Json::value_t::number_float:
-    {
-        const double number = value.get<double>();
-        if (!std::isfinite(number))
-            refuse(field, QStringLiteral("Expected a finite number."), number);
-        out += common::realNumberText(number);
-        break;
-    }
-    case Json::value_t::string: appendString(out, value.get_ref<const Json::string_t &>(), field); break;
-    default: refuse(field, QStringLiteral("Expected a JSON value."), QVariant());
-    }
+    if (value.is_binary() || value.is_discarded())
+        refuse(field, QStringLiteral("Expected a JSON value."), QVariant());
+    if (value.is_number_float() && !std::isfinite(value.get<double>()))
+        refuse(field, QStringLiteral("Expected a finite number."), value.get<double>());
+    if (value.is_string())
+        checkUtf8(value.get_ref<const Json::string_t &>(), field);
+    out += common::writeJson(value);
 }
 
 // One open container: an object's members in sorted order, or an array's items.
@@ -93,10 +80,7 @@ Frame frameOf(const Json &container, const QString &field)
         for (auto it = container.cbegin(); it != container.cend(); ++it)
         {
             if (!isWellFormedUtf8(it.key()))
-            {
-                std::string ignored;
-                appendString(ignored, it.key(), field.isEmpty() ? QString::fromUtf8(it.key()) : field);
-            }
+                checkUtf8(it.key(), field.isEmpty() ? QString::fromUtf8(it.key()) : field);
             keyed.push_back({utf16Of(it.key()), {&it.key(), &*it}});
         }
         std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -158,7 +142,7 @@ std::string canonicalJson(const Json &value)
         {
             if (stack.size() == 1)
                 field = QString::fromUtf8(key->data(), qsizetype(key->size()));
-            appendString(out, *key, field);
+            appendKey(out, *key, field);
             out += ':';
         }
         pending = item;

@@ -86,31 +86,83 @@ PrintCoverCrop optionalCrop(const Json &object)
 
 void readBase(CoverElement &element, const Json &map)
 {
-    element.id = readString(member(&map, "id"), QStringLiteral("id"));
-    element.surface = readEnum<CoverSurface>(member(&map, "surface"), QStringLiteral("surface"), std::nullopt);
-    element.sortOrder = readInteger(member(&map, "sortOrder"), QStringLiteral("sortOrder"));
-    element.x = readNumber(member(&map, "x"), QStringLiteral("x"), std::nullopt);
-    element.y = readNumber(member(&map, "y"), QStringLiteral("y"), std::nullopt);
-    element.width = readNumber(member(&map, "width"), QStringLiteral("width"), std::nullopt);
-    element.height = readNumber(member(&map, "height"), QStringLiteral("height"), std::nullopt);
-    element.rotationDegrees = readNumber(member(&map, "rotationDegrees"), QStringLiteral("rotationDegrees"), 0.0);
-    element.opacity = readNumber(member(&map, "opacity"), QStringLiteral("opacity"), 1.0);
-    element.locked = readBoolean(member(&map, "locked"), QStringLiteral("locked"), false);
+    readField(map, "id", element.id);
+    readField(map, "surface", element.surface);
+    readField(map, "sortOrder", element.sortOrder);
+    readField(map, "x", element.x);
+    readField(map, "y", element.y);
+    readField(map, "width", element.width);
+    readField(map, "height", element.height);
+    readField(map, "rotationDegrees", element.rotationDegrees, 0.0);
+    readField(map, "opacity", element.opacity, 1.0);
+    readField(map, "locked", element.locked, false);
 }
 
-CoverElement patchedBase(CoverElement base, const CoverElementPatch &patch)
+// Each record's patchable fields, once: its copyWith applies them, a hand-written == compares them.
+constexpr std::tuple kSurfaceFields{
+    patchField(&CoverSurfaceSpec::background, &CoverSurfaceSpecPatch::background),
+    patchField(&CoverSurfaceSpec::assetId, &CoverSurfaceSpecPatch::assetId),
+    patchField(&CoverSurfaceSpec::crop, &CoverSurfaceSpecPatch::crop),
+};
+
+constexpr std::tuple kBaseFields{
+    patchField(&CoverElement::id, &CoverElementPatch::id),
+    patchField(&CoverElement::surface, &CoverElementPatch::surface),
+    patchField(&CoverElement::sortOrder, &CoverElementPatch::sortOrder),
+    patchField(&CoverElement::x, &CoverElementPatch::x),
+    patchField(&CoverElement::y, &CoverElementPatch::y),
+    patchField(&CoverElement::width, &CoverElementPatch::width),
+    patchField(&CoverElement::height, &CoverElementPatch::height),
+    patchField(&CoverElement::rotationDegrees, &CoverElementPatch::rotationDegrees),
+    patchField(&CoverElement::opacity, &CoverElementPatch::opacity),
+    patchField(&CoverElement::locked, &CoverElementPatch::locked),
+};
+
+constexpr std::tuple kTextFields{
+    patchField(&CoverTextElement::text, &CoverTextElementPatch::text),
+    patchField(&CoverTextElement::fontKey, &CoverTextElementPatch::fontKey),
+    patchField(&CoverTextElement::fontSizePt, &CoverTextElementPatch::fontSizePt),
+    patchField(&CoverTextElement::lineHeight, &CoverTextElementPatch::lineHeight),
+    patchField(&CoverTextElement::letterSpacingPt, &CoverTextElementPatch::letterSpacingPt),
+    patchField(&CoverTextElement::bold, &CoverTextElementPatch::bold),
+    patchField(&CoverTextElement::italic, &CoverTextElementPatch::italic),
+    patchField(&CoverTextElement::color, &CoverTextElementPatch::color),
+    patchField(&CoverTextElement::alignment, &CoverTextElementPatch::alignment),
+};
+
+constexpr std::tuple kImageFields{
+    patchField(&CoverImageElement::assetId, &CoverImageElementPatch::assetId),
+    patchField(&CoverImageElement::crop, &CoverImageElementPatch::crop),
+    patchField(&CoverImageElement::fit, &CoverImageElementPatch::fit),
+    patchField(&CoverImageElement::altTextOverride, &CoverImageElementPatch::altTextOverride),
+};
+
+constexpr std::tuple kPaginationFields{
+    patchField(&ProseCoverPagination::mode, &ProseCoverPaginationPatch::mode),
+    patchField(&ProseCoverPagination::draftId, &ProseCoverPaginationPatch::draftId),
+    patchField(&ProseCoverPagination::manualPageCount, &ProseCoverPaginationPatch::manualPageCount),
+    patchField(&ProseCoverPagination::lastCalculated, &ProseCoverPaginationPatch::lastCalculated),
+};
+
+constexpr std::tuple kCompositionFields{
+    patchField(&CoverComposition::paperPreset, &CoverCompositionPatch::paperPreset),
+    patchField(&CoverComposition::customCaliperPtPerPage, &CoverCompositionPatch::customCaliperPtPerPage),
+    patchField(&CoverComposition::bleedPt, &CoverCompositionPatch::bleedPt),
+    patchField(&CoverComposition::safeMarginPt, &CoverCompositionPatch::safeMarginPt),
+    patchField(&CoverComposition::front, &CoverCompositionPatch::front),
+    patchField(&CoverComposition::back, &CoverCompositionPatch::back),
+    patchField(&CoverComposition::spine, &CoverCompositionPatch::spine),
+    patchField(&CoverComposition::elements, &CoverCompositionPatch::elements),
+    patchField(&CoverComposition::showBarcodeGuide, &CoverCompositionPatch::showBarcodeGuide),
+    patchField(&CoverComposition::prosePagination, &CoverCompositionPatch::prosePagination),
+};
+
+// An element of either kind with the fields both kinds share replaced.
+template<typename Kind>
+Kind withBase(Kind element, const CoverElement &base)
 {
-    applyGiven(base.id, patch.id);
-    applyGiven(base.surface, patch.surface);
-    applyGiven(base.sortOrder, patch.sortOrder);
-    applyGiven(base.x, patch.x);
-    applyGiven(base.y, patch.y);
-    applyGiven(base.width, patch.width);
-    applyGiven(base.height, patch.height);
-    applyGiven(base.rotationDegrees, patch.rotationDegrees);
-    applyGiven(base.opacity, patch.opacity);
-    applyGiven(base.locked, patch.locked);
-    return base;
+    static_cast<CoverElement &>(element) = base;
+    return element;
 }
 
 bool isFontKey(const QString &key)
@@ -159,11 +211,7 @@ PrintCoverCrop PrintCoverCrop::fromJson(const Json &map)
 
 CoverSurfaceSpec CoverSurfaceSpec::copyWith(const CoverSurfaceSpecPatch &patch) const
 {
-    CoverSurfaceSpec result = *this;
-    applyGiven(result.background, patch.background);
-    applyGiven(result.assetId, patch.assetId);
-    applyGiven(result.crop, patch.crop);
-    return result;
+    return applyPatch(*this, patch, kSurfaceFields);
 }
 
 CoverSurfaceSpec CoverSurfaceSpec::validated() const
@@ -231,9 +279,7 @@ CoverElement CoverElement::validateBase() const
 
 bool CoverElement::baseEquals(const CoverElement &other) const
 {
-    return id == other.id && surface == other.surface && sortOrder == other.sortOrder && x == other.x
-        && y == other.y && width == other.width && height == other.height
-        && rotationDegrees == other.rotationDegrees && opacity == other.opacity && locked == other.locked;
+    return fieldsEqual(*this, other, kBaseFields);
 }
 
 size_t CoverElement::baseHash(size_t seed) const
@@ -261,24 +307,12 @@ void checkGeometry(const CoverElement &element, CoverElementType type)
 
 CoverTextElement CoverTextElement::copyWith(const CoverTextElementPatch &patch) const
 {
-    CoverTextElement result = *this;
-    static_cast<CoverElement &>(result) = patchedBase(*this, patch.base);
-    applyGiven(result.text, patch.text);
-    applyGiven(result.fontKey, patch.fontKey);
-    applyGiven(result.fontSizePt, patch.fontSizePt);
-    applyGiven(result.lineHeight, patch.lineHeight);
-    applyGiven(result.letterSpacingPt, patch.letterSpacingPt);
-    applyGiven(result.bold, patch.bold);
-    applyGiven(result.italic, patch.italic);
-    applyGiven(result.color, patch.color);
-    applyGiven(result.alignment, patch.alignment);
-    return result;
+    return withBase(applyPatch(*this, patch, kTextFields), applyPatch<CoverElement>(*this, patch.base, kBaseFields));
 }
 
 CoverTextElement CoverTextElement::validated() const
 {
-    CoverTextElement result = *this;
-    static_cast<CoverElement &>(result) = validateBase();
+    CoverTextElement result = withBase(*this, validateBase());
     checkGeometry(*this, CoverElementType::text);
     if (text.trimmed().isEmpty())
         fail(QStringLiteral("text"), QStringLiteral("Text cannot be empty."), text);
@@ -307,26 +341,17 @@ Json CoverTextElement::toJson() const
 
 bool operator==(const CoverTextElement &a, const CoverTextElement &b)
 {
-    return a.baseEquals(b) && a.text == b.text && a.fontKey == b.fontKey && a.fontSizePt == b.fontSizePt
-        && a.lineHeight == b.lineHeight && a.letterSpacingPt == b.letterSpacingPt && a.bold == b.bold
-        && a.italic == b.italic && a.color == b.color && a.alignment == b.alignment;
+    return a.baseEquals(b) && fieldsEqual(a, b, kTextFields);
 }
 
 CoverImageElement CoverImageElement::copyWith(const CoverImageElementPatch &patch) const
 {
-    CoverImageElement result = *this;
-    static_cast<CoverElement &>(result) = patchedBase(*this, patch.base);
-    applyGiven(result.assetId, patch.assetId);
-    applyGiven(result.crop, patch.crop);
-    applyGiven(result.fit, patch.fit);
-    applyGiven(result.altTextOverride, patch.altTextOverride);
-    return result;
+    return withBase(applyPatch(*this, patch, kImageFields), applyPatch<CoverElement>(*this, patch.base, kBaseFields));
 }
 
 CoverImageElement CoverImageElement::validated() const
 {
-    CoverImageElement result = *this;
-    static_cast<CoverElement &>(result) = validateBase();
+    CoverImageElement result = withBase(*this, validateBase());
     checkGeometry(*this, CoverElementType::image);
     result.assetId = checkedUuid(assetId, QStringLiteral("assetId"));
     result.crop = crop.validated();
@@ -348,8 +373,7 @@ Json CoverImageElement::toJson() const
 
 bool operator==(const CoverImageElement &a, const CoverImageElement &b)
 {
-    return a.baseEquals(b) && a.assetId == b.assetId && a.crop == b.crop && a.fit == b.fit
-        && a.altTextOverride == b.altTextOverride;
+    return a.baseEquals(b) && fieldsEqual(a, b, kImageFields);
 }
 
 const CoverElement &coverElementBase(const AnyCoverElement &element)
@@ -379,23 +403,22 @@ AnyCoverElement coverElementFromJson(const Json &map)
     {
         CoverTextElement element;
         readBase(element, map);
-        element.text = readString(member(&map, "text"), QStringLiteral("text"));
-        element.fontKey = readString(member(&map, "fontKey"), QStringLiteral("fontKey"));
-        element.fontSizePt = readNumber(member(&map, "fontSizePt"), QStringLiteral("fontSizePt"), std::nullopt);
-        element.lineHeight = readNumber(member(&map, "lineHeight"), QStringLiteral("lineHeight"), std::nullopt);
-        element.letterSpacingPt = readNumber(member(&map, "letterSpacingPt"), QStringLiteral("letterSpacingPt"), 0.0);
-        element.bold = readBoolean(member(&map, "bold"), QStringLiteral("bold"), false);
-        element.italic = readBoolean(member(&map, "italic"), QStringLiteral("italic"), false);
-        element.color = readString(member(&map, "color"), QStringLiteral("color"));
-        element.alignment =
-            readEnum<CoverTextAlignment>(member(&map, "alignment"), QStringLiteral("alignment"), std::nullopt);
+        readField(map, "text", element.text);
+        readField(map, "fontKey", element.fontKey);
+        readField(map, "fontSizePt", element.fontSizePt);
+        readField(map, "lineHeight", element.lineHeight);
+        readField(map, "letterSpacingPt", element.letterSpacingPt, 0.0);
+        readField(map, "bold", element.bold, false);
+        readField(map, "italic", element.italic, false);
+        readField(map, "color", element.color);
+        readField(map, "alignment", element.alignment);
         return element.validated();
     }
     CoverImageElement element;
     readBase(element, map);
-    element.assetId = readString(member(&map, "assetId"), QStringLiteral("assetId"));
+    readField(map, "assetId", element.assetId);
     element.crop = optionalCrop(map);
-    element.fit = readEnum<CoverImageFit>(member(&map, "fit"), QStringLiteral("fit"), CoverImageFit::cover);
+    readField(map, "fit", element.fit, CoverImageFit::cover);
     element.altTextOverride = readOptionalTrimmedString(member(&map, "altTextOverride"));
     return element.validated();
 }
@@ -426,20 +449,15 @@ Json CoverPaginationCache::toJson() const
 CoverPaginationCache CoverPaginationCache::fromJson(const Json &map)
 {
     CoverPaginationCache cache;
-    cache.inputFingerprint = readString(member(&map, "inputFingerprint"), QStringLiteral("inputFingerprint"));
-    cache.pageCount = readInteger(member(&map, "pageCount"), QStringLiteral("pageCount"));
+    readField(map, "inputFingerprint", cache.inputFingerprint);
+    readField(map, "pageCount", cache.pageCount);
     cache.calculatedAt = readDateTime(member(&map, "calculatedAt"));
     return cache.validated();
 }
 
 ProseCoverPagination ProseCoverPagination::copyWith(const ProseCoverPaginationPatch &patch) const
 {
-    ProseCoverPagination result = *this;
-    applyGiven(result.mode, patch.mode);
-    applyGiven(result.draftId, patch.draftId);
-    applyGiven(result.manualPageCount, patch.manualPageCount);
-    applyGiven(result.lastCalculated, patch.lastCalculated);
-    return result;
+    return applyPatch(*this, patch, kPaginationFields);
 }
 
 ProseCoverPagination ProseCoverPagination::validated() const
@@ -470,8 +488,7 @@ Json ProseCoverPagination::toJson() const
 ProseCoverPagination ProseCoverPagination::fromJson(const Json &map)
 {
     ProseCoverPagination pagination;
-    pagination.mode = readEnum<CoverPageCountMode>(member(&map, "mode"), QStringLiteral("mode"),
-                                                   CoverPageCountMode::automatic);
+    readField(map, "mode", pagination.mode, CoverPageCountMode::automatic);
     pagination.draftId = readOptionalUuid(member(&map, "draftId"), QStringLiteral("draftId"));
     pagination.manualPageCount = readOptionalInteger(member(&map, "manualPageCount"));
     const Json *cache = member(&map, "lastCalculated");
@@ -485,18 +502,7 @@ ProseCoverPagination ProseCoverPagination::fromJson(const Json &map)
 
 CoverComposition CoverComposition::copyWith(const CoverCompositionPatch &patch) const
 {
-    CoverComposition result = *this;
-    applyGiven(result.paperPreset, patch.paperPreset);
-    applyGiven(result.customCaliperPtPerPage, patch.customCaliperPtPerPage);
-    applyGiven(result.bleedPt, patch.bleedPt);
-    applyGiven(result.safeMarginPt, patch.safeMarginPt);
-    applyGiven(result.front, patch.front);
-    applyGiven(result.back, patch.back);
-    applyGiven(result.spine, patch.spine);
-    applyGiven(result.elements, patch.elements);
-    applyGiven(result.showBarcodeGuide, patch.showBarcodeGuide);
-    applyGiven(result.prosePagination, patch.prosePagination);
-    return result;
+    return applyPatch(*this, patch, kCompositionFields);
 }
 
 CoverComposition CoverComposition::validated() const
@@ -612,17 +618,16 @@ CoverComposition CoverComposition::fromVersionTwo(const Json &map)
         fail(QStringLiteral("elements"), QString(), errorValue(items));
 
     CoverComposition composition;
-    composition.paperPreset = readEnum<PrintCoverPaperPreset>(member(&map, "paperPreset"), QStringLiteral("paperPreset"),
-                                                              PrintCoverPaperPreset::kdpWhite);
+    readField(map, "paperPreset", composition.paperPreset, PrintCoverPaperPreset::kdpWhite);
     composition.customCaliperPtPerPage = readOptionalNumber(member(&map, "customCaliperPtPerPage"));
-    composition.bleedPt = readNumber(member(&map, "bleedPt"), QStringLiteral("bleedPt"), 9.0);
-    composition.safeMarginPt = readNumber(member(&map, "safeMarginPt"), QStringLiteral("safeMarginPt"), 18.0);
+    readField(map, "bleedPt", composition.bleedPt, 9.0);
+    readField(map, "safeMarginPt", composition.safeMarginPt, 18.0);
     composition.front = CoverSurfaceSpec::fromJson(*requiredMap(*surfaces, "front", QStringLiteral("front")));
     composition.back = CoverSurfaceSpec::fromJson(*requiredMap(*surfaces, "back", QStringLiteral("back")));
     composition.spine = CoverSurfaceSpec::fromJson(*requiredMap(*surfaces, "spine", QStringLiteral("spine")));
     for (const Json &item : *items)
         composition.elements.push_back(coverElementFromJson(*readMap(&item, QStringLiteral("element"), false)));
-    composition.showBarcodeGuide = readBoolean(member(&map, "showBarcodeGuide"), QStringLiteral("showBarcodeGuide"), true);
+    readField(map, "showBarcodeGuide", composition.showBarcodeGuide, true);
     const Json *pagination = member(&map, "prosePagination");
     if (!isAbsent(pagination))
         composition.prosePagination =

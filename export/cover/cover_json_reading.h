@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace brevadine::exporter::cover_json {
 
@@ -57,6 +58,26 @@ template<typename Enum>
         if (const std::optional<Enum> known = coverEnumFromName<Enum>(value->get_ref<const Json::string_t &>()))
             return *known;
     fail(name, QStringLiteral("Unsupported value."), errorValue(value));
+}
+
+// Reads the member `key` into `field` by the reader of the field's type (a string, an integer, a
+// number, a boolean or a cover enumeration); the key also names it in a refusal. Without a
+// fallback the member is required; a boolean always has one.
+template<typename T>
+void readField(const Json &map, const char *key, T &field, std::type_identity_t<std::optional<T>> fallback = std::nullopt)
+{
+    const Json *value = member(&map, key);
+    const QString name = QString::fromLatin1(key);
+    if constexpr (std::is_same_v<T, QString>)
+        field = readString(value, name);
+    else if constexpr (std::is_same_v<T, std::int64_t>)
+        field = readInteger(value, name);
+    else if constexpr (std::is_same_v<T, double>)
+        field = readNumber(value, name, fallback);
+    else if constexpr (std::is_same_v<T, bool>)
+        field = readBoolean(value, name, fallback.value());
+    else
+        field = readEnum<T>(value, name, fallback);
 }
 
 } // namespace brevadine::exporter::cover_json

@@ -60,10 +60,22 @@ private:
     QCoro::Task<> renamePart(WSNode node);
     // planning items, folders and drops
     void runPlanning(const TreeActionRequest &request);
+    struct CreatedItem
+    {
+        protocol::Uuid id;
+        QString name;
+    };
+    // A dialog's answer while the tree that asked is still there; none once it has gone.
+    template<typename T>
+    QCoro::Task<std::optional<T>> answerInTree(QCoro::Task<std::optional<T>> shown);
     QCoro::Task<> createPlanningItem(WSPlanningCat category, std::optional<protocol::Uuid> folderId);
-    QCoro::Task<> createPlot(std::optional<protocol::Uuid> folderId);
-    QCoro::Task<> createTimeline(std::optional<protocol::Uuid> folderId);
+    // The kind's dialog, and for the kinds whose dialog only asks, the create write; none when
+    // the author cancelled.
+    QCoro::Task<std::optional<CreatedItem>> createdPlanningItem(WSPlanningCat category, protocol::Uuid projectId,
+                                                                std::optional<protocol::Uuid> folderId);
     QCoro::Task<> addPlanningFolder(WSPlanningCat category, std::optional<protocol::Uuid> parentId);
+    // The node's folder once loaded, while the tree is still there.
+    QCoro::Task<std::optional<protocol::PlanningFolder>> loadedFolder(WSNode node);
     QCoro::Task<> renamePlanningFolder(WSNode node);
     QCoro::Task<> deletePlanningFolder(WSNode node);
     QCoro::Task<> renamePlanningItem(WSNode node);
@@ -77,7 +89,7 @@ private:
     QCoro::Task<> addWorldNode(std::optional<WSNode> parent, qint64 childCount, protocol::WorldNodeType type, QString name);
     QCoro::Task<> renameWorldFolder(WSNode node);
     QCoro::Task<> deleteWorldNode(WSNode node);
-    [[nodiscard]] std::optional<protocol::WorldNode> loadedWorldNode(const protocol::Uuid &id) const;
+    [[nodiscard]] std::optional<protocol::WorldNode> loadedWorldNode(const WSNode &node) const;   // none without an id
     // books, matter pages, screenplays, picture books
     void runBooks(const TreeActionRequest &request);
     QCoro::Task<> createVisualBook(TreeAction action);

@@ -89,6 +89,20 @@ constexpr std::array kPlanningDeletes{
     PlanningDelete{WSKind::plot, "Delete Plot", WorkspaceTabKind::plot},
 };
 
+// What a planning item's flow works on: the ids of the project and of the item; none without either.
+struct PlanningItemIds
+{
+    protocol::Uuid projectId;
+    protocol::Uuid id;
+};
+
+std::optional<PlanningItemIds> planningItemIdsOf(const std::optional<protocol::Project> &project, const WSNode &node)
+{
+    if (!project || !node.id)
+        return std::nullopt;
+    return PlanningItemIds{project->id, *node.id};
+}
+
 std::optional<protocol::Uuid> folderIdOf(const WSNode &node)
 {
     return node.kind == WSKind::planningFolder ? node.id : std::nullopt;
@@ -146,105 +160,110 @@ void TreeActionRunner::runPlanning(const TreeActionRequest &request)
 
 // ---- creating planning items
 
+namespace {
+
+// How one kind of planning item is made and filed, and what its failure is told as.
+struct PlanningCreate
+{
+    WSPlanningCat category;
+    WSKind kind;
+    WorkspaceTabKind tab;
+    const char *errorPrefix;
+    bool filedByCreate;   // the create write carries the folder: no second write
+};
+
+constexpr std::array kPlanningCreates{
+    PlanningCreate{WSPlanningCat::notes, WSKind::note, WorkspaceTabKind::note, "Error: ", false},
+    PlanningCreate{WSPlanningCat::mindMaps, WSKind::mindMap, WorkspaceTabKind::mindMap, "Error: ", false},
+    PlanningCreate{WSPlanningCat::researchBoards, WSKind::researchBoard, WorkspaceTabKind::researchBoard, "Error: ", false},
+    PlanningCreate{WSPlanningCat::plots, WSKind::plot, WorkspaceTabKind::plot, "Error creating plot: ", false},
+    PlanningCreate{WSPlanningCat::timelines, WSKind::timeline, WorkspaceTabKind::timeline, "Error creating timeline: ", true},
+};
+
+} // namespace
+
+template<typename T>
+QCoro::Task<std::optional<T>> TreeActionRunner::answerInTree(QCoro::Task<std::optional<T>> shown)
+{
+    QPointer self(this);
+    std::optional<T> answer = co_await std::move(shown);
+    if (!self || !treeShown())
+        co_return std::nullopt;
+    co_return answer;
+}
+
 QCoro::Task<> TreeActionRunner::createPlanningItem(WSPlanningCat category, std::optional<protocol::Uuid> folderId)
 {
-    if (category == WSPlanningCat::plots) {
-        co_await createPlot(folderId);
-        co_return;
-    }
-    if (category == WSPlanningCat::timelines) {
-        co_await createTimeline(folderId);
-        co_return;
-    }
     const std::optional<protocol::Project> project = currentProject();
     if (!project)
         co_return;
     QPointer self(this);
-    const protocol::Uuid projectId = project->id;
-    std::optional<protocol::Uuid> itemId;
-    QString name;
-    WSKind kind = WSKind::note;
-    WorkspaceTabKind tab = WorkspaceTabKind::note;
-    // The dialogs create the item and tell their own failures.
-    if (category == WSPlanningCat::notes) {
-        QCoro::Task<std::optional<protocol::Note>> shown = NewNoteDialog::show(m_container, host(), projectId);
-        if (const std::optional<protocol::Note> note = co_await std::move(shown))
-            itemId = note->id, name = note->name;
-    } else if (category == WSPlanningCat::mindMaps) {
-        kind = WSKind::mindMap;
-        tab = WorkspaceTabKind::mindMap;
-        QCoro::Task<std::optional<protocol::MindMap>> shown = NewMindMapDialog::show(m_container, host(), projectId);
-        if (const std::optional<protocol::MindMap> map = co_await std::move(shown))
-            itemId = map->id, name = map->name;
-    } else {
-        kind = WSKind::researchBoard;
-        tab = WorkspaceTabKind::researchBoard;
-        QCoro::Task<std::optional<protocol::ResearchBoard>> shown = NewResearchBoardDialog::show(m_container, host(), projectId);
-        if (const std::optional<protocol::ResearchBoard> board = co_await std::move(shown))
-            itemId = board->id, name = board->name;
-    }
-    if (!self || !itemId)
-        co_return;
+    const PlanningCreate &row = *std::ranges::find(kPlanningCreates, category, &PlanningCreate::category);
     try {
-        if (folderId)
-            co_await moveItemToFolder(kind, *itemId, folderId);   // a second write files the new item
-    } catch (...) {
+        QCoro::Task<std::optional<CreatedItem>> creating = createdPlanningItem(category, project->id, folderId);
+        const std::optional<CreatedItem> item = co_await std::move(creating);
+        if (!self || !item)
+            co_return;
+        if (folderId && !row.filedByCreate)
+            co_await moveItemToFolder(row.kind, item->id, folderId);   // a second write files the new item
         if (self)
-            notice(QStringLiteral("Error: ") + protocol::noticeText(std::current_exception()));
-        co_return;   // left outside the folder, and not opened
+            openTab(row.tab, item->id, item->name);
+    } catch (...) {
+        // A failed filing leaves the item outside the folder, and not opened.
+        if (self)
+            notice(QString::fromLatin1(row.errorPrefix) + protocol::noticeText(std::current_exception()));
     }
-    if (self)
-        openTab(tab, *itemId, name);
 }
 
-QCoro::Task<> TreeActionRunner::createPlot(std::optional<protocol::Uuid> folderId)
+QCoro::Task<std::optional<TreeActionRunner::CreatedItem>> TreeActionRunner::createdPlanningItem(WSPlanningCat category, protocol::Uuid projectId,
+                                                                                              std::optional<protocol::Uuid> folderId)
 {
-    const std::optional<protocol::Project> project = currentProject();
-    if (!project)
-        co_return;
-    QPointer self(this);
-    const protocol::Uuid projectId = project->id;
-    QCoro::Task<std::optional<NewPlotDialogResult>> shown = NewPlotDialog::show(m_container, host());
-    const std::optional<NewPlotDialogResult> result = co_await std::move(shown);
-    if (!self || !result || !treeShown())
-        co_return;
-    try {
+    const auto createdOf = [](const auto &record) -> std::optional<CreatedItem> {
+        if (!record)
+            return std::nullopt;
+        return CreatedItem{record->id, record->name};
+    };
+    switch (category) {
+    // These dialogs create the item and tell their own failures.
+    case WSPlanningCat::notes: {
+        QCoro::Task<std::optional<protocol::Note>> shown = NewNoteDialog::show(m_container, host(), projectId);
+        const std::optional<protocol::Note> note = co_await std::move(shown);
+        co_return createdOf(note);
+    }
+    case WSPlanningCat::mindMaps: {
+        QCoro::Task<std::optional<protocol::MindMap>> shown = NewMindMapDialog::show(m_container, host(), projectId);
+        const std::optional<protocol::MindMap> map = co_await std::move(shown);
+        co_return createdOf(map);
+    }
+    case WSPlanningCat::researchBoards: {
+        QCoro::Task<std::optional<protocol::ResearchBoard>> shown = NewResearchBoardDialog::show(m_container, host(), projectId);
+        const std::optional<protocol::ResearchBoard> board = co_await std::move(shown);
+        co_return createdOf(board);
+    }
+    case WSPlanningCat::plots: {
+        QCoro::Task<std::optional<NewPlotDialogResult>> shown = answerInTree(NewPlotDialog::show(m_container, host()));
+        const std::optional<NewPlotDialogResult> result = co_await std::move(shown);
+        if (!result)
+            co_return std::nullopt;
         const protocol::NewPlotRequest request = NewPlotDialog::toRequest(projectId, *result);
         const protocol::Plot plot = co_await PlotActions::createPlot(m_container, request);
-        if (folderId)
-            co_await moveItemToFolder(WSKind::plot, plot.id, folderId);
-        if (self)
-            openTab(WorkspaceTabKind::plot, plot.id, plot.name);
-    } catch (...) {
-        if (self)
-            notice(QStringLiteral("Error creating plot: ") + protocol::noticeText(std::current_exception()));
+        co_return CreatedItem{plot.id, plot.name};
     }
-}
-
-QCoro::Task<> TreeActionRunner::createTimeline(std::optional<protocol::Uuid> folderId)
-{
-    const std::optional<protocol::Project> project = currentProject();
-    if (!project)
-        co_return;
-    QPointer self(this);
-    const protocol::Uuid projectId = project->id;
-    QCoro::Task<std::optional<NewTimelineResult>> shown = NewTimelineDialog::show(m_container, host());
-    const std::optional<NewTimelineResult> result = co_await std::move(shown);
-    if (!self || !result || !treeShown())
-        co_return;
-    ProviderContainer &c = m_container;
-    try {
+    case WSPlanningCat::timelines: {
+        QCoro::Task<std::optional<NewTimelineResult>> shown = answerInTree(NewTimelineDialog::show(m_container, host()));
+        const std::optional<NewTimelineResult> result = co_await std::move(shown);
+        if (!result)
+            co_return std::nullopt;
+        ProviderContainer &c = m_container;
         std::function<QCoro::Task<protocol::Timeline>(protocol::Timeline)> create = [&c, projectId](protocol::Timeline timeline) {
             return TimelineActions::addTimeline(c, projectId, std::move(timeline));
         };
         QCoro::Task<protocol::Timeline> created = createWorkspaceTimeline(std::move(create), folderId, projectId, *result);
         const protocol::Timeline timeline = co_await std::move(created);
-        if (self)
-            openTab(WorkspaceTabKind::timeline, timeline.id, timeline.name);
-    } catch (...) {
-        if (self)
-            notice(QStringLiteral("Error creating timeline: ") + protocol::noticeText(std::current_exception()));
+        co_return CreatedItem{timeline.id, timeline.name};
     }
+    }
+    co_return std::nullopt;
 }
 
 QCoro::Task<> TreeActionRunner::addPlanningFolder(WSPlanningCat category, std::optional<protocol::Uuid> parentId)
@@ -252,11 +271,10 @@ QCoro::Task<> TreeActionRunner::addPlanningFolder(WSPlanningCat category, std::o
     const std::optional<protocol::Project> project = currentProject();
     if (!project)
         co_return;
-    QPointer self(this);
     const protocol::Uuid projectId = project->id;
-    QCoro::Task<std::optional<QString>> shown = NewPlanningFolderDialog::show(m_container, host());
+    QCoro::Task<std::optional<QString>> shown = answerInTree(NewPlanningFolderDialog::show(m_container, host()));
     const std::optional<QString> name = co_await std::move(shown);
-    if (!self || !name || !treeShown())
+    if (!name)
         co_return;
     protocol::PlanningFolder folder;
     folder.category = folderCategoryOf(category);
@@ -272,15 +290,23 @@ QCoro::Task<> TreeActionRunner::addPlanningFolder(WSPlanningCat category, std::o
 
 // ---- renaming and deleting planning items and folders
 
-QCoro::Task<> TreeActionRunner::renamePlanningFolder(WSNode node)
+QCoro::Task<std::optional<protocol::PlanningFolder>> TreeActionRunner::loadedFolder(WSNode node)
 {
     const std::optional<protocol::Project> project = currentProject();
     if (!project || !node.id)
-        co_return;
+        co_return std::nullopt;
     QPointer self(this);
     const protocol::RecordList<protocol::PlanningFolder> folders = co_await futureOf(m_container, planningFoldersProvider(project->id));
-    std::optional<protocol::PlanningFolder> folder = entryOf(folders, *node.id);
-    if (!self || !folder || !treeShown())
+    if (!self || !treeShown())
+        co_return std::nullopt;
+    co_return entryOf(folders, *node.id);
+}
+
+QCoro::Task<> TreeActionRunner::renamePlanningFolder(WSNode node)
+{
+    QCoro::Task<std::optional<protocol::PlanningFolder>> loading = loadedFolder(node);
+    std::optional<protocol::PlanningFolder> folder = co_await std::move(loading);
+    if (!folder)
         co_return;
     QCoro::Task<BrevadineDialog::Result> shown = RenamePlanningFolderDialog::show(m_container, host(), *folder);
     co_await std::move(shown);   // the folder lives in this frame until the dialog closes
@@ -310,13 +336,9 @@ bool TreeActionRunner::planningFolderHasContents(const protocol::PlanningFolder 
 
 QCoro::Task<> TreeActionRunner::deletePlanningFolder(WSNode node)
 {
-    const std::optional<protocol::Project> project = currentProject();
-    if (!project || !node.id)
-        co_return;
-    QPointer self(this);
-    const protocol::RecordList<protocol::PlanningFolder> folders = co_await futureOf(m_container, planningFoldersProvider(project->id));
-    const std::optional<protocol::PlanningFolder> folder = entryOf(folders, *node.id);
-    if (!self || !folder || !treeShown())
+    QCoro::Task<std::optional<protocol::PlanningFolder>> loading = loadedFolder(node);
+    const std::optional<protocol::PlanningFolder> folder = co_await std::move(loading);
+    if (!folder)
         co_return;
     const QString message = planningFolderHasContents(*folder)
                                 ? QStringLiteral("Delete %1 and everything inside it? This cannot be undone.").arg(treePlanningFlowsQuoted(node.label))
@@ -332,31 +354,29 @@ QCoro::Task<> TreeActionRunner::deletePlanningFolder(WSNode node)
 
 QCoro::Task<> TreeActionRunner::renamePlanningItem(WSNode node)
 {
-    const std::optional<protocol::Project> project = currentProject();
-    if (!project || !node.id)
+    const std::optional<PlanningItemIds> ids = planningItemIdsOf(currentProject(), node);
+    if (!ids)
         co_return;
     QPointer self(this);
-    const protocol::Uuid projectId = project->id;
-    const protocol::Uuid id = *node.id;
     // The dialog is made only once the record has loaded and the tree is still there; the record
     // lives in `rename` until the dialog closes.
     std::function<QCoro::Task<BrevadineDialog::Result>()> rename;
     ProviderContainer &c = m_container;
     switch (node.kind) {
     case WSKind::mindMap:
-        if (std::optional<protocol::MindMap> map = entryOf(co_await futureOf(c, mindMapsProvider(projectId)), id))
+        if (std::optional<protocol::MindMap> map = entryOf(co_await futureOf(c, mindMapsProvider(ids->projectId)), ids->id))
             rename = [this, map = *map]() mutable { return RenameMindMapDialog::show(m_container, host(), map); };
         break;
     case WSKind::researchBoard:
-        if (std::optional<protocol::ResearchBoard> board = entryOf(co_await futureOf(c, researchBoardsProvider(projectId)), id))
+        if (std::optional<protocol::ResearchBoard> board = entryOf(co_await futureOf(c, researchBoardsProvider(ids->projectId)), ids->id))
             rename = [this, board = *board]() mutable { return RenameResearchBoardDialog::show(m_container, host(), board); };
         break;
     case WSKind::plot:
-        if (std::optional<protocol::Plot> plot = co_await futureOf(c, plotProvider(id)))
-            rename = [this, plot = *plot, projectId] { return RenamePlotDialog::show(m_container, host(), plot, projectId); };
+        if (std::optional<protocol::Plot> plot = co_await futureOf(c, plotProvider(ids->id)))
+            rename = [this, plot = *plot, projectId = ids->projectId] { return RenamePlotDialog::show(m_container, host(), plot, projectId); };
         break;
     case WSKind::note:
-        if (std::optional<protocol::Note> note = entryOf(co_await futureOf(c, notesProvider(projectId)), id))
+        if (std::optional<protocol::Note> note = entryOf(co_await futureOf(c, notesProvider(ids->projectId)), ids->id))
             rename = [this, note = *note]() mutable { return RenameNoteDialog::show(m_container, host(), note); };
         break;
     default: break;
@@ -371,12 +391,10 @@ QCoro::Task<> TreeActionRunner::renamePlanningItem(WSNode node)
 // the Delete key must not lose a map's work.
 QCoro::Task<> TreeActionRunner::deletePlanningItem(WSNode node)
 {
-    const std::optional<protocol::Project> project = currentProject();
-    if (!project || !node.id)
+    const std::optional<PlanningItemIds> ids = planningItemIdsOf(currentProject(), node);
+    if (!ids)
         co_return;
     QPointer self(this);
-    const protocol::Uuid projectId = project->id;
-    const protocol::Uuid id = *node.id;
     const QString label = node.label;
     const QString message = QStringLiteral("Delete %1? This cannot be undone.").arg(treePlanningFlowsQuoted(label));
     ProviderContainer &c = m_container;
@@ -388,24 +406,24 @@ QCoro::Task<> TreeActionRunner::deletePlanningItem(WSNode node)
     std::optional<Write> remove;
     switch (node.kind) {
     case WSKind::mindMap:
-        remove = listedDelete(c, co_await futureOf(m_container, mindMapsProvider(projectId)), id, &MindMapActions::deleteMindMap);
+        remove = listedDelete(c, co_await futureOf(m_container, mindMapsProvider(ids->projectId)), ids->id, &MindMapActions::deleteMindMap);
         break;
     case WSKind::researchBoard:
-        remove = listedDelete(c, co_await futureOf(m_container, researchBoardsProvider(projectId)), id,
+        remove = listedDelete(c, co_await futureOf(m_container, researchBoardsProvider(ids->projectId)), ids->id,
                               &ResearchBoardActions::deleteResearchBoard);
         break;
     case WSKind::note:
-        remove = listedDelete(c, co_await futureOf(m_container, notesProvider(projectId)), id, &NoteActions::deleteNote);
+        remove = listedDelete(c, co_await futureOf(m_container, notesProvider(ids->projectId)), ids->id, &NoteActions::deleteNote);
         break;
-    case WSKind::timeline: remove = Write([&c, projectId, id] { return TimelineActions::deleteTimeline(c, projectId, id); }); break;
-    case WSKind::plot: remove = Write([&c, projectId, id] { return PlotActions::deletePlot(c, projectId, id); }); break;
+    case WSKind::timeline: remove = Write([&c, projectId = ids->projectId, id = ids->id] { return TimelineActions::deleteTimeline(c, projectId, id); }); break;
+    case WSKind::plot: remove = Write([&c, projectId = ids->projectId, id = ids->id] { return PlotActions::deletePlot(c, projectId, id); }); break;
     default: break;
     }
     if (!remove)
         co_return;
     if (!self || !treeShown())
         co_return;
-    Write closeAndRemove = [this, tab, id, label, remove = *remove] {
+    Write closeAndRemove = [this, tab, id = ids->id, label, remove = *remove] {
         closeTab(tab, id, label);   // first: its editor's pending saves go out before the delete
         return remove();
     };
@@ -481,12 +499,12 @@ QCoro::Task<> TreeActionRunner::dropOn(WSNode dragged, WSNode target)
 
 // ---- world entries
 
-std::optional<protocol::WorldNode> TreeActionRunner::loadedWorldNode(const protocol::Uuid &id) const
+std::optional<protocol::WorldNode> TreeActionRunner::loadedWorldNode(const WSNode &node) const
 {
     const std::optional<protocol::Project> project = currentProject();
-    if (!project)
+    if (!project || !node.id)
         return std::nullopt;
-    return entryOf(loaded(m_container.read(worldNodesProvider(project->id))), id);
+    return entryOf(loaded(m_container.read(worldNodesProvider(project->id))), *node.id);
 }
 
 QCoro::Task<> TreeActionRunner::promptAddWorldNode(std::optional<WSNode> parent, qint64 childCount, protocol::WorldNodeType type)
@@ -529,9 +547,7 @@ QCoro::Task<> TreeActionRunner::addWorldNode(std::optional<WSNode> parent, qint6
 
 QCoro::Task<> TreeActionRunner::renameWorldFolder(WSNode node)
 {
-    if (!node.id)
-        co_return;
-    const std::optional<protocol::WorldNode> folder = loadedWorldNode(*node.id);
+    const std::optional<protocol::WorldNode> folder = loadedWorldNode(node);
     if (!folder)
         co_return;
     QCoro::Task<bool> shown = RenameWorldFolderDialog::show(m_container, host(), *folder);
@@ -540,9 +556,7 @@ QCoro::Task<> TreeActionRunner::renameWorldFolder(WSNode node)
 
 QCoro::Task<> TreeActionRunner::deleteWorldNode(WSNode node)
 {
-    if (!node.id)
-        co_return;
-    const std::optional<protocol::WorldNode> found = loadedWorldNode(*node.id);
+    const std::optional<protocol::WorldNode> found = loadedWorldNode(node);
     if (!found)
         co_return;
     ProviderContainer &c = m_container;
