@@ -10,6 +10,7 @@
 #include "app/export/export_services.h"
 #include "app/export/fixed_layout_epub_view.h"
 #include "app/export/pdf_preview.h"
+#include "app/export/pdf_zoom_controls.h"
 #include "tests/export_dialogs/pdf_zoom_checks.h"
 #include "tests/support/file_checks.h"
 
@@ -207,6 +208,7 @@ TEST_F(ComicStudioOutput, TheEpubPreviewShowsItsPagesAndTheSavedEpubPassesTheChe
     auto *preview = shownPreview<ComicBookEpubPreviewDialog>();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowTitle(), u"Fixed-layout EPUB preview"_s);
+    EXPECT_EQ(preview->findChild<PdfZoomControls *>(), nullptr) << "PDF zoom over EPUB pages";
     ASSERT_EQ(preview->preview()->pages().pages.size(), 1);
     const QImage page = preview->preview()->renderedPage(0);
     ASSERT_FALSE(page.isNull());
