@@ -2,6 +2,8 @@
 #include "app/export/fixed_layout_preview_dialog.h"
 
 #include "app/dialogs/dialog_awaiter.h"
+#include "app/export/pdf_preview.h"
+#include "app/export/pdf_zoom_controls.h"
 #include "common/icons/icon.h"
 
 #include <QEvent>
@@ -48,7 +50,16 @@ FixedLayoutPreviewDialog::FixedLayoutPreviewDialog(const QString &title, const Q
     barRow->addWidget(m_close);
     auto *heading = new QLabel(title, bar);
     heading->setObjectName(QStringLiteral("previewTitle"));
+    heading->setWordWrap(true);   // on two lines in a small window, beside the zoom and the export button
     barRow->addWidget(heading, 1);
+    // PDF pages open whole, however small the window, and zoom from there; the EPUB preview lays
+    // its pages out itself.
+    if (auto *pages = qobject_cast<ProsePdfPreview *>(m_body)) {
+        pages->setFit(ProsePdfPreview::Fit::page);
+        auto *zoom = new PdfZoomControls(bar);
+        zoom->setPages(pages);
+        barRow->addWidget(zoom);
+    }
     if (allowExport) {
         m_export = new QPushButton(common::Icon("download", Qt::white, 20), exportLabel, bar);
         m_export->setObjectName(QStringLiteral("previewExport"));

@@ -1,7 +1,7 @@
 // app/export/fixed_layout_preview_dialog.h: the full-window preview a comic or picture book's
-// output is looked at in before it is saved: a bar with "Back to editor", the title and, in
-// export mode only, the export button, over a body view (PDF pages, the EPUB preview or the
-// print cover). Only the export button answers true.
+// output is looked at in before it is saved: a bar with "Back to editor", the title, the zoom
+// controls over PDF pages and, in export mode only, the export button, over a body view (PDF
+// pages, the EPUB preview or the print cover). Only the export button answers true.
 #pragma once
 
 #include <QDialog>

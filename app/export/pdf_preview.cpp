@@ -262,8 +262,23 @@ void ProsePdfPreview::present(std::shared_ptr<PdfSource> source)
 void ProsePdfPreview::setFit(Fit fit)
 {
     m_fit = fit;
-    if (fit != Fit::none)
-        applyZoom(fittedZoom());
+    if (fit == Fit::none)
+        return;
+    applyZoom(fittedZoom());
+    if (fit == Fit::page)
+        alignPageAtMiddle();
+}
+
+// A page fitted to the view is shown whole: the one at the view's middle, not the halves of two.
+void ProsePdfPreview::alignPageAtMiddle()
+{
+    if (!m_column || m_column->count() == 0)
+        return;
+    const int middle = verticalScrollBar()->value() + viewport()->height() / 2;
+    int index = 0;
+    while (index + 1 < m_column->count() && m_column->frame(index).bottom() + kGap < middle)
+        ++index;
+    verticalScrollBar()->setValue(m_column->frame(index).top() - kGap);
 }
 
 void ProsePdfPreview::setZoom(double zoom)

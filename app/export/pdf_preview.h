@@ -38,7 +38,7 @@ public:
 
     // How the pages are sized: at a zoom the author set, or fitted to the view again at each resize.
     enum class Fit { none, page, width };
-    // The whole first page within the view, or its width across it.
+    // The whole page at the view's middle within the view (the first as it opens), or its width across it.
     void setFit(Fit fit);
     [[nodiscard]] Fit fit() const { return m_fit; }
     // 1 for the page's size on a screen of 96 dots per inch; setting it stops any fitting.
@@ -60,6 +60,7 @@ private:
     void start(std::function<std::shared_ptr<PdfSource>()> load);
     void present(std::shared_ptr<PdfSource> source);
     void applyZoom(double zoom);
+    void alignPageAtMiddle();
     [[nodiscard]] double fittedZoom() const;
 
     PdfPageColumn *m_column = nullptr;

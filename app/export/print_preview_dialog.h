@@ -9,13 +9,11 @@
 
 #include <QCoroTask>
 
-class QHBoxLayout;
-class QLabel;
 class QTabWidget;
-class QToolButton;
 
 namespace brevadine::app {
 
+class PdfZoomControls;
 class ProsePdfPreview;
 
 class ProsePrintPreviewDialog : public QDialog
@@ -34,15 +32,11 @@ protected:
 
 private:
     void cover();
-    void buildZoomControls(QWidget &bar, QHBoxLayout &row);
     [[nodiscard]] ProsePdfPreview *currentPages() const;
-    void showZoom();   // the current tab's zoom and fit on the controls
 
     QWidget *m_host;
     QTabWidget *m_tabs;
-    QToolButton *m_fitPage = nullptr;
-    QToolButton *m_fitWidth = nullptr;
-    QLabel *m_zoomLevel = nullptr;
+    PdfZoomControls *m_zoom = nullptr;   // on the current tab's pages
 };
 
 } // namespace brevadine::app

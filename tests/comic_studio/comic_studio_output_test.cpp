@@ -10,6 +10,8 @@
 #include "app/export/export_services.h"
 #include "app/export/fixed_layout_epub_view.h"
 #include "app/export/pdf_preview.h"
+#include "app/export/pdf_zoom_controls.h"
+#include "tests/export_dialogs/pdf_zoom_checks.h"
 #include "tests/support/file_checks.h"
 
 #include <QBuffer>
@@ -206,6 +208,7 @@ TEST_F(ComicStudioOutput, TheEpubPreviewShowsItsPagesAndTheSavedEpubPassesTheChe
     auto *preview = shownPreview<ComicBookEpubPreviewDialog>();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowTitle(), u"Fixed-layout EPUB preview"_s);
+    EXPECT_EQ(preview->findChild<PdfZoomControls *>(), nullptr) << "PDF zoom over EPUB pages";
     ASSERT_EQ(preview->preview()->pages().pages.size(), 1);
     const QImage page = preview->preview()->renderedPage(0);
     ASSERT_FALSE(page.isNull());
@@ -258,20 +261,26 @@ TEST_F(ComicStudioOutput, AnErrorLeavesOnlyBackToEditorAndClosingThePreviewWrite
     EXPECT_TRUE(questions.empty());
 }
 
+// At a laptop's size and in the smallest window: the whole page on opening, then zoomed.
 TEST_F(ComicStudioOutput, PreviewModeOffersPreviewAnywayAndNoExportButton)
 {
     openWithArtwork(u"???"_s);
-    chooseEntry(bar()->previewMenu(), 0, u"comic_output_preview_menu"_s);
-    ASSERT_TRUE(issuesShown());
-    pressEnter(button(u"Preview anyway"_s));
-    auto *preview = shownPreview<ComicBookPdfPreviewDialog>();
-    ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->exportButton(), nullptr);
-    click(preview->closeButton());
-    ASSERT_TRUE(spinUntil([&] { return !state().isExporting(); }));
-    EXPECT_TRUE(questions.empty());
-    EXPECT_TRUE(bar()->previewMenu()->isEnabled());
-    EXPECT_TRUE(temporaryFiles().isEmpty()) << "closing the preview removes the PDF: " << temporaryFiles().join(u' ').toStdString();
+    for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+        window.resize(size);
+        entry->setGeometry(window.rect());
+        chooseEntry(bar()->previewMenu(), 0, size.width() == 1280 ? u"comic_output_preview_menu"_s : QString());
+        ASSERT_TRUE(issuesShown());
+        pressEnter(button(u"Preview anyway"_s));
+        auto *preview = shownPreview<ComicBookPdfPreviewDialog>();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->exportButton(), nullptr);
+        zoomPdfPreviewAsAnAuthor(preview, preview->preview(), u"comic_print_preview_%1x%2"_s.arg(size.width()).arg(size.height()));
+        click(preview->closeButton());
+        ASSERT_TRUE(spinUntil([&] { return !state().isExporting(); }));
+        EXPECT_TRUE(questions.empty());
+        EXPECT_TRUE(bar()->previewMenu()->isEnabled());
+        EXPECT_TRUE(temporaryFiles().isEmpty()) << "closing the preview removes the PDF: " << temporaryFiles().join(u' ').toStdString();
+    }
 }
 
 TEST_F(ComicStudioOutput, ThePrintCoverEntryOpensTheDesignerWhileNoCoverIsStored)

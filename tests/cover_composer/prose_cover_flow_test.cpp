@@ -1,8 +1,8 @@
 // tests/cover_composer/prose_cover_flow_test.cpp: a prose book's print cover designed, previewed,
 // saved and removed through the real book details page against the local server, offscreen and
 // from the keyboard: the operation dialog working and failed, the composer opened on Classic, the
-// pictures stored and served back, the page count reused, a save refused as changed elsewhere
-// and kept, older cover pictures imported once. Screenshots go to build/screenshots/.
+// pictures stored and served back, the preview whole and zoomed, the page count reused, a save
+// refused as changed elsewhere and kept, older cover pictures imported once. Screenshots go to build/screenshots/.
 #include "app/components/view_helpers.h"
 #include "app/cover_composer/cover_composer_controller.h"
 #include "app/cover_composer/cover_composer_dialog.h"
@@ -14,6 +14,7 @@
 #include "app/workspace/workspace_controller.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/export_dialogs/image_server.h"
+#include "tests/export_dialogs/pdf_zoom_checks.h"
 #include "tests/support/qt_printers.h"
 
 #include <QLabel>
@@ -224,6 +225,9 @@ TEST_F(ProseCoverFlow, DesignAppliesPicturesThatAreServedBackAndTheSecondOpening
     ASSERT_TRUE(spinUntil([&] { return (preview = window.findChild<FixedLayoutPrintCoverPreviewDialog *>()) || (operation() && operation()->error()); }));
     ASSERT_NE(preview, nullptr) << operation()->error()->toStdString();
     EXPECT_EQ(preview->exportButton(), nullptr);   // read-only
+    // Pictured once the whole wrap is drawn in view: its raster comes from a worker.
+    ASSERT_TRUE(spinUntil([&] { return preview->preview()->hasDrawn(0); }));
+    EXPECT_TRUE(preview->preview()->viewport()->rect().contains(firstPageInView(*preview->preview())));
     shot(QStringLiteral("prose_cover_print_preview"));
     const QPointer<FixedLayoutPrintCoverPreviewDialog> shown = preview;
     QTest::keyClick(preview, Qt::Key_Escape);   // "Back to editor"
@@ -257,14 +261,25 @@ TEST_F(ProseCoverFlow, OnAThinBookTheTemplatesSpineTitleStopsNoPreview)
     resultOf(designing);
     ASSERT_TRUE(pageShows([](const Book &b) { return b.printCoverJson.has_value(); }));
 
-    pressOnPage("previewCover");
-    FixedLayoutPrintCoverPreviewDialog *preview = nullptr;
-    ASSERT_TRUE(spinUntil([&] { return (preview = window.findChild<FixedLayoutPrintCoverPreviewDialog *>()) || (operation() && operation()->error()); }));
-    ASSERT_NE(preview, nullptr) << operation()->error()->toStdString();
-    shot(QStringLiteral("prose_cover_thin_book_preview"));
-    const QPointer<FixedLayoutPrintCoverPreviewDialog> shown = preview;
-    QTest::keyClick(preview, Qt::Key_Escape);
-    EXPECT_TRUE(spinUntil([&] { return !shown || !shown->isVisible(); }));
+    // At a laptop's size and in the smallest window: the whole wrap on opening, then zoomed.
+    for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+        window.resize(size);
+        pressOnPage("previewCover");
+        FixedLayoutPrintCoverPreviewDialog *preview = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            preview = window.findChild<FixedLayoutPrintCoverPreviewDialog *>();
+            return (preview && preview->isVisible()) || (operation() && operation()->error());
+        }));
+        ASSERT_NE(preview, nullptr) << operation()->error()->toStdString();
+        EXPECT_EQ(QRect(preview->mapToGlobal(QPoint(0, 0)), preview->size()), QRect(window.mapToGlobal(QPoint(0, 0)), window.size()));
+        if (size.width() == 1280)
+            shot(QStringLiteral("prose_cover_thin_book_preview"));
+        zoomPdfPreviewAsAnAuthor(preview, preview->preview(),
+                                 QStringLiteral("prose_cover_print_preview_%1x%2").arg(size.width()).arg(size.height()));
+        const QPointer<FixedLayoutPrintCoverPreviewDialog> shown = preview;
+        QTest::keyClick(preview, Qt::Key_Escape);
+        ASSERT_TRUE(spinUntil([&] { return !shown; })) << "the preview stays";
+    }
 }
 
 TEST_F(ProseCoverFlow, ASaveRefusedAsChangedElsewhereKeepsTheEditsForRetryAndForTheDesigner)

@@ -12,6 +12,7 @@
 #include "export/cover/fixed_layout_print_cover_models.h"
 #include "export/errors.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/export_dialogs/pdf_zoom_checks.h"
 #include "tests/support/file_checks.h"
 
 #include <QBuffer>
@@ -172,6 +173,7 @@ TEST_F(PrintCoverTest, StoredPictureBookCoverPreviewsOverTheWholeWindowAndExport
 {
     const QByteArray wrap = storedBookWrap();
     ASSERT_TRUE(wrap.startsWith("%PDF-"));
+    window.resize(800, 600);   // the smallest window: the zoom controls and the export button share the bar
     const auto shown = open(FixedLayoutPrintCoverPreviewDialog::show(wrap, true, &window));
     FixedLayoutPrintCoverPreviewDialog *dialog = preview();
     ASSERT_NE(dialog, nullptr);
@@ -187,6 +189,7 @@ TEST_F(PrintCoverTest, StoredPictureBookCoverPreviewsOverTheWholeWindowAndExport
     const QImage page = dialog->preview()->renderedPage(0);
     EXPECT_NEAR(double(page.width()) / page.height(), document.geometry().fullWidthPt / document.geometry().fullHeightPt, 0.01);
     savePicture(dialog, QStringLiteral("print-cover-preview"));
+    zoomPdfPreviewAsAnAuthor(dialog, dialog->preview(), QStringLiteral("print-cover-preview-export"));
     // The export button has the focus: the space bar exports.
     dialog->activateWindow();
     dialog->setFocus();

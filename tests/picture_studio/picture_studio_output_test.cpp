@@ -10,6 +10,7 @@
 #include "app/export/pdf_preview.h"
 #include "app/picture_studio/picture_book_output_menu.h"
 #include "app/picture_studio/picture_book_preview_dialogs.h"
+#include "tests/export_dialogs/pdf_zoom_checks.h"
 #include "tests/support/file_checks.h"
 
 #include <QTemporaryDir>
@@ -151,6 +152,28 @@ TEST_F(PictureStudioOutput, ThePrintPdfIsPreviewedThenSavedUnderItsSuggestedName
     ASSERT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(file_checks::bookFileComplaints(QStringLiteral("pdf"), path), QString());
     EXPECT_TRUE(spinUntil([&] { return notice() == QStringLiteral("Picture book PDF exported."); }));
+    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
+}
+
+// At a laptop's size and in the smallest window: the whole first page on opening, then zoomed.
+TEST_F(PictureStudioOutput, ThePrintPreviewOpensWholeAtEachWindowSizeAndZooms)
+{
+    LoadedPictureBookStudio &s = openBook(QStringLiteral("Lantern"));
+    for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+        window.resize(size);
+        studio->resize(size);
+        chooseEntry(s.previewMenu(), 0);
+        ASSERT_TRUE(issuesShown());
+        pressEnter(button(QStringLiteral("Preview anyway")));
+        auto *preview = shownPreview<PictureBookPdfPreviewDialog>();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->windowTitle(), QStringLiteral("Print preview"));
+        EXPECT_EQ(preview->exportButton(), nullptr);
+        zoomPdfPreviewAsAnAuthor(preview, preview->preview(), QStringLiteral("picture_print_preview_%1x%2").arg(size.width()).arg(size.height()));
+        click(preview->closeButton());
+        ASSERT_TRUE(spinUntil([&] { return !s.isExporting(); }));
+    }
+    EXPECT_TRUE(questions.empty());
     EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
 }
 
