@@ -3,6 +3,10 @@
 // beside it at the end of the run, with the machine's load.
 // - TokenlessBodies: 8 callers without a token post 6 MB bodies of nested arrays, over and over,
 //   while an author makes the load benchmark's mixed calls: "author_p99_ms" (goal under 50 ms).
+// - TokenlessBodiesOfMixedSizes: the same with bodies of 4 to 6 MB, to a method that needs a
+//   token and to sign-in in turn: the author's longest call, "author_max_ms" (goal under 50 ms:
+//   no stall), and every refused caller answered though it sends its whole body before it reads
+//   ("tokenless_unanswered", goal 0), with "refusal_max_ms", connect to answer.
 // - OwnerAmongStrangers: 300 sign-ins for unknown addresses at once, all from loopback, with the
 //   real password derivation; then the owner signs in: "owner_sign_in_ms" (goal under 1 s).
 // - AiCallsToASlowProvider: 60 calls of the writing assistant at once against a provider on
@@ -157,6 +161,78 @@ void TokenlessBodies(benchmark::State &state)
     }
 }
 BENCHMARK(TokenlessBodies)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// As TokenlessBodies, with bodies of 4 to 6 MB to a method that needs a token (401) and to
+// sign-in (413) in turn: the author's longest call, and how long a refused caller waits for its
+// answer while sending its whole body first.
+void TokenlessBodiesOfMixedSizes(benchmark::State &state)
+{
+    Server server(false);
+    const Session author = server.author(0);
+    std::vector<QByteArray> requests;
+    for (int megabytes = 4; megabytes <= 6; ++megabytes)
+        for (const char *target : {"/projects", "/emailIdp"}) {
+            QByteArray nested = R"({"method":"getProjectsForAuthor","items":[)";
+            while (nested.size() < megabytes * 1'000'000)
+                nested += "[[[[[[[[[[1,2,3]]]]]]]]]],";
+            nested += "0]}";
+            requests.push_back(QByteArray("POST ") + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                               + "Content-Length: " + QByteArray::number(nested.size()) + "\r\n\r\n" + nested);
+        }
+    constexpr int kHostile = 8;
+    constexpr int kAuthorCalls = 2000;
+    for (auto _ : state) {
+        std::atomic<bool> done{false};
+        std::atomic<int> refused{0};       // answered 401 or 413
+        std::atomic<int> unanswered{0};    // no status at all
+        std::atomic<int> letIn{0};         // answered anything else
+        std::vector<std::vector<double>> refusalTimes(kHostile);
+        std::vector<double> latencies;
+        int failures = 0;
+        besideTheServer([&] {
+            std::vector<std::thread> hostile;
+            for (int h = 0; h < kHostile; ++h)
+                hostile.emplace_back([&, h] {
+                    for (std::size_t turn = std::size_t(h); !done; ++turn) {
+                        const auto sent = Clock::now();
+                        const int status = sendWhole(server.server->port(), requests[turn % requests.size()]);
+                        refusalTimes[std::size_t(h)].push_back(msSince(sent));
+                        if (status == 401 || status == 413)
+                            ++refused;
+                        else if (status == 0)
+                            ++unanswered;
+                        else
+                            ++letIn;
+                    }
+                });
+            Connection connection(server.server->port());
+            for (int round = 0; round < kAuthorCalls; ++round) {
+                const Call call = mixedCall(author, round);
+                const auto sent = Clock::now();
+                if (connection.call(call.endpoint, author.authorization, call.body) != 200)
+                    ++failures;
+                latencies.push_back(msSince(sent));
+            }
+            done = true;
+            for (std::thread &each : hostile)
+                each.join();
+        });
+        if (failures > 0 || letIn > 0)
+            state.SkipWithError("an author's call failed, or a body without a token was read");
+        std::vector<double> refusals;
+        for (const std::vector<double> &each : refusalTimes)
+            refusals.insert(refusals.end(), each.begin(), each.end());
+        state.counters["author_calls"] = double(latencies.size());
+        state.counters["author_p99_ms"] = percentile(latencies, 0.99);
+        state.counters["author_max_ms"] = percentile(latencies, 1.0);
+        state.counters["tokenless_refused"] = double(refused);
+        state.counters["tokenless_unanswered"] = double(unanswered);
+        state.counters["refusal_p99_ms"] = percentile(refusals, 0.99);
+        state.counters["refusal_max_ms"] = percentile(refusals, 1.0);
+        noteLoad(state);
+    }
+}
+BENCHMARK(TokenlessBodiesOfMixedSizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 QByteArray signInBody(const QString &email, const char *password)
 {
@@ -421,6 +497,8 @@ BENCHMARK(DeletesAmongOthers)->Iterations(1)->Unit(benchmark::kMillisecond)->Use
 
 constexpr bench::Goal kCrowdGoals[] = {
     {"TokenlessBodies", "author_p99_ms", 50},
+    {"TokenlessBodiesOfMixedSizes", "author_max_ms", 50},
+    {"TokenlessBodiesOfMixedSizes", "tokenless_unanswered", 0, false},
     {"OwnerAmongStrangers", "owner_sign_in_ms", 1000},
     {"AiCallsToASlowProvider", "unanswered", 0, false},
     {"AiCallsToASlowProvider", "provider_blamed", 0, false},

@@ -7,7 +7,9 @@
 // earlier run, timed to the main window with the profile loaded. Each run loads the shipped fonts
 // again. The target is 0.3 s; `of_target` is the time as a share of it (below 1 meets it). The
 // session is kept in memory: the desktop keychain is the machine's, and its reads have a limit of
-// their own. FreshProfileToSignInFromExec starts a process for each launch.
+// their own. FreshProfileToSignInFromExec starts a process for each launch, and its time runs on
+// through the launch's teardown; FreshProfileToSignInPaintFromExec stops at the sign-in form's
+// first paint.
 #include "app/screens/sign_in_form.h"
 #include "app/screens/sign_in_screen.h"
 #include "app/shell/home_page.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -173,6 +176,7 @@ BENCHMARK(KeptSessionToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime
 // prints it at its first frame. Each time runs from the start of the process to its "ready"; the
 // window's median and the ratio to it are printed beside ours.
 const char kLaunchChild[] = "--launch-from-exec";
+const char kFirstPaintChild[] = "--launch-to-first-paint";
 
 int launchInChild()
 {
@@ -182,6 +186,35 @@ int launchInChild()
     launch(config, profile.path(), store, showsSignIn);
     std::printf("ready\n");
     std::fflush(stdout);
+    return 0;
+}
+
+// Says "ready" when a sign-in form is first painted.
+class SignInPainted final : public QObject
+{
+public:
+    bool seen = false;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!seen && event->type() == QEvent::Paint && qobject_cast<SignInForm *>(watched)) {
+            seen = true;
+            std::printf("ready\n");
+            std::fflush(stdout);
+        }
+        return false;
+    }
+};
+
+int launchToFirstPaintInChild()
+{
+    const QTemporaryDir profile;
+    const AppConfig config{QStringLiteral("http://127.0.0.1:%1/").arg(freePort()), std::nullopt};
+    protocol::testing::MemorySessionStore store;
+    SignInPainted painted;
+    QCoreApplication::instance()->installEventFilter(&painted);
+    launch(config, profile.path(), store, [&painted](MainApp &) { return painted.seen; });
+    QCoreApplication::instance()->removeEventFilter(&painted);
     return 0;
 }
 
@@ -203,14 +236,15 @@ double untilReady(const QString &program, const QStringList &arguments)
     return seconds;
 }
 
-void FreshProfileToSignInFromExec(benchmark::State &state)
+// Launches of this program as `child`, each alternated with a bare window.
+void fromExec(benchmark::State &state, const char *child)
 {
     const QString self = QCoreApplication::applicationFilePath();
     const QString window = QFileInfo(self).dir().filePath(QStringLiteral("bare_qt_window"));
     std::vector<double> ours;
     std::vector<double> bare;
     for (auto _ : state) {
-        ours.push_back(untilReady(self, {QString::fromLatin1(kLaunchChild)}));
+        ours.push_back(untilReady(self, {QString::fromLatin1(child)}));
         bare.push_back(untilReady(window, {}));
         state.SetIterationTime(ours.back());
     }
@@ -223,7 +257,18 @@ void FreshProfileToSignInFromExec(benchmark::State &state)
     state.counters["ratio"] = median(ours) / median(bare);
     state.counters["of_target"] = median(ours) / kTargetSeconds;
 }
+
+void FreshProfileToSignInFromExec(benchmark::State &state)
+{
+    fromExec(state, kLaunchChild);
+}
 BENCHMARK(FreshProfileToSignInFromExec)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+void FreshProfileToSignInPaintFromExec(benchmark::State &state)
+{
+    fromExec(state, kFirstPaintChild);
+}
+BENCHMARK(FreshProfileToSignInPaintFromExec)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 } // namespace
 
@@ -234,6 +279,8 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     if (argc == 2 && std::string_view(argv[1]) == kLaunchChild)
         return launchInChild();
+    if (argc == 2 && std::string_view(argv[1]) == kFirstPaintChild)
+        return launchToFirstPaintInChild();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -40,7 +40,7 @@ constexpr PaperChoice kPapers[] = {
     {PrintCoverPaperPreset::custom, "Custom caliper"},
 };
 
-QString surfaceName(CoverSurface surface)
+QString surfaceKey(CoverSurface surface)
 {
     const std::string_view name = exporter::coverEnumName(surface);
     return QString::fromLatin1(name.data(), qsizetype(name.size()));
@@ -187,7 +187,7 @@ void CoverDocumentControls::buildSurface()
 {
     retireCoverRailPart(m_surfaceBox);
     m_surfaceBox = new QWidget(this);
-    const QString name = surfaceName(m_surface);
+    const QString name = surfaceKey(m_surface);
     m_surfaceBox->setObjectName(QStringLiteral("cover-surface-section-") + name);
     auto *column = new QVBoxLayout(m_surfaceBox);
     column->setContentsMargins(0, 6, 0, 0);
@@ -363,7 +363,7 @@ void CoverDocumentControls::sync()
     if (spec.assetId.has_value() != m_surfaceHasArt) {
         buildSurface();
     } else if (m_surface != CoverSurface::spine) {
-        if (auto *art = m_surfaceBox->findChild<QComboBox *>(QStringLiteral("cover-surface-art-") + surfaceName(m_surface))) {
+        if (auto *art = m_surfaceBox->findChild<QComboBox *>(QStringLiteral("cover-surface-art-") + surfaceKey(m_surface))) {
             const QSignalBlocker quiet(art);
             art->setCurrentIndex(std::max(0, art->findData(spec.assetId.value_or(QString()))));
         }

@@ -1,9 +1,8 @@
 // app/cover_composer/cover_surface_rasterizer.cpp
 #include "app/cover_composer/cover_surface_rasterizer.h"
 
+#include "app/pdf_pages/pdf_pages.h"
 #include "export/errors.h"
-
-#include <poppler-qt6.h>
 
 #include <QBuffer>
 #include <QImage>
@@ -25,18 +24,15 @@ struct Rendered
 
 Rendered render(const QByteArray &pdf)
 {
-    // Poppler would try to repair anything it is given; bytes that do not open as a PDF are refused first.
+    // The reader would try to repair anything it is given; bytes that do not open as a PDF are refused first.
     if (!pdf.startsWith("%PDF-"))
         return {{}, QStringLiteral("The cover surface is not a PDF.")};
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
-    if (!document || document->isLocked())
+    const std::unique_ptr<PdfPages> document = PdfPages::fromData(pdf);
+    if (!document)
         return {{}, QStringLiteral("The cover surface is not a PDF.")};
-    if (document->numPages() < 1)
+    if (document->pageCount() < 1)
         return {{}, QStringLiteral("Expected one cover surface page.")};
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
-    const std::unique_ptr<Poppler::Page> page = document->page(0);
-    const QImage image = page ? page->renderToImage(CoverSurfaceRasterizer::kDpi, CoverSurfaceRasterizer::kDpi) : QImage();
+    const QImage image = document->render(0, CoverSurfaceRasterizer::kDpi);
     if (image.isNull())
         return {{}, QStringLiteral("The cover surface could not be rendered.")};
     Rendered rendered;

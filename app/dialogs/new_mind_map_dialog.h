@@ -3,16 +3,13 @@
 // carries the name; the Blank pattern stores no content at all.
 #pragma once
 
-#include "app/dialogs/brevadine_dialog.h"
+#include "app/dialogs/starter_picker_dialog.h"
 #include "app/mind_map/mind_map_patterns.h"
 #include "protocol/records.h"
 
 namespace brevadine::app {
 
-class DialogTextField;
-class StarterCardGrid;
-
-class NewMindMapDialog : public BrevadineDialog
+class NewMindMapDialog : public StarterPickerDialog
 {
     Q_OBJECT
 public:
@@ -24,19 +21,13 @@ public:
     [[nodiscard]] static std::optional<QString> starterContent(const MindMapPatternTemplate &pattern, const QString &name);
 
 protected:
-    void setBusy(bool busy) override;
+    void choose(const QString &id) override;
+    void create() override;
 
 private:
-    void pick(const QString &id);
-    void create();
-
     protocol::Uuid m_projectId;
     const MindMapPatternTemplate *m_pattern = &MindMapPatternTemplate::all.front();
     DialogAnswer<protocol::MindMap> m_answer = std::make_shared<std::optional<protocol::MindMap>>();
-    DialogTextField *m_name;
-    StarterCardGrid *m_patterns;
-    DialogButton *m_cancel;
-    DialogButton *m_create;
 };
 
 } // namespace brevadine::app

@@ -16,40 +16,29 @@ using protocol::Uuid;
 
 namespace {
 
-constexpr double kNewResearchBoardDialogWidth = 660;
 constexpr int kPictureHeight = 56;
 
 } // namespace
 
 NewResearchBoardDialog::NewResearchBoardDialog(ProviderContainer &container, Uuid projectId, QWidget *parent)
-    : BrevadineDialog(container, tr("New Research Board"), kNewResearchBoardDialogWidth, parent), m_projectId(projectId),
-      m_name(new DialogTextField(*this, FieldDecoration{tr("Board Name"), tr("e.g., Character Inspiration"), "grid_view"})),
-      m_templates(new StarterCardGrid({.columnWidth = 120, .minColumns = 2, .maxColumns = 5, .aspect = 0.85},
-                                      starterGridWidth(kNewResearchBoardDialogWidth)))
+    : StarterPickerDialog(container, tr("New Research Board"),
+                          FieldDecoration{tr("Board Name"), tr("e.g., Character Inspiration"), "grid_view"},
+                          {.columnWidth = 120, .minColumns = 2, .maxColumns = 5, .aspect = 0.85}, parent),
+      m_projectId(projectId)
 {
-    m_name->edit()->setObjectName(QStringLiteral("nameField"));
-    m_name->setCheck([](const QString &text) { return checkName(text); });
-    m_templates->setObjectName(QStringLiteral("templateGrid"));
+    starters()->setObjectName(QStringLiteral("templateGrid"));
     const QColor selectedColor = theme().primary;
     const QColor plainColor = QColor::fromRgba(colors().softInk);
     for (const ResearchBoardTemplate &boardTemplate : ResearchBoardTemplate::all) {
         const ResearchBoardContent preview = boardTemplate.build();
-        m_templates->addCard(new StarterCard(
+        starters()->addCard(new StarterCard(
             *this, QString::fromLatin1(boardTemplate.id), tr(boardTemplate.name), tr(boardTemplate.description),
             [preview, selectedColor, plainColor](QPainter &painter, const QSizeF &size, bool selected) {
                 paintBoardPreview(painter, size, preview, selected ? selectedColor : plainColor);
             },
             kPictureHeight));
     }
-    m_templates->select(QString::fromLatin1(m_template->id));
-    connect(m_templates, &StarterCardGrid::picked, this, &NewResearchBoardDialog::pick);
-    setContent(starterPickerForm(m_name, tr("STARTING TEMPLATE"), m_templates, colors()));
-    setFirstFocus(m_name->edit());
-    m_cancel = addAction(tr("Cancel"), false);
-    m_create = addAction(tr("Create"), true);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(std::nullopt); });
-    connect(m_create, &QPushButton::clicked, this, [this] { create(); });
-    connect(m_name->edit(), &QLineEdit::returnPressed, this, [this] { create(); });
+    finishForm(QString::fromLatin1(m_template->id), tr("STARTING TEMPLATE"));
 }
 
 QCoro::Task<std::optional<ResearchBoard>> NewResearchBoardDialog::show(ProviderContainer &container, QWidget *parent, Uuid projectId)
@@ -67,29 +56,20 @@ std::optional<QString> NewResearchBoardDialog::starterContent(const ResearchBoar
     return boardTemplate.build().serialize();
 }
 
-void NewResearchBoardDialog::pick(const QString &id)
+void NewResearchBoardDialog::choose(const QString &id)
 {
     for (const ResearchBoardTemplate &boardTemplate : ResearchBoardTemplate::all)
         if (QLatin1String(boardTemplate.id) == id)
             m_template = &boardTemplate;
-    m_templates->select(id);
-}
-
-void NewResearchBoardDialog::setBusy(bool busy)
-{
-    BrevadineDialog::setBusy(busy);
-    m_name->edit()->setEnabled(!busy);
-    m_cancel->setEnabled(!busy);
-    m_create->setLoading(busy);
 }
 
 void NewResearchBoardDialog::create()
 {
-    if (isBusy() || !m_name->validate())
+    if (isBusy() || !nameField()->validate())
         return;
     // Built inside the write: a failure there is told like a failure of the call.
     perform([&container = container(), answer = m_answer, boardTemplate = m_template, projectId = m_projectId,
-             name = m_name->trimmed()] {
+             name = nameField()->trimmed()] {
         ResearchBoard board;   // a fresh id
         board.projectId = projectId;
         board.name = name;

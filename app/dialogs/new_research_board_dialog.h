@@ -3,16 +3,13 @@
 // Blank template stores no content at all.
 #pragma once
 
-#include "app/dialogs/brevadine_dialog.h"
+#include "app/dialogs/starter_picker_dialog.h"
 #include "app/research_board/research_board_templates.h"
 #include "protocol/records.h"
 
 namespace brevadine::app {
 
-class DialogTextField;
-class StarterCardGrid;
-
-class NewResearchBoardDialog : public BrevadineDialog
+class NewResearchBoardDialog : public StarterPickerDialog
 {
     Q_OBJECT
 public:
@@ -25,19 +22,13 @@ public:
     [[nodiscard]] static std::optional<QString> starterContent(const ResearchBoardTemplate &boardTemplate);
 
 protected:
-    void setBusy(bool busy) override;
+    void choose(const QString &id) override;
+    void create() override;
 
 private:
-    void pick(const QString &id);
-    void create();
-
     protocol::Uuid m_projectId;
     const ResearchBoardTemplate *m_template = &ResearchBoardTemplate::all.front();
     DialogAnswer<protocol::ResearchBoard> m_answer = std::make_shared<std::optional<protocol::ResearchBoard>>();
-    DialogTextField *m_name;
-    StarterCardGrid *m_templates;
-    DialogButton *m_cancel;
-    DialogButton *m_create;
 };
 
 } // namespace brevadine::app

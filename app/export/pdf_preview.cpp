@@ -1,15 +1,17 @@
 // app/export/pdf_preview.cpp
 #include "app/export/pdf_preview.h"
 
-#include <poppler-qt6.h>
+#include "app/pdf_pages/pdf_pages.h"
 
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <mutex>
 #include <set>
@@ -32,36 +34,36 @@ struct PdfPageRaster
 
 // The document, its page count and its first page's size, shared with the workers that render
 // from it. Only the first page is opened to read it: a book's pages share its trim, and opening
-// all of a long book's pages first would keep its preview waiting. Poppler's document may serve
-// one thread at a time: every use takes the lock.
+// all of a long book's pages first would keep its preview waiting. The document may serve one
+// thread at a time: every use takes the lock.
 struct PdfSource
 {
     std::mutex lock;
-    std::unique_ptr<Poppler::Document> document;
+    std::unique_ptr<PdfPages> document;
     int pageCount = 0;
     QSizeF firstPageSize;   // in points
 
-    static std::shared_ptr<PdfSource> read(std::unique_ptr<Poppler::Document> loaded)
+    static std::shared_ptr<PdfSource> read(std::unique_ptr<PdfPages> loaded)
     {
         auto source = std::make_shared<PdfSource>();
-        if (!loaded || loaded->isLocked() || loaded->numPages() <= 0)
+        if (!loaded || loaded->pageCount() <= 0)
             return source;
-        loaded->setRenderHint(Poppler::Document::Antialiasing);
-        loaded->setRenderHint(Poppler::Document::TextAntialiasing);
-        const std::unique_ptr<Poppler::Page> first(loaded->page(0));
-        source->firstPageSize = first ? first->pageSizeF() : QSizeF(612, 792);
-        source->pageCount = loaded->numPages();
+        const QSizeF first = loaded->pageSize(0);
+        source->firstPageSize = first.isEmpty() ? QSizeF(612, 792) : first;
+        source->pageCount = loaded->pageCount();
         source->document = std::move(loaded);
         return source;
     }
 
-    PdfPageRaster render(int index)
+    PdfPageRaster render(int index, double dpi)
     {
         const std::lock_guard held(lock);
-        const std::unique_ptr<Poppler::Page> page(document ? document->page(index) : nullptr);
-        if (!page)
+        if (!document)
             return {};
-        PdfPageRaster raster{page->renderToImage(kDpi, kDpi), page->pageSizeF()};
+        const QSizeF points = document->pageSize(index);
+        if (points.isEmpty())
+            return {};
+        PdfPageRaster raster{document->render(index, dpi), points};
         return raster;
     }
 };
@@ -72,10 +74,28 @@ struct PdfSource
 class PdfPageColumn : public QWidget
 {
 public:
-    PdfPageColumn(std::shared_ptr<PdfSource> source, QWidget *parent)
-        : QWidget(parent), m_source(std::move(source)), m_sizes(size_t(m_source->pageCount), pixelsOf(m_source->firstPageSize))
+    PdfPageColumn(std::shared_ptr<PdfSource> source, double zoom, QWidget *parent)
+        : QWidget(parent), m_source(std::move(source)), m_zoom(zoom), m_points(size_t(m_source->pageCount), m_source->firstPageSize),
+          m_sizes(size_t(m_source->pageCount), pixelsOf(m_source->firstPageSize))
     {
         placeFrames(0);
+    }
+
+    [[nodiscard]] QSizeF firstPagePoints() const { return m_source->firstPageSize; }
+
+    // Every page at the new scale: the rasters drawn at the old one, and those on their way, are dropped.
+    void setZoom(double zoom)
+    {
+        if (zoom == m_zoom)
+            return;
+        m_zoom = zoom;
+        ++m_generation;
+        m_cache.clear();
+        m_pending.clear();
+        for (size_t i = 0; i < m_points.size(); ++i)
+            m_sizes[i] = pixelsOf(m_points[i]);
+        placeFrames(0);
+        update();
     }
 
     [[nodiscard]] int count() const { return int(m_frames.size()); }
@@ -93,7 +113,7 @@ public:
     {
         if (const QImage *image = cached(index))
             return *image;
-        return m_source->render(index).image;
+        return m_source->render(index, dpi()).image;
     }
 
 protected:
@@ -121,7 +141,8 @@ protected:
     }
 
 private:
-    static QSize pixelsOf(const QSizeF &points) { return (points * kDpi / 72.0).toSize(); }
+    [[nodiscard]] double dpi() const { return kDpi * m_zoom; }
+    [[nodiscard]] QSize pixelsOf(const QSizeF &points) const { return (points * dpi() / 72.0).toSize(); }
 
     // The frames from `from` on, each under the one before, and the column's size with them.
     void placeFrames(size_t from)
@@ -144,10 +165,14 @@ private:
         if (!m_pending.insert(index).second)
             return;
         auto *watcher = new QFutureWatcher<PdfPageRaster>(this);
-        connect(watcher, &QFutureWatcher<PdfPageRaster>::finished, this, [this, watcher, index] {
-            m_pending.erase(index);
+        connect(watcher, &QFutureWatcher<PdfPageRaster>::finished, this, [this, watcher, index, generation = m_generation] {
             PdfPageRaster raster = watcher->result();
             watcher->deleteLater();
+            if (generation != m_generation)
+                return;   // drawn at a zoom no longer shown; the page asks again as it is painted
+            m_pending.erase(index);
+            if (!raster.image.isNull())
+                m_points[size_t(index)] = raster.points;
             const QSize pixels = pixelsOf(raster.points);
             if (!raster.image.isNull() && pixels != m_sizes.at(size_t(index))) {
                 m_sizes[size_t(index)] = pixels;
@@ -157,7 +182,7 @@ private:
             keep(index, std::move(raster.image));
             update(m_frames.at(size_t(index)));
         });
-        watcher->setFuture(QtConcurrent::run([source = m_source, index] { return source->render(index); }));
+        watcher->setFuture(QtConcurrent::run([source = m_source, index, dpi = dpi()] { return source->render(index, dpi); }));
     }
 
     // Drops the oldest pages out of view once more than a few are kept.
@@ -174,7 +199,10 @@ private:
     }
 
     std::shared_ptr<PdfSource> m_source;
-    std::vector<QSize> m_sizes;   // in pixels; the first page's until the page is drawn
+    double m_zoom;
+    int m_generation = 0;          // counts the zoom's changes: a raster of an older one is not kept
+    std::vector<QSizeF> m_points;  // the first page's until the page is drawn
+    std::vector<QSize> m_sizes;    // in pixels, at the zoom
     std::vector<QRect> m_frames;
     int m_widest = 0;
     std::deque<std::pair<int, QImage>> m_cache;
@@ -183,12 +211,12 @@ private:
 
 ProsePdfPreview::ProsePdfPreview(const QByteArray &pdf, QWidget *parent) : QScrollArea(parent)
 {
-    start([pdf] { return PdfSource::read(Poppler::Document::loadFromData(pdf)); });
+    start([pdf] { return PdfSource::read(PdfPages::fromData(pdf)); });
 }
 
 ProsePdfPreview::ProsePdfPreview(const QString &fileName, QWidget *parent) : QScrollArea(parent)
 {
-    start([fileName] { return PdfSource::read(Poppler::Document::load(fileName)); });
+    start([fileName] { return PdfSource::read(PdfPages::fromFile(fileName)); });
 }
 
 ProsePdfPreview::~ProsePdfPreview() = default;
@@ -224,9 +252,71 @@ void ProsePdfPreview::present(std::shared_ptr<PdfSource> source)
         return;
     }
     setWidgetResizable(false);
-    m_column = new PdfPageColumn(std::move(source), this);
+    m_column = new PdfPageColumn(std::move(source), m_zoom, this);
     setWidget(m_column);
+    if (m_fit != Fit::none)
+        applyZoom(fittedZoom());
     emit loaded();
+}
+
+void ProsePdfPreview::setFit(Fit fit)
+{
+    m_fit = fit;
+    if (fit != Fit::none)
+        applyZoom(fittedZoom());
+}
+
+void ProsePdfPreview::setZoom(double zoom)
+{
+    m_fit = Fit::none;
+    applyZoom(zoom);
+}
+
+// In steps of a quarter, from wherever a fit left it.
+void ProsePdfPreview::zoomIn()
+{
+    setZoom(std::floor(m_zoom * 4 + 1e-6) / 4 + 0.25);
+}
+
+void ProsePdfPreview::zoomOut()
+{
+    const double step = std::ceil(m_zoom * 4 - 1e-6) / 4 - 0.25;
+    setZoom(step > 0 ? step : m_zoom / 2);
+}
+
+void ProsePdfPreview::applyZoom(double zoom)
+{
+    zoom = std::clamp(zoom, kMinimumZoom, kMaximumZoom);
+    if (zoom == m_zoom)
+        return;
+    // The page at the view's middle stays there.
+    const double middle = m_column ? (verticalScrollBar()->value() + viewport()->height() / 2.0) / std::max(1, m_column->height()) : 0;
+    m_zoom = zoom;
+    if (m_column) {
+        m_column->setZoom(zoom);
+        verticalScrollBar()->setValue(int(std::lround(middle * m_column->height() - viewport()->height() / 2.0)));
+    }
+    emit zoomChanged(zoom);
+}
+
+// The first page's size stands for the book's: its pages share the trim.
+double ProsePdfPreview::fittedZoom() const
+{
+    const QSizeF points = m_column ? m_column->firstPagePoints() : QSizeF();
+    if (points.isEmpty())
+        return m_zoom;
+    const QSizeF atOne = points * kDpi / 72.0;
+    const double across = (viewport()->width() - 2 * kGap) / atOne.width();
+    if (m_fit == Fit::width)
+        return std::max(across, kMinimumZoom);
+    return std::max(std::min(across, (viewport()->height() - 2 * kGap) / atOne.height()), kMinimumZoom);
+}
+
+void ProsePdfPreview::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    if (m_fit != Fit::none)
+        applyZoom(fittedZoom());
 }
 
 int ProsePdfPreview::pageCount() const

@@ -1,5 +1,5 @@
 // app/export/pdf_preview.h: PDF bytes shown page by page, one under the other, in a scrolling
-// view with no controls. The file is read on a worker, and each page is measured and rasterised on
+// view, at their size on the screen or fitted to the view. The file is read on a worker, and each page is measured and rasterised on
 // a worker when it comes into view, so a long book never holds the window still nor waits for all
 // its pages to be opened; only a few pages are kept, so it costs the memory of a screenful.
 #pragma once
@@ -36,15 +36,36 @@ public:
     // Whether the page in view has been drawn from its raster (not the blank it shows meanwhile).
     [[nodiscard]] bool hasDrawn(int index) const;
 
+    // How the pages are sized: at a zoom the author set, or fitted to the view again at each resize.
+    enum class Fit { none, page, width };
+    // The whole first page within the view, or its width across it.
+    void setFit(Fit fit);
+    [[nodiscard]] Fit fit() const { return m_fit; }
+    // 1 for the page's size on a screen of 96 dots per inch; setting it stops any fitting.
+    void setZoom(double zoom);
+    [[nodiscard]] double zoom() const { return m_zoom; }
+    void zoomIn();
+    void zoomOut();
+    static constexpr double kMinimumZoom = 0.1;
+    static constexpr double kMaximumZoom = 2;   // a page kept at twice its size is already some 15 MB
+
 signals:
     void loaded();
+    void zoomChanged(double zoom);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void start(std::function<std::shared_ptr<PdfSource>()> load);
     void present(std::shared_ptr<PdfSource> source);
+    void applyZoom(double zoom);
+    [[nodiscard]] double fittedZoom() const;
 
     PdfPageColumn *m_column = nullptr;
     bool m_loaded = false;
+    Fit m_fit = Fit::none;
+    double m_zoom = 1;
 };
 
 } // namespace brevadine::app

@@ -1,6 +1,6 @@
 // app/export/print_preview_dialog.h: the print files looked at before they are saved: the
-// interior and cover PDFs on two tabs over the whole window, a way back to the settings and the
-// save button. Only the save button answers true.
+// interior and cover PDFs on two tabs over the whole window, fitted to it and zoomed at will, a
+// way back to the settings and the save button. Only the save button answers true.
 #pragma once
 
 #include "app/export/prose_print_service.h"
@@ -9,9 +9,14 @@
 
 #include <QCoroTask>
 
+class QHBoxLayout;
+class QLabel;
 class QTabWidget;
+class QToolButton;
 
 namespace brevadine::app {
+
+class ProsePdfPreview;
 
 class ProsePrintPreviewDialog : public QDialog
 {
@@ -29,9 +34,15 @@ protected:
 
 private:
     void cover();
+    void buildZoomControls(QWidget &bar, QHBoxLayout &row);
+    [[nodiscard]] ProsePdfPreview *currentPages() const;
+    void showZoom();   // the current tab's zoom and fit on the controls
 
     QWidget *m_host;
     QTabWidget *m_tabs;
+    QToolButton *m_fitPage = nullptr;
+    QToolButton *m_fitWidth = nullptr;
+    QLabel *m_zoomLevel = nullptr;
 };
 
 } // namespace brevadine::app

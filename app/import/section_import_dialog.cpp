@@ -467,6 +467,18 @@ void SectionImportDialog::refreshDestination()
     refit();
 }
 
+// What could not be removed again becomes the destination: trying again does not make it twice.
+void SectionImportDialog::backToReview(const ImportReport &report)
+{
+    if (report.createdBook)
+        m_book = report.createdBook;
+    if (report.createdDraft)
+        m_draft = report.createdDraft;
+    m_progress->setLine(QString());
+    refreshDestination();
+    showPhase(ImportPhase::review);
+}
+
 QCoro::Task<> SectionImportDialog::runImport()
 {
     if (m_phase != ImportPhase::review || !m_import->isEnabled())
@@ -510,14 +522,7 @@ QCoro::Task<> SectionImportDialog::runImport()
                 SnackBar::show(host, failedNotice(*report, error), 0xFF30344B, std::chrono::milliseconds(8'000));
             co_return;
         }
-        // What could not be removed again becomes the destination: trying again does not make it twice.
-        if (report->createdBook)
-            m_book = report->createdBook;
-        if (report->createdDraft)
-            m_draft = report->createdDraft;
-        m_progress->setLine(QString());
-        refreshDestination();
-        showPhase(ImportPhase::review);
+        backToReview(*report);
         SnackBar::show(host ? host.data() : this, failedNotice(*report, error), 0xFF30344B, std::chrono::milliseconds(8'000));
         co_return;
     }
@@ -528,15 +533,8 @@ QCoro::Task<> SectionImportDialog::runImport()
     }
     const Summary summary = sectionImportSummary(*report);
     if (report->incomplete()) {   // removed again: the author may change the choices and try again
-        if (self && self->isShown()) {
-            if (report->createdBook)
-                m_book = report->createdBook;
-            if (report->createdDraft)
-                m_draft = report->createdDraft;
-            m_progress->setLine(QString());
-            refreshDestination();
-            showPhase(ImportPhase::review);
-        }
+        if (self && self->isShown())
+            backToReview(*report);
         if (host)
             SnackBar::show(host, summary.text, 0xFF30344B, summary.duration);
         co_return;

@@ -109,6 +109,7 @@ private:
     void showReadingProgress();
     void refreshCounts();
     void refreshDestination();
+    void backToReview(const ImportReport &report);
     void chooseBook(int index);
     QCoro::Task<> runImport();
     [[nodiscard]] std::optional<protocol::Project> currentProject() const;

@@ -152,6 +152,7 @@ QSizeF PictureBookCanvas::contentSize() const
 
 void PictureBookCanvas::zoomBy(double factor)
 {
+    m_ownZoom = true;
     const double current = m_transform->scale();
     const double ratio = std::clamp(current * factor, std::min(kMinScale, fitScale()), kMaxScale) / current;
     const QPointF middle = QRectF(rect()).center();
@@ -170,14 +171,29 @@ void PictureBookCanvas::fitToView()
 {
     const QSizeF content = contentSize();
     const double scale = fitScale();
+    m_ownZoom = false;
     m_transform->setValue(QTransform(scale, 0, 0, scale, (width() - content.width() * scale) / 2, (height() - content.height() * scale) / 2));
 }
 
 void PictureBookCanvas::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (!event->oldSize().isValid())
+    if (!event->oldSize().isValid()) {
+        if (!m_ownZoom && m_transform->scale() > fitScale() * 1.001)
+            fitToView();   // shown first in less room than the spread needs at its scale
         return;
+    }
+    // A spread fitted to the view stays fitted, and one the view no longer holds is fitted to it:
+    // at 800 by 600 the side panel opening left most of the page under it. A zoom of the author's
+    // own is kept.
+    const QSizeF content = contentSize();
+    const double fittedBefore = std::min({event->oldSize().width() / content.width(), event->oldSize().height() / content.height(), kMaxScale});
+    const bool wasFitted = std::abs(m_transform->scale() - fittedBefore) <= 0.01 * fittedBefore;
+    const bool fitsNow = m_transform->scale() <= fitScale() * 1.001;
+    if (!m_ownZoom && (wasFitted || !fitsNow)) {
+        fitToView();
+        return;
+    }
     // A side panel that opens or fits itself to its cards moves the canvas's edge: kept at the left,
     // a spread fitted and centred stood off to one side, and each zoom about the middle after it.
     const QSizeF grown = QSizeF(event->size() - event->oldSize()) / 2;
@@ -514,6 +530,7 @@ void PictureBookCanvas::mouseReleaseEvent(QMouseEvent *event)
 void PictureBookCanvas::wheelEvent(QWheelEvent *event)
 {
     if (event->modifiers() & Qt::ControlModifier) {
+        m_ownZoom = true;
         const double current = m_transform->scale();
         const double target = std::clamp(current * (event->angleDelta().y() > 0 ? 1.1 : 1 / 1.1), kMinScale, kMaxScale);
         const QPointF anchor = event->position();

@@ -138,6 +138,7 @@ private:
     size_t m_groundKey = 0;
 
     Gesture m_gesture = Gesture::none;
+    bool m_ownZoom = false;      // zoomed by the author: a resize keeps it
     bool m_dragging = false;     // past the drag threshold
     bool m_changed = false;      // a change of this gesture was handed out
     QPointF m_pressWidget;

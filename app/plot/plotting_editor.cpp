@@ -358,9 +358,13 @@ void PlottingEditor::buildToolbar()
     const QColor accent = QColor::fromRgba(m_container.read(accentColorProvider));
     auto *toolbar = new QWidget;
     toolbar->setObjectName(QStringLiteral("plotToolbar"));
-    auto *row = new QHBoxLayout(toolbar);
+    // The template and the view tabs side by side; in a column too narrow for both even with the
+    // tabs' icons alone, the tabs go under the template, whose name was cut to "…" beside them.
+    auto *row = new QBoxLayout(QBoxLayout::LeftToRight, toolbar);
     row->setContentsMargins(24, 0, 24, 10);
     row->setSpacing(4);
+    auto *tabs = new QHBoxLayout;
+    tabs->setSpacing(4);
     m_templateButton = new QToolButton;
     m_templateButton->setObjectName(QStringLiteral("templateSelector"));
     m_templateButton->setToolTip(tr("Structure template"));
@@ -386,8 +390,8 @@ void PlottingEditor::buildToolbar()
         }
         menu->popup(m_templateButton->mapToGlobal(QPoint(0, m_templateButton->height())));
     });
-    row->addWidget(m_templateButton);
-    row->addStretch();
+    row->addWidget(m_templateButton, 0, Qt::AlignLeft);
+    tabs->addStretch();
     for (const ViewRow &each : kViewRows) {
         auto *tab = new QPushButton(common::Icon(each.icon, kText, 16), tr(each.label));
         tab->setObjectName(QStringLiteral("viewTab_") + QLatin1String(each.name));
@@ -400,10 +404,11 @@ void PlottingEditor::buildToolbar()
                 store->writeText(kLastViewKey, viewName(view));   // runs on by itself; the view shown is what counts
         });
         m_viewTabs.push_back(tab);
-        row->addWidget(tab);
+        tabs->addWidget(tab);
     }
+    row->addLayout(tabs, 1);
     m_column->addWidget(toolbar);
-    m_fittedRows.push_back(FittedRow{.row = toolbar, .buttons = m_viewTabs});
+    m_fittedRows.push_back(FittedRow{.row = toolbar, .buttons = m_viewTabs, .turn = row});
     toolbar->installEventFilter(this);
 }
 
@@ -661,8 +666,14 @@ void PlottingEditor::fitRow(FittedRow &fitted)
         fitted.iconsWidth = fitted.row->layout()->minimumSize().width();
     }
     const bool words = fitted.row->width() >= fitted.wordsWidth;
-    if (fitted.turn)
-        fitted.turn->setDirection(words || fitted.row->width() >= fitted.iconsWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    const QBoxLayout::Direction direction = words || fitted.row->width() >= fitted.iconsWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (fitted.turn) {
+        fitted.turn->setDirection(direction);
+        // The row's height for its width, wrapped description and turned commands included: held
+        // at its first height, the turned header squeezed the plot's name to 26 px of its 34.
+        const int tall = fitted.row->layout()->totalHeightForWidth(fitted.row->width());
+        fitted.row->setMinimumHeight(direction == QBoxLayout::TopToBottom ? std::max(tall, 0) : 0);
+    }
     for (QPushButton *button : fitted.buttons) {
         const QString label = button->property("words").toString();
         if (words == !button->text().isEmpty())

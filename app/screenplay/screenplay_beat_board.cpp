@@ -44,8 +44,15 @@ QToolButton *menuButton(const QString &name, QWidget *parent)
     button->setObjectName(name);
     button->setPopupMode(QToolButton::InstantPopup);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The style's own arrow sits in the corner over the words: the chip writes its arrow after them.
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     button->setMenu(new QMenu(button));
     return button;
+}
+
+QString chipText(const QString &choice)
+{
+    return choice + QStringLiteral(" \u25BE");
 }
 
 // A card that answers a click anywhere on it.
@@ -304,8 +311,8 @@ void ScreenplayBeatBoard::rebuild()
 {
     const QList<ScreenplayBeat> shown = filterScreenplayBeats(m_beats, m_filter);
     m_count->setText(QString::number(shown.size()) + tr(" scenes"));
-    m_tag->setText(m_filter.tag.value_or(tr("All tags")));
-    m_status->setText(m_filter.status ? beatStatusLabel(*m_filter.status) : tr("All statuses"));
+    m_tag->setText(chipText(m_filter.tag.value_or(tr("All tags"))));
+    m_status->setText(chipText(m_filter.status ? beatStatusLabel(*m_filter.status) : tr("All statuses")));
     // A key outside the headings changes no card, unless its scene's page count.
     if (m_content && m_shownBeats == shown && m_shownSelected == m_selected)
         return;

@@ -298,6 +298,31 @@ void ApiPlatformRow::endCall()
     refresh();
 }
 
+QCoro::Task<> ApiPlatformRow::runCall(std::function<QCoro::Task<>()> call, QString failurePrefix, bool keepMessage)
+{
+    const QPointer<ApiPlatformRow> self(this);
+    beginCall(keepMessage);
+    try {
+        co_await call();
+    } catch (...) {
+        if (self)
+            setMessage(failure(failurePrefix), true);
+    }
+    if (self)
+        endCall();
+}
+
+void ApiPlatformRow::tellOutcome(const UserApiKeyStatus &answer, const QString &works, const std::optional<QString> &notTried,
+                                 const QString &fails)
+{
+    if (answer.isValid == true)
+        setMessage(works, false);
+    else if (notTried && !answer.isValid && answer.lastError)
+        setMessage(*notTried + *answer.lastError, true);
+    else
+        setMessage(answer.lastError.value_or(QString()).isEmpty() ? fails : *answer.lastError, true);
+}
+
 void ApiPlatformRow::addBody(QWidget *form, QWidget *actions)
 {
     m_body->addWidget(form);
@@ -318,18 +343,11 @@ QCoro::Task<> ApiPlatformRow::switchEnabled(bool enabled)
 {
     if (m_busy)
         co_return;
-    const QPointer<ApiPlatformRow> self(this);
     ProviderContainer &container = m_container;
     const AiPlatform platform = m_status.platform;
-    beginCall(m_keepsMessage);
-    try {
-        co_await apiKeysProvider.notifier(container).setEnabled(platform, enabled);
-    } catch (...) {
-        if (self)
-            setMessage(failure(tr("Could not update: ")), true);
-    }
-    if (self)
-        endCall();
+    std::function<QCoro::Task<>()> call = [&container, platform, enabled] { return apiKeysProvider.notifier(container).setEnabled(platform, enabled); };
+    QCoro::Task<> ran = runCall(std::move(call), tr("Could not update: "), m_keepsMessage);
+    co_await std::move(ran);
 }
 
 QCoro::Task<> ApiPlatformRow::remove(QString title, QString consequence)
@@ -342,17 +360,13 @@ QCoro::Task<> ApiPlatformRow::remove(QString title, QString consequence)
     const bool yes = co_await ConfirmDeleteDialog::show(container, this, title, consequence, tr("Remove"));
     if (!self || !yes || m_busy)
         co_return;
-    beginCall(m_keepsMessage);
-    try {
+    std::function<QCoro::Task<>()> call = [self, &container, platform]() -> QCoro::Task<> {
         co_await apiKeysProvider.notifier(container).remove(platform);
         if (self)
-            m_editing = false;
-    } catch (...) {
-        if (self)
-            setMessage(failure(tr("Could not remove: ")), true);
-    }
-    if (self)
-        endCall();
+            self->m_editing = false;
+    };
+    QCoro::Task<> ran = runCall(std::move(call), tr("Could not remove: "), m_keepsMessage);
+    co_await std::move(ran);
 }
 
 // ---- cloud key row
@@ -429,26 +443,17 @@ QCoro::Task<> ApiKeyRow::save()
     const QPointer<ApiKeyRow> self(this);
     ProviderContainer &container = m_container;
     const AiPlatform platform = m_status.platform;
-    beginCall();
-    try {
+    std::function<QCoro::Task<>()> call = [self, &container, platform, key]() -> QCoro::Task<> {
         const UserApiKeyStatus saved = co_await apiKeysProvider.notifier(container).save(platform, key);
         if (!self)
             co_return;
-        m_key->clear();   // the server has it now
-        if (saved.isValid == true) {
-            m_editing = false;
-            setMessage(tr("Saved and verified."), false);
-        } else if (!saved.isValid && saved.lastError) {
-            setMessage(tr("Saved, but not tried: ") + *saved.lastError, true);   // the server could not try it
-        } else {
-            setMessage(saved.lastError.value_or(QString()).isEmpty() ? tr("Saved, but the key could not be verified.") : *saved.lastError, true);
-        }
-    } catch (...) {
-        if (self)
-            setMessage(failure(tr("Could not save: ")), true);
-    }
-    if (self)
-        endCall();
+        self->m_key->clear();   // the server has it now
+        if (saved.isValid == true)
+            self->m_editing = false;
+        self->tellOutcome(saved, tr("Saved and verified."), tr("Saved, but not tried: "), tr("Saved, but the key could not be verified."));
+    };
+    QCoro::Task<> ran = runCall(std::move(call), tr("Could not save: "));
+    co_await std::move(ran);
 }
 
 QCoro::Task<> ApiKeyRow::verify()
@@ -458,23 +463,13 @@ QCoro::Task<> ApiKeyRow::verify()
     const QPointer<ApiKeyRow> self(this);
     ProviderContainer &container = m_container;
     const AiPlatform platform = m_status.platform;
-    beginCall();
-    try {
+    std::function<QCoro::Task<>()> call = [self, &container, platform]() -> QCoro::Task<> {
         const UserApiKeyStatus verified = co_await apiKeysProvider.notifier(container).verify(platform);
-        if (self) {
-            if (verified.isValid == true)
-                setMessage(tr("Key verified."), false);
-            else if (!verified.isValid && verified.lastError)
-                setMessage(tr("Not tried: ") + *verified.lastError, true);
-            else
-                setMessage(verified.lastError.value_or(QString()).isEmpty() ? tr("Key is not valid.") : *verified.lastError, true);
-        }
-    } catch (...) {
         if (self)
-            setMessage(failure(tr("Could not verify: ")), true);
-    }
-    if (self)
-        endCall();
+            self->tellOutcome(verified, tr("Key verified."), tr("Not tried: "), tr("Key is not valid."));
+    };
+    QCoro::Task<> ran = runCall(std::move(call), tr("Could not verify: "));
+    co_await std::move(ran);
 }
 
 // ---- local connection row
@@ -738,8 +733,8 @@ QCoro::Task<> LocalConnectionRow::save()
     const bool deviceVerified = m_deviceVerified;
     const std::optional<QString> deviceError = deviceVerified ? std::nullopt : m_deviceError;
     const std::optional<QString> key = keyOrNull();
-    beginCall();
-    try {
+    std::function<QCoro::Task<>()> call = [self, &container, platform, address, model, key, serverReachable, deviceVerified,
+                                           deviceError]() -> QCoro::Task<> {
         UserApiKeyStatus saved = co_await apiKeysProvider.notifier(container).saveLocalConnection(
             platform, address, model, key, serverReachable, deviceVerified, deviceError);
         if (self && serverReachable) {
@@ -749,20 +744,14 @@ QCoro::Task<> LocalConnectionRow::save()
                 // The save stands; its own outcome is shown.
             }
         }
-        if (self) {
-            m_key->clear();   // the server has it now
-            m_editing = false;
-            if (saved.isValid == true)
-                setMessage(tr("Saved and connected."), false);
-            else
-                setMessage(saved.lastError.value_or(QString()).isEmpty() ? tr("Saved, but not reachable yet.") : *saved.lastError, true);
-        }
-    } catch (...) {
-        if (self)
-            setMessage(failure(tr("Could not save: ")), true);
-    }
-    if (self)
-        endCall();
+        if (!self)
+            co_return;
+        self->m_key->clear();   // the server has it now
+        self->m_editing = false;
+        self->tellOutcome(saved, tr("Saved and connected."), std::nullopt, tr("Saved, but not reachable yet."));
+    };
+    QCoro::Task<> ran = runCall(std::move(call), tr("Could not save: "));
+    co_await std::move(ran);
 }
 
 QCoro::Task<> LocalConnectionRow::verify()
@@ -772,41 +761,35 @@ QCoro::Task<> LocalConnectionRow::verify()
     const QPointer<LocalConnectionRow> self(this);
     ProviderContainer &container = m_container;
     const AiPlatform platform = m_status.platform;
-    beginCall();
-    try {
-        if (m_status.serverReachable) {
+    const bool serverReachable = m_status.serverReachable;
+    const QString address = m_address->text().trimmed();
+    const LocalLlmLimits limits = m_limits;
+    const std::optional<QString> typedKey = keyOrNull();
+    std::function<QCoro::Task<>()> call = [self, &container, platform, serverReachable, address, limits, typedKey]() -> QCoro::Task<> {
+        if (serverReachable) {
             const UserApiKeyStatus verified = co_await apiKeysProvider.notifier(container).verify(platform);
-            if (self) {
-                if (verified.isValid == true)
-                    setMessage(tr("Connected."), false);
-                else
-                    setMessage(verified.lastError.value_or(QString()).isEmpty() ? tr("Not reachable.") : *verified.lastError, true);
-            }
-        } else {
-            const QString address = m_address->text().trimmed();
-            const LocalLlmLimits limits = m_limits;
-            // The key typed just now, else the one this device kept when the connection was saved.
-            std::optional<QString> key = keyOrNull();
-            if (!key)
-                key = co_await keptLocalModelKey(container, platform);
-            const LocalConnectResult result = co_await LocalLlmService::connect(platform, address, key, limits);
-            co_await apiKeysProvider.notifier(container).setLocalVerified(platform, result.ok, result.error);
-            if (self) {
-                if (result.ok) {
-                    m_models = result.models;
-                    refreshModels();
-                    setMessage(tr("Connected."), false);
-                } else {
-                    setMessage(tr("Couldn't reach: ") + result.error.value_or(QString()), true);
-                }
-            }
+            if (self)
+                self->tellOutcome(verified, tr("Connected."), std::nullopt, tr("Not reachable."));
+            co_return;
         }
-    } catch (...) {
-        if (self)
-            setMessage(failure(tr("Could not verify: ")), true);
-    }
-    if (self)
-        endCall();
+        // The key typed just now, else the one this device kept when the connection was saved.
+        std::optional<QString> key = typedKey;
+        if (!key)
+            key = co_await keptLocalModelKey(container, platform);
+        const LocalConnectResult result = co_await LocalLlmService::connect(platform, address, key, limits);
+        co_await apiKeysProvider.notifier(container).setLocalVerified(platform, result.ok, result.error);
+        if (!self)
+            co_return;
+        if (result.ok) {
+            self->m_models = result.models;
+            self->refreshModels();
+            self->setMessage(tr("Connected."), false);
+        } else {
+            self->setMessage(tr("Couldn't reach: ") + result.error.value_or(QString()), true);
+        }
+    };
+    QCoro::Task<> ran = runCall(std::move(call), tr("Could not verify: "));
+    co_await std::move(ran);
 }
 
 // ---- card

@@ -14,6 +14,9 @@
 
 #include <QCoroTask>
 
+#include <functional>
+#include <optional>
+
 #include <vector>
 
 class QCheckBox;
@@ -88,6 +91,14 @@ protected:
     // A call to the server: the row is busy meanwhile, and the last message goes unless kept.
     void beginCall(bool keepMessage = false);
     void endCall();
+    // One call, begun and ended as above; a failure is told as `failurePrefix` and why. The call
+    // checks its own guard after each co_await: the row may go meanwhile.
+    QCoro::Task<> runCall(std::function<QCoro::Task<>()> call, QString failurePrefix, bool keepMessage = false);
+    // A save's or a check's answer: `works` when the server found it working; when the server
+    // could not try it, `notTried` and the reason (where the row says so apart); else the
+    // server's reason, or `fails` without one.
+    void tellOutcome(const protocol::UserApiKeyStatus &answer, const QString &works, const std::optional<QString> &notTried,
+                     const QString &fails);
     QCoro::Task<> switchEnabled(bool enabled);
     QCoro::Task<> remove(QString title, QString consequence);
 

@@ -6,7 +6,7 @@
 #include "app/screens/sign_in_screen.h"
 #include "app/shell/activity_detector.h"
 #include "app/shell/home_page.h"
-#include "app/shell/text_scaler.h"
+#include "app/theme/text_scaler.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/brevadine_theme.h"
@@ -50,9 +50,8 @@ MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::S
     m_celebration->setChild(m_signIn);
     layout->addWidget(m_celebration);
 
-    applyPalette(container.read(themePaletteProvider));
+    applyPalette(container.read(themePaletteProvider));   // themes the application once, with no fade
     m_textScaler->setFactor(uiScaleFactor(container.read(uiScaleProvider)));
-    applyTheme();
     m_paletteWatch = container.listen(themePaletteProvider, [this](const BrevadinePalette *, const BrevadinePalette &palette) {
         applyPalette(palette);
     });

@@ -132,6 +132,54 @@ void timelineWriteFailed(const QPointer<TimelineEditor> &self, Running &running,
         running.release();
 }
 
+// After a dialog: whether the command goes on, which it does with an answer while the editor is
+// there. With the editor gone, the command stops counting at once.
+template<typename Answer>
+bool goesOn(const QPointer<TimelineEditor> &self, Running &running, const Answer &answer)
+{
+    if (!self) {
+        running.release();
+        return false;
+    }
+    return bool(answer);
+}
+
+// Awaits one write of a command: its answer, or none when the write failed (the author is told)
+// or the editor went meanwhile (the command stops counting at once). Only with an answer may the
+// command touch the editor again.
+template<typename T>
+QCoro::Task<std::optional<T>> answerOfWrite(QPointer<TimelineEditor> self, Running &running, QCoro::Task<T> write, QString action)
+{
+    std::optional<T> answer;
+    try {
+        answer = co_await std::move(write);
+    } catch (...) {
+        timelineWriteFailed(self, running, action);
+        co_return std::nullopt;
+    }
+    if (!self) {
+        running.release();
+        co_return std::nullopt;
+    }
+    co_return answer;
+}
+
+// As answerOfWrite, for a write that answers nothing: whether the command may go on.
+QCoro::Task<bool> writeWent(QPointer<TimelineEditor> self, Running &running, QCoro::Task<> write, QString action)
+{
+    try {
+        co_await std::move(write);
+    } catch (...) {
+        timelineWriteFailed(self, running, action);
+        co_return false;
+    }
+    if (!self) {
+        running.release();
+        co_return false;
+    }
+    co_return true;
+}
+
 // What the event dialog is told of the timeline; built before the dialog is awaited.
 TimelineEventDialogInputs eventDialogInputs(const Timeline &timeline, const Uuid &projectId)
 {
@@ -162,23 +210,18 @@ QCoro::Task<> TimelineEditor::addEvent(std::optional<Uuid> laneId, std::optional
     inputs.prefillLaneId = laneId;
     inputs.prefillValue = prefillValue;
     const std::optional<EditTimelineEventResult> result = co_await EditTimelineEventDialog::show(container, this, std::move(inputs));
-    if (!self)
-        co_return running.release();
-    if (!result)
+    if (!goesOn(self, running, result))
         co_return;
-    try {
-        const TimelineEvent created = co_await TimelineActions::addEvent(container, projectId, timeline.id, result->event,
-                                                                         result->sceneIds, result->worldNodeIds);
-        if (!self)
-            co_return running.release();
-        if (!m_timeline.events)
-            m_timeline.events = protocol::RecordList<TimelineEvent>{};
-        m_timeline.events->push_back(created);
-        showTimeline();
-        captureThumbnail(timeline.id);
-    } catch (...) {
-        timelineWriteFailed(self, running, tr("adding event"));
-    }
+    QCoro::Task<TimelineEvent> write =
+        TimelineActions::addEvent(container, projectId, timeline.id, result->event, result->sceneIds, result->worldNodeIds);
+    const std::optional<TimelineEvent> created = co_await answerOfWrite(self, running, std::move(write), tr("adding event"));
+    if (!created)
+        co_return;
+    if (!m_timeline.events)
+        m_timeline.events = protocol::RecordList<TimelineEvent>{};
+    m_timeline.events->push_back(*created);
+    showTimeline();
+    captureThumbnail(timeline.id);
 }
 
 QCoro::Task<> TimelineEditor::editEvent(TimelineEvent event)
@@ -192,21 +235,16 @@ QCoro::Task<> TimelineEditor::editEvent(TimelineEvent event)
     inputs.timelineId = event.timelineId;
     inputs.event = event;
     const std::optional<EditTimelineEventResult> result = co_await EditTimelineEventDialog::show(container, this, std::move(inputs));
-    if (!self)
-        co_return running.release();
-    if (!result)
+    if (!goesOn(self, running, result))
         co_return;
-    try {
-        const TimelineEvent saved = co_await TimelineActions::updateEvent(container, projectId, result->event, result->sceneIds,
-                                                                          result->worldNodeIds);
-        if (!self)
-            co_return running.release();
-        m_timeline = replaceTimelineEvent(m_timeline, saved);
-        showTimeline();
-        captureThumbnail(timeline.id);
-    } catch (...) {
-        timelineWriteFailed(self, running, tr("updating event"));
-    }
+    QCoro::Task<TimelineEvent> write =
+        TimelineActions::updateEvent(container, projectId, result->event, result->sceneIds, result->worldNodeIds);
+    const std::optional<TimelineEvent> saved = co_await answerOfWrite(self, running, std::move(write), tr("updating event"));
+    if (!saved)
+        co_return;
+    m_timeline = replaceTimelineEvent(m_timeline, *saved);
+    showTimeline();
+    captureThumbnail(timeline.id);
 }
 
 QCoro::Task<> TimelineEditor::deleteEvent(TimelineEvent event)
@@ -259,16 +297,13 @@ QCoro::Task<> TimelineEditor::moveEvent(TimelineEvent event, TimelineCoordinate 
     }
     const std::vector<Uuid> sceneIds = sceneIdsOf(event);
     const std::vector<Uuid> worldNodeIds = worldNodeIdsOf(event);
-    try {
-        const TimelineEvent saved = co_await TimelineActions::updateEvent(container, projectId, moved, sceneIds, worldNodeIds);
-        if (!self)
-            co_return running.release();
-        m_timeline = replaceTimelineEvent(m_timeline, saved);
-        showTimeline();
-        captureThumbnail(timelineId);
-    } catch (...) {
-        timelineWriteFailed(self, running, tr("moving event"));
-    }
+    QCoro::Task<TimelineEvent> write = TimelineActions::updateEvent(container, projectId, moved, sceneIds, worldNodeIds);
+    const std::optional<TimelineEvent> saved = co_await answerOfWrite(self, running, std::move(write), tr("moving event"));
+    if (!saved)
+        co_return;
+    m_timeline = replaceTimelineEvent(m_timeline, *saved);
+    showTimeline();
+    captureThumbnail(timelineId);
 }
 
 QCoro::Task<> TimelineEditor::addLane()
@@ -280,26 +315,21 @@ QCoro::Task<> TimelineEditor::addLane()
     const Uuid timelineId = m_timeline.id;
     const std::optional<TimelineLaneResult> result =
         co_await EditTimelineLaneDialog::show(container, this, QString(), QStringLiteral("#7C9C74"), true);
-    if (!self)
-        co_return running.release();
-    if (!result)
+    if (!goesOn(self, running, result))
         co_return;
     const TimelineLane lane{.timelineId = timelineId,
                             .name = result->name,
                             .color = result->color,
                             .sortOrder = qint64(m_timeline.lanes.value_or(protocol::RecordList<TimelineLane>{}).size()),   // new lanes go last
                             .createdAt = protocol::Timestamp::now()};
-    try {
-        const TimelineLane created = co_await TimelineActions::addLane(container, projectId, timelineId, lane);
-        if (!self)
-            co_return running.release();
-        if (!m_timeline.lanes)
-            m_timeline.lanes = protocol::RecordList<TimelineLane>{};
-        m_timeline.lanes->push_back(created);
-        showTimeline();
-    } catch (...) {
-        timelineWriteFailed(self, running, tr("adding lane"));
-    }
+    QCoro::Task<TimelineLane> write = TimelineActions::addLane(container, projectId, timelineId, lane);
+    const std::optional<TimelineLane> created = co_await answerOfWrite(self, running, std::move(write), tr("adding lane"));
+    if (!created)
+        co_return;
+    if (!m_timeline.lanes)
+        m_timeline.lanes = protocol::RecordList<TimelineLane>{};
+    m_timeline.lanes->push_back(*created);
+    showTimeline();
 }
 
 QCoro::Task<> TimelineEditor::editLane(TimelineLane lane)
@@ -309,25 +339,19 @@ QCoro::Task<> TimelineEditor::editLane(TimelineLane lane)
     ProviderContainer &container = m_container;
     const Uuid projectId = m_projectId;
     const std::optional<TimelineLaneResult> result = co_await EditTimelineLaneDialog::show(container, this, lane.name, lane.color, false);
-    if (!self)
-        co_return running.release();
-    if (!result)
+    if (!goesOn(self, running, result))
         co_return;
     TimelineLane changed = lane;
     changed.name = result->name;
     changed.color = result->color;
-    try {
-        co_await TimelineActions::updateLane(container, projectId, changed);
-        if (!self)
-            co_return running.release();
-        if (m_timeline.lanes)
-            for (TimelineLane &each : *m_timeline.lanes)
-                if (each.id == changed.id)
-                    each = changed;
-        showTimeline();
-    } catch (...) {
-        timelineWriteFailed(self, running, tr("updating lane"));
-    }
+    QCoro::Task<> write = TimelineActions::updateLane(container, projectId, changed);
+    if (!co_await writeWent(self, running, std::move(write), tr("updating lane")))
+        co_return;
+    if (m_timeline.lanes)
+        for (TimelineLane &each : *m_timeline.lanes)
+            if (each.id == changed.id)
+                each = changed;
+    showTimeline();
 }
 
 QCoro::Task<> TimelineEditor::deleteLane(TimelineLane lane)
@@ -340,21 +364,15 @@ QCoro::Task<> TimelineEditor::deleteLane(TimelineLane lane)
     const bool confirmed = co_await ConfirmDeleteDialog::show(
         container, this, tr("Delete Lane"),
         tr("Delete ") + quoted(lane.name) + tr("? Events in it become unassigned (they are not deleted)."));
-    if (!self)
-        co_return running.release();
-    if (!confirmed)
+    if (!goesOn(self, running, confirmed))
         co_return;
-    try {
-        co_await TimelineActions::deleteLane(container, projectId, timelineId, lane.id);
-        if (!self)
-            co_return running.release();
-        // Its events keep naming it: the view puts them in "Main" and their cards show no lane.
-        if (m_timeline.lanes)
-            std::erase_if(*m_timeline.lanes, [&](const TimelineLane &each) { return each.id == lane.id; });
-        showTimeline();
-    } catch (...) {
-        timelineWriteFailed(self, running, tr("deleting lane"));
-    }
+    QCoro::Task<> write = TimelineActions::deleteLane(container, projectId, timelineId, lane.id);
+    if (!co_await writeWent(self, running, std::move(write), tr("deleting lane")))
+        co_return;
+    // Its events keep naming it: the view puts them in "Main" and their cards show no lane.
+    if (m_timeline.lanes)
+        std::erase_if(*m_timeline.lanes, [&](const TimelineLane &each) { return each.id == lane.id; });
+    showTimeline();
 }
 
 QCoro::Task<> TimelineEditor::editSettings()
@@ -363,9 +381,7 @@ QCoro::Task<> TimelineEditor::editSettings()
     Running running(m_running);
     ProviderContainer &container = m_container;
     const std::optional<TimelineSettingsResult> result = co_await EditTimelineSettingsDialog::show(container, this, m_timeline);
-    if (!self)
-        co_return running.release();
-    if (!result)
+    if (!goesOn(self, running, result))
         co_return;
     const Timeline previous = m_timeline;
     const Timeline candidate = withTimelineSettings(previous, *result);
@@ -433,9 +449,7 @@ QCoro::Task<> TimelineEditor::deleteTimeline()
     const bool confirmed = co_await ConfirmDeleteDialog::show(
         container, this, tr("Delete Timeline"),
         tr("Are you sure you want to delete ") + quoted(timeline.name) + tr("? This cannot be undone."));
-    if (!self)
-        co_return running.release();
-    if (!confirmed)
+    if (!goesOn(self, running, confirmed))
         co_return;
     QPointer<QWidget> window = this->window();   // the notice needs a window once the tab has gone
     try {
@@ -480,9 +494,7 @@ QCoro::Task<> TimelineEditor::exportImage()
     const SaveFileAsker ask = container.read(saveFileAskerProvider);
     SaveFileQuestion question{tr("Export Timeline as Image"), proposed, QStringLiteral("png")};
     const std::optional<QString> path = co_await ask(this, std::move(question));
-    if (!self)
-        co_return running.release();
-    if (!path)
+    if (!goesOn(self, running, path))
         co_return;
     // Through a file beside it, renamed into place: a failed write never leaves half a picture.
     QSaveFile file(*path);

@@ -2,6 +2,7 @@
 #include "export/cover/cover_composition.h"
 
 #include "export/cover/cover_json_reading.h"
+#include "export/cover/patch_field.h"
 #include "export/errors.h"
 #include "export/format/book_font.h"
 
@@ -19,13 +20,6 @@ using common::Json;
 using namespace cover_json;
 
 namespace {
-
-template<typename T>
-void apply(T &field, const std::optional<T> &value)
-{
-    if (value)
-        field = *value;
-}
 
 Json nameJson(auto value)
 {
@@ -106,16 +100,16 @@ void readBase(CoverElement &element, const Json &map)
 
 CoverElement patchedBase(CoverElement base, const CoverElementPatch &patch)
 {
-    apply(base.id, patch.id);
-    apply(base.surface, patch.surface);
-    apply(base.sortOrder, patch.sortOrder);
-    apply(base.x, patch.x);
-    apply(base.y, patch.y);
-    apply(base.width, patch.width);
-    apply(base.height, patch.height);
-    apply(base.rotationDegrees, patch.rotationDegrees);
-    apply(base.opacity, patch.opacity);
-    apply(base.locked, patch.locked);
+    applyGiven(base.id, patch.id);
+    applyGiven(base.surface, patch.surface);
+    applyGiven(base.sortOrder, patch.sortOrder);
+    applyGiven(base.x, patch.x);
+    applyGiven(base.y, patch.y);
+    applyGiven(base.width, patch.width);
+    applyGiven(base.height, patch.height);
+    applyGiven(base.rotationDegrees, patch.rotationDegrees);
+    applyGiven(base.opacity, patch.opacity);
+    applyGiven(base.locked, patch.locked);
     return base;
 }
 
@@ -166,9 +160,9 @@ PrintCoverCrop PrintCoverCrop::fromJson(const Json &map)
 CoverSurfaceSpec CoverSurfaceSpec::copyWith(const CoverSurfaceSpecPatch &patch) const
 {
     CoverSurfaceSpec result = *this;
-    apply(result.background, patch.background);
-    apply(result.assetId, patch.assetId);
-    apply(result.crop, patch.crop);
+    applyGiven(result.background, patch.background);
+    applyGiven(result.assetId, patch.assetId);
+    applyGiven(result.crop, patch.crop);
     return result;
 }
 
@@ -269,15 +263,15 @@ CoverTextElement CoverTextElement::copyWith(const CoverTextElementPatch &patch) 
 {
     CoverTextElement result = *this;
     static_cast<CoverElement &>(result) = patchedBase(*this, patch.base);
-    apply(result.text, patch.text);
-    apply(result.fontKey, patch.fontKey);
-    apply(result.fontSizePt, patch.fontSizePt);
-    apply(result.lineHeight, patch.lineHeight);
-    apply(result.letterSpacingPt, patch.letterSpacingPt);
-    apply(result.bold, patch.bold);
-    apply(result.italic, patch.italic);
-    apply(result.color, patch.color);
-    apply(result.alignment, patch.alignment);
+    applyGiven(result.text, patch.text);
+    applyGiven(result.fontKey, patch.fontKey);
+    applyGiven(result.fontSizePt, patch.fontSizePt);
+    applyGiven(result.lineHeight, patch.lineHeight);
+    applyGiven(result.letterSpacingPt, patch.letterSpacingPt);
+    applyGiven(result.bold, patch.bold);
+    applyGiven(result.italic, patch.italic);
+    applyGiven(result.color, patch.color);
+    applyGiven(result.alignment, patch.alignment);
     return result;
 }
 
@@ -322,10 +316,10 @@ CoverImageElement CoverImageElement::copyWith(const CoverImageElementPatch &patc
 {
     CoverImageElement result = *this;
     static_cast<CoverElement &>(result) = patchedBase(*this, patch.base);
-    apply(result.assetId, patch.assetId);
-    apply(result.crop, patch.crop);
-    apply(result.fit, patch.fit);
-    apply(result.altTextOverride, patch.altTextOverride);
+    applyGiven(result.assetId, patch.assetId);
+    applyGiven(result.crop, patch.crop);
+    applyGiven(result.fit, patch.fit);
+    applyGiven(result.altTextOverride, patch.altTextOverride);
     return result;
 }
 
@@ -441,10 +435,10 @@ CoverPaginationCache CoverPaginationCache::fromJson(const Json &map)
 ProseCoverPagination ProseCoverPagination::copyWith(const ProseCoverPaginationPatch &patch) const
 {
     ProseCoverPagination result = *this;
-    apply(result.mode, patch.mode);
-    apply(result.draftId, patch.draftId);
-    apply(result.manualPageCount, patch.manualPageCount);
-    apply(result.lastCalculated, patch.lastCalculated);
+    applyGiven(result.mode, patch.mode);
+    applyGiven(result.draftId, patch.draftId);
+    applyGiven(result.manualPageCount, patch.manualPageCount);
+    applyGiven(result.lastCalculated, patch.lastCalculated);
     return result;
 }
 
@@ -492,16 +486,16 @@ ProseCoverPagination ProseCoverPagination::fromJson(const Json &map)
 CoverComposition CoverComposition::copyWith(const CoverCompositionPatch &patch) const
 {
     CoverComposition result = *this;
-    apply(result.paperPreset, patch.paperPreset);
-    apply(result.customCaliperPtPerPage, patch.customCaliperPtPerPage);
-    apply(result.bleedPt, patch.bleedPt);
-    apply(result.safeMarginPt, patch.safeMarginPt);
-    apply(result.front, patch.front);
-    apply(result.back, patch.back);
-    apply(result.spine, patch.spine);
-    apply(result.elements, patch.elements);
-    apply(result.showBarcodeGuide, patch.showBarcodeGuide);
-    apply(result.prosePagination, patch.prosePagination);
+    applyGiven(result.paperPreset, patch.paperPreset);
+    applyGiven(result.customCaliperPtPerPage, patch.customCaliperPtPerPage);
+    applyGiven(result.bleedPt, patch.bleedPt);
+    applyGiven(result.safeMarginPt, patch.safeMarginPt);
+    applyGiven(result.front, patch.front);
+    applyGiven(result.back, patch.back);
+    applyGiven(result.spine, patch.spine);
+    applyGiven(result.elements, patch.elements);
+    applyGiven(result.showBarcodeGuide, patch.showBarcodeGuide);
+    applyGiven(result.prosePagination, patch.prosePagination);
     return result;
 }
 

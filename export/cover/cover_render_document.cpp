@@ -1,6 +1,7 @@
 // export/cover/cover_render_document.cpp
 #include "export/cover/cover_render_document.h"
 
+#include "export/cover/patch_field.h"
 #include "export/cover/print_cover_spec.h"
 
 namespace brevadine::exporter {
@@ -25,26 +26,16 @@ double CoverRenderDocument::surfaceWidthPt(CoverSurface surface) const
 CoverRenderDocument CoverRenderDocument::copyWith(const CoverRenderDocumentPatch &patch) const
 {
     CoverRenderDocument copy = *this;
-    if (patch.id)
-        copy.id = *patch.id;
-    if (patch.title)
-        copy.title = *patch.title;
-    if (patch.creator)
-        copy.creator = *patch.creator;
-    if (patch.isbn)
-        copy.isbn = *patch.isbn;
-    if (patch.trimWidthPt)
-        copy.trimWidthPt = *patch.trimWidthPt;
-    if (patch.trimHeightPt)
-        copy.trimHeightPt = *patch.trimHeightPt;
-    if (patch.pageCount)
-        copy.pageCount = *patch.pageCount;
-    if (patch.readingDirection)
-        copy.readingDirection = *patch.readingDirection;
-    if (patch.composition)
-        copy.composition = *patch.composition;
-    if (patch.assets)
-        copy.assets = *patch.assets;
+    applyGiven(copy.id, patch.id);
+    applyGiven(copy.title, patch.title);
+    applyGiven(copy.creator, patch.creator);
+    applyGiven(copy.isbn, patch.isbn);
+    applyGiven(copy.trimWidthPt, patch.trimWidthPt);
+    applyGiven(copy.trimHeightPt, patch.trimHeightPt);
+    applyGiven(copy.pageCount, patch.pageCount);
+    applyGiven(copy.readingDirection, patch.readingDirection);
+    applyGiven(copy.composition, patch.composition);
+    applyGiven(copy.assets, patch.assets);
     return copy;
 }
 

@@ -104,40 +104,53 @@ QList<AnyCoverElement> texts(const CoverTemplateInput &input, const Typography &
     return elements;
 }
 
+// A design's backgrounds and texts; the spine joins title and creator with the joiner, or
+// carries the title alone when it has none.
+struct Design
+{
+    Typography typography;
+    QString front;
+    QString back;
+    QString spine;
+    QString spineJoiner;
+};
+
+CoverComposition designed(const CoverTemplateInput &input, const Design &design, std::optional<QString> frontAssetId = std::nullopt)
+{
+    const QString spineText = design.spineJoiner.isEmpty() ? input.resolvedTitle()
+                                                           : input.resolvedTitle() + design.spineJoiner + input.resolvedCreator();
+    return preserveTechnical(input.current, surface(design.front, std::move(frontAssetId)), surface(design.back),
+                             surface(design.spine), texts(input, design.typography, spineText));
+}
+
 CoverComposition buildClassic(const CoverTemplateInput &input)
 {
     const QString serif = QStringLiteral("liberationSerif");
-    const Typography typography{
-        {0.1, 0.22, 0.8, 0.26, serif, 32, 0, true, QStringLiteral("#1A1A1A"), CoverTextAlignment::center},
-        {0.1, 0.68, 0.8, 0.14, serif, 18, 0, false, QStringLiteral("#333333"), CoverTextAlignment::center},
-        serif, 13, false, QStringLiteral("#1A1A1A"), QStringLiteral("#2C2C2C")};
     const QString paper = QStringLiteral("#FAF8F5");
-    return preserveTechnical(input.current, surface(paper), surface(paper), surface(paper),
-                             texts(input, typography, input.resolvedTitle() + kBullet + input.resolvedCreator()));
+    return designed(input, {{{0.1, 0.22, 0.8, 0.26, serif, 32, 0, true, QStringLiteral("#1A1A1A"), CoverTextAlignment::center},
+                              {0.1, 0.68, 0.8, 0.14, serif, 18, 0, false, QStringLiteral("#333333"), CoverTextAlignment::center},
+                              serif, 13, false, QStringLiteral("#1A1A1A"), QStringLiteral("#2C2C2C")},
+                             paper, paper, paper, kBullet});
 }
 
 CoverComposition buildModern(const CoverTemplateInput &input)
 {
     const QString sans = QStringLiteral("liberationSans");
-    const Typography typography{
-        {0.1, 0.14, 0.8, 0.36, sans, 36, 1, true, QStringLiteral("#F8FAFC"), CoverTextAlignment::left},
-        {0.1, 0.76, 0.8, 0.12, sans, 15, 1.5, false, QStringLiteral("#94A3B8"), CoverTextAlignment::left},
-        sans, 12, false, QStringLiteral("#E2E8F0"), QStringLiteral("#CBD5E1")};
     const QString slate = QStringLiteral("#0F172A");
-    return preserveTechnical(input.current, surface(slate), surface(slate), surface(slate),
-                             texts(input, typography, input.resolvedTitle() + kBar + input.resolvedCreator()));
+    return designed(input, {{{0.1, 0.14, 0.8, 0.36, sans, 36, 1, true, QStringLiteral("#F8FAFC"), CoverTextAlignment::left},
+                              {0.1, 0.76, 0.8, 0.12, sans, 15, 1.5, false, QStringLiteral("#94A3B8"), CoverTextAlignment::left},
+                              sans, 12, false, QStringLiteral("#E2E8F0"), QStringLiteral("#CBD5E1")},
+                             slate, slate, slate, kBar});
 }
 
 CoverComposition buildBoldColor(const CoverTemplateInput &input)
 {
     const QString sans = QStringLiteral("liberationSans");
-    const Typography typography{
-        {0.08, 0.15, 0.84, 0.45, sans, 44, 0, true, QStringLiteral("#FFFFFF"), CoverTextAlignment::left},
-        {0.08, 0.74, 0.84, 0.14, sans, 18, 0, true, QStringLiteral("#FDE047"), CoverTextAlignment::left},
-        sans, 13, true, QStringLiteral("#FFFFFF"), QStringLiteral("#E4E4E7")};
     const QString zinc = QStringLiteral("#18181B");
-    return preserveTechnical(input.current, surface(QStringLiteral("#BE123C")), surface(zinc), surface(zinc),
-                             texts(input, typography, input.resolvedTitle()));
+    return designed(input, {{{0.08, 0.15, 0.84, 0.45, sans, 44, 0, true, QStringLiteral("#FFFFFF"), CoverTextAlignment::left},
+                              {0.08, 0.74, 0.84, 0.14, sans, 18, 0, true, QStringLiteral("#FDE047"), CoverTextAlignment::left},
+                              sans, 13, true, QStringLiteral("#FFFFFF"), QStringLiteral("#E4E4E7")},
+                             QStringLiteral("#BE123C"), zinc, zinc, QString()});
 }
 
 CoverComposition buildFullBleedArtwork(const CoverTemplateInput &input)
@@ -148,13 +161,12 @@ CoverComposition buildFullBleedArtwork(const CoverTemplateInput &input)
         throw ArgumentError(QStringLiteral("Full-Bleed Artwork requires a selected illustration asset."),
                             QStringLiteral("assetId"), input.assetId.value_or(QString()));
     const QString sans = QStringLiteral("liberationSans");
-    const Typography typography{
-        {0.1, 0.12, 0.8, 0.28, sans, 32, 0, true, QStringLiteral("#FFFFFF"), CoverTextAlignment::center},
-        {0.1, 0.78, 0.8, 0.12, sans, 16, 0, true, QStringLiteral("#F1F5F9"), CoverTextAlignment::center},
-        sans, 12, false, QStringLiteral("#FFFFFF"), QStringLiteral("#E2E8F0")};
     const QString zinc = QStringLiteral("#18181B");
-    return preserveTechnical(input.current, surface(zinc, assetId), surface(zinc), surface(zinc),
-                             texts(input, typography, input.resolvedTitle() + kBullet + input.resolvedCreator()));
+    return designed(input, {{{0.1, 0.12, 0.8, 0.28, sans, 32, 0, true, QStringLiteral("#FFFFFF"), CoverTextAlignment::center},
+                              {0.1, 0.78, 0.8, 0.12, sans, 16, 0, true, QStringLiteral("#F1F5F9"), CoverTextAlignment::center},
+                              sans, 12, false, QStringLiteral("#FFFFFF"), QStringLiteral("#E2E8F0")},
+                             zinc, zinc, zinc, kBullet},
+                    assetId);
 }
 
 CoverComposition buildBlank(const CoverTemplateInput &input)

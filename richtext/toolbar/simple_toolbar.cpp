@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace brevadine::richtext {
 
 namespace {
@@ -46,6 +48,15 @@ private:
     bool m_shown = false;
 };
 
+// The scrolling row, whose view can stop short of its right edge.
+class ItemScroll : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+    using QScrollArea::setViewportMargins;
+    using QScrollArea::viewportMargins;
+};
+
 } // namespace
 
 RichSimpleToolbar::RichSimpleToolbar(RichController *controller, RichSimpleToolbarConfig config, QWidget *parent,
@@ -66,7 +77,7 @@ RichSimpleToolbar::RichSimpleToolbar(RichController *controller, RichSimpleToolb
     row->setSpacing(0);
     m_backwardArrow = new ArrowHint("chevron_left", this);
     m_forwardArrow = new ArrowHint("chevron_right", this);
-    m_scroll = new QScrollArea(this);
+    m_scroll = new ItemScroll(this);
     m_scroll->setFocusPolicy(Qt::NoFocus);   // a click on a button leaves the focus in the text
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -219,6 +230,22 @@ void RichSimpleToolbar::paintEvent(QPaintEvent *)
 
 void RichSimpleToolbar::handleScroll()
 {
+    // The view ends after the last button it shows whole: cut at the edge, the header box read
+    // "Norm" with no ellipsis and no arrow, a word the author could take for the style.
+    auto *scroll = static_cast<ItemScroll *>(m_scroll);
+    const int left = m_scroll->horizontalScrollBar()->value();
+    const int edge = left + m_scroll->width();
+    int wholeEnd = left;
+    bool cut = false;
+    for (const QWidget *item : m_items) {
+        const QRect placed = item->geometry();
+        if (placed.left() >= left && placed.right() < edge)
+            wholeEnd = std::max(wholeEnd, placed.right() + 1);
+        cut = cut || (placed.left() < edge && placed.right() >= edge);
+    }
+    const int margin = cut ? edge - wholeEnd : 0;
+    if (scroll->viewportMargins().right() != margin)
+        scroll->setViewportMargins(0, 0, margin, 0);
     const QScrollBar *bar = m_scroll->horizontalScrollBar();
     m_backward = bar->value() != bar->minimum();
     m_forward = bar->value() != bar->maximum();

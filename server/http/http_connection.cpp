@@ -7,24 +7,20 @@
 
 #include <memory>
 
-#include <QCoreApplication>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace brevadine::server {
 
 namespace {
 
-constexpr std::chrono::seconds kDrainLimit{2};
 // Bodies above this are read on a worker: reading a few megabytes of JSON would hold every
 // other client for as long.
 constexpr qsizetype kReadOnWorkerAbove = 64 * 1024;
-constexpr qint64 kMaxDrainedBytes = 64 * 1024 * 1024;
+// A refused request with more than this still to come is left unread: reading megabytes only to
+// throw them away would hold every other client for as long.
+constexpr qint64 kMaxBodyDrained = 64 * 1024;
 
 QByteArray reasonPhrase(int status)
 {
@@ -45,16 +41,6 @@ QByteArray reasonPhrase(int status)
     case 507: return "Insufficient Storage";
     default: return "Status";
     }
-}
-
-// A large body (an upload) leaves tens of megabytes of parsed JSON freed in the allocator's
-// arenas, which glibc keeps from the system unless asked: asked once the call's objects are gone.
-void returnFreedMemoryLater()
-{
-#ifdef __GLIBC__
-    if (QCoreApplication *application = QCoreApplication::instance())
-        QMetaObject::invokeMethod(application, [] { malloc_trim(0); }, Qt::QueuedConnection);
-#endif
 }
 
 bool isUpgrade(const HttpRequest &head)
@@ -100,9 +86,11 @@ void HttpConnection::startRequest()
 
 void HttpConnection::onReadyRead()
 {
+    if (m_leftUnread)
+        return;
     if (m_draining) {
         m_drained += m_socket->skip(m_socket->bytesAvailable());
-        if (m_drained > kMaxDrainedBytes)
+        if (m_drained > HttpFront::kMaxDrainedBytes)
             m_socket->abort();
         return;
     }
@@ -172,6 +160,7 @@ void HttpConnection::process()
 QCoro::Task<> HttpConnection::serve(HttpRequest request)
 {
     QPointer self(this);
+    QPointer front(&m_front);   // may outlive this connection, closed during the call
     const QHostAddress peer = m_socket->peerAddress();
     std::variant<CallRequest, CallAnswer> call;
     if (request.body.size() > kReadOnWorkerAbove) {
@@ -198,8 +187,8 @@ QCoro::Task<> HttpConnection::serve(HttpRequest request)
             answer = CallAnswer{500, {}};
         }
     }
-    if (request.body.size() > kReadOnWorkerAbove)
-        returnFreedMemoryLater();
+    if (request.body.size() > kReadOnWorkerAbove && front)
+        front->returnFreedMemorySoon();   // once the call's objects are gone
     if (!self || !m_socket)
         co_return;
     m_busy = false;
@@ -235,17 +224,42 @@ void HttpConnection::respond(const CallAnswer &answer, bool closing)
     if (m_inTransaction)
         m_socket->commitTransaction();
     m_inTransaction = false;
-    m_draining = true;
     m_pending.clear();
     m_idle.stop();
-    QTimer::singleShot(kDrainLimit, this, &HttpConnection::close);
+    QTimer::singleShot(HttpFront::kDrainLimit, this, &HttpConnection::close);
+    if (m_reader.unreadBodyBytes() > kMaxBodyDrained) {
+        leaveUnread();
+        return;
+    }
+    m_draining = true;
     onReadyRead();
+}
+
+void HttpConnection::leaveUnread()
+{
+    m_leftUnread = true;
+    m_socket->setReadBufferSize(1);   // what the socket already holds stays; nothing more is read
+    // Once the answer is all with the system, the rest of the body is read off the event loop;
+    // closed here it would reset the connection, and a client still sending could lose the answer.
+    const auto handOver = [this] {
+        if (!m_socket || m_socket->bytesToWrite() > 0)
+            return;
+        m_front.bodyDiscard().take(m_socket->socketDescriptor());
+        close();
+    };
+    connect(m_socket, &QTcpSocket::bytesWritten, this, handOver);
+    handOver();
 }
 
 void HttpConnection::close()
 {
     if (!m_socket)
         return;
+    if (m_leftUnread) {
+        m_socket->abort();   // the client had its time to read the answer
+        deleteLater();
+        return;
+    }
     m_socket->disconnectFromHost();
     if (m_socket->state() == QAbstractSocket::UnconnectedState)
         deleteLater();

@@ -31,9 +31,13 @@ private:
     void onReadyRead();
     void process();
     void startRequest();
-    // Writes the answer; a closing one drains what the client still sends for a moment, so
-    // that the client reads the answer instead of a reset connection.
+    // Writes the answer; a closing one drains what the client still sends for a moment (a few
+    // kilobytes at most of a refused body), so that the client reads the answer instead of a
+    // reset connection.
     void respond(const CallAnswer &answer, bool close);
+    // After a closing answer to a request with a large body still to come: reads no more of it
+    // here, and hands the connection to the front's discard once the answer is sent.
+    void leaveUnread();
     void close();
     QCoro::Task<> serve(HttpRequest request);
 
@@ -45,6 +49,7 @@ private:
     bool m_busy = false;
     bool m_draining = false;
     qint64 m_drained = 0;
+    bool m_leftUnread = false;
     bool m_inTransaction = false;   // an upgrade hands the unread handshake over
 };
 

@@ -9,6 +9,10 @@
 #include <QTcpSocket>
 #include <QWebSocket>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace brevadine::server {
 
 namespace {
@@ -50,10 +54,21 @@ bool isBrowserRequest(const HttpRequest &head)
 
 HttpFront::HttpFront(qsizetype maxBodyBytes, int maxJsonDepth, CallHandler handler, QObject *parent)
     : QObject(parent), m_maxBodyBytes(maxBodyBytes), m_maxJsonDepth(maxJsonDepth), m_handler(std::move(handler)),
-      m_webSockets(QStringLiteral("brevadine-server"), QWebSocketServer::NonSecureMode)
+      m_webSockets(QStringLiteral("brevadine-server"), QWebSocketServer::NonSecureMode),
+      m_bodyDiscard(kMaxDrainedBytes, kDrainLimit)
 {
     connect(&m_listener, &QTcpServer::newConnection, this, &HttpFront::onNewConnection);
     connect(&m_webSockets, &QWebSocketServer::newConnection, this, &HttpFront::newWebSocketConnection);
+    m_returnMemory.setSingleShot(true);
+    m_returnMemory.setInterval(kReturnMemoryAfter);
+#ifdef __GLIBC__
+    connect(&m_returnMemory, &QTimer::timeout, this, [] { malloc_trim(0); });
+#endif
+}
+
+void HttpFront::returnFreedMemorySoon()
+{
+    m_returnMemory.start();
 }
 
 HttpFront::~HttpFront()

@@ -10,15 +10,18 @@
 
 #include "protocol/codec.h"
 #include "server/dispatch/dispatcher.h"
+#include "server/http/body_discard.h"
 #include "server/http/http_request_reader.h"
 
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
+#include <QTimer>
 #include <QWebSocketServer>
 
 #include <qcorotask.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -41,6 +44,9 @@ class HttpFront : public QObject
 public:
     using CallHandler = std::function<QCoro::Task<CallAnswer>(CallRequest request)>;
     static constexpr std::chrono::seconds kIdleLimit{60};   // a connection with no request in flight
+    // What is read and dropped after a closing answer, at most, before the connection goes.
+    static constexpr std::chrono::seconds kDrainLimit{2};
+    static constexpr qint64 kMaxDrainedBytes = 64 * 1024 * 1024;
 
     HttpFront(qsizetype maxBodyBytes, int maxJsonDepth, CallHandler handler, QObject *parent = nullptr);
     ~HttpFront() override;
@@ -89,6 +95,12 @@ public:
     [[nodiscard]] static std::variant<CallRequest, CallAnswer> callOf(const HttpRequest &request,
                                                                      const QHostAddress &peer, int maxJsonDepth);
     [[nodiscard]] int maxJsonDepth() const { return m_maxJsonDepth; }
+    // A large body leaves megabytes of parsed JSON freed in the allocator, which glibc keeps from
+    // the system unless asked: asked once no large body has come for kReturnMemoryAfter. One
+    // return for a run of large calls (an import's), not one per call: each return costs the
+    // walk of the whole heap, and the next call faults the same pages back in.
+    static constexpr std::chrono::milliseconds kReturnMemoryAfter{1000};
+    void returnFreedMemorySoon();
 
     [[nodiscard]] bool hasPendingWebSocketConnections() const { return m_webSockets.hasPendingConnections(); }
     [[nodiscard]] std::unique_ptr<QWebSocket> nextPendingWebSocketConnection();
@@ -98,6 +110,8 @@ public:
     [[nodiscard]] const HttpRequestReader::TargetLimits &bodyLimits() const { return m_bodyLimits; }
     [[nodiscard]] const CallHandler &handler() const { return m_handler; }
     void handOver(QTcpSocket *socket);   // an upgrade request, still unread, to the WebSocket side
+    // Where connections go whose refused body is still coming.
+    [[nodiscard]] BodyDiscard &bodyDiscard() { return m_bodyDiscard; }
 
 signals:
     void newWebSocketConnection();
@@ -114,6 +128,8 @@ private:
     CallGate m_gate;
     QTcpServer m_listener;
     QWebSocketServer m_webSockets;
+    BodyDiscard m_bodyDiscard;
+    QTimer m_returnMemory;
 };
 
 } // namespace brevadine::server

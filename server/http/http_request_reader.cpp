@@ -2,6 +2,7 @@
 #include "server/http/http_request_reader.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace brevadine::server {
 
@@ -71,7 +72,20 @@ void HttpRequestReader::reset()
     m_chunk = Chunk::Size;
     m_line.clear();
     m_trailerBytes = 0;
+    m_headRead = false;
     m_limit = m_maxBodyBytes;
+}
+
+qint64 HttpRequestReader::unreadBodyBytes() const
+{
+    if (m_state == State::Complete)
+        return 0;
+    switch (m_body) {
+    case Body::Length: return m_remaining;
+    case Body::Chunked: return std::numeric_limits<qint64>::max();
+    case Body::None: break;
+    }
+    return m_headRead ? 0 : std::numeric_limits<qint64>::max();
 }
 
 HttpRequestReader::State HttpRequestReader::lowerLimit(qsizetype maxBytes)
@@ -183,11 +197,12 @@ HttpRequestReader::State HttpRequestReader::readHead(QByteArray &bytes)
         const qint64 length = ok ? text.toLongLong(&ok) : -1;
         if (!ok)
             return fail(400, "The request's length is not a number");
-        if (length > m_limit)
-            return fail(413, tooLargeReason(m_limit));
         m_body = length > 0 ? Body::Length : Body::None;
         m_remaining = length;   // not reserved ahead: a declared length costs nothing until it arrives
+        if (length > m_limit)
+            return fail(413, tooLargeReason(m_limit));
     }
+    m_headRead = true;
     m_head.clear();
     return m_state = State::Head;
 }

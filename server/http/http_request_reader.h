@@ -67,6 +67,9 @@ public:
     {
         return m_body == Body::Chunked ? std::nullopt : std::optional<qint64>(m_remaining);
     }
+    // What is still to come of the request: the declared length not read yet; the largest number
+    // when it is not known (a chunked body not ended, a head that could not be read).
+    [[nodiscard]] qint64 unreadBodyBytes() const;
 
 private:
     enum class Body { None, Length, Chunked };
@@ -89,6 +92,7 @@ private:
     Chunk m_chunk = Chunk::Size;
     QByteArray m_line;                   // a chunk-size or trailer line being read
     qsizetype m_trailerBytes = 0;
+    bool m_headRead = false;
 };
 
 } // namespace brevadine::server

@@ -18,7 +18,9 @@
 #include "server/screenplay/script_files.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
+#include <span>
 
 namespace brevadine::server {
 
@@ -26,6 +28,11 @@ using namespace protocol;
 namespace screenplay = protocol::methods::screenplay;
 
 namespace {
+
+// An imported script's blocks go in write steps of this many, so that other authors' writes
+// are served between them. Another call's write can share a transaction with a step, so it waits
+// for about two: a thousand blocks made that a quarter of a second on a busy machine.
+constexpr std::size_t kBlocksInsertedPerStep = 250;
 
 // What a save whose expected token no longer matches the stored blocks answers: another
 // client saved since, and the caller's blocks would overwrite that.
@@ -212,19 +219,40 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
                 return storedImport(importFdxScript(xml, resolutions, id, now), id, now);
             };
             StoredImport imported = co_await onWorker(std::move(parse));
-            ScreenplayDocument stored = co_await steps.write([&](CallContext &call) {
-                const ProjectRow project = requireProject(records, call, projectId, Act::Write);
-                ScreenplayDocument made = document;
-                made.title = imported.script.title;
-                made.profile = imported.script.profile;
-                made.titlePageJson = imported.script.titlePageJson;
-                made.pageCount = brevadine::screenplay::storedPageCount(imported.script.blocks);
-                storeDocument(records, made, project.place, project.project.id);
-                const DocumentRow row = requireDocument(records, call, made.id, Act::Write);
-                records.insertNew(ScreenplayBlock::kClassName, placeBelow(row.place, made.id, 0), imported.rows);
-                documentChanged(call, made);
-                return made;
-            });
+            // The blocks go in pieces below a script not stored yet, and the last step stores
+            // it: no call finds any of them meanwhile, and a long script holds no other author's
+            // writes for the whole of its insert. A failed step, the last one too (the project
+            // removed after the blocks went in), takes back what went in.
+            const std::span<const RecordStore::NewRow> rows(imported.rows);
+            std::exception_ptr failed;
+            ScreenplayDocument stored;
+            try {
+                for (std::size_t first = 0; first < rows.size(); first += kBlocksInsertedPerStep) {
+                    const std::span<const RecordStore::NewRow> piece = rows.subspan(first, std::min(kBlocksInsertedPerStep, rows.size() - first));
+                    co_await steps.write([&](CallContext &call) {
+                        const ProjectRow project = requireProject(records, call, projectId, Act::Write);
+                        records.insertNew(ScreenplayBlock::kClassName, placeBelow(placeBelow(project.place, projectId, 0), document.id, 0), piece);
+                    });
+                }
+                stored = co_await steps.write([&](CallContext &call) {
+                    const ProjectRow project = requireProject(records, call, projectId, Act::Write);
+                    ScreenplayDocument made = document;
+                    made.title = imported.script.title;
+                    made.profile = imported.script.profile;
+                    made.titlePageJson = imported.script.titlePageJson;
+                    made.pageCount = brevadine::screenplay::storedPageCount(imported.script.blocks);
+                    storeDocument(records, made, project.place, project.project.id);
+                    documentChanged(call, made);
+                    return made;
+                });
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            if (failed) {
+                for (qint64 removed = kRowsRemovedPerStep; removed == kRowsRemovedPerStep;)
+                    removed = co_await steps.write([&](CallContext &) { return records.removeLeavesOf(document.id, kRowsRemovedPerStep); });
+                std::rethrow_exception(failed);
+            }
             // A new script is in no episode: its blocks are the ones just stored.
             stored.blocks = RecordList<ScreenplayBlock>(std::move(imported.script.blocks));
             co_return stored;

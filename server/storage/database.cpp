@@ -98,6 +98,10 @@ void Database::useWriteAheadLog()
     QSqlQuery journal(m_writer.db);
     if (!journal.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
         throw StorageError(QStringLiteral("Cannot use %1: %2").arg(m_description, errorText(journal.lastError())));
+    // Room for a big write's pages until its commit: with SQLite's 2 MB a script's thousands of
+    // blocks spill to the log page by page in the middle of the write, on the event loop. Its
+    // result is not checked: without it writes are slower, never wrong.
+    (void)journal.exec(QStringLiteral("PRAGMA cache_size = -65536"));
 }
 
 Database::~Database()

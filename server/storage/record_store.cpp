@@ -239,7 +239,7 @@ void RecordStore::putJson(std::string_view className, const Uuid &id, const Reco
     putText(className, id, place, QString::fromStdString(common::writeJson(body)));
 }
 
-void RecordStore::insertNew(std::string_view className, const RecordPlace &below, const std::vector<NewRow> &rows)
+void RecordStore::insertNew(std::string_view className, const RecordPlace &below, std::span<const NewRow> rows)
 {
     // 10 values a row: 50 rows stay below SQLite's oldest limit of 999 parameters.
     constexpr std::size_t kRowsPerStatement = 50;
@@ -504,7 +504,9 @@ std::vector<Uuid> RecordStore::longListsBelow(const Uuid &id, qint64 rows) const
     return ids;
 }
 
-qint64 RecordStore::removeLeavesOf(const Uuid &parentId, qint64 limit)
+// A removal of rows below `parentId`: its project, it and its parent changed, and the rows this
+// transaction knew may be gone.
+void RecordStore::removingBelow(const Uuid &parentId)
 {
     if (const std::optional<RecordPlace> place = placeOf(parentId)) {
         projectChanged(place->projectId);
@@ -513,6 +515,11 @@ qint64 RecordStore::removeLeavesOf(const Uuid &parentId, qint64 limit)
     reordered({parentId});
     if (keepsRows())
         m_knownRows.clear();
+}
+
+qint64 RecordStore::removeLeavesOf(const Uuid &parentId, qint64 limit)
+{
+    removingBelow(parentId);
     const Database::Rows removed = m_db.run(QStringLiteral("DELETE FROM records WHERE id IN (SELECT child.id FROM records AS child "
                                                            "WHERE child.parent_id = ? AND NOT EXISTS "
                                                            "(SELECT 1 FROM records AS below WHERE below.parent_id = child.id) LIMIT ?)"),
@@ -522,13 +529,7 @@ qint64 RecordStore::removeLeavesOf(const Uuid &parentId, qint64 limit)
 
 void RecordStore::removeChildrenJson(std::string_view className, const Uuid &parentId)
 {
-    if (const std::optional<RecordPlace> place = placeOf(parentId)) {
-        projectChanged(place->projectId);
-        touched({parentId, place->parentId});
-    }
-    reordered({parentId});
-    if (keepsRows())
-        m_knownRows.clear();
+    removingBelow(parentId);
     // As removeTree: what stands below the children first, then the children. Most such lists
     // (a script's blocks) have nothing below them: asked first, one look-up per child, so that
     // the recursion does not gather and sort the ids of thousands of children for nothing.

@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <span>
 #include <vector>
 
 namespace brevadine::server {
@@ -166,7 +167,7 @@ public:
         QString searchText;
         QString bodyText;
     };
-    void insertNew(std::string_view className, const RecordPlace &below, const std::vector<NewRow> &rows);
+    void insertNew(std::string_view className, const RecordPlace &below, std::span<const NewRow> rows);
     // The stored JSON text of a row, unparsed; none when there is no such row of the class.
     [[nodiscard]] std::optional<QByteArray> findText(std::string_view className, const Uuid &id) const;
     [[nodiscard]] std::optional<Json> findJson(std::string_view className, const Uuid &id) const;
@@ -221,6 +222,7 @@ private:
     [[nodiscard]] const std::shared_ptr<Touched> &touchedInTransaction();
     void touched(std::initializer_list<std::optional<Uuid>> ids);
     void reordered(std::initializer_list<std::optional<Uuid>> parents);
+    void removingBelow(const Uuid &parentId);
     void noteStep(const Uuid &projectId, const std::optional<QString> &from, const QString &to,
                   std::shared_ptr<const Touched> touched);
     [[nodiscard]] std::any findCached(const Uuid &key, const QString &version) const;   // empty when not kept

@@ -68,12 +68,12 @@ protected:
     T *findShown(const QString &name, const std::function<bool(T *)> &which = {}) const
     {
         T *found = nullptr;
-        spinUntil([&] {
+        EXPECT_TRUE(spinUntil([&] {
             for (T *each : window->findChildren<T *>(name))
                 if (each->isVisible() && (!which || which(each)))
                     found = each;
             return found != nullptr;
-        });
+        })) << "nothing named " << name.toStdString() << " is shown";
         return found;
     }
 
@@ -81,11 +81,11 @@ protected:
     QString notice() const
     {
         QString text;
-        spinUntil([&] {
+        EXPECT_TRUE(spinUntil([&] {
             const SnackBar *shown = SnackBar::current(window.get());
             text = shown && shown->isVisible() ? shown->text() : QString();
             return !text.isEmpty();
-        });
+        })) << "no notice came";
         return text;
     }
 

@@ -25,7 +25,8 @@ protected:
     SceneCard *cardOf(const Scene &scene)
     {
         SceneCard *card = nullptr;
-        spinUntil([&] { return (card = board->card(scene.id)) && card->isVisible(); });
+        EXPECT_TRUE(spinUntil([&] { return (card = board->card(scene.id)) && card->isVisible(); }))
+            << "no shown card for " << scene.title.toStdString();
         return card;
     }
     QWidget *partOf(SceneCard *card, const char *name) { return card->findChild<QWidget *>(QString::fromLatin1(name)); }

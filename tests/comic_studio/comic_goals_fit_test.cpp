@@ -2,7 +2,7 @@
 // 1280 by 800, at 800 by 600 and at the Larger interface scale: its cards stand inside the panel,
 // and the panel beside the rail inside the studio; beside it the studio's top bar shows every one
 // of its buttons. Pictures go to build/screenshots/.
-#include "app/shell/text_scaler.h"
+#include "app/theme/text_scaler.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/ui_scale.h"
 #include "app/writing_panels/creative_goals_panel.h"

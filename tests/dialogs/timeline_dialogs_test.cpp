@@ -55,12 +55,12 @@ protected:
     QDialog *picker(const char *name)
     {
         QDialog *shown = nullptr;
-        spinUntil([&] {
+        EXPECT_TRUE(spinUntil([&] {
             for (QDialog *each : dialog()->findChildren<QDialog *>(QString::fromLatin1(name)))
                 if (each->isVisible())
                     shown = each;
             return shown != nullptr;
-        });
+        })) << "no open " << name;
         return shown;
     }
     void pickDateWithKeys(QPushButton *field, std::initializer_list<Qt::Key> keys)

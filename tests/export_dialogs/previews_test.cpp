@@ -200,7 +200,7 @@ TEST_F(PreviewTest, ALongBooksPreviewCountsEveryPageAndShowsThePageScrolledTo)
     const auto markAt = [&](int index) {
         const QRect page = interior->pageRect(index);
         const QImage drawn = interior->widget()->grab(page).toImage();
-        return drawn.pixelColor(QPoint(140, 90) * 96 / 72);   // inside the page's block
+        return drawn.pixelColor(QPoint(140, 90) * 96 / 72 * interior->zoom());   // inside the page's block, at the zoom shown
     };
     EXPECT_EQ(markAt(0), pageMark(0));
 

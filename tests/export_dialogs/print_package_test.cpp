@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace brevadine::app::testing {
 namespace {
@@ -190,9 +191,31 @@ TEST_P(PreviewAtLaptopSize, CoversTheWindowWithItsSaveButtonInSight)
     ASSERT_NE(pages, nullptr);
     ASSERT_TRUE(spinUntil([&] { return pages->isLoaded() && pages->pageCount() > 0 && pages->hasDrawn(0); }));
     QApplication::processEvents();
+    // The whole page in view as it opens, not its corner at its printed size.
+    const auto pageInView = [&] { return QRect(pages->widget()->mapTo(pages->viewport(), pages->pageRect(0).topLeft()), pages->pageRect(0).size()); };
+    EXPECT_TRUE(pages->viewport()->rect().contains(pageInView()))
+        << "the page at " << pageInView().x() << "," << pageInView().y() << " " << pageInView().width() << "x" << pageInView().height()
+        << " in a view of " << pages->viewport()->width() << "x" << pages->viewport()->height();
     const QDir shots(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
     shots.mkpath(QStringLiteral("."));
     EXPECT_TRUE(preview()->grab().save(shots.filePath(name + QStringLiteral("_preview.png"))));
+    // The zoom stays the author's: larger by the key, its width across the window, then whole again.
+    for (const char *control : {"previewFitPage", "previewFitWidth", "previewZoomIn", "previewZoomOut"}) {
+        auto *button = preview()->findChild<QToolButton *>(QString::fromLatin1(control));
+        ASSERT_TRUE(button && button->isVisible()) << control;
+        EXPECT_TRUE(preview()->rect().contains(QRect(button->mapTo(preview(), QPoint(0, 0)), button->size()))) << control << " is cut";
+    }
+    const double fitted = pages->zoom();
+    QTest::keyClick(preview(), Qt::Key_Plus, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([&] { return pages->zoom() > fitted && pages->hasDrawn(0); }));
+    EXPECT_NEAR(pages->pageRect(0).width(), pages->renderedPage(0).width(), 1) << "the page is drawn at the zoom it is shown at";
+    EXPECT_EQ(preview()->findChild<QLabel *>(QStringLiteral("previewZoomLevel"))->text(), QStringLiteral("%1 %").arg(std::lround(pages->zoom() * 100)));
+    click(preview()->findChild<QToolButton *>(QStringLiteral("previewFitWidth")));
+    ASSERT_TRUE(spinUntil([&] { return pages->fit() == ProsePdfPreview::Fit::width && pages->hasDrawn(0); }));
+    EXPECT_NEAR(pageInView().width(), pages->viewport()->width() - 32, 2) << "fitted to the width";
+    EXPECT_TRUE(preview()->grab().save(shots.filePath(name + QStringLiteral("_preview_fit_width.png"))));
+    click(preview()->findChild<QToolButton *>(QStringLiteral("previewFitPage")));
+    ASSERT_TRUE(spinUntil([&] { return pages->zoom() == fitted; })) << "the whole page again";
     QTest::keyClick(preview(), Qt::Key_Escape);
     ASSERT_TRUE(spinUntil([&] { return !pdfDialog()->isExporting(); }));
 }

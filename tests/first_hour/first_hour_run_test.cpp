@@ -7,12 +7,15 @@
 #include "app/dialogs/new_book_dialog.h"
 #include "app/shell/my_app.h"
 #include "app/components/bottom_sheet.h"
+#include "app/workspace/tree/section_bars.h"
+#include "richtext/toolbar/simple_toolbar.h"
 #include "app/writing_panels/rail_button.h"
 #include "app/writing_panels/width_box.h"
 #include "app/writing_panels/writing_right_toolbar.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_palette.h"
 #include "tests/first_hour/first_hour_fixture.h"
+#include "tests/support/widget_fit_check.h"
 
 #include <QLayout>
 #include <QScrollArea>
@@ -214,6 +217,23 @@ TEST_F(FirstHourRun, TheTreesArrowPutsItAwayAtBothLaptopSizes)
         return nullptr;
     };
     const auto barButton = [&] { return section->collapsedTreeBar()->findChild<QToolButton *>(); };
+    // The scene's formatting buttons the row shows cut at its edge (the header box read "Norm").
+    const auto buttonsCut = [&] {
+        QApplication::processEvents();
+        QStringList cut;
+        for (richtext::RichSimpleToolbar *bar : window.findChildren<richtext::RichSimpleToolbar *>()) {
+            if (!bar->isVisible() || !bar->scrollArea())
+                continue;
+            QWidget *view = bar->scrollArea()->viewport();
+            for (const QString &name : bar->itemNames()) {
+                QWidget *item = bar->item(name);
+                const QRect placed(item->mapTo(view, QPoint(0, 0)), item->size());
+                if (placed.intersects(view->rect()) && !view->rect().contains(placed))
+                    cut << QStringLiteral("%1 at %2+%3 in %4").arg(name).arg(placed.x()).arg(placed.width()).arg(view->width());
+            }
+        }
+        return cut;
+    };
     for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
         const QString at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         SCOPED_TRACE(at.toStdString());
@@ -237,12 +257,22 @@ TEST_F(FirstHourRun, TheTreesArrowPutsItAwayAtBothLaptopSizes)
             << overlapsUnder(&window).join(u'\n').toStdString();
         QToolButton *arrow = arrowIn(section->treeArea());
         EXPECT_TRUE(window.rect().contains(QRect(arrow->mapTo(&window, QPoint(0, 0)), arrow->size()))) << "the arrow is out of sight";
+        // Each open section's title reads whole up its strip, on two lines where one is too long.
+        for (SectionStrip *strip : section->treeArea()->findChildren<SectionStrip *>()) {
+            if (!strip->isVisible())
+                continue;
+            const QStringList lines = strip->shownLines();
+            EXPECT_EQ(lines.join(u' '), strip->title().toUpper()) << "a strip " << strip->height() << " px high";
+        }
+        if (!inSheet)
+            EXPECT_TRUE(spinUntil([&] { return buttonsCut().isEmpty(); })) << buttonsCut().join(u'\n').toStdString();
         screenshot(window, shotName(QStringLiteral("%1-tree-%2").arg(at, inSheet ? QStringLiteral("sheet") : QStringLiteral("beside-the-tabs"))));
 
         QTest::mouseClick(arrowIn(section->treeArea()), Qt::LeftButton);
         ASSERT_TRUE(spinUntil([&] { return section->treeSheet() == nullptr && !section->treeArea()->isVisible(); })) << "the arrow leaves the tree open";
         ASSERT_TRUE(spinUntil([&] { return section->collapsedTreeBar()->isVisible(); })) << "nothing brings it back";
         ASSERT_TRUE(spinUntil([&] { return overlapsUnder(&window).isEmpty(); })) << overlapsUnder(&window).join(u'\n').toStdString();
+        EXPECT_TRUE(spinUntil([&] { return buttonsCut().isEmpty(); })) << buttonsCut().join(u'\n').toStdString();
         screenshot(window, shotName(QStringLiteral("%1-tree-put-away").arg(at)));
 
         QTest::mouseClick(barButton(), Qt::LeftButton);
@@ -376,6 +406,8 @@ TEST_P(PaletteContrast, EveryTextReadsOnItsBackground)
                     << (button->toolTip().isEmpty() ? button->text() : button->toolTip()).toStdString() << " at " << placed.left() << "+"
                     << placed.width() << " in a panel of " << area->width();
             }
+            // A chip's arrow stands after its words, never over them (the beat board's filters).
+            EXPECT_EQ(menuArrowsOverWords(*script->toolbar()->content()), QStringList());
             screenshot(window, shotName(QStringLiteral("contrast-%1-script-%2-%3").arg(palette.id, name, at)));
         }
     }

@@ -18,7 +18,7 @@ protected:
     void press(MarkdownImportDialog *shown, const char *button)
     {
         QTest::keyClick(shown->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::Key_Space);
-        spinUntil([&] { return shown->phase() != ImportPhase::reading; });
+        ASSERT_TRUE(spinUntil([&] { return shown->phase() != ImportPhase::reading; })) << "still reading after " << button;
     }
     QStringList titles(MarkdownImportDialog *shown)
     {

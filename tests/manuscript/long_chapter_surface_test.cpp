@@ -174,7 +174,8 @@ TEST_F(LongChapterSurface, ANarrowWindowWrapsTheTitlesAndTheTextInsideIt)
     const QList<QWidget *> titles = view->findChildren<QWidget *>(QStringLiteral("sceneTitle"));
     ASSERT_FALSE(titles.isEmpty());
     // The column is laid out again after the resize, a frame later.
-    spinUntil([&] { return header->width() > 100 && inside(header) && std::ranges::all_of(titles, inside); });
+    EXPECT_TRUE(spinUntil([&] { return header->width() > 100 && inside(header) && std::ranges::all_of(titles, inside); }))
+        << "the column never fit the window: the header is " << header->width() << " px wide";
     EXPECT_TRUE(inside(header)) << "the chapter's title wraps";
     EXPECT_TRUE(std::ranges::all_of(titles, inside)) << "each scene's title wraps";
     EXPECT_TRUE(inside(view->sceneEditor(scenes.front()))) << "the text wraps at the window's edge";

@@ -100,12 +100,12 @@ protected:
     QPushButton *sceneRow(const QString &title)
     {
         QPushButton *found = nullptr;
-        spinUntil([&] {
+        EXPECT_TRUE(spinUntil([&] {
             for (QPushButton *row : view->binder()->findChildren<QPushButton *>(QStringLiteral("sceneRow")))
                 if (row->isVisible() && row->text().endsWith(title))
                     found = row;
             return found != nullptr;
-        });
+        })) << "no shown row for " << title.toStdString();
         return found;
     }
     // Tab to the scene's row and press it, as with the keyboard.
@@ -129,10 +129,10 @@ protected:
             QTest::keyClick(button, Qt::Key_Space);
         }
         Panel *panel = nullptr;
-        spinUntil([&] {
+        EXPECT_TRUE(spinUntil([&] {
             panel = toolbar->toolPanel() ? qobject_cast<Panel *>(toolbar->toolPanel()->panel()) : nullptr;
             return panel && !toolbar->panelBox()->isAnimating();
-        });
+        })) << "the tool's panel never opened and settled";
         return panel;
     }
     RevisionsPanel *snapshotsWith(const protocol::Uuid &sceneId, const QString &title)
@@ -143,14 +143,15 @@ protected:
         auto *panel = openTool<QWidget>(WritingTool::revisions);
         RevisionsPanel *revisions = panel ? panel->findChild<RevisionsPanel *>() : nullptr;
         // A card added to a shown panel is shown from the event loop: wait for it too.
-        spinUntil([&] { return revisions && !revisions->cards().isEmpty() && revisions->cards().front()->isVisibleTo(revisions); });
+        EXPECT_TRUE(spinUntil([&] { return revisions && !revisions->cards().isEmpty() && revisions->cards().front()->isVisibleTo(revisions); }))
+            << "no snapshot card is shown";
         return revisions;
     }
     // The picture once the toolbar's panel has stopped moving and fading.
     void screenshot(const QString &name)
     {
         if (view->toolbar())
-            spinUntil([&] { return !view->toolbar()->panelBox()->isAnimating(); });
+            ASSERT_TRUE(spinUntil([&] { return !view->toolbar()->panelBox()->isAnimating(); })) << "the panel never stopped moving";
         QTest::qWait(320);   // the panels' cross-fade ends
         saveScreenshot(view.get(), name);
     }

@@ -18,13 +18,13 @@ template<typename D = BrevadineDialog>
 D *shownDialog(const QString &title)
 {
     D *found = nullptr;
-    protocol::testing::spinUntil([&] {
+    EXPECT_TRUE(protocol::testing::spinUntil([&] {
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *dialog = qobject_cast<D *>(top); dialog && dialog->isVisible() && dialog->isShown()
                                                        && dialog->windowTitle() == title)
                 found = dialog;
         return found != nullptr;
-    });
+    })) << "no dialog \"" << title.toStdString() << "\" is shown";
     return found;
 }
 

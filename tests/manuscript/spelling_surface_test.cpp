@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brevadine::app::testing {
 namespace {
 
@@ -116,15 +118,18 @@ protected:
         }
         return 0;
     }
-    // A secondary click on the word, and the spelling menu that opens over it.
+    // A secondary click on the word, and the spelling menu that opens over it: the shown one, as
+    // one closed before may stand hidden until its deferred deletion.
     QWidget *menuOver(const Uuid &sceneId, const QString &word)
     {
         QTest::mouseClick(raw(sceneId).viewport(), Qt::RightButton, {}, pointOf(sceneId, word));
         QWidget *menu = nullptr;
-        spinUntil([&] {
-            menu = host->findChild<QWidget *>(u"spellContextMenu"_s);
-            return menu && menu->isVisible();
-        });
+        EXPECT_TRUE(spinUntil([&] {
+            for (QWidget *each : host->findChildren<QWidget *>(u"spellContextMenu"_s))
+                if (each->isVisible())
+                    menu = each;
+            return menu != nullptr;
+        })) << "no spelling menu over " << word.toStdString();
         return menu;
     }
     static QToolButton *buttonReading(QWidget *menu, const QString &text)
@@ -137,8 +142,8 @@ protected:
     bool menuGone()
     {
         return spinUntil([&] {
-            const QWidget *menu = host->findChild<QWidget *>(u"spellContextMenu"_s);
-            return !menu || !menu->isVisible();
+            const QList<QWidget *> menus = host->findChildren<QWidget *>(u"spellContextMenu"_s);
+            return std::ranges::none_of(menus, [](const QWidget *menu) { return menu->isVisible(); });
         });
     }
 };

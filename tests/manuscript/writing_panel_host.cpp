@@ -57,7 +57,7 @@ void WritingPanelHost::typeInto(QWidget *field, const QString &text)
 void WritingPanelHost::screenshot(const QString &name)
 {
     protocol::testing::settle();
-    spinUntil([&] { return !toolbar->panelBox()->isAnimating(); });
+    ASSERT_TRUE(spinUntil([&] { return !toolbar->panelBox()->isAnimating(); })) << "the panel never stopped moving";
     QTest::qWait(320);   // the card and fade animations end
     const QDir dir(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
     dir.mkpath(QStringLiteral("."));

@@ -35,10 +35,10 @@ protected:
             QTest::keyClick(button, Qt::Key_Space);
         }
         Panel *panel = nullptr;
-        spinUntil([&] {
+        EXPECT_TRUE(spinUntil([&] {
             panel = toolbar->toolPanel() ? qobject_cast<Panel *>(toolbar->toolPanel()->panel()) : nullptr;
             return panel && !toolbar->panelBox()->isAnimating();
-        });
+        })) << "the tool's panel never opened and settled";
         return panel;
     }
     // Moves the scene the toolbar works on, as the placing view does when another scene is shown.

@@ -74,43 +74,50 @@ TEST(CanvasFormatWriters, MatchTheGoldenTextsAndReadBackToThemselves)
     }
 }
 
-// One row: a stored mind-map text, and what reading then writing it gives (empty: refused).
-struct MapCase
+// One row: a stored text, and what reading then writing it gives (empty: refused).
+struct StoredCase
 {
     const char *name;
     const char *stored;
     const char *written;
 };
 
-class MindMapReading : public ::testing::TestWithParam<MapCase> {};
-
-TEST_P(MindMapReading, AcceptsOrRefusesTheWholeText)
+// Reads the row's text as the editor does, checks what writing it back gives, and returns the
+// content read, or nothing where the editor refused the text.
+template <typename Content>
+std::optional<Content> readAsTheEditorDoes(const StoredCase &row)
 {
-    const MapCase &row = GetParam();
-    const QString stored = QString::fromUtf8(row.stored);
-    std::optional<QString> written;
+    std::optional<Content> read;
     try {
-        written = MindMapContent::deserialize(stored).serialize();
+        read = Content::deserialize(QString::fromUtf8(row.stored));
     } catch (const common::JsonTextError &) {
     } catch (const common::JsonFieldError &) {
     }
     if (*row.written == 0) {
-        EXPECT_FALSE(written) << written.value_or(QString()).toStdString();
+        EXPECT_FALSE(read) << read->serialize().toStdString();
     } else {
-        ASSERT_TRUE(written);
-        EXPECT_EQ(*written, QString::fromUtf8(row.written));
+        EXPECT_TRUE(read);
+        if (read)
+            EXPECT_EQ(read->serialize(), QString::fromUtf8(row.written));
     }
+    return read;
+}
+
+class MindMapReading : public ::testing::TestWithParam<StoredCase> {};
+
+TEST_P(MindMapReading, AcceptsOrRefusesTheWholeText)
+{
+    const std::optional<MindMapContent> read = readAsTheEditorDoes<MindMapContent>(GetParam());
     // The project export reads exactly the texts the editor reads, with the same nodes.
-    const exporter::MindMapContent exported = exporter::MindMapContent::deserialize(stored);
-    if (!written) {
+    const auto exported = exporter::MindMapContent::deserialize(QString::fromUtf8(GetParam().stored));
+    if (!read) {
         EXPECT_TRUE(exported.nodes.empty() && exported.links.empty());
-    } else {
-        const MindMapContent read = MindMapContent::deserialize(stored);
-        ASSERT_EQ(exported.nodes.size(), read.nodes.size());
-        ASSERT_EQ(exported.links.size(), read.links.size());
-        for (size_t i = 0; i < read.nodes.size(); ++i)
-            EXPECT_EQ(exported.nodes[i].text, read.nodes[i].text);
+        return;
     }
+    ASSERT_EQ(exported.nodes.size(), read->nodes.size());
+    ASSERT_EQ(exported.links.size(), read->links.size());
+    for (size_t i = 0; i < read->nodes.size(); ++i)
+        EXPECT_EQ(exported.nodes[i].text, read->nodes[i].text);
 }
 
 #define NODE(extra) R"({"nodes":[{"id":"a","text":"A","x":1.0,"y":2.0)" extra R"(}],"links":[]})"
@@ -119,34 +126,34 @@ TEST_P(MindMapReading, AcceptsOrRefusesTheWholeText)
 INSTANTIATE_TEST_SUITE_P(
     Texts, MindMapReading,
     ::testing::Values(
-        MapCase{"empty_text", "", R"({"nodes":[],"links":[]})"},
-        MapCase{"empty_object", "{}", ""},
-        MapCase{"not_json", "{nodes", ""},
-        MapCase{"top_level_array", "[]", ""},
-        MapCase{"links_missing", R"({"nodes":[]})", ""},
-        MapCase{"nodes_not_array", R"({"nodes":{},"links":[]})", ""},
-        MapCase{"node_not_object", R"({"nodes":[1],"links":[]})", ""},
-        MapCase{"id_number", R"({"nodes":[{"id":1,"text":"A","x":1,"y":2}],"links":[]})", ""},
-        MapCase{"x_text", R"({"nodes":[{"id":"a","text":"A","x":"1","y":2}],"links":[]})", ""},
-        MapCase{"x_missing", R"({"nodes":[{"id":"a","text":"A","y":2}],"links":[]})", ""},
-        MapCase{"integer_position", R"({"nodes":[{"id":"a","text":"A","x":1,"y":2}],"links":[]})", WRITTEN("primary", "false")},
-        MapCase{"unknown_colour_name", NODE(R"(,"colorKey":"purple")"), WRITTEN("primary", "false")},
-        MapCase{"colour_key_number", NODE(R"(,"colorKey":3)"), ""},
-        MapCase{"legacy_red", NODE(R"(,"color":4287253066)"), WRITTEN("red", "false")},
-        MapCase{"legacy_fraction_truncated", NODE(R"(,"color":4287253066.9)"), WRITTEN("red", "false")},
-        MapCase{"legacy_negative_wraps", NODE(R"(,"color":-7714230)"), WRITTEN("red", "false")},
-        MapCase{"legacy_text", NODE(R"(,"color":"red")"), ""},
-        MapCase{"name_wins_over_legacy", NODE(R"(,"colorKey":"gold","color":4287253066)"), WRITTEN("gold", "false")},
-        MapCase{"null_name_falls_to_legacy", NODE(R"(,"colorKey":null,"color":4287253066)"), WRITTEN("red", "false")},
-        MapCase{"collapsed_null", NODE(R"(,"collapsed":null)"), WRITTEN("primary", "false")},
-        MapCase{"collapsed_text", NODE(R"(,"collapsed":"yes")"), ""},
-        MapCase{"entity_title_null_dropped", NODE(R"(,"entityKind":"note","entityTitle":null)"),
+        StoredCase{"empty_text", "", R"({"nodes":[],"links":[]})"},
+        StoredCase{"empty_object", "{}", ""},
+        StoredCase{"not_json", "{nodes", ""},
+        StoredCase{"top_level_array", "[]", ""},
+        StoredCase{"links_missing", R"({"nodes":[]})", ""},
+        StoredCase{"nodes_not_array", R"({"nodes":{},"links":[]})", ""},
+        StoredCase{"node_not_object", R"({"nodes":[1],"links":[]})", ""},
+        StoredCase{"id_number", R"({"nodes":[{"id":1,"text":"A","x":1,"y":2}],"links":[]})", ""},
+        StoredCase{"x_text", R"({"nodes":[{"id":"a","text":"A","x":"1","y":2}],"links":[]})", ""},
+        StoredCase{"x_missing", R"({"nodes":[{"id":"a","text":"A","y":2}],"links":[]})", ""},
+        StoredCase{"integer_position", R"({"nodes":[{"id":"a","text":"A","x":1,"y":2}],"links":[]})", WRITTEN("primary", "false")},
+        StoredCase{"unknown_colour_name", NODE(R"(,"colorKey":"purple")"), WRITTEN("primary", "false")},
+        StoredCase{"colour_key_number", NODE(R"(,"colorKey":3)"), ""},
+        StoredCase{"legacy_red", NODE(R"(,"color":4287253066)"), WRITTEN("red", "false")},
+        StoredCase{"legacy_fraction_truncated", NODE(R"(,"color":4287253066.9)"), WRITTEN("red", "false")},
+        StoredCase{"legacy_negative_wraps", NODE(R"(,"color":-7714230)"), WRITTEN("red", "false")},
+        StoredCase{"legacy_text", NODE(R"(,"color":"red")"), ""},
+        StoredCase{"name_wins_over_legacy", NODE(R"(,"colorKey":"gold","color":4287253066)"), WRITTEN("gold", "false")},
+        StoredCase{"null_name_falls_to_legacy", NODE(R"(,"colorKey":null,"color":4287253066)"), WRITTEN("red", "false")},
+        StoredCase{"collapsed_null", NODE(R"(,"collapsed":null)"), WRITTEN("primary", "false")},
+        StoredCase{"collapsed_text", NODE(R"(,"collapsed":"yes")"), ""},
+        StoredCase{"entity_title_null_dropped", NODE(R"(,"entityKind":"note","entityTitle":null)"),
                 R"({"nodes":[{"id":"a","text":"A","x":1.0,"y":2.0,"colorKey":"primary","collapsed":false,"entityKind":"note"}],"links":[]})"},
-        MapCase{"entity_id_number", NODE(R"(,"entityId":5)"), ""},
-        MapCase{"unknown_keys_dropped", R"({"v":2,"nodes":[],"links":[{"id":"l","fromNodeId":"x","toNodeId":"y","w":1}]})",
+        StoredCase{"entity_id_number", NODE(R"(,"entityId":5)"), ""},
+        StoredCase{"unknown_keys_dropped", R"({"v":2,"nodes":[],"links":[{"id":"l","fromNodeId":"x","toNodeId":"y","w":1}]})",
                 R"({"nodes":[],"links":[{"id":"l","fromNodeId":"x","toNodeId":"y"}]})"},
-        MapCase{"link_end_missing", R"({"nodes":[],"links":[{"id":"l","fromNodeId":"x"}]})", ""},
-        MapCase{"overflowing_number", R"({"nodes":[{"id":"a","text":"A","x":1e400,"y":2}],"links":[]})", ""}),
+        StoredCase{"link_end_missing", R"({"nodes":[],"links":[{"id":"l","fromNodeId":"x"}]})", ""},
+        StoredCase{"overflowing_number", R"({"nodes":[{"id":"a","text":"A","x":1e400,"y":2}],"links":[]})", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MindMapColors, LegacyValuesTakeTheNearestColourAndTiesTheEarlier)
@@ -164,41 +171,20 @@ TEST(MindMapColors, LegacyValuesTakeTheNearestColourAndTiesTheEarlier)
     EXPECT_EQ(mindMapNodeColorFromName(u"Teal"_s), MindMapNodeColor::primary);
 }
 
-struct BoardCase
-{
-    const char *name;
-    const char *stored;
-    const char *written;
-};
-
-class ResearchBoardReading : public ::testing::TestWithParam<BoardCase> {};
+class ResearchBoardReading : public ::testing::TestWithParam<StoredCase> {};
 
 TEST_P(ResearchBoardReading, AcceptsOrRefusesTheWholeText)
 {
-    const BoardCase &row = GetParam();
-    const QString stored = QString::fromUtf8(row.stored);
-    std::optional<QString> written;
-    try {
-        written = ResearchBoardContent::deserialize(stored).serialize();
-    } catch (const common::JsonTextError &) {
-    } catch (const common::JsonFieldError &) {
-    }
-    if (*row.written == 0) {
-        EXPECT_FALSE(written) << written.value_or(QString()).toStdString();
-    } else {
-        ASSERT_TRUE(written);
-        EXPECT_EQ(*written, QString::fromUtf8(row.written));
-    }
-    const exporter::ResearchBoardContent exported = exporter::ResearchBoardContent::deserialize(stored);
-    if (!written) {
+    const std::optional<ResearchBoardContent> read = readAsTheEditorDoes<ResearchBoardContent>(GetParam());
+    const auto exported = exporter::ResearchBoardContent::deserialize(QString::fromUtf8(GetParam().stored));
+    if (!read) {
         EXPECT_TRUE(exported.elements.empty() && exported.connections.empty());
-    } else {
-        const ResearchBoardContent read = ResearchBoardContent::deserialize(stored);
-        ASSERT_EQ(exported.elements.size(), read.elements.size());
-        ASSERT_EQ(exported.connections.size(), read.connections.size());
-        for (size_t i = 0; i < read.connections.size(); ++i)
-            EXPECT_EQ(exported.connections[i].label, read.connections[i].label);
+        return;
     }
+    ASSERT_EQ(exported.elements.size(), read->elements.size());
+    ASSERT_EQ(exported.connections.size(), read->connections.size());
+    for (size_t i = 0; i < read->connections.size(); ++i)
+        EXPECT_EQ(exported.connections[i].label, read->connections[i].label);
 }
 
 #define ELEMENT(fields) R"({"elements":[{"id":"e","type":0,)" fields R"(}],"connections":[]})"
@@ -208,25 +194,25 @@ TEST_P(ResearchBoardReading, AcceptsOrRefusesTheWholeText)
 INSTANTIATE_TEST_SUITE_P(
     Texts, ResearchBoardReading,
     ::testing::Values(
-        BoardCase{"empty_text", "", R"({"elements":[],"connections":[]})"},
-        BoardCase{"empty_object", "{}", ""},
-        BoardCase{"connections_missing", R"({"elements":[]})", ""},
-        BoardCase{"element_not_object", R"({"elements":["e"],"connections":[]})", ""},
-        BoardCase{"type_five", R"({"elements":[{"id":"e","type":5,"x":0,"y":0,"width":1,"height":1,"content":""}],"connections":[]})", ""},
-        BoardCase{"type_real", R"({"elements":[{"id":"e","type":1.0,"x":0,"y":0,"width":1,"height":1,"content":""}],"connections":[]})", ""},
-        BoardCase{"clamped_sides", ELEMENT(R"("x":0,"y":0,"width":0,"height":50000,"content":"")"),
+        StoredCase{"empty_text", "", R"({"elements":[],"connections":[]})"},
+        StoredCase{"empty_object", "{}", ""},
+        StoredCase{"connections_missing", R"({"elements":[]})", ""},
+        StoredCase{"element_not_object", R"({"elements":["e"],"connections":[]})", ""},
+        StoredCase{"type_five", R"({"elements":[{"id":"e","type":5,"x":0,"y":0,"width":1,"height":1,"content":""}],"connections":[]})", ""},
+        StoredCase{"type_real", R"({"elements":[{"id":"e","type":1.0,"x":0,"y":0,"width":1,"height":1,"content":""}],"connections":[]})", ""},
+        StoredCase{"clamped_sides", ELEMENT(R"("x":0,"y":0,"width":0,"height":50000,"content":"")"),
                   ELEMENT_OUT("0.0", "1.0", "40000.0", R"(,"groupId":null,"color":null,"properties":{})")},
-        BoardCase{"content_missing", ELEMENT(R"("x":0,"y":0,"width":1,"height":1)"), ""},
-        BoardCase{"colour_real", ELEMENT(R"("x":0,"y":0,"width":1,"height":1,"content":"","color":1.5)"), ""},
-        BoardCase{"colour_bytes_kept", ELEMENT(R"("x":0,"y":0,"width":1,"height":1,"content":"","color":4294901760)"),
+        StoredCase{"content_missing", ELEMENT(R"("x":0,"y":0,"width":1,"height":1)"), ""},
+        StoredCase{"colour_real", ELEMENT(R"("x":0,"y":0,"width":1,"height":1,"content":"","color":1.5)"), ""},
+        StoredCase{"colour_bytes_kept", ELEMENT(R"("x":0,"y":0,"width":1,"height":1,"content":"","color":4294901760)"),
                   ELEMENT_OUT("0.0", "1.0", "1.0", R"(,"groupId":null,"color":4294901760,"properties":{})")},
-        BoardCase{"properties_kept_in_order", ELEMENT(R"("x":5,"y":0,"width":1,"height":1,"content":"","properties":{"z":{"k":[1]},"a":"b"},"extra":1)"),
+        StoredCase{"properties_kept_in_order", ELEMENT(R"("x":5,"y":0,"width":1,"height":1,"content":"","properties":{"z":{"k":[1]},"a":"b"},"extra":1)"),
                   ELEMENT_OUT("5.0", "1.0", "1.0", R"(,"groupId":null,"color":null,"properties":{"z":{"k":[1]},"a":"b"})")},
-        BoardCase{"properties_array", ELEMENT(R"("x":0,"y":0,"width":1,"height":1,"content":"","properties":[])"), ""},
-        BoardCase{"group_number", ELEMENT(R"("x":0,"y":0,"width":1,"height":1,"content":"","groupId":7)"), ""},
-        BoardCase{"label_absent", R"({"elements":[],"connections":[{"id":"c","fromId":"a","toId":"b"}]})",
+        StoredCase{"properties_array", ELEMENT(R"("x":0,"y":0,"width":1,"height":1,"content":"","properties":[])"), ""},
+        StoredCase{"group_number", ELEMENT(R"("x":0,"y":0,"width":1,"height":1,"content":"","groupId":7)"), ""},
+        StoredCase{"label_absent", R"({"elements":[],"connections":[{"id":"c","fromId":"a","toId":"b"}]})",
                   R"({"elements":[],"connections":[{"id":"c","fromId":"a","toId":"b","label":"","color":null}]})"},
-        BoardCase{"connection_to_missing", R"({"elements":[],"connections":[{"id":"c","fromId":"a"}]})", ""}),
+        StoredCase{"connection_to_missing", R"({"elements":[],"connections":[{"id":"c","fromId":"a"}]})", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ResearchBoardNumbers, NonFiniteValuesTakeTheirFallbacks)

@@ -13,7 +13,7 @@
 #include "app/research_board/board_surface.h"
 #include "app/research_board/research_board_canvas.h"
 #include "app/research_board/research_board_editor.h"
-#include "app/shell/text_scaler.h"
+#include "app/theme/text_scaler.h"
 #include "app/theme/ui_scale.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/support/app_palette_scope.h"

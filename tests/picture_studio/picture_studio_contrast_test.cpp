@@ -66,6 +66,11 @@ TEST_P(PictureInspectorContrast, TheInspectorsTextsReadOnTheirButtonsAndGround)
         EXPECT_GE(buttonWordsContrast(*button), kMinimumTextContrast) << name;
     }
     EXPECT_EQ(unreadableTexts(*inspector), QStringList()) << "picture";
+    // The page whole beside the open panel, however little room the panel leaves it.
+    PictureBookCanvas *canvas = s.canvas();
+    const auto pageInside = [&] { return QRectF(canvas->rect()).contains(canvas->pageRect(0)); };
+    EXPECT_TRUE(spinUntil(pageInside)) << "the page at " << canvas->pageRect(0).x() << "+" << canvas->pageRect(0).width() << " in a canvas of "
+                                       << canvas->width() << "x" << canvas->height();
     shot(shotName("picture-inspector"));
 
     press("addTextButton");

@@ -108,6 +108,9 @@ TEST_F(PictureStudio, ElementsFollowThePointerAtTwoZoomsAndEachGestureIsOneUndoS
 
     const auto frame = [&] { return data(onlyElement(s)).frame; };
     const auto moveBy = [&](QPointF by) { drag(canvas->elementCenter(textId.toString()) + QPointF(0, 10), by); };
+    // The spread opens fitted to a canvas too small for it at zoom 1: the author zooms to 1 first.
+    canvas->zoomBy(1 / s.canvasTransform()->scale());
+    ASSERT_NEAR(s.canvasTransform()->scale(), 1, 1e-9);
 
     // Presses land on whole pixels: a pixel is about 0.002 of the page.
     constexpr double kPixel = 3e-3;
@@ -225,6 +228,7 @@ TEST_F(PictureStudio, APressWhosePageSelectionRebuildsTheElementsSelectsThePress
                                                                text(2, R"({"x":0.1,"y":0.1,"width":0.3,"height":0.2})", "Ahoy.")})});
     LoadedPictureBookStudio &s = openStudio(book.id);
     PictureBookCanvas *canvas = s.canvas();
+    canvas->zoomBy(1 / s.canvasTransform()->scale());   // the drag below is a tenth of the page at zoom 1
     const picture_books::Elements shown = s.selectedPage()->elements.value_or(picture_books::Elements());
     ASSERT_EQ(shown.size(), 3u);
     const auto withOrder = [&](qint64 order) { return *std::ranges::find(shown, order, &PictureBookPageElement::sortOrder); };

@@ -3,7 +3,7 @@
 // and buttons stand inside the panel, and the panel inside the studio; beside it the studio's top
 // bar shows the book's title whole and every one of its buttons, and the empty canvas its words.
 // Pictures go to build/screenshots/.
-#include "app/shell/text_scaler.h"
+#include "app/theme/text_scaler.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/ui_scale.h"
 #include "app/writing_panels/creative_goals_panel.h"

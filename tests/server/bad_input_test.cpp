@@ -1,5 +1,6 @@
 // tests/server/bad_input_test.cpp: calls the client would never send, straight over HTTP: each
 // gets its status and body, and none of them writes anything.
+#include "protocol/client/http_transport.h"
 #include "server/storage/database.h"
 #include "tests/server/first_chapter.h"
 #include "tests/server/server_fixture.h"
@@ -237,6 +238,70 @@ TEST_F(RawRequests, ACallerWithoutASessionIsRefusedBeforeItsBodyIsRead)
     };
     for (const RawCase &raw : cases)
         EXPECT_EQ(statusLineOf(server->port(), raw.request), raw.statusLine) << raw.name;
+}
+
+// A server taking bodies of up to 32 MiB, and refused bodies of 30 MiB.
+class RefusedBigBodies : public BadInput
+{
+protected:
+    static constexpr qsizetype kBodyBytes = 30 * 1024 * 1024;
+
+    RefusedBigBodies()
+    {
+        if (store.missing())
+            return;
+        ServerOptions options;
+        options.dataDir = dir.path();
+        options.databaseUrl = store.url();
+        options.passwordIterations = 1000;
+        options.logToStderr = false;
+        options.maxBodyBytes = 32 * 1024 * 1024;
+        startOnAPortOfItsOwn(options);
+    }
+
+    const QByteArray m_body = QByteArray(kBodyBytes, '[');
+};
+
+// Refused from the head, a client that sends its whole body first reads the whole answer and
+// then the connection's end.
+TEST_F(RefusedBigBodies, EndTheirConnectionAfterTheAnswer)
+{
+    const std::vector<RawCase> cases{
+        {"no token for a method that needs one", rawCall("Content-Type: application/json\r\n", m_body, "/projects"),
+         "HTTP/1.1 401 Unauthorized"},
+        {"no token for sign-in", rawCall("Content-Type: application/json\r\n", m_body, "/emailIdp"),
+         "HTTP/1.1 413 Content Too Large"},
+        {"a page's form", rawCall("Content-Type: text/plain\r\n", m_body, "/projects"),
+         "HTTP/1.1 415 Unsupported Media Type"},
+    };
+    for (const RawCase &raw : cases) {
+        QTcpSocket socket;
+        bool ended = false;
+        QByteArray answer;
+        QObject::connect(&socket, &QTcpSocket::readyRead, [&] { answer += socket.readAll(); });
+        QObject::connect(&socket, &QTcpSocket::disconnected, [&] { ended = true; });
+        QObject::connect(&socket, &QTcpSocket::errorOccurred, [&] { ended = true; });
+        socket.connectToHost(QStringLiteral("127.0.0.1"), server->port());
+        socket.write(raw.request);
+        EXPECT_TRUE(spinUntil([&] { return ended; })) << raw.name;
+        answer += socket.readAll();
+        EXPECT_EQ(answer.left(answer.indexOf("\r\n")), raw.statusLine) << raw.name;
+        EXPECT_TRUE(answer.contains("\r\nConnection: close\r\n")) << raw.name;
+    }
+}
+
+// The clients that send big bodies get the refusal itself, not a broken connection.
+TEST_F(RefusedBigBodies, ReachOurClientAndQtsAsTheirAnswer)
+{
+    protocol::HttpTransport transport;
+    protocol::HttpReply *ours = transport.post(QUrl(server->baseUrl() + QStringLiteral("projects")),
+                                               {{"Content-Type", "application/json"}}, m_body);
+    ASSERT_TRUE(spinUntil([&] { return ours->isFinished(); }));
+    EXPECT_FALSE(ours->socketFailed()) << ours->errorString().toStdString();
+    EXPECT_EQ(ours->status(), 401);
+    ours->deleteLater();
+
+    EXPECT_EQ(post(QStringLiteral("/projects"), m_body, std::nullopt).status, 401);
 }
 
 TEST_F(RawRequests, OneConnectionCarriesCallAfterCall)

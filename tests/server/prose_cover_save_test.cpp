@@ -67,10 +67,10 @@ protected:
             answer += socket.readAll();
             return answer.contains("\r\n\r\n") || socket.state() != QAbstractSocket::ConnectedState;
         }));
-        spinUntil([&] {
+        EXPECT_TRUE(spinUntil([&] {
             answer += socket.readAll();
             return socket.state() != QAbstractSocket::ConnectedState || answer.endsWith(")") || answer.endsWith("bytes");
-        });
+        })) << "the answer never ended: " << answer.toStdString();
         return answer;
     }
 

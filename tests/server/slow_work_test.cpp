@@ -8,6 +8,8 @@
 #include "tests/server/held_workers.h"
 #include "tests/server/test_images.h"
 
+#include "server/storage/database.h"
+
 namespace brevadine::server::testing {
 namespace {
 
@@ -69,6 +71,66 @@ TEST_F(SlowWork, AFinalDraftFileIsParsedOnAWorkerAndStoredAsEver)
     const ScreenplayDocument stored = finish(ann->client->screenplay.getDocument(imported->id));
     EXPECT_EQ(common::writeJson(Codec<RecordList<ScreenplayBlock>>::write(*stored.blocks)),
               common::writeJson(Codec<RecordList<ScreenplayBlock>>::write(*imported->blocks)));
+}
+
+// A long script's blocks go in pieces below a script stored last: once they have begun, another
+// author's write is answered while no call can find the script yet, and at the end it is whole.
+TEST_F(SlowWork, ALongScriptsImportLetsOtherWritesInAndShowsOnlyWhenWhole)
+{
+    constexpr int kBlocks = 24'000;
+    const ScreenplayDocument script = scriptOf(kBlocks);
+    const QString xml = finish(ann->client->screenplay.exportScript(script.id, QStringLiteral("fdx")));
+    const auto count = [&](const QString &sql, const QVariantList &values) {
+        Database::Rows rows = server->database().run(sql, values);
+        return rows.next() ? rows.value(0).toLongLong() : -1;
+    };
+    const auto ofClass = [&](std::string_view className) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM records WHERE class_name = ? AND project_id = ?"),
+                     {QString::fromUtf8(className.data(), qsizetype(className.size())), project.id.toString()});
+    };
+    const qint64 blocksBefore = ofClass(ScreenplayBlock::kClassName);
+    const qint64 scriptsBefore = ofClass(ScreenplayDocument::kClassName);
+
+    const auto import = start(ann->client->screenplay.importFdx(project.id, xml, {}, Timestamp::now()));
+    ASSERT_TRUE(protocol::testing::spinUntil([&] { return import->done || ofClass(ScreenplayBlock::kClassName) > blocksBefore; }));
+    ASSERT_FALSE(import->done) << "the blocks went in one piece";
+    const auto bobsWrite = start(bob->client->projects.createProject(NewProjectRequest{.authorProfile = bob->profile, .name = QStringLiteral("Between")}));
+    ASSERT_TRUE(protocol::testing::spinUntil([&] { return bobsWrite->done; }));
+    EXPECT_FALSE(import->done);
+    EXPECT_EQ(bobsWrite->get().name, u"Between");
+    EXPECT_EQ(ofClass(ScreenplayDocument::kClassName), scriptsBefore) << "the script shows before its blocks are all in";
+
+    ASSERT_TRUE(protocol::testing::spinUntil([&] { return import->done; }));
+    const ScreenplayDocument imported = import->get();
+    EXPECT_EQ(ofClass(ScreenplayDocument::kClassName), scriptsBefore + 1);
+    const ScreenplayDocument stored = finish(ann->client->screenplay.getDocument(imported.id));
+    ASSERT_TRUE(stored.blocks);
+    EXPECT_EQ(qint64(stored.blocks->size()), kBlocks);
+    EXPECT_EQ(common::writeJson(Codec<RecordList<ScreenplayBlock>>::write(*stored.blocks)),
+              common::writeJson(Codec<RecordList<ScreenplayBlock>>::write(*imported.blocks)));
+}
+
+// The project deleted while a long import goes in: the import fails, and of its blocks none is
+// left behind, below no script, where no delete would ever reach them.
+TEST_F(SlowWork, ALongImportCutShortLeavesNoBlocks)
+{
+    const ScreenplayDocument script = scriptOf(24'000);
+    const QString xml = finish(ann->client->screenplay.exportScript(script.id, QStringLiteral("fdx")));
+    const Project spare = finish(ann->client->projects.createProject(NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("Spare")}));
+    const auto blocks = [&] {
+        Database::Rows rows = server->database().run(QStringLiteral("SELECT COUNT(*) FROM records WHERE class_name = ? AND project_id = ?"),
+                                                     {QString::fromUtf8(ScreenplayBlock::kClassName.data(), qsizetype(ScreenplayBlock::kClassName.size())), spare.id.toString()});
+        return rows.next() ? rows.value(0).toLongLong() : -1;
+    };
+    const qint64 before = blocks();
+    const auto import = start(ann->client->screenplay.importFdx(spare.id, xml, {}, Timestamp::now()));
+    ASSERT_TRUE(protocol::testing::spinUntil([&] { return import->done || blocks() > before; }));
+    ASSERT_FALSE(import->done) << "the blocks went in one piece";
+    const auto removal = start(ann->client->projects.deleteProject(spare.id));
+    ASSERT_TRUE(protocol::testing::spinUntil([&] { return import->done && removal->done; }));
+    EXPECT_NO_THROW(removal->get());
+    EXPECT_THROW(import->get(), ServerCallNotFound);
+    EXPECT_EQ(blocks(), 0);
 }
 
 // A short text, whose body the front reads on the event loop: what waits is the save's own work.

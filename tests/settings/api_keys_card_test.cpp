@@ -67,7 +67,7 @@ protected:
     ConfirmDeleteDialog *question()
     {
         ConfirmDeleteDialog *shownQuestion = nullptr;
-        spinUntil([&] { return (shownQuestion = shown<ConfirmDeleteDialog>()) != nullptr; });
+        EXPECT_TRUE(spinUntil([&] { return (shownQuestion = shown<ConfirmDeleteDialog>()) != nullptr; })) << "no delete question";
         return shownQuestion;
     }
     static void choose(QComboBox *box, const QString &item)

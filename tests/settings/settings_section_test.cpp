@@ -8,7 +8,7 @@
 #include "app/settings/settings_accent_theme.h"
 #include "app/shell/navigation_rail.h"
 #include "app/components/rail_items.h"
-#include "app/shell/text_scaler.h"
+#include "app/theme/text_scaler.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/feature_flags.h"
 #include "app/state/quest_state.h"

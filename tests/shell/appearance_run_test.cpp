@@ -9,7 +9,7 @@
 #include "app/settings/settings_section.h"
 #include "app/shell/my_app.h"
 #include "app/shell/navigation_rail.h"
-#include "app/shell/text_scaler.h"
+#include "app/theme/text_scaler.h"
 #include "app/social/blog_tab.h"
 #include "app/state/author_profile_state.h"
 #include "app/state/navigation_state.h"

@@ -26,12 +26,12 @@ protected:
     static SetupWizardDialog *wizard(MainApp &app)
     {
         SetupWizardDialog *shown = nullptr;
-        spinUntil([&] {
+        EXPECT_TRUE(spinUntil([&] {
             for (SetupWizardDialog *each : app.window().findChildren<SetupWizardDialog *>())
                 if (each->isVisible() && each->isShown())
                     shown = each;
             return shown != nullptr;
-        });
+        })) << "the setup wizard is not shown";
         return shown;
     }
     static bool wizardGone(MainApp &app)

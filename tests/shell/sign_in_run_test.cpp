@@ -7,7 +7,7 @@
 #include "app/screens/force_password_change_dialog.h"
 #include "app/screens/sign_in_form.h"
 #include "app/shell/my_app.h"
-#include "app/shell/text_scaler.h"
+#include "app/theme/text_scaler.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/theme_fonts.h"
 #include "protocol/auth/session_manager.h"

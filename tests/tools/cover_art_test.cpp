@@ -14,7 +14,7 @@
 #include "app/tools/cover_art_history.h"
 #include "app/tools/cover_art_screen.h"
 #include "app/tools/cover_art_views.h"
-#include "app/shell/text_scaler.h"
+#include "app/theme/text_scaler.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/ui_scale.h"
 #include "server/uploads/cover_uploads.h"

@@ -54,7 +54,8 @@ protected:
     }
     void place()
     {
-        spinUntil([&] { return !toolbar->panelBox()->isAnimating() && !toolbar->railBox()->isAnimating(); });
+        ASSERT_TRUE(spinUntil([&] { return !toolbar->panelBox()->isAnimating() && !toolbar->railBox()->isAnimating(); }))
+            << "the toolbar never stopped moving";
         toolbar->setGeometry(window->width() - toolbar->sizeHint().width(), 0, toolbar->sizeHint().width(), window->height());
     }
     void press(QWidget *target, Qt::Key key)

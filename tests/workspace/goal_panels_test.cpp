@@ -80,12 +80,12 @@ QString fieldMessage(QWidget *dialog, const QString &fieldName)
 QWidget *shownWindow(const QString &name)
 {
     QWidget *found = nullptr;
-    protocol::testing::spinUntil([&] {
+    EXPECT_TRUE(protocol::testing::spinUntil([&] {
         for (QWidget *top : QApplication::topLevelWidgets())
             if (top->objectName() == name && top->isVisible())
                 found = top;
         return found != nullptr;
-    });
+    })) << "no window " << name.toStdString() << " is shown";
     return found;
 }
 

@@ -209,8 +209,10 @@ TEST_F(PlotEditorRun, TheHeaderAndTheViewTabsNeverOverlapHoweverNarrowTheTab)
         }
         for (const int width : {1280 - 215, 820, 640, 800 - 215}) {
             const std::string where = std::to_string(width) + (selected ? " with a scene selected" : "");
-            section->setGeometry(0, 0, width, 800 - 44);
-            window.resize(std::max(window.width(), width), window.height());
+            // The two laptop widths in windows of exactly their size, for their pictures.
+            const QSize laptop = width == 1280 - 215 ? QSize(1280, 800) : width == 800 - 215 ? QSize(800, 600) : QSize();
+            window.resize(laptop.isValid() ? laptop : QSize(std::max(window.width(), width), window.height()));
+            section->setGeometry(0, 0, width, (laptop.isValid() ? laptop.height() : 800) - 44);
             QApplication::processEvents();
             QApplication::processEvents();
             for (const char *rowName : {"plotHeader", "plotToolbar"}) {
@@ -246,6 +248,12 @@ TEST_F(PlotEditorRun, TheHeaderAndTheViewTabsNeverOverlapHoweverNarrowTheTab)
                             << button->text().toStdString() << '"';
                 }
             }
+            // The template's name reads whole, and the plot's at its full height.
+            auto *templates = named<QToolButton>(u"templateSelector"_s);
+            EXPECT_GE(templates->width(), templates->sizeHint().width()) << where << ": the template reads \"" << templates->text().toStdString() << "\" cut";
+            auto *name = named<QLabel>(u"plotName"_s);
+            EXPECT_GE(name->height(), QFontMetrics(name->font()).height()) << where << ": the plot's name is cut to " << name->height() << " px";
+            EXPECT_GE(name->width(), QFontMetrics(name->font()).horizontalAdvance(name->text())) << where << ": the plot's name is cut across";
             // The strip's figures and status legend read whole, on as many lines as they need.
             auto *strip = editor()->findChild<QWidget *>(u"plotStatsStrip"_s);
             ASSERT_NE(strip, nullptr);

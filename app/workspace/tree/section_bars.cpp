@@ -5,11 +5,13 @@
 #include "app/workspace/tree/tree_icons.h"
 #include "common/icons/icon.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 
 #include <cmath>
+#include <tuple>
 
 namespace brevadine::app {
 namespace {
@@ -89,25 +91,71 @@ void SectionTitle::mouseReleaseEvent(QMouseEvent *event)
         emit tapped();
 }
 
+namespace {
+constexpr double kStripIconTop = 5;
+constexpr double kStripLineGap = 3;   // between the capitals of two lines
+QFont stripFont(const QFont &base) { return titleFont(base, 10.5, 1.2); }
+} // namespace
+
+QRectF SectionStrip::titleRoom() const
+{
+    const double bottom = m_add && m_add->isVisible() ? 4 + 22 + 2 : 4;   // the "+" button stands below the title
+    return {0, kStripIconTop + 13 + 4, width() - 1.0, height() - (kStripIconTop + 13 + 4) - bottom};
+}
+
+QStringList SectionStrip::shownLines() const
+{
+    const QFontMetrics metrics(stripFont(font()));
+    const QString text = m_title.toUpper();
+    const QRectF room = titleRoom();
+    const int length = static_cast<int>(room.height());
+    if (metrics.horizontalAdvance(text) <= length)
+        return {text};
+    // Two lines of capitals fit across the strip: split where the longer of them is shortest.
+    QStringList best;
+    int bestLength = 0;
+    if (2 * metrics.capHeight() + kStripLineGap <= room.width())
+        for (qsizetype at = text.indexOf(u' '); at > 0; at = text.indexOf(u' ', at + 1)) {
+            const QStringList lines{text.left(at), text.mid(at + 1)};
+            const int longer = std::max(metrics.horizontalAdvance(lines[0]), metrics.horizontalAdvance(lines[1]));
+            if (best.isEmpty() || longer < bestLength)
+                std::tie(best, bestLength) = std::pair(lines, longer);
+        }
+    if (best.isEmpty())
+        return {metrics.elidedText(text, Qt::ElideRight, length)};
+    for (QString &line : best)
+        line = metrics.elidedText(line, Qt::ElideRight, length);
+    return best;
+}
+
 void SectionStrip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), withAlpha(m_color, 0.12));
     painter.fillRect(QRect(width() - 1, 0, 1, height()), withAlpha(m_color, 0.40));
-    const double iconTop = 5;
-    common::Icon(sectionIcon(m_section), m_color).paint(painter, QRectF((width() - 1 - 13) / 2.0, iconTop, 13, 13));
+    common::Icon(sectionIcon(m_section), m_color).paint(painter, QRectF((width() - 1 - 13) / 2.0, kStripIconTop, 13, 13));
 
-    const QFont font = titleFont(this->font(), 10.5, 1.2);
-    const double bottom = m_add && m_add->isVisible() ? 4 + 22 + 2 : 4;   // the "+" button stands below the title
-    const QRectF free(0, iconTop + 13 + 4, width() - 1, height() - (iconTop + 13 + 4) - bottom);
-    const QString text = QFontMetrics(font).elidedText(m_title.toUpper(), Qt::ElideRight, static_cast<int>(free.height()));
+    const QFont font = stripFont(this->font());
+    const QRectF free = titleRoom();
+    const QStringList lines = shownLines();
     painter.save();
     painter.translate(free.center());
     painter.rotate(-90);   // reads from bottom to top
     painter.setFont(font);
     painter.setPen(m_color);
-    painter.drawText(QRectF(-free.height() / 2, -free.width() / 2, free.height(), free.width()), Qt::AlignCenter, text);
+    if (lines.size() == 1) {
+        painter.drawText(QRectF(-free.height() / 2, -free.width() / 2, free.height(), free.width()), Qt::AlignCenter, lines.front());
+    } else {
+        // Capitals alone: the lines stand a cap height and a gap apart, centred across the strip.
+        const QFontMetricsF metrics(font);
+        const double pitch = metrics.capHeight() + kStripLineGap;
+        double baseline = -(lines.size() * metrics.capHeight() + (lines.size() - 1) * kStripLineGap) / 2 + metrics.capHeight();
+        for (const QString &line : lines) {
+            painter.drawText(QPointF(-metrics.horizontalAdvance(line) / 2, baseline), line);
+            baseline += pitch;
+        }
+    }
     painter.restore();
 }
 

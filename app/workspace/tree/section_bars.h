@@ -6,6 +6,7 @@
 #include "app/workspace/tree/ws_node.h"
 
 #include <QColor>
+#include <QStringList>
 #include <QWidget>
 
 class QToolButton;
@@ -47,9 +48,14 @@ class SectionStrip final : public SectionTitle
 public:
     using SectionTitle::SectionTitle;
     QSize sizeHint() const override { return {26, 120}; }
+    // The title's lines as drawn at the strip's height: one while it fits, else two split at a
+    // space, cut with an ellipsis only where even those are longer than the strip.
+    [[nodiscard]] QStringList shownLines() const;
 protected:
     void paintEvent(QPaintEvent *event) override;
     QRect addButtonRect() const override;
+private:
+    [[nodiscard]] QRectF titleRoom() const;
 };
 
 // 34 logical pixels high: a chevron, the icon and the title in upper case.

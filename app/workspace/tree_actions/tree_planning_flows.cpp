@@ -25,6 +25,9 @@
 #include "protocol/client/call_errors.h"
 #include "protocol/client/notice_text.h"
 
+#include <algorithm>
+#include <array>
+
 namespace brevadine::app {
 namespace {
 
@@ -45,6 +48,46 @@ auto entryOf(const List &list, const protocol::Uuid &id) -> std::optional<typena
             return entry;
     return std::nullopt;
 }
+
+// The delete of the listed record of that id, bound to the record; none when the list no longer
+// holds it.
+template<typename List>
+std::optional<std::function<QCoro::Task<>()>> listedDelete(ProviderContainer &c, const List &list, const protocol::Uuid &id,
+                                                           QCoro::Task<> (*remove)(ProviderContainer &, typename List::value_type))
+{
+    std::optional<typename List::value_type> entry = entryOf(list, id);
+    if (!entry)
+        return std::nullopt;
+    return [&c, remove, item = std::move(*entry)] { return remove(c, item); };
+}
+
+// Files the listed record of that id in the folder; nothing when the list no longer holds it.
+template<typename List>
+QCoro::Task<> refiled(ProviderContainer &c, List list, protocol::Uuid id, std::optional<protocol::Uuid> folderId,
+                      QCoro::Task<typename List::value_type> (*update)(ProviderContainer &, typename List::value_type))
+{
+    std::optional<typename List::value_type> item = entryOf(list, id);
+    if (!item)
+        co_return;
+    item->folderId = folderId;
+    co_await update(c, std::move(*item));
+}
+
+// What a planning item's delete asks, and the tab it closes first.
+struct PlanningDelete
+{
+    WSKind kind;
+    const char *title;
+    WorkspaceTabKind tab;
+};
+
+constexpr std::array kPlanningDeletes{
+    PlanningDelete{WSKind::mindMap, "Delete Mind Map", WorkspaceTabKind::mindMap},
+    PlanningDelete{WSKind::researchBoard, "Delete Research Board", WorkspaceTabKind::researchBoard},
+    PlanningDelete{WSKind::note, "Delete Note", WorkspaceTabKind::note},
+    PlanningDelete{WSKind::timeline, "Delete Timeline", WorkspaceTabKind::timeline},
+    PlanningDelete{WSKind::plot, "Delete Plot", WorkspaceTabKind::plot},
+};
 
 std::optional<protocol::Uuid> folderIdOf(const WSNode &node)
 {
@@ -221,12 +264,10 @@ QCoro::Task<> TreeActionRunner::addPlanningFolder(WSPlanningCat category, std::o
     folder.parentId = parentId;
     folder.projectId = projectId;
     folder.createdAt = actionTime(m_container);
-    try {
-        co_await PlanningFolderActions::createFolder(m_container, std::move(folder));
-    } catch (...) {
-        if (self)
-            notice(QStringLiteral("Error creating folder: ") + protocol::noticeText(std::current_exception()));
-    }
+    ProviderContainer &c = m_container;
+    QCoro::Task<> created = attempt([&c, folder] { return ignoringResult(PlanningFolderActions::createFolder(c, folder)); },
+                                    QStringLiteral("Error creating folder: "));
+    co_await std::move(created);
 }
 
 // ---- renaming and deleting planning items and folders
@@ -297,41 +338,33 @@ QCoro::Task<> TreeActionRunner::renamePlanningItem(WSNode node)
     QPointer self(this);
     const protocol::Uuid projectId = project->id;
     const protocol::Uuid id = *node.id;
+    // The dialog is made only once the record has loaded and the tree is still there; the record
+    // lives in `rename` until the dialog closes.
+    std::function<QCoro::Task<BrevadineDialog::Result>()> rename;
+    ProviderContainer &c = m_container;
     switch (node.kind) {
-    case WSKind::mindMap: {
-        std::optional<protocol::MindMap> map = entryOf(co_await futureOf(m_container, mindMapsProvider(projectId)), id);
-        if (self && map && treeShown()) {
-            QCoro::Task<BrevadineDialog::Result> shown = RenameMindMapDialog::show(m_container, host(), *map);
-            co_await std::move(shown);
-        }
+    case WSKind::mindMap:
+        if (std::optional<protocol::MindMap> map = entryOf(co_await futureOf(c, mindMapsProvider(projectId)), id))
+            rename = [this, map = *map]() mutable { return RenameMindMapDialog::show(m_container, host(), map); };
+        break;
+    case WSKind::researchBoard:
+        if (std::optional<protocol::ResearchBoard> board = entryOf(co_await futureOf(c, researchBoardsProvider(projectId)), id))
+            rename = [this, board = *board]() mutable { return RenameResearchBoardDialog::show(m_container, host(), board); };
+        break;
+    case WSKind::plot:
+        if (std::optional<protocol::Plot> plot = co_await futureOf(c, plotProvider(id)))
+            rename = [this, plot = *plot, projectId] { return RenamePlotDialog::show(m_container, host(), plot, projectId); };
+        break;
+    case WSKind::note:
+        if (std::optional<protocol::Note> note = entryOf(co_await futureOf(c, notesProvider(projectId)), id))
+            rename = [this, note = *note]() mutable { return RenameNoteDialog::show(m_container, host(), note); };
+        break;
+    default: break;
+    }
+    if (!self || !rename || !treeShown())
         co_return;
-    }
-    case WSKind::researchBoard: {
-        std::optional<protocol::ResearchBoard> board = entryOf(co_await futureOf(m_container, researchBoardsProvider(projectId)), id);
-        if (self && board && treeShown()) {
-            QCoro::Task<BrevadineDialog::Result> shown = RenameResearchBoardDialog::show(m_container, host(), *board);
-            co_await std::move(shown);
-        }
-        co_return;
-    }
-    case WSKind::plot: {
-        const std::optional<protocol::Plot> plot = co_await futureOf(m_container, plotProvider(id));
-        if (self && plot && treeShown()) {
-            QCoro::Task<BrevadineDialog::Result> shown = RenamePlotDialog::show(m_container, host(), *plot, projectId);
-            co_await std::move(shown);
-        }
-        co_return;
-    }
-    case WSKind::note: {
-        std::optional<protocol::Note> note = entryOf(co_await futureOf(m_container, notesProvider(projectId)), id);
-        if (self && note && treeShown()) {
-            QCoro::Task<BrevadineDialog::Result> shown = RenameNoteDialog::show(m_container, host(), *note);
-            co_await std::move(shown);
-        }
-        co_return;
-    }
-    default: co_return;
-    }
+    QCoro::Task<BrevadineDialog::Result> shown = rename();
+    co_await std::move(shown);
 }
 
 // Every planning item is deleted only after a confirmation, mind maps and boards too: a slip of
@@ -347,51 +380,32 @@ QCoro::Task<> TreeActionRunner::deletePlanningItem(WSNode node)
     const QString label = node.label;
     const QString message = QStringLiteral("Delete %1? This cannot be undone.").arg(treePlanningFlowsQuoted(label));
     ProviderContainer &c = m_container;
-    QString title;
-    WorkspaceTabKind tab = WorkspaceTabKind::note;
-    Write remove;
+    const auto row = std::ranges::find(kPlanningDeletes, node.kind, &PlanningDelete::kind);
+    if (row == kPlanningDeletes.end())
+        co_return;
+    const QString title = QString::fromLatin1(row->title);
+    const WorkspaceTabKind tab = row->tab;
+    std::optional<Write> remove;
     switch (node.kind) {
-    case WSKind::mindMap: {
-        const std::optional<protocol::MindMap> map = entryOf(co_await futureOf(m_container, mindMapsProvider(projectId)), id);
-        if (!map)
-            co_return;
-        title = QStringLiteral("Delete Mind Map");
-        tab = WorkspaceTabKind::mindMap;
-        remove = [&c, map = *map] { return MindMapActions::deleteMindMap(c, map); };
+    case WSKind::mindMap:
+        remove = listedDelete(c, co_await futureOf(m_container, mindMapsProvider(projectId)), id, &MindMapActions::deleteMindMap);
         break;
+    case WSKind::researchBoard:
+        remove = listedDelete(c, co_await futureOf(m_container, researchBoardsProvider(projectId)), id,
+                              &ResearchBoardActions::deleteResearchBoard);
+        break;
+    case WSKind::note:
+        remove = listedDelete(c, co_await futureOf(m_container, notesProvider(projectId)), id, &NoteActions::deleteNote);
+        break;
+    case WSKind::timeline: remove = Write([&c, projectId, id] { return TimelineActions::deleteTimeline(c, projectId, id); }); break;
+    case WSKind::plot: remove = Write([&c, projectId, id] { return PlotActions::deletePlot(c, projectId, id); }); break;
+    default: break;
     }
-    case WSKind::researchBoard: {
-        const std::optional<protocol::ResearchBoard> board = entryOf(co_await futureOf(m_container, researchBoardsProvider(projectId)), id);
-        if (!board)
-            co_return;
-        title = QStringLiteral("Delete Research Board");
-        tab = WorkspaceTabKind::researchBoard;
-        remove = [&c, board = *board] { return ResearchBoardActions::deleteResearchBoard(c, board); };
-        break;
-    }
-    case WSKind::note: {
-        const std::optional<protocol::Note> note = entryOf(co_await futureOf(m_container, notesProvider(projectId)), id);
-        if (!note)
-            co_return;
-        title = QStringLiteral("Delete Note");
-        remove = [&c, note = *note] { return NoteActions::deleteNote(c, note); };
-        break;
-    }
-    case WSKind::timeline:
-        title = QStringLiteral("Delete Timeline");
-        tab = WorkspaceTabKind::timeline;
-        remove = [&c, projectId, id] { return TimelineActions::deleteTimeline(c, projectId, id); };
-        break;
-    case WSKind::plot:
-        title = QStringLiteral("Delete Plot");
-        tab = WorkspaceTabKind::plot;
-        remove = [&c, projectId, id] { return PlotActions::deletePlot(c, projectId, id); };
-        break;
-    default: co_return;
-    }
+    if (!remove)
+        co_return;
     if (!self || !treeShown())
         co_return;
-    Write closeAndRemove = [this, tab, id, label, remove] {
+    Write closeAndRemove = [this, tab, id, label, remove = *remove] {
         closeTab(tab, id, label);   // first: its editor's pending saves go out before the delete
         return remove();
     };
@@ -416,24 +430,21 @@ QCoro::Task<> TreeActionRunner::moveItemToFolder(WSKind kind, protocol::Uuid ite
             co_await PlotActions::updatePlot(c, projectId, *plot);
         }
         co_return;
-    case WSKind::note:
-        if (std::optional<protocol::Note> note = entryOf(co_await futureOf(c, notesProvider(projectId)), itemId)) {
-            note->folderId = folderId;
-            co_await NoteActions::updateNote(c, *note);
-        }
+    case WSKind::note: {
+        protocol::RecordList<protocol::Note> notes = co_await futureOf(c, notesProvider(projectId));
+        co_await refiled(c, std::move(notes), itemId, folderId, &NoteActions::updateNote);
         co_return;
-    case WSKind::researchBoard:
-        if (std::optional<protocol::ResearchBoard> board = entryOf(co_await futureOf(c, researchBoardsProvider(projectId)), itemId)) {
-            board->folderId = folderId;
-            co_await ResearchBoardActions::updateResearchBoard(c, *board);
-        }
+    }
+    case WSKind::researchBoard: {
+        protocol::RecordList<protocol::ResearchBoard> boards = co_await futureOf(c, researchBoardsProvider(projectId));
+        co_await refiled(c, std::move(boards), itemId, folderId, &ResearchBoardActions::updateResearchBoard);
         co_return;
-    case WSKind::mindMap:
-        if (std::optional<protocol::MindMap> map = entryOf(co_await futureOf(c, mindMapsProvider(projectId)), itemId)) {
-            map->folderId = folderId;
-            co_await MindMapActions::updateMindMap(c, *map);
-        }
+    }
+    case WSKind::mindMap: {
+        protocol::RecordList<protocol::MindMap> maps = co_await futureOf(c, mindMapsProvider(projectId));
+        co_await refiled(c, std::move(maps), itemId, folderId, &MindMapActions::updateMindMap);
         co_return;
+    }
     case WSKind::timeline:
         if (std::optional<protocol::Timeline> timeline = entryOf(loaded(c.read(timelinesProvider(projectId))), itemId)) {
             timeline->folderId = folderId;
@@ -503,7 +514,6 @@ QCoro::Task<> TreeActionRunner::addWorldNode(std::optional<WSNode> parent, qint6
     const std::optional<protocol::Project> project = currentProject();
     if (!project)
         co_return;
-    QPointer self(this);
     protocol::WorldNode node;
     node.name = std::move(name);
     node.type = type;
@@ -511,12 +521,10 @@ QCoro::Task<> TreeActionRunner::addWorldNode(std::optional<WSNode> parent, qint6
     node.parentId = parent ? parent->id : std::nullopt;
     node.sortOrder = parent ? childCount : 0;
     node.createdAt = actionTime(m_container);
-    try {
-        co_await WorldBuilderActions::createNode(m_container, std::move(node));
-    } catch (...) {
-        if (self)
-            notice(QStringLiteral("Error creating node: ") + protocol::noticeText(std::current_exception()));
-    }
+    ProviderContainer &c = m_container;
+    QCoro::Task<> created = attempt([&c, node] { return ignoringResult(WorldBuilderActions::createNode(c, node)); },
+                                    QStringLiteral("Error creating node: "));
+    co_await std::move(created);
 }
 
 QCoro::Task<> TreeActionRunner::renameWorldFolder(WSNode node)

@@ -112,6 +112,11 @@ public:
     [[nodiscard]] QPointF toEditor(QPointF viewportPoint) const;
     [[nodiscard]] QPointF fromEditor(QPointF editorPoint) const;
     [[nodiscard]] bool caretScrollScheduled() const { return m_showCaretOnScreenScheduled; }
+    // Whether the view is still to move for the caret: its reveal waits for the frame or scrolls.
+    [[nodiscard]] bool isRevealingCaret() const
+    {
+        return m_showCaretOnScreenScheduled || m_scrollAnimation.state() == QAbstractAnimation::Running;
+    }
     // Scrolls the caret into view after the frame, as every caret move does.
     void showCaretOnScreen();
     // The height of the view that scrolls the editor (its own, or a scene's outer one), and a

@@ -174,9 +174,10 @@ private:
     std::map<TimerId, Timer> m_timers;
 };
 
-// Runs the event loop until done() holds or the time is up; whether it held.
+// Runs the event loop until done() holds or the time is up; whether it held. The deadline only
+// guards against a hang: it is generous for a busy machine.
 template <typename Predicate>
-bool waitFor(Predicate done, int timeoutMs = 2000)
+bool waitFor(Predicate done, int timeoutMs = 20'000)
 {
     QElapsedTimer timer;
     timer.start();

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -28,14 +27,6 @@ void sendMouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButtons b
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, buttons, modifiers);
     QApplication::sendEvent(target, &event);
-}
-
-// Lets the event loop run for a while: the caret scroll animates over 100 ms.
-void runFor(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    waitFor([&] { return timer.elapsed() >= ms; }, ms + 100);
 }
 
 constexpr const char *kEveryBlockKind = R"json([
@@ -215,7 +206,7 @@ TEST(RawEditorCaret, TheCaretScrollsIntoViewAndOffScreenLinesStayUnlaidOut)
     const qsizetype end = widget.controller.document().length() - 3;
     widget.controller.updateSelection(TextSelection::collapsed(end));
     ASSERT_TRUE(waitFor([&] { return widget.editor.verticalScrollBar()->value() > 0 && !widget.editor.caretScrollScheduled(); }));
-    runFor(200);   // the 100 ms scroll animation
+    ASSERT_TRUE(waitFor([&] { return !widget.editor.isRevealingCaret(); })) << "the caret's scroll never ended";
     widget.editor.viewport()->repaint();
     const double caretY = widget.editor.fromEditor(render.getLocalRectForCaret({end}).topLeft()).y();
     EXPECT_GE(caretY, 0);
@@ -250,7 +241,7 @@ TEST(RawEditorCaret, ASceneGrowsToItsContentAndTheOuterViewRevealsTheCaret)
     const qsizetype end = controller.document().length() - 3;
     controller.updateSelection(TextSelection::collapsed(end));
     ASSERT_TRUE(waitFor([&] { return area.verticalScrollBar()->value() > 0; }));
-    runFor(200);
+    ASSERT_TRUE(waitFor([&] { return !scene->isRevealingCaret(); })) << "the caret's scroll never ended";
     const double caretY = scene->mapTo(area.viewport(), scene->renderEditor().getLocalRectForCaret({end}).topLeft().toPoint()).y();
     EXPECT_GE(caretY, 0);
     EXPECT_LE(caretY, area.viewport()->height());
@@ -334,10 +325,11 @@ TEST(RawEditorRepaint, ASceneInItsOuterViewShowsAFullPaintAfterEveryKey)
     scene->setFocus();
     controller.updateSelection(TextSelection::collapsed(controller.document().length() / 2));
     ASSERT_TRUE(waitFor([&] { return area.verticalScrollBar()->value() > 0; }));
-    runFor(200);   // the caret's scroll has ended
+    ASSERT_TRUE(waitFor([&] { return !scene->isRevealingCaret(); })) << "the caret's scroll never ended";
     for (const KeyStep &step : kKeySteps) {
         press(scene, step.key, step.modifiers, step.text);
-        runFor(150);   // the caret's reveal may scroll the outer view
+        // The caret's reveal may scroll the outer view.
+        ASSERT_TRUE(waitFor([&] { return !scene->isRevealingCaret(); })) << step.name;
         EXPECT_TRUE(showsAFullPaint(area)) << step.name;
     }
 }

@@ -1,4 +1,4 @@
-// app/shell/text_scaler.h: the linear text scaler of the interface scale. Every text size in the
+// app/theme/text_scaler.h: the linear text scaler of the interface scale. Every text size in the
 // root's window, the dialogs opened over it included, is its size at the normal scale times the
 // factor, in place of the system's own text scaling. Widgets made later are scaled as they are
 // polished; text painted by hand scales when it is drawn in the widget's font.

@@ -1,5 +1,5 @@
-// app/shell/text_scaler.cpp
-#include "app/shell/text_scaler.h"
+// app/theme/text_scaler.cpp
+#include "app/theme/text_scaler.h"
 
 #include <QApplication>
 #include <QEvent>
