@@ -336,6 +336,7 @@ struct KnownState
 {
     std::optional<std::string> record;
     std::map<Uuid, QString> texts;
+    bool scenesQueued = false;   // some scene shown waits in the write queue, its text left out
 
     [[nodiscard]] bool knowsNothing() const { return !record && texts.empty(); }
     // Only the parts known on both sides are compared: a read that failed tells nothing.
@@ -362,8 +363,10 @@ KnownState knownState(ProviderContainer &container, const ProjectEntityUpdate &t
     }
     for (const Uuid &scene : scenesShownBy(tab, record ? &*record : nullptr)) {
         const std::string id = idText(scene);
-        if (std::ranges::any_of(queued, [&](const OperationEntry &entry) { return entry.savesScene(id); }))
+        if (std::ranges::any_of(queued, [&](const OperationEntry &entry) { return entry.savesScene(id); })) {
+            known.scenesQueued = true;
             continue;
+        }
         std::optional<QString> text;
         try {
             text = container.read(cacheStoreProvider)->get(CK::sceneContent(scene));
@@ -480,6 +483,7 @@ qint64 LiveReloadNotifier::nowMicroseconds() const
 void LiveReloadNotifier::markSelfSaved(const Uuid &id)
 {
     const qint64 now = nowMicroseconds();
+    ++m_ownSaveMarks[id];
     m_ownSaves.insert(id, now);
     m_ownSaves.removeIf([now](const auto &entry) { return now - entry.value() > kOwnSaveWindowMicroseconds; });
 }
@@ -495,6 +499,11 @@ void LiveReloadNotifier::endOwnSave(const Uuid &id)
     if (const auto out = m_ownSavesOut.find(id); out != m_ownSavesOut.end() && --out.value() <= 0)
         m_ownSavesOut.erase(out);
     markSelfSaved(id);   // an echo on its way as the answer came is still this client's own
+}
+
+bool LiveReloadNotifier::savedHereSince(const Uuid &id, quint64 mark) const
+{
+    return ownSaveMark(id) != mark || m_ownSavesOut.contains(id);
 }
 
 bool LiveReloadNotifier::isSavedBySelf(const Uuid &id) const
@@ -583,12 +592,13 @@ void LiveReloadNotifier::settleSceneTab(const QString &tabId, const Uuid &sceneI
     LiveReloadEvent event{.tabId = tabId, .label = QStringLiteral("Scene")};
     event.sceneId = sceneId;
     event.sceneTitle = sceneTitle(sceneId);
-    if (editor && editor->reloadsScenes() && editor->hasUnsavedChanges()) {
-        if (editor->hasUnsavedChangesIn(sceneId)) {
+    if (editor && editor->reloadsScenes()) {
+        // Read in place, keeping the editor, its caret and the keyboard: the author may be typing
+        // on between two saves. The other scenes' words stay as they are.
+        if (editor->hasUnsavedChangesIn(sceneId))
             publishSceneConflict(tabId, sceneId);
-        } else {
-            reloadSceneIn(tabId, sceneId, false, before);   // the other scenes' words stay as they are
-        }
+        else
+            reloadSceneIn(tabId, sceneId, false, before);
         return;
     }
     event.conflict = workspace->hasUnsavedChanges(tabId);
@@ -631,7 +641,12 @@ QCoro::Task<> LiveReloadNotifier::reloadSceneIn(QString tabId, Uuid sceneId, boo
     } else if (quiet) {
         co_return;   // nothing the author needs to hear of
     } else if (!reloaded) {
-        event.conflict = true;   // typed into it meanwhile: the author chooses
+        // Typed into it meanwhile: the author chooses. A scene not read yet, or whose save is on
+        // its way, reads or is checked by itself, and asks nothing.
+        const WorkspaceDirtyAware *now = m_container->read(workspaceTabRegistryProvider)->editorStateFor(tabId);
+        if (!now || !now->hasUnsavedChangesIn(sceneId))
+            co_return;
+        event.conflict = true;
     }
     setState(LiveReloadState{std::move(event)});
     if (reloaded && before)
@@ -677,6 +692,7 @@ QCoro::Task<> LiveReloadNotifier::onUpdate(ProjectEntityUpdate update, bool afte
     const UpdateKind *kind = findKind(update.entityType);
     // What this device had of the scene, before the fresh read writes over the cached copy.
     const std::optional<QString> textBefore = update.entityType == kScene ? cachedText(update.entityId) : std::nullopt;
+    const quint64 marked = ownSaveMark(update.entityId);
     ++m_inFlight;
     invalidateProvidersForProjectUpdate(before, update);
     if (kind && kind->awaitFresh)
@@ -702,8 +718,14 @@ QCoro::Task<> LiveReloadNotifier::onUpdate(ProjectEntityUpdate update, bool afte
     }
     const std::shared_ptr<WorkspaceTabRegistry> workspace = container.read(workspaceTabRegistryProvider);
     const QString label = liveReloadLabelFor(update.entityType);
+    // Asked by the catch-up about a tab with edits: when this device saved the item during the
+    // read, the tab shows its own save and the author may be typing on; rebuilding it would
+    // take the editor, the caret and the keys from under them.
+    const bool savedHereMeanwhile = afterDrop && savedHereSince(update.entityId, marked);
     for (const QString &tabId : openTabsFor(update)) {
         const bool unsaved = workspace->hasUnsavedChanges(tabId);
+        if (savedHereMeanwhile && !unsaved)
+            continue;
         if (!unsaved)
             tabReloadNonceProvider.notifier(container).bump(tabId);
         publish(tabId, label, unsaved);
@@ -733,6 +755,10 @@ QCoro::Task<> LiveReloadNotifier::catchUpOpenTabs(bool afterDrop)
         std::optional<std::string> heldRecord;
         std::optional<std::optional<std::string>> serverRecord;
         [[nodiscard]] bool serverHoldsWhatWasHeld() const { return heldRecord && serverRecord && *serverRecord == heldRecord; }
+        // This device's own saves of the item as the catch-up began: one made since is what the
+        // server's record may show, and no news. One in its window before is not enough: another
+        // device may have saved after it while the stream was down.
+        quint64 ownSaves = 0;
     };
     std::vector<OpenTab> tabs;
     for (const QString &tabId : container.read(workspaceTabRegistryProvider)->openTabs()) {
@@ -750,6 +776,7 @@ QCoro::Task<> LiveReloadNotifier::catchUpOpenTabs(bool afterDrop)
             held = cachedPlanningRecord(*container.read(cacheStoreProvider), update.entityType, *m_key, update.entityId);
         OpenTab tab{std::move(update), std::move(known)};
         tab.heldRecord = std::move(held);
+        tab.ownSaves = ownSaveMark(tab.update.entityId);
         tabs.push_back(std::move(tab));
     }
     ++m_inFlight;
@@ -803,12 +830,19 @@ QCoro::Task<> LiveReloadNotifier::catchUpOpenTabs(bool afterDrop)
         const KnownState now = knownState(*m_container, tab.update, queued);
         const bool changed = tab.known.differsFrom(now);
         const WorkspaceDirtyAware *editor = workspace->editorStateFor(tabId);
-        if (!workspace->hasUnsavedChanges(tabId)) {
+        const bool savedHere = savedHereSince(tab.update.entityId, tab.ownSaves);
+        const bool unsaved = workspace->hasUnsavedChanges(tabId);
+        // A tab this device saved during the catch-up shows what it saved, newer than any record
+        // read meanwhile, and its author may type on: neither rebuilt nor asked. A change made
+        // elsewhere after it comes on the live stream. (A manuscript editor compares its texts.)
+        const bool readsInPlace = editor && editor->reloadsScenes();
+        if (savedHere && !readsInPlace && (tab.heldRecord || !unsaved))
+            continue;
+        if (!unsaved) {
             // A manuscript editor reads anew, in place and keeping the keyboard, each scene whose
             // shown text is not the server's. The stamp it is based on tells, and a newer one is
             // told even when the cached copy was refreshed meanwhile; without one the editor
             // compares the texts, and only a change of the cached copy is told.
-            const bool readsInPlace = editor && editor->reloadsScenes();
             if (readsInPlace && !tab.known.texts.empty()) {
                 for (const auto &[scene, text] : tab.known.texts) {
                     const std::optional<bool> showsLastRead = bases->lastReadIsBase(scene);
@@ -820,10 +854,14 @@ QCoro::Task<> LiveReloadNotifier::catchUpOpenTabs(bool afterDrop)
                 }
                 continue;
             }
+            // A manuscript editor whose scenes all wait in the queue, as one made offline does
+            // while the replay gives it its server id: the replay checks those texts, and the
+            // tab follows the tree by itself. Built anew, it would take the keys being typed.
+            if (readsInPlace && tab.known.scenesQueued)
+                continue;
             // This device's own save in the last seconds is no news, as for its echo. After a drop
             // every other clean tab reads anew, changed or not: what it shows may be older than
-            // what this device knew (a cached copy refreshed meanwhile by another read). Not a
-            // manuscript editor whose scenes wait in the queue: the replay checks those itself.
+            // what this device knew (a cached copy refreshed meanwhile by another read).
             const bool planningChanged = tab.heldRecord && tab.serverRecord && !tab.serverHoldsWhatWasHeld();
             const bool news = (changed || planningChanged) && !isSavedBySelf(tab.update.entityId);
             if (news || (afterDrop && !readsInPlace))

@@ -51,6 +51,9 @@ public:
     void startOwnSave(const protocol::Uuid &id);
     void endOwnSave(const protocol::Uuid &id);
     [[nodiscard]] bool isSavedBySelf(const protocol::Uuid &id) const;
+    // Grows with every save of `id` this client starts or ends: two equal marks mean no own
+    // save of it came between them, however long ago the first was taken.
+    [[nodiscard]] quint64 ownSaveMark(const protocol::Uuid &id) const { return m_ownSaveMarks.value(id); }
 
     // The Reload action of a conflict notice: the scene named reads anew in the tab, the other
     // scenes there keep their words; without a scene (or an editor of one scene at a time) the
@@ -70,7 +73,11 @@ public:
 
 private:
     void connectFor(const protocol::Uuid &projectId);
+    // `afterDrop`: from the catch-up, whose own-save check is its own; a tab this device saved
+    // meanwhile is then not read anew under the author.
     QCoro::Task<> onUpdate(protocol::ProjectEntityUpdate update, bool afterDrop);
+    // An own save of `id` ended or began since `mark` was taken, or is still on its way.
+    [[nodiscard]] bool savedHereSince(const protocol::Uuid &id, quint64 mark) const;
     // `afterDrop`: the stream was live before, and a clean tab may show less than the device knew.
     QCoro::Task<> catchUpOpenTabs(bool afterDrop);
     void onConnectivity(bool online);
@@ -96,6 +103,7 @@ private:
     protocol::Clock *m_clock = nullptr;
     QHash<protocol::Uuid, qint64> m_ownSaves;   // id -> when marked; purged only by the next mark
     QHash<protocol::Uuid, int> m_ownSavesOut;    // id -> saves started and not ended yet
+    QHash<protocol::Uuid, quint64> m_ownSaveMarks;   // id -> own saves marked so far
     std::unique_ptr<StreamConnection<QString, protocol::ProjectEntityUpdate>> m_connection;
     std::optional<protocol::Uuid> m_key;        // the project the stream is open for
     Subscription m_projectWatch;

@@ -7,6 +7,7 @@
 #include "app/components/help_icon_button.h"
 #include "app/state/live_reload.h"
 #include "app/state/navigation_state.h"
+#include "app/state/workspace_tabs.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/workspace/context_toolbar.h"
 #include "app/workspace/docking_area.h"
@@ -256,6 +257,13 @@ void WorkspaceSection::showEvent(QShowEvent *event)
         m_notice->present(*state.lastEvent,
                           [this, tabId, sceneId] { liveReloadProvider.notifier(m_container).reloadTab(tabId, sceneId); });
         followConflict();
+    });
+    // A tab read anew shows the server's latest, and its edits are gone or were saved: a question
+    // about it has nothing left to reload for. Only an editor of scenes tells it by itself.
+    m_tabReloadWatch = m_container.listen(tabReloadNonceProvider, [this](const TabReloadNonces *before, const TabReloadNonces &now) {
+        const QString tabId = m_notice->conflictTab();
+        if (!tabId.isEmpty() && (!before || before->value(tabId) != now.value(tabId)))
+            m_notice->withdrawConflict(tabId, std::nullopt);
     });
 }
 

@@ -95,6 +95,7 @@ private:
     Subscription m_distractionWatch;
     Subscription m_liveReloadWatch;
     QMetaObject::Connection m_conflictWatch;   // the editor of the conflict shown, until it is settled
+    Subscription m_tabReloadWatch;             // a tab read anew settles the question about it
     Subscription m_worldNodeWatch;
     Subscription m_sharedBookWatch;
 };

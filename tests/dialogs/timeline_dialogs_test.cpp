@@ -16,6 +16,8 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -347,6 +349,40 @@ TEST_F(TimelineDialogs, ANumericEventIsCheckedAgainstTheBoundsAndKeepsItsPrecisi
     ASSERT_TRUE(stored.events && stored.events->size() == 1);
     EXPECT_EQ(stored.events->front().startValue, std::optional(1e-13));
     EXPECT_EQ(added.sceneLinks->size(), 1u);
+}
+
+TEST_F(TimelineDialogs, AClickBesideAnEventDialogWithTypedWordsKeepsThemAndAnUntouchedOneCloses)
+{
+    const Timeline timeline = numericTimeline(0.0, 10.0);
+    const TimelineEventDialogInputs inputs{.mode = TimelineCoordinateMode::numeric, .startValue = 0.0, .endValue = 10.0,
+                                           .projectId = projectId, .timelineId = timeline.id};
+    const auto untouched = open(EditTimelineEventDialog::show(*container, &window, inputs));
+    clickBeside();
+    EXPECT_EQ(resultOf(untouched), std::nullopt);
+
+    struct Typing
+    {
+        const char *field;
+        QString words;
+    };
+    for (const Typing &typing : {Typing{"titleField", QStringLiteral("The ferry sinks")},
+                                 Typing{"descriptionField", QStringLiteral("Mara swims for the far bank.")}}) {
+        SCOPED_TRACE(typing.field);
+        const auto typed = open(EditTimelineEventDialog::show(*container, &window, inputs));
+        QWidget *target = dialog()->findChild<QWidget *>(QString::fromLatin1(typing.field));
+        ASSERT_NE(target, nullptr);
+        target->setFocus();
+        QTest::keyClicks(target, typing.words);
+        clickBeside();
+        QApplication::processEvents();
+        ASSERT_NE(dialog(), nullptr) << "a click beside closed the dialog and lost the words";
+        if (auto *line = qobject_cast<QLineEdit *>(target))
+            EXPECT_EQ(line->text(), typing.words);
+        else
+            EXPECT_EQ(static_cast<QPlainTextEdit *>(target)->toPlainText(), typing.words);
+        click(dialog()->findChild<QToolButton *>(QStringLiteral("dialogClose")));
+        EXPECT_EQ(resultOf(typed), std::nullopt);
+    }
 }
 
 TEST_F(TimelineDialogs, ATimestampEventIsCheckedOnSave)

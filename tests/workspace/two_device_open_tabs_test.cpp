@@ -21,6 +21,7 @@
 #include "tests/workspace/update_stream_plug.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 namespace brevadine::app::testing {
 namespace {
@@ -601,6 +602,53 @@ TEST_P(PlanningTabAwayAndBack, WithEditsNotSavedIsAskedOnlyWhenTheOtherDeviceCha
     awayAndBack([&] { kind.rename(*desk->client, projectId, itemId); }, geese, u"Geese flew north, then east."_s);
     ASSERT_TRUE(spinUntil([&] { return !questionsTo(tabId).empty(); })) << toldOnLaptop();
     EXPECT_EQ(questionsTo(tabId).front().label, liveReloadLabelFor(workspaceTabKindName(kind.kind)));
+    tabs->unregisterDirtyAware(tabId, &edits);
+}
+
+// A planning tab whose author saves on while the catch-up reads: asked whether it has edits, it
+// has, and its save ends before the server's record comes back. That save is the device's own.
+struct SavedWhileAsked final : WorkspaceDirtyAware
+{
+    [[nodiscard]] bool hasUnsavedChanges() const override
+    {
+        if (dirty && !saving) {
+            saving = true;
+            QTimer::singleShot(0, [this] {
+                liveReloadProvider.notifier(*container).markSelfSaved(id);
+                dirty = false;
+            });
+        }
+        return dirty;
+    }
+    void flushPendingSaves() override {}
+
+    ProviderContainer *container = nullptr;
+    Uuid id;
+    mutable bool dirty = true;
+    mutable bool saving = false;
+};
+
+TEST_P(PlanningTabAwayAndBack, SavedHereWhileTheCatchUpReadsIsNeitherRebuiltNorAsked)
+{
+    const PlanningKindCase &kind = GetParam();
+    const Uuid itemId = kind.make(*desk->client, projectId);
+    makePluggedDevices();
+    ASSERT_NE(laptopWindow->open(geese), nullptr);
+    kind.read(laptopWindow->container, projectId);
+    const QString tabId = WorkspaceTab(kind.kind, itemId.toString(), QString::fromLatin1(kind.name)).id();
+    const std::shared_ptr<WorkspaceTabRegistry> tabs = laptopWindow->container.read(workspaceTabRegistryProvider);
+    SavedWhileAsked edits;
+    edits.container = &laptopWindow->container;
+    edits.id = itemId;
+    tabs->openTab(tabId);
+    tabs->registerDirtyAware(tabId, &edits);
+
+    // The laptop's own save reached the server while its stream was down; the tab learns it is
+    // saved only once the catch-up has asked it.
+    awayAndBack([&] { kind.rename(*laptop->client, projectId, itemId); }, geese, u"Geese flew north, then west."_s);
+    ASSERT_TRUE(spinUntil([&] { return !edits.dirty && liveReloadProvider.notifier(laptopWindow->container).updatesInFlight() == 0; }));
+    EXPECT_EQ(laptopWindow->container.read(tabReloadNonceProvider).value(tabId), 0) << "rebuilt under the author: " << toldOnLaptop();
+    EXPECT_TRUE(questionsTo(tabId).empty()) << toldOnLaptop();
     tabs->unregisterDirtyAware(tabId, &edits);
 }
 

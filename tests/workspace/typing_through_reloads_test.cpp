@@ -222,7 +222,9 @@ TEST_F(TypingThroughReloads, EveryLetterLandsWhileOtherTabsSaveAndReloadAndTheCo
                         const QString content = reloadDeltaOf(u"Wind came at dusk."_s);
                         co_await device.client->projects.saveSceneContent(sceneId, content, 4, 0, 15);
                     }(*laptop, scenes[1]));
-            if (since > 120 && reloads(otherTab) > otherReloads && textIn(otherTab, scenes[1]) == u"Wind came at dusk.\n"_s) {
+            // Read in place, as in the chapter tab: the other tab's editor stays.
+            if (since > 120 && textIn(otherTab, scenes[1]) == u"Wind came at dusk.\n"_s) {
+                EXPECT_EQ(reloads(otherTab), otherReloads) << "rebuilt to show a scene saved elsewhere";
                 screenshot(u"workspace-typing-02-second-device"_s);
                 stopServer();
                 phase = Phase::Dropped;

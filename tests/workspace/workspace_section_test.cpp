@@ -228,6 +228,12 @@ TEST_F(Section, LiveReloadsAreToldAndAConflictOffersReload)
     QTest::mouseClick(notice->dismissButton(), Qt::LeftButton);
     EXPECT_FALSE(notice->isVisible());
     EXPECT_EQ(container.read(tabReloadNonceProvider).value(editedTab.id(), 0), before + 1);
+
+    // Read anew another way (saved, then caught up after a drop), the tab leaves no question behind.
+    push(edited);
+    ASSERT_TRUE(spinUntil([&] { return notice->isVisible(); }));
+    tabReloadNonceProvider.notifier(container).bump(editedTab.id());
+    EXPECT_FALSE(notice->isVisible()) << notice->text().toStdString();
     shown.controller().unregisterDirtyAware(editedTab.id(), &unsaved);
 }
 
