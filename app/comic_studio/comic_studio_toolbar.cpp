@@ -39,6 +39,7 @@ QString menuStyle()
     return QStringLiteral("QMenu { background: white; color: #1F2030; border: 1px solid #D9DBE8; padding: 4px 0; }"
                           "QMenu::item { color: #1F2030; min-height: %1px; max-height: %1px; padding: 0 20px; }"
                           "QMenu::item:selected { background: #ECEEFA; color: #1F2030; }"
+                          "QMenu::item:disabled { color: #A4A6B8; }"
                           "QMenu::separator { height: 1px; background: #E3E4EE; margin: 4px 0; }")
         .arg(kMenuItemHeight);
 }

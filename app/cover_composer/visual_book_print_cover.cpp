@@ -7,6 +7,7 @@
 #include "app/export/fixed_layout_print_cover_preview_dialog.h"
 #include "app/prose_covers/cover_picture_fetch.h"
 #include "app/state/action_support.h"
+#include "app/state/app_context.h"
 #include "app/state/visual_books.h"
 #include "export/cover/cover_composition_pdf_generator.h"
 #include "export/cover/fixed_layout_print_cover_models.h"
@@ -40,6 +41,17 @@ exporter::PrintCoverReadingDirection readingDirectionOf(const Document &document
     return exporter::PrintCoverReadingDirection::leftToRight;
 }
 
+// The name a new cover is made with: the book's own creator, or while the book names none the
+// author's pen name, as a prose book's cover has it (not the template's "AUTHOR NAME").
+template<typename Document>
+std::optional<QString> creatorOf(ProviderContainer &container, const Document &document)
+{
+    if (document.creator && !document.creator->trimmed().isEmpty())
+        return document.creator;
+    const std::optional<protocol::AuthorProfile> &author = appContext(container).authorProfile;
+    return author ? author->penName : std::nullopt;
+}
+
 QCoro::Task<QList<protocol::IllustrationAsset>> assetsOf(ProviderContainer &container, protocol::Uuid projectId)
 {
     const protocol::RecordList<protocol::IllustrationAsset> assets = co_await serverClient(container).pictureBook.getAssetsForProject(projectId);
@@ -68,7 +80,7 @@ QCoro::Task<> design(ProviderContainer &container, QWidget *context, protocol::U
         arguments.readingDirection = readingDirectionOf(latest.document);
         arguments.assets = assets;
         arguments.title = latest.document.title;
-        arguments.creator = latest.document.creator;
+        arguments.creator = creatorOf(container, latest.document);
         const std::optional<CoverComposerEditResult> result = co_await CoverComposerDialog::show(container, view, arguments);
         if (!result || !view)
             co_return;

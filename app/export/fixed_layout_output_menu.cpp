@@ -39,6 +39,7 @@ FixedLayoutOutputMenu::FixedLayoutOutputMenu(const FixedLayoutOutputMenuLabels &
     m_menu->setStyleSheet(QStringLiteral("QMenu { background: white; color: #1F2030; border: 1px solid #D9DBE8; padding: 4px 0; }"
                                          "QMenu::item { color: #1F2030; min-height: %1px; max-height: %1px; padding: 0 20px 0 12px; }"
                                          "QMenu::item:selected { background: #ECEEFA; color: #1F2030; }"
+                                         "QMenu::item:disabled { color: #A4A6B8; }"
                                          "QMenu::icon { padding-left: 12px; }")
                               .arg(kEntryHeight));
     const std::array<const char *, 3> icons{"picture_as_pdf", "import_contacts", "book"};

@@ -154,9 +154,9 @@ void CreativeGoalsPanel::rebuild()
         m_column->addSpacing(12);
     }
     const CreativeProgressSnapshot &s = m_snapshot;
-    const QString unitWord = creativeUnitWord(s.unitKind);
-    const QString footer = s.unitTarget ? QStringLiteral("%1 / %2 %3").arg(numbers.toString(s.unitCount), numbers.toString(*s.unitTarget), unitWord)
-                                        : tr("%1 %2 created").arg(numbers.toString(s.unitCount), unitWord);
+    const QString footer = s.unitTarget ? QStringLiteral("%1 / %2 %3").arg(numbers.toString(s.unitCount), numbers.toString(*s.unitTarget),
+                                                                            creativeUnitWord(s.unitKind))
+                                        : tr("%1 %2 created").arg(numbers.toString(s.unitCount), creativeUnitWord(s.unitKind, s.unitCount));
     m_document = new CreativeGoalsStatCard(
         {.title = m_label,
          .value = numbers.toString(s.wordCount),

@@ -48,17 +48,18 @@ protected:
 
 } // namespace
 
-QString creativeUnitWord(CreativeUnitKind kind)
+QString creativeUnitWord(CreativeUnitKind kind, qint64 count)
 {
+    if (count == 1)
+        return kind == CreativeUnitKind::panels ? QObject::tr("panel") : QObject::tr("page");
     return kind == CreativeUnitKind::panels ? QObject::tr("panels") : QObject::tr("pages");
 }
 
 QString creativeUnitsText(const CreativeProgressSnapshot &snapshot)
 {
-    const QString word = creativeUnitWord(snapshot.unitKind);
     if (snapshot.unitTarget)
-        return QStringLiteral("%1 / %2 %3").arg(snapshot.unitCount).arg(*snapshot.unitTarget).arg(word);
-    return QStringLiteral("%1 %2").arg(snapshot.unitCount).arg(word);
+        return QStringLiteral("%1 / %2 %3").arg(snapshot.unitCount).arg(*snapshot.unitTarget).arg(creativeUnitWord(snapshot.unitKind));
+    return QStringLiteral("%1 %2").arg(snapshot.unitCount).arg(creativeUnitWord(snapshot.unitKind, snapshot.unitCount));
 }
 
 QString creativeWordsText(const CreativeProgressSnapshot &snapshot)

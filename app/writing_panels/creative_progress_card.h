@@ -20,9 +20,9 @@ namespace brevadine::app {
 
 class ActionButton;
 
-// "panels" for panels, else "pages".
-[[nodiscard]] QString creativeUnitWord(protocol::CreativeUnitKind kind);
-// "3 / 10 pages" or "3 pages"; "1200 / 5000 words" or "1200 words": plain digits.
+// "panels" for panels, else "pages"; "panel" or "page" for a count of one.
+[[nodiscard]] QString creativeUnitWord(protocol::CreativeUnitKind kind, qint64 count = 0);
+// "3 / 10 pages" or "3 pages" ("1 page"); "1200 / 5000 words" or "1200 words": plain digits.
 [[nodiscard]] QString creativeUnitsText(const protocol::CreativeProgressSnapshot &snapshot);
 [[nodiscard]] QString creativeWordsText(const protocol::CreativeProgressSnapshot &snapshot);
 

@@ -7,6 +7,7 @@
 #include "app/cover_composer/cover_composer_controller.h"
 #include "app/cover_composer/cover_composer_dialog.h"
 #include "app/export/fixed_layout_print_cover_preview_dialog.h"
+#include "app/state/app_context.h"
 #include "export/cover/fixed_layout_print_cover_models.h"
 #include "tests/picture_studio/picture_studio_fixture.h"
 #include "tests/support/qt_printers.h"
@@ -109,9 +110,20 @@ TEST_F(VisualBookPrintCover, TheDesignIsSavedIntoTheDocumentAndAStaleSaveKeepsIt
     ASSERT_TRUE(spinUntil([&] { return tool("printCoverButton")->isEnabled() && loaded().rail()->listed().size() == 60u; }));
     EXPECT_FALSE(chooseCoverEntry(QStringLiteral("Preview print cover"), QStringLiteral("picture_book_print_cover_menu")));   // nothing designed yet
 
+    // A book that names no creator gets the author's pen name on a new cover, not the template's
+    // placeholder.
+    AuthorProfile profile = author->profile;
+    profile.penName = QStringLiteral("Ada Quill");
+    appContext(*container).authorProfile = profile;
     ASSERT_TRUE(chooseCoverEntry(QStringLiteral("Design print cover")));
     ASSERT_TRUE(spinUntil([&] { return composer() != nullptr; }));
     EXPECT_TRUE(composer()->controller().templateUntouched());
+    QStringList texts;
+    for (const exporter::AnyCoverElement &element : composer()->controller().composition().elements)
+        if (const auto *text = std::get_if<exporter::CoverTextElement>(&element))
+            texts << text->text;
+    EXPECT_TRUE(texts.contains(QStringLiteral("Ada Quill"))) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.join(u'|').contains(QStringLiteral("AUTHOR NAME"), Qt::CaseInsensitive));
     pressInComposer("cover-apply-button");
     ASSERT_TRUE(spinUntil([&] { return designOf(stored().document).has_value(); }));
     const std::optional<exporter::CoverComposition> first = designOf(stored().document);

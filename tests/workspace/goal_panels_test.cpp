@@ -673,5 +673,29 @@ TEST(CreativeTargetsDialog, APictureBookHasNoUnitChoiceAndCancelSavesNothing)
     EXPECT_EQ(creativeWordsText(book), QStringLiteral("1200 / 0 words"));
 }
 
+TEST(CreativeUnits, OneIsSingularAndATargetKeepsThePlural)
+{
+    struct Case
+    {
+        protocol::CreativeUnitKind kind;
+        qint64 count;
+        std::optional<qint64> target;
+        const char *text;
+    };
+    const Case cases[] = {{protocol::CreativeUnitKind::pages, 0, {}, "0 pages"},   {protocol::CreativeUnitKind::pages, 1, {}, "1 page"},
+                          {protocol::CreativeUnitKind::panels, 1, {}, "1 panel"},  {protocol::CreativeUnitKind::panels, 2, {}, "2 panels"},
+                          {protocol::CreativeUnitKind::pages, 1, 10, "1 / 10 pages"}};
+    for (const Case &each : cases) {
+        protocol::CreativeProgressSnapshot snapshot;
+        snapshot.unitKind = each.kind;
+        snapshot.unitCount = each.count;
+        snapshot.unitTarget = each.target;
+        EXPECT_EQ(creativeUnitsText(snapshot), QString::fromLatin1(each.text));
+        if (!each.target) {
+            EXPECT_EQ(creativeUnitWord(each.kind, each.count), QString::fromLatin1(each.text).section(u' ', 1));
+        }
+    }
+}
+
 } // namespace
 } // namespace brevadine::app::testing
