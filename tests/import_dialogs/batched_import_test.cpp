@@ -210,7 +210,8 @@ TEST_F(LongImport, ADroppedConnectionLeavesNoHalfBook)
     ASSERT_TRUE(guard);
     EXPECT_EQ(guard->phase(), ImportPhase::review);
     bool cached = false;
-    for (const Book &book : listOf(cachedTree().books))
+    const auto tree = cachedTree();   // kept: a loop over a temporary's list outlives the temporary
+    for (const Book &book : listOf(tree.books))
         cached = cached || book.title == QStringLiteral("Long");
     EXPECT_FALSE(cached);
     EXPECT_EQ(queue().count(), 1u);   // the book's removal
