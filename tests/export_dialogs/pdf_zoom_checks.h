@@ -1,5 +1,5 @@
 // tests/export_dialogs/pdf_zoom_checks.h: a full-window preview of PDF pages looked at as an author
-// would, once it is open: the whole first page in view, its bar's controls uncut, then larger and
+// would, once it is open: the whole first page in view on one backdrop, its bar's controls uncut, then larger and
 // smaller from Ctrl+= and Ctrl+-, to the cap and back with the buttons, the page's width across
 // the window and whole again. A picture of each step goes to the screenshot folder.
 #pragma once

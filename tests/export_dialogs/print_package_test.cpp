@@ -3,7 +3,8 @@
 // pdfinfo and jq see it, its report held against a checked-in golden file, and a cover with a
 // blocking finding stopping every print output with that finding; the cover and the package
 // saved from the preview through Qt's own save dialog, the wrap's page as wide as both panels,
-// the spine and the bleed; the settings and the preview of both at 1280 by 800 and 800 by 600.
+// the spine and the bleed; the settings and the preview of both at 1280 by 800 and 800 by 600; a
+// thin book's spine text said to be left out, in the preview, before the author saves.
 #include "app/dialogs/file_dialog_folder.h"
 #include "app/export/pdf_export_dialog.h"
 #include "app/export/pdf_preview.h"
