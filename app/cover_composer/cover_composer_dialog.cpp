@@ -145,6 +145,7 @@ CoverComposerDialog::CoverComposerDialog(ProviderContainer &container, CoverComp
     m_message = m_arguments.initialMessage;
     refreshToolbar();
     refreshRail();
+    refreshSpineNotice();
     if (m_lastSelection)
         scheduleInspectorFocus();
     setFirstFocus(m_canvas);
@@ -224,6 +225,9 @@ QWidget *CoverComposerDialog::buildContent(int width, int height)
         row->addWidget(label, 1);
         tools->addWidget(pages);
     }
+    m_spineNotice = banner(QStringLiteral("cover-spine-notice"), QStringLiteral("#FFEFC2"), m_tools);
+    m_spineNotice->hide();
+    tools->addWidget(m_spineNotice);
     m_messageBanner = banner(QStringLiteral("cover-message-banner"), QStringLiteral("#FFDAD6"), m_tools);
     m_messageBanner->hide();
     tools->addWidget(m_messageBanner);
@@ -342,6 +346,28 @@ void CoverComposerDialog::controllerChanged()
     selectionChanged();
     refreshToolbar();
     refreshRail();
+    refreshSpineNotice();
+}
+
+QString CoverComposerDialog::spineNotice() const
+{
+    return m_spineNotice && !m_spineNotice->isHidden() ? m_spineNotice->text() : QString();
+}
+
+// The canvas draws a thin spine wide enough to edit; only this says its text will not be printed.
+void CoverComposerDialog::refreshSpineNotice()
+{
+    if (!m_spineNotice)
+        return;
+    exporter::CoverRenderDocument book;
+    book.trimWidthPt = m_arguments.trimWidthPt;
+    book.trimHeightPt = m_arguments.trimHeightPt;
+    book.pageCount = m_arguments.interiorPageCount;
+    book.readingDirection = m_arguments.readingDirection;
+    book.composition = m_controller->composition();
+    const QList<exporter::CoverCompositionIssue> leftOff = exporter::CoverCompositionPreflight::textLeftOffSpine(book);
+    m_spineNotice->setText(leftOff.isEmpty() ? QString() : leftOff.front().message);
+    m_spineNotice->setVisible(!leftOff.isEmpty());
 }
 
 void CoverComposerDialog::selectionChanged()

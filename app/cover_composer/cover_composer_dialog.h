@@ -88,6 +88,8 @@ public:
     [[nodiscard]] exporter::CoverSurface currentSurface() const { return m_surface; }
     [[nodiscard]] bool galleryOpen() const { return m_gallery != nullptr; }
     [[nodiscard]] const QString &message() const { return m_message; }
+    // Empty while the spine can carry its text.
+    [[nodiscard]] QString spineNotice() const;
 
 private:
     QWidget *buildContent(int width, int height);
@@ -96,6 +98,7 @@ private:
     void selectionChanged();
     void refreshToolbar();
     void refreshRail();
+    void refreshSpineNotice();
     void setSurface(exporter::CoverSurface surface);
     void setMessage(const QString &message);
     void openGallery();
@@ -123,6 +126,7 @@ private:
     QToolButton *m_redo = nullptr;
     QToolButton *m_addArtwork = nullptr;
     QLabel *m_messageBanner = nullptr;
+    QLabel *m_spineNotice = nullptr;        // shown while the spine is too thin to print its text
     CoverElementInspector *m_inspector = nullptr;
     CoverLayersPanel *m_layers = nullptr;
     CoverDocumentControls *m_document = nullptr;

@@ -23,6 +23,7 @@ namespace {
 constexpr double kDpi = 96;           // a page at its size on a screen of 96 dots per inch
 constexpr int kGap = 16;
 constexpr std::size_t kKeptPages = 6;
+const QColor kBackdrop(0xE4, 0xE5, 0xEE);   // around the pages, in the column and the view beyond it
 } // namespace
 
 // A page drawn, with its size in points: pages are measured as they are drawn, not beforehand.
@@ -120,7 +121,7 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
-        painter.fillRect(event->rect(), QColor(0xE4, 0xE5, 0xEE));
+        painter.fillRect(event->rect(), kBackdrop);
         // The frames run down in order: only those from the first one that reaches the area are looked at.
         const auto firstSeen = std::ranges::partition_point(m_frames, [&](const QRect &frame) { return frame.bottom() + kGap < event->rect().top(); });
         for (auto it = firstSeen; it != m_frames.end() && it->top() <= event->rect().bottom(); ++it) {
@@ -226,7 +227,6 @@ void ProsePdfPreview::start(std::function<std::shared_ptr<PdfSource>()> load)
     setObjectName(QStringLiteral("pdfPreview"));
     setAlignment(Qt::AlignHCenter);
     setFrameShape(QFrame::NoFrame);
-    setStyleSheet(QStringLiteral("QScrollArea#pdfPreview { background: #E4E5EE; }"));
     setWidgetResizable(true);
     auto *waiting = new QLabel(tr("Preparing the preview") + QChar(0x2026));
     waiting->setObjectName(QStringLiteral("pdfPreviewWaiting"));
@@ -257,6 +257,14 @@ void ProsePdfPreview::present(std::shared_ptr<PdfSource> source)
     if (m_fit != Fit::none)
         applyZoom(fittedZoom());
     emit loaded();
+}
+
+// The view beside a column narrower or shorter than it: painted here, as a dialog's style sheet
+// may give the viewport a background of its own.
+void ProsePdfPreview::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), kBackdrop);
 }
 
 void ProsePdfPreview::setFit(Fit fit)

@@ -31,7 +31,8 @@ ProsePrintPreviewDialog::ProsePrintPreviewDialog(const ProsePrintOutput &output,
                                  "QToolButton#previewBack:hover { background: rgba(30, 33, 54, 0.06); }"
                                  "QPushButton#previewSave { background: #4A5078; color: white; border: none; border-radius: 8px; "
                                  "padding: 10px 18px; font-size: 14px; font-weight: 700; }"
-                                 "QPushButton#previewSave:focus { border: 2px solid #A9AED0; padding: 8px 16px; }"));
+                                 "QPushButton#previewSave:focus { border: 2px solid #A9AED0; padding: 8px 16px; }"
+                                 "QLabel#previewFindings { background: #FFEFC2; color: #1E2136; padding: 8px 16px; font-size: 13px; }"));
 
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("previewBar"));
@@ -76,6 +77,14 @@ ProsePrintPreviewDialog::ProsePrintPreviewDialog(const ProsePrintOutput &output,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(bar);
+    // The cover's warnings, before the author saves: a text left off the spine shows nowhere else.
+    if (!output.coverWarnings.isEmpty()) {
+        auto *findings = new QLabel(output.coverWarnings.join(u'\n'), this);
+        findings->setObjectName(QStringLiteral("previewFindings"));
+        findings->setWordWrap(true);
+        findings->setTextFormat(Qt::PlainText);
+        column->addWidget(findings);
+    }
     column->addWidget(m_tabs, 1);
     setFocusProxy(save);
 

@@ -1,6 +1,7 @@
 // app/export/print_preview_dialog.h: the print files looked at before they are saved: the
 // interior and cover PDFs on two tabs over the whole window, fitted to it and zoomed at will, a
-// way back to the settings and the save button. Only the save button answers true.
+// way back to the settings and the save button, and the cover's warnings above the tabs. Only
+// the save button answers true.
 #pragma once
 
 #include "app/export/prose_print_service.h"

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -51,6 +52,7 @@ struct ProsePrintOutput
     exporter::ProsePdfResult interior;
     QByteArray coverPdf;
     std::optional<QByteArray> packageZip;   // only for the complete package
+    QStringList coverWarnings;              // what the cover's checks found that stops nothing, each once
 };
 
 class ProsePrintService

@@ -103,6 +103,9 @@ QCoro::Task<ProsePrintOutput> ProsePrintExportService::generate(QList<exporter::
     if (std::ranges::any_of(issues, &CoverCompositionIssue::isError))
         throw ProsePrintPreflightException(issues);
 
+    for (const CoverCompositionIssue &issue : issues)
+        output.coverWarnings << issue.message;
+    output.coverWarnings.removeDuplicates();   // one line for the safe-area finding of several elements
     output.coverPdf = co_await m_cover(document);
     if (target == ProsePrintTarget::completePackage) {
         exporter::ProsePrintPackageInput package;

@@ -12,6 +12,13 @@ QString css(const QColor &color)
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
 }
 
+// Opaque, so that a disabled text reads the same over any ground it is laid on.
+QColor dimmedTowards(const QColor &text, const QColor &ground, double share)
+{
+    return QColor::fromRgbF(float(text.redF() + (ground.redF() - text.redF()) * share), float(text.greenF() + (ground.greenF() - text.greenF()) * share),
+                            float(text.blueF() + (ground.blueF() - text.blueF()) * share));
+}
+
 } // namespace
 
 BrevadineTheme BrevadineTheme::lightEditorial(Argb accent, const BrevadineColors &colors)
@@ -68,6 +75,12 @@ QPalette BrevadineTheme::palette() const
     palette.setColor(QPalette::Link, primary);
     palette.setColor(QPalette::ToolTipBase, surface);
     palette.setColor(QPalette::ToolTipText, onSurface);
+    // A role set for every group leaves disabled text as dark as the rest: a menu without a style
+    // sheet of its own would draw the entry the author cannot choose like the others.
+    const QColor dimmed = dimmedTowards(onSurface, surface, 0.55);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, dimmed);
+    palette.setColor(QPalette::Disabled, QPalette::Text, dimmed);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, dimmedTowards(onPrimary, primary, 0.45));
     return palette;
 }
 

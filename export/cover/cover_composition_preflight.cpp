@@ -37,7 +37,7 @@ constexpr std::array kIssues{
     IssueRow{"image_crosses_safe_area", Severity::warning, "The element crosses the safe-area boundary."},
     IssueRow{"text_crosses_safe_area", Severity::warning, "The element crosses the safe-area boundary."},
     IssueRow{"text_overflow", Severity::error, "Text does not fit inside its frame."},
-    IssueRow{"spine_too_thin_for_text", Severity::warning, "The spine is too thin for its text: the text is left off the printed spine."},
+    IssueRow{"spine_too_thin_for_text", Severity::warning, "The book is too thin to print text on its spine: the spine text is left out of the PDF."},
     IssueRow{"kdp_spine_text_page_count", Severity::warning, "KDP does not print spine text on books below 80 pages."},
     IssueRow{"manual_page_count_mismatch", Severity::warning,
              "The manual page count differs from current automatic pagination."},
@@ -56,6 +56,13 @@ bool isQuarterTurn(double degrees)
 }
 
 bool blank(const std::optional<QString> &value) { return !value || value->trimmed().isEmpty(); }
+
+// Across the spine a quarter-turned text needs one line's height, an upright one a letter's width.
+bool spineTooThinFor(const CoverTextElement &element, bool turned, double across)
+{
+    const double needed = turned ? element.fontSizePt * element.lineHeight : 0.55 * element.fontSizePt + element.letterSpacingPt;
+    return needed > across;
+}
 
 struct Run
 {
@@ -171,20 +178,13 @@ struct Run
         // A thin book's spine cannot carry even one line: the text goes unprinted, which the
         // author may want to know but which stops nothing (a new design's own spine title would
         // otherwise block every short book).
-        if (size && base.surface == CoverSurface::spine && tooThinFor(textElement, turned, frame.width()))
+        if (size && base.surface == CoverSurface::spine && spineTooThinFor(textElement, turned, frame.width()))
             add("spine_too_thin_for_text", base.surface, base.id);
         else if (size && overflows(textElement, turned ? frame.transposed() : frame))
             add("text_overflow", base.surface, base.id);
         if (base.surface == CoverSurface::spine && composition.paperPreset != PrintCoverPaperPreset::custom
             && document.pageCount < kKdpSpineTextPages)
             add("kdp_spine_text_page_count", base.surface, base.id);
-    }
-
-    // Across the spine a quarter-turned text needs one line's height, an upright one a letter's width.
-    static bool tooThinFor(const CoverTextElement &element, bool turned, double across)
-    {
-        const double needed = turned ? element.fontSizePt * element.lineHeight : 0.55 * element.fontSizePt + element.letterSpacingPt;
-        return needed > across;
     }
 
     // An estimate without font metrics: the widest line at 0.55 of the size per character.
@@ -212,6 +212,27 @@ common::Json CoverCompositionIssue::toJson() const
     map["surface"] = surface ? common::Json(std::string(coverEnumName(*surface))) : common::Json(nullptr);
     map["elementId"] = elementId ? common::Json(elementId->toStdString()) : common::Json(nullptr);
     return map;
+}
+
+QList<CoverCompositionIssue> CoverCompositionPreflight::textLeftOffSpine(const CoverRenderDocument &document)
+{
+    Run run{document, {}, {}, {}, {}, {}};
+    try {
+        run.composition = document.composition.validated();
+        run.geometry = document.copyWith({.composition = run.composition}).geometry();
+    } catch (const std::exception &) {
+        return {};   // the full checks say what is wrong with the design
+    }
+    if (!std::isfinite(run.geometry->spineWidthPt) || !std::isfinite(run.geometry->trimHeightPt))
+        return {};
+    for (const AnyCoverElement &any : run.composition.elements) {
+        const auto *textElement = std::get_if<CoverTextElement>(&any);
+        const CoverElement &base = coverElementBase(any);
+        if (textElement && base.surface == CoverSurface::spine
+            && spineTooThinFor(*textElement, isQuarterTurn(base.rotationDegrees), base.width * run.geometry->spineWidthPt))
+            run.add("spine_too_thin_for_text", base.surface, base.id);
+    }
+    return run.issues;
 }
 
 QSet<QString> CoverCompositionPreflight::elementsLeftOff(const QList<CoverCompositionIssue> &issues)

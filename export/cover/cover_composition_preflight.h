@@ -48,6 +48,9 @@ public:
     // on a worker.
     [[nodiscard]] static QList<CoverCompositionIssue> run(const CoverRenderDocument &document);
 
+    // The findings of text on a spine too thin to carry it, alone: nothing is decoded, so a
+    // designer can tell the author as they edit. The spine is measured as printed, not as drawn.
+    [[nodiscard]] static QList<CoverCompositionIssue> textLeftOffSpine(const CoverRenderDocument &document);
     // The elements the writers leave out of the print: text on a spine too thin to carry it.
     [[nodiscard]] static QSet<QString> elementsLeftOff(const QList<CoverCompositionIssue> &issues);
     // `lead`, then each blocking finding's message on a line of its own, naming its surface.

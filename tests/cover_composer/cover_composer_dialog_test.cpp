@@ -852,6 +852,32 @@ TEST_P(CoverComposerWindow, StandsInsideTheWindowWithItsCommandsInReach)
     shot(QStringLiteral("cover_composer_%1x%2").arg(GetParam().width()).arg(GetParam().height()));
 }
 
+// The canvas draws a thin book's spine wide enough to edit, so the rail says its text is not printed,
+// in the words of the export's finding, for as long as the spine carries text.
+TEST_P(CoverComposerWindow, SaysAThinBooksSpineTextIsLeftOutOfThePrint)
+{
+    window.resize(GetParam());
+    CoverComposerArguments thin = arguments(std::nullopt);
+    thin.interiorPageCount = 3;
+    openWith(thin);
+    const auto spineText = std::ranges::find_if(design().elements, [](const AnyCoverElement &each) {
+        return exporter::coverElementBase(each).surface == CoverSurface::spine && std::holds_alternative<CoverTextElement>(each);
+    });
+    ASSERT_NE(spineText, design().elements.end()) << "the template writes on its spine";
+    const QString spineId = exporter::coverElementBase(*spineText).id;
+    EXPECT_EQ(composer()->spineNotice(), QStringLiteral("The book is too thin to print text on its spine: the spine text is left out of the PDF."));
+    QWidget *notice = part(QStringLiteral("cover-spine-notice"));
+    ASSERT_TRUE(notice && notice->isVisibleTo(composer()));
+    EXPECT_GE(notice->height(), notice->heightForWidth(notice->width())) << "the notice is cut";
+    EXPECT_EQ(unreadableTexts(*composer(), {QStringLiteral("cover-spine-notice")}), QStringList());
+    shot(QStringLiteral("cover118/designer_thin_spine_%1x%2").arg(GetParam().width()).arg(GetParam().height()));
+
+    controller().selectElement(spineId);
+    controller().removeSelected();
+    EXPECT_EQ(composer()->spineNotice(), QString()) << "no text left on the spine";
+    EXPECT_FALSE(notice->isVisibleTo(composer()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Laptops, CoverComposerWindow, ::testing::Values(QSize(1280, 800), QSize(800, 600)),
                          [](const auto &info) { return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height()); });
 

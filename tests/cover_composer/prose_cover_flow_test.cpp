@@ -257,6 +257,7 @@ TEST_F(ProseCoverFlow, OnAThinBookTheTemplatesSpineTitleStopsNoPreview)
         return exporter::coverElementBase(element).surface == exporter::CoverSurface::spine;
     });
     ASSERT_TRUE(hasSpineText);
+    EXPECT_FALSE(composer()->spineNotice().isEmpty()) << "the designer keeps quiet about the spine text left out";
     pressInComposer("cover-apply-button");
     resultOf(designing);
     ASSERT_TRUE(pageShows([](const Book &b) { return b.printCoverJson.has_value(); }));

@@ -1,5 +1,5 @@
 // tests/export_dialogs/pdf_zoom_checks.h: a full-window preview of PDF pages looked at as an author
-// would, once it is open: the whole first page in view, its bar's controls uncut, then larger and
+// would, once it is open: the whole first page in view on one backdrop, its bar's controls uncut, then larger and
 // smaller from Ctrl+= and Ctrl+-, to the cap and back with the buttons, the page's width across
 // the window and whole again. A picture of each step goes to the screenshot folder.
 #pragma once
@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QStringList>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brevadine::app::testing {
@@ -23,6 +25,21 @@ namespace brevadine::app::testing {
 inline QRect firstPageInView(const ProsePdfPreview &pages)
 {
     return QRect(pages.widget()->mapTo(pages.viewport(), pages.pageRect(0).topLeft()), pages.pageRect(0).size());
+}
+
+// The colours either side of the page, at its middle height: next to it and at the view's edges.
+// One backdrop reads as one; a strip of another shade at the edges looks like a frame around nothing.
+inline QStringList backdropBesidePage(QWidget *preview, const ProsePdfPreview &pages)
+{
+    QApplication::processEvents();
+    const QImage picture = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect page = firstPageInView(pages);
+    const QRect view(pages.viewport()->mapTo(preview, QPoint(0, 0)), pages.viewport()->size());
+    const int y = view.top() + std::clamp(page.center().y(), 4, view.height() - 4);
+    QStringList colours;
+    for (const int x : {view.left() + 1, view.left() + page.left() - 3, view.left() + page.right() + 3, view.right() - 1})
+        colours << QColor::fromRgb(picture.pixel(x, y)).name();
+    return colours;
 }
 
 // `name` begins the pictures' names: <name>_opened.png, <name>_zoomed_in.png and so on.
@@ -64,6 +81,8 @@ inline void zoomPdfPreviewAsAnAuthor(QWidget *preview, ProsePdfPreview *pages, c
     EXPECT_TRUE(control("previewFitPage")->isChecked());
     EXPECT_FALSE(control("previewFitWidth")->isChecked());
     EXPECT_TRUE(levelShown()) << level->text().toStdString();
+    const QStringList backdrop = backdropBesidePage(preview, *pages);
+    EXPECT_EQ(backdrop, QStringList(4, backdrop.front())) << "left edge, left of the page, right of it, right edge";
     picture("opened");
     const double fitted = pages->zoom();
 

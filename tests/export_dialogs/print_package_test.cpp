@@ -3,7 +3,8 @@
 // pdfinfo and jq see it, its report held against a checked-in golden file, and a cover with a
 // blocking finding stopping every print output with that finding; the cover and the package
 // saved from the preview through Qt's own save dialog, the wrap's page as wide as both panels,
-// the spine and the bleed; the settings and the preview of both at 1280 by 800 and 800 by 600.
+// the spine and the bleed; the settings and the preview of both at 1280 by 800 and 800 by 600; a
+// thin book's spine text said to be left out, in the preview, before the author saves.
 #include "app/dialogs/file_dialog_folder.h"
 #include "app/export/pdf_export_dialog.h"
 #include "app/export/pdf_preview.h"
@@ -228,6 +229,47 @@ INSTANTIATE_TEST_SUITE_P(Laptops, PreviewAtLaptopSize,
                              return QString::fromLatin1(info.param.output).remove(u' ').toStdString() + "_" + std::to_string(info.param.size.width())
                                     + "x" + std::to_string(info.param.size.height());
                          });
+
+// A thin book's spine title is left out of the print: the preview says so before the author saves,
+// and saving is still offered, at each window size.
+TEST_F(PrintPackage, AThinBooksPreviewSaysItsSpineTextIsLeftOut)
+{
+    CoverComposition design = printableDesign();
+    CoverTextElement spineTitle = words(3, CoverSurface::spine, QStringLiteral("One"), 0.5);
+    spineTitle.x = 0;
+    spineTitle.width = 1;
+    spineTitle.rotationDegrees = 90;
+    design.elements.push_back(spineTitle);
+    designCover(design.validated());
+    outcome = open(PdfExportDialog::show(*container, &window));
+    waitUntilReady();
+    chooseByKeys(box("targetField"), QStringLiteral("Print"));
+    chooseByKeys(box("outputField"), QStringLiteral("Cover PDF"));
+    for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+        window.resize(size);
+        click(pdfDialog()->primaryButton());
+        ASSERT_TRUE(spinUntil([&] { return (preview() && preview()->isVisible()) || !pdfDialog()->isExporting(); }))
+            << pdfDialog()->failureText().toStdString();
+        ASSERT_NE(preview(), nullptr) << "blocked: " << pdfDialog()->failureText().toStdString();
+        auto *findings = preview()->findChild<QLabel *>(QStringLiteral("previewFindings"));
+        ASSERT_NE(findings, nullptr);
+        EXPECT_TRUE(findings->isVisible());
+        EXPECT_TRUE(findings->text().split(u'\n').contains(
+            QStringLiteral("The book is too thin to print text on its spine: the spine text is left out of the PDF.")))
+            << findings->text().toStdString();
+        EXPECT_TRUE(preview()->rect().contains(QRect(findings->mapTo(preview(), QPoint(0, 0)), findings->size()))) << "the findings are cut";
+        QPushButton *save = preview()->findChild<QPushButton *>(QStringLiteral("previewSave"));
+        ASSERT_TRUE(save && save->isVisible() && save->isEnabled());
+        auto *pages = qobject_cast<ProsePdfPreview *>(preview()->tabs()->currentWidget());
+        ASSERT_TRUE(pages && spinUntil([&] { return pages->isLoaded() && pages->hasDrawn(0); }));
+        QApplication::processEvents();
+        const QDir shots(QStringLiteral(BREVADINE_SCREENSHOT_DIR "/cover118"));
+        shots.mkpath(QStringLiteral("."));
+        EXPECT_TRUE(preview()->grab().save(shots.filePath(QStringLiteral("thin_book_cover_pdf_preview_%1x%2.png").arg(size.width()).arg(size.height()))));
+        QTest::keyClick(preview(), Qt::Key_Escape);
+        ASSERT_TRUE(spinUntil([&] { return !pdfDialog()->isExporting() && !preview(); }));
+    }
+}
 
 struct SavedOutput
 {

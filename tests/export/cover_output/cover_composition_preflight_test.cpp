@@ -51,7 +51,7 @@ const std::map<std::string, std::pair<Severity, QString>> kContract{
     {"image_crosses_safe_area", {Severity::warning, QStringLiteral("The element crosses the safe-area boundary.")}},
     {"text_crosses_safe_area", {Severity::warning, QStringLiteral("The element crosses the safe-area boundary.")}},
     {"text_overflow", {Severity::error, QStringLiteral("Text does not fit inside its frame.")}},
-    {"spine_too_thin_for_text", {Severity::warning, QStringLiteral("The spine is too thin for its text: the text is left off the printed spine.")}},
+    {"spine_too_thin_for_text", {Severity::warning, QStringLiteral("The book is too thin to print text on its spine: the spine text is left out of the PDF.")}},
     {"kdp_spine_text_page_count", {Severity::warning, QStringLiteral("KDP does not print spine text on books below 80 pages.")}},
     {"manual_page_count_mismatch", {Severity::warning, QStringLiteral("The manual page count differs from current automatic pagination.")}},
     {"missing_barcode_isbn", {Severity::warning, QStringLiteral("The barcode guide is enabled, but the publication has no ISBN.")}}};
@@ -82,6 +82,10 @@ TEST_P(CoverPreflight, FindsExactlyWhatTheChangeBroke)
     for (const Finding &f : GetParam().expected)
         expectedCodes.emplace_back(f.code);
     ASSERT_EQ(foundCodes, expectedCodes);
+    // The designer's own check of the spine's text agrees with the full one.
+    QList<CoverCompositionIssue> leftOff = issues;
+    leftOff.removeIf([](const CoverCompositionIssue &issue) { return issue.code != QLatin1String("spine_too_thin_for_text"); });
+    EXPECT_EQ(CoverCompositionPreflight::textLeftOffSpine(document), leftOff);
     for (size_t i = 0; i < found.size(); ++i) {
         EXPECT_EQ(found[i].surface, GetParam().expected[i].surface) << found[i].code;
         EXPECT_EQ(found[i].elementId, GetParam().expected[i].elementId) << found[i].code;
