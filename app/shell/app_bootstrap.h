@@ -1,7 +1,8 @@
 // app/shell/app_bootstrap.h: the first view. Each attempt builds the session manager and the
 // server client, restores and checks the session within the bootstrap limit, and then hands
 // over to the application root; the splash screen is up meanwhile, the error screen with
-// Retry when the attempt failed.
+// Retry when the attempt failed. The embedded server finishes starting once the first screen
+// after the splash has painted (or at once for a restored session); calls wait for it.
 #pragma once
 
 #include "app/local/server_reachability.h"
@@ -64,6 +65,10 @@ private:
     struct Attempt;
     QCoro::Task<> bootstrap();
     void show(Phase phase, QWidget *view);
+    void showError(const QString &text);
+    // Serves the embedded server's address, taken before the first screen; its failure is the
+    // error screen's.
+    void startEmbeddedServer();
 
     ProviderContainer &m_container;
     ShellSettings m_settings;
