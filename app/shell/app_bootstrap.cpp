@@ -187,8 +187,13 @@ void AppBootstrap::show(Phase phase, QWidget *view)
         }
     }
     m_phase = phase;
-    if (phase != Phase::Splash && m_embedded.isStarting())
-        new AfterFirstPaint(view, [this] { startEmbeddedServer(); });
+    if (phase != Phase::Splash && (m_embedded.isStarting() || !m_firstScreenPainted)) {
+        new AfterFirstPaint(view, [this] {
+            startEmbeddedServer();
+            if (!std::exchange(m_firstScreenPainted, true))
+                emit firstScreenPainted();
+        });
+    }
     emit phaseChanged(phase);
 }
 

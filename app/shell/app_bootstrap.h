@@ -60,6 +60,8 @@ public:
 
 signals:
     void phaseChanged(Phase phase);
+    // Once, when the first screen after the splash has painted: work the launch put off may run.
+    void firstScreenPainted();
 
 private:
     struct Attempt;
@@ -81,6 +83,7 @@ private:
     Attempt *m_succeeded = nullptr;
     quint64 m_generation = 0;
     Phase m_phase = Phase::Splash;
+    bool m_firstScreenPainted = false;
     QString m_errorText;
 };
 
