@@ -84,7 +84,7 @@ QString LocalServer::baseUrl() const
 
 QString LocalServer::logPath() const
 {
-    return m_log ? m_log->path() : QString();
+    return QDir(m_options.dataDir).filePath(QStringLiteral("server.log"));
 }
 
 QString LocalServer::coverFolder() const
@@ -129,14 +129,62 @@ QString LocalServer::illustrationFolder() const
     return UploadStore::folderIn(m_options.dataDir, UploadFolder::Illustrations);
 }
 
-quint16 LocalServer::start()
+quint16 LocalServer::listen()
 {
     if (m_http)
         return m_port;
     if (!QDir().mkpath(m_options.dataDir))
         throw ServerStartError(QStringLiteral("Cannot create the data folder %1").arg(m_options.dataDir));
-    m_log = std::make_unique<ServerLog>(QDir(m_options.dataDir).filePath(QStringLiteral("server.log")),
-                                        m_options.logLevel, m_options.logToStderr);
+    m_http = std::make_unique<HttpFront>(m_options.maxBodyBytes, m_options.maxJsonDepth,
+                                         [this](CallRequest request) { return serveCall(std::move(request)); });
+    m_http->setCallGate(HttpFront::CallGate{
+        [this](const QString &endpoint) {
+            const Dispatcher::EndpointMethods methods = m_dispatcher->methodsOf(endpoint);
+            return !methods.served      ? HttpFront::EndpointAccess::Unknown
+                   : methods.somePublic ? HttpFront::EndpointAccess::Public
+                                        : HttpFront::EndpointAccess::Session;
+        },
+        [this](const QString &authorization) {
+            try {
+                return m_sessions->identify(authorization, m_clock.currentTime()).has_value();
+            } catch (const StorageError &) {
+                return true;   // the database is away: the call's own transaction answers 503
+            }
+        }});
+    m_http->limitBody(kProseCoverTarget, std::max(kMaxProseCoverRequestBytes, m_options.maxBodyBytes));
+    m_http->limitBody(kFileUploadTarget, std::max(kMaxFileUploadRequestBytes, m_options.maxBodyBytes));
+    m_http->serveUploads(kCoverUrlPath, coverFolder());
+    m_http->serveUploads(kAvatarUrlPath, avatarFolder());
+    m_http->serveUploads(kPlanningThumbnailUrlPath, thumbnailFolder());
+    m_http->serveUploads(kIllustrationUrlPath, illustrationFolder());
+    m_http->serveUploads(kBoardImageUrlPath, boardImageFolder());
+    m_http->serveFiles([folder = attachmentFolderIn(m_options.dataDir)](const QByteArray &path) {
+        return storedAttachmentAnswer(folder, path);
+    });
+    connect(m_http.get(), &HttpFront::newWebSocketConnection, this, [this] {
+        while (m_http->hasPendingWebSocketConnections())
+            m_streams->accept(m_http->nextPendingWebSocketConnection());
+    });
+    const QHostAddress address(m_options.host == u"localhost" ? QStringLiteral("127.0.0.1") : m_options.host);
+    if (address.isNull()) {
+        m_http.reset();
+        throw ServerStartError(QStringLiteral("%1 is not an address to listen on").arg(m_options.host));
+    }
+    m_port = m_http->listen(address, m_options.port);
+    if (m_port == 0) {
+        m_http.reset();
+        throw ServerStartError(QStringLiteral("Cannot listen on %1 port %2").arg(m_options.host).arg(m_options.port));
+    }
+    m_http->holdConnections(true);   // nothing below the front exists before start()
+    return m_port;
+}
+
+quint16 LocalServer::start()
+{
+    if (m_started)
+        return m_port;
+    listen();
+    m_log = std::make_unique<ServerLog>(logPath(), m_options.logLevel, m_options.logToStderr);
     m_database = std::make_unique<Database>(m_options.dataDir, m_options.databaseUrl, m_options.databasePassword);
     m_records = std::make_unique<RecordStore>(*m_database);
     m_uploads = std::make_unique<UploadStore>(*m_database, m_options.dataDir, m_options.uploadQuotaBytes,
@@ -170,47 +218,13 @@ quint16 LocalServer::start()
             m_streams->endSession(session);
     });
 
-    m_http = std::make_unique<HttpFront>(m_options.maxBodyBytes, m_options.maxJsonDepth,
-                                         [this](CallRequest request) { return serveCall(std::move(request)); });
-    m_http->setCallGate(HttpFront::CallGate{
-        [this](const QString &endpoint) {
-            const Dispatcher::EndpointMethods methods = m_dispatcher->methodsOf(endpoint);
-            return !methods.served      ? HttpFront::EndpointAccess::Unknown
-                   : methods.somePublic ? HttpFront::EndpointAccess::Public
-                                        : HttpFront::EndpointAccess::Session;
-        },
-        [this](const QString &authorization) {
-            try {
-                return m_sessions->identify(authorization, m_clock.currentTime()).has_value();
-            } catch (const StorageError &) {
-                return true;   // the database is away: the call's own transaction answers 503
-            }
-        }});
-    m_http->limitBody(kProseCoverTarget, std::max(kMaxProseCoverRequestBytes, m_options.maxBodyBytes));
-    m_http->limitBody(kFileUploadTarget, std::max(kMaxFileUploadRequestBytes, m_options.maxBodyBytes));
-    m_http->serveUploads(kCoverUrlPath, coverFolder());
-    m_http->serveUploads(kAvatarUrlPath, avatarFolder());
-    m_http->serveUploads(kPlanningThumbnailUrlPath, thumbnailFolder());
-    m_http->serveUploads(kIllustrationUrlPath, illustrationFolder());
-    m_http->serveUploads(kBoardImageUrlPath, boardImageFolder());
-    m_http->serveFiles([folder = attachmentFolderIn(m_options.dataDir)](const QByteArray &path) {
-        return storedAttachmentAnswer(folder, path);
-    });
-    connect(m_http.get(), &HttpFront::newWebSocketConnection, this, [this] {
-        while (m_http->hasPendingWebSocketConnections())
-            m_streams->accept(m_http->nextPendingWebSocketConnection());
-    });
-    const QHostAddress address(m_options.host == u"localhost" ? QStringLiteral("127.0.0.1") : m_options.host);
-    if (address.isNull())
-        throw ServerStartError(QStringLiteral("%1 is not an address to listen on").arg(m_options.host));
-    m_port = m_http->listen(address, m_options.port);
-    if (m_port == 0)
-        throw ServerStartError(QStringLiteral("Cannot listen on %1 port %2").arg(m_options.host).arg(m_options.port));
     m_log->info(QStringLiteral("Listening on %1 with %2").arg(baseUrl(), m_database->describe()));
     m_orphanSweep.setInterval(std::chrono::hours(1));
     connect(&m_orphanSweep, &QTimer::timeout, this, &LocalServer::removeOrphanUploads);
     m_orphanSweep.start();
     m_backups->reschedule();   // the schedules that came due while the server was down run now
+    m_started = true;
+    m_http->holdConnections(false);
     return m_port;
 }
 

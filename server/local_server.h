@@ -61,9 +61,13 @@ public:
     LocalServer(ServerOptions options, protocol::Clock &clock, QObject *parent = nullptr);
     ~LocalServer() override;
 
-    // Opens the database and listens; the port it listens on. StorageError when the database
-    // cannot be used, ServerStartError when the port cannot be had.
+    // Takes the port and holds it: a connection made from now on waits, unaccepted, until
+    // start() serves it. The port; ServerStartError when it cannot be had.
+    quint16 listen();
+    // Listens unless it does, opens the database and serves; the port. StorageError when the
+    // database cannot be used, ServerStartError when the port cannot be had.
     quint16 start();
+    [[nodiscard]] bool isStarted() const { return m_started; }
     [[nodiscard]] quint16 port() const { return m_port; }
     [[nodiscard]] QString baseUrl() const;
     [[nodiscard]] QString logPath() const;
@@ -127,6 +131,7 @@ private:
     std::unique_ptr<BackupRunner> m_backups;
     std::unique_ptr<HttpFront> m_http;
     quint16 m_port = 0;
+    bool m_started = false;
     QTimer m_orphanSweep;
 };
 

@@ -17,7 +17,10 @@
 #include "protocol/client/one_shot.h"
 #include "server/local_server.h"
 
+#include <QEvent>
 #include <QTimer>
+
+#include <utility>
 
 namespace brevadine::app {
 namespace {
@@ -58,13 +61,14 @@ public:
 };
 
 // Restores the session, then asks the server once whether it is signed in: an answer of any
-// kind, or a refused connection (offline), lets start-up go on; only silence holds it.
+// kind, or a refused connection (offline), lets start-up go on; only silence holds it. The
+// embedded server is not asked: it is this process's own, and it has not started yet.
 QCoro::Task<> initialize(QPointer<protocol::SessionManager> sessions, QPointer<protocol::Client> client,
-                         std::chrono::milliseconds limit, protocol::OneShot<> done)
+                         std::chrono::milliseconds limit, bool askServer, protocol::OneShot<> done)
 {
     try {
         co_await sessions->initialize(limit);
-        if (sessions && client) {
+        if (askServer && sessions && client) {
             try {
                 co_await client->modules.authCore.status.isSignedIn();
             } catch (const std::exception &) {
@@ -76,6 +80,37 @@ QCoro::Task<> initialize(QPointer<protocol::SessionManager> sessions, QPointer<p
         done.fail(std::current_exception());
     }
 }
+
+// Runs `then` once `view` has painted, so that work holding the event loop waits until the
+// author sees the screen; at the latest after kLimit (a window kept off screen never paints).
+class AfterFirstPaint final : public QObject
+{
+public:
+    static constexpr std::chrono::milliseconds kLimit{500};
+
+    AfterFirstPaint(QWidget *view, std::function<void()> then) : QObject(view), m_then(std::move(then))
+    {
+        view->installEventFilter(this);
+        QTimer::singleShot(view->isVisible() ? kLimit : std::chrono::milliseconds(0), this, &AfterFirstPaint::run);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, &AfterFirstPaint::run);   // after the rest of the frame
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (const auto then = std::exchange(m_then, {}))
+            then();
+        deleteLater();
+    }
+
+    std::function<void()> m_then;
+};
 
 } // namespace
 
@@ -152,6 +187,13 @@ void AppBootstrap::show(Phase phase, QWidget *view)
         }
     }
     m_phase = phase;
+    if (phase != Phase::Splash && (m_embedded.isStarting() || !m_firstScreenPainted)) {
+        new AfterFirstPaint(view, [this] {
+            startEmbeddedServer();
+            if (!std::exchange(m_firstScreenPainted, true))
+                emit firstScreenPainted();
+        });
+    }
     emit phaseChanged(phase);
 }
 
@@ -164,9 +206,10 @@ QCoro::Task<> AppBootstrap::bootstrap()
     Attempt *pending = nullptr;
     try {
         const AppConfig config = m_container.read(appConfigProvider);
-        co_await m_embedded.ensureRunning(config.apiUrl);
+        co_await m_embedded.ensureListening(config.apiUrl);
         if (!self || generation != m_generation)
             co_return;
+        const bool ownServer = m_embedded.isStarting();
         auto attempt = std::make_unique<Attempt>();
         attempt->store = m_settings.sessionStore();
         attempt->client = std::make_unique<protocol::Client>(config.apiUrl);
@@ -174,6 +217,11 @@ QCoro::Task<> AppBootstrap::bootstrap()
         attempt->client->setConnectivityMonitor(attempt->connectivity.get());
         attempt->sessions = std::make_unique<protocol::SessionManager>(*attempt->store);
         attempt->sessions->attach(*attempt->client);
+        if (ownServer) {
+            // A restored session is checked with the server at once: it starts then.
+            connect(attempt->sessions.get(), &protocol::SessionManager::sessionChanged, this,
+                    [this] { startEmbeddedServer(); }, Qt::QueuedConnection);
+        }
         Attempt &current = *attempt;
         pending = &current;
         m_attempts.push_back(std::move(attempt));
@@ -187,7 +235,7 @@ QCoro::Task<> AppBootstrap::bootstrap()
                 tr("The server did not answer within %n second(s).", nullptr, int(std::max<qint64>(1, limit.count() / 1000))))));
         });
         timer.start(limit);
-        initialize(current.sessions.get(), current.client.get(), limit, done);   // runs on by itself
+        initialize(current.sessions.get(), current.client.get(), limit, !ownServer, done);   // runs on by itself
         co_await done.wait();
         if (!self || generation != m_generation)
             co_return;
@@ -209,10 +257,33 @@ QCoro::Task<> AppBootstrap::bootstrap()
             co_return;
         if (pending)
             cancel(*pending);
-        m_errorText = QString::fromUtf8(error.what());
-        auto *screen = new StartupErrorScreen(m_errorText, this);
-        connect(screen, &StartupErrorScreen::retryRequested, this, &AppBootstrap::retry);
-        show(Phase::Error, screen);
+        showError(QString::fromUtf8(error.what()));
+    }
+}
+
+void AppBootstrap::showError(const QString &text)
+{
+    m_errorText = text;
+    auto *screen = new StartupErrorScreen(m_errorText, this);
+    connect(screen, &StartupErrorScreen::retryRequested, this, &AppBootstrap::retry);
+    show(Phase::Error, screen);
+}
+
+void AppBootstrap::startEmbeddedServer()
+{
+    if (!m_embedded.isStarting())
+        return;
+    try {
+        m_embedded.finishStart();
+    } catch (const std::exception &error) {
+        ++m_generation;   // an attempt still under way ends here
+        for (const auto &attempt : m_attempts)
+            cancel(*attempt);
+        if (m_succeeded) {
+            m_succeeded = nullptr;
+            succeededAttempt.notifier(m_container).setState({});
+        }
+        showError(QString::fromUtf8(error.what()));
     }
 }
 

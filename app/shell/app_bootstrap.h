@@ -1,7 +1,8 @@
 // app/shell/app_bootstrap.h: the first view. Each attempt builds the session manager and the
 // server client, restores and checks the session within the bootstrap limit, and then hands
 // over to the application root; the splash screen is up meanwhile, the error screen with
-// Retry when the attempt failed.
+// Retry when the attempt failed. The embedded server finishes starting once the first screen
+// after the splash has painted (or at once for a restored session); calls wait for it.
 #pragma once
 
 #include "app/local/server_reachability.h"
@@ -59,11 +60,17 @@ public:
 
 signals:
     void phaseChanged(Phase phase);
+    // Once, when the first screen after the splash has painted: work the launch put off may run.
+    void firstScreenPainted();
 
 private:
     struct Attempt;
     QCoro::Task<> bootstrap();
     void show(Phase phase, QWidget *view);
+    void showError(const QString &text);
+    // Serves the embedded server's address, taken before the first screen; its failure is the
+    // error screen's.
+    void startEmbeddedServer();
 
     ProviderContainer &m_container;
     ShellSettings m_settings;
@@ -76,6 +83,7 @@ private:
     Attempt *m_succeeded = nullptr;
     quint64 m_generation = 0;
     Phase m_phase = Phase::Splash;
+    bool m_firstScreenPainted = false;
     QString m_errorText;
 };
 

@@ -29,7 +29,7 @@ void EmbeddedServer::stop()
     m_server.reset();
 }
 
-QCoro::Task<> EmbeddedServer::ensureRunning(QString apiUrl)
+QCoro::Task<> EmbeddedServer::ensureListening(QString apiUrl)
 {
     const QUrl url(apiUrl);
     if (m_server || !isLoopback(url))
@@ -41,9 +41,32 @@ QCoro::Task<> EmbeddedServer::ensureRunning(QString apiUrl)
     server::ServerOptions options = m_options;
     options.host = host;
     options.port = port;
-    auto started = std::make_unique<server::LocalServer>(options);
-    started->start();
-    m_server = std::move(started);
+    auto listening = std::make_unique<server::LocalServer>(options);
+    listening->listen();
+    m_server = std::move(listening);
+}
+
+void EmbeddedServer::finishStart()
+{
+    if (!isStarting())
+        return;
+    try {
+        m_server->start();
+    } catch (...) {
+        m_server.reset();   // the waiting calls are refused now, and a retry starts afresh
+        throw;
+    }
+}
+
+QCoro::Task<> EmbeddedServer::ensureRunning(QString apiUrl)
+{
+    co_await ensureListening(std::move(apiUrl));
+    finishStart();
+}
+
+bool EmbeddedServer::isStarting() const
+{
+    return m_server && !m_server->isStarted();
 }
 
 } // namespace brevadine::app

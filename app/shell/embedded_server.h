@@ -1,6 +1,8 @@
 // app/shell/embedded_server.h: the application's own server. When the configured server is on
 // this machine and nothing answers there, the local server starts in-process on that address,
 // so a first run needs nothing else installed. A remote server is used as it is.
+// Starting takes two steps so that the first screen is not held by the database: the port is
+// taken at once, and a call made before the rest has started waits on it and is answered then.
 #pragma once
 
 #include "server/server_options.h"
@@ -30,9 +32,16 @@ public:
     // Whether something accepts a connection there within the limit; a refusal answers at once.
     static QCoro::Task<bool> answers(QString host, quint16 port, std::chrono::milliseconds limit);
 
-    // Starts the server for this address unless it is remote, something answers there, or it
-    // runs already. Throws the server's start error.
+    // Takes the address for the server unless it is remote, something answers there, or this
+    // object has taken it already; finishStart() serves it. Throws the server's start error.
+    QCoro::Task<> ensureListening(QString apiUrl);
+    // Serves the address taken; nothing when there is none or it is served. Throws the server's
+    // start error, and the address is let go then.
+    void finishStart();
+    // Both steps at once.
     QCoro::Task<> ensureRunning(QString apiUrl);
+    // Whether the address is taken and its calls wait for finishStart().
+    [[nodiscard]] bool isStarting() const;
 
     [[nodiscard]] server::LocalServer *server() const { return m_server.get(); }
     // Switches off the server this object started; ensureRunning starts it again on its data.

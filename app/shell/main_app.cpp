@@ -4,6 +4,7 @@
 #include "app/components/combo_wheel_guard.h"
 #include "app/components/view_helpers.h"
 #include "app/local/cache_store.h"
+#include "app/local/deferred_connectivity.h"
 #include "app/platform/method_channel.h"
 #include "app/profile/oauth_consent_request.h"
 #include "app/runner/hunspell_spell_host.h"
@@ -32,16 +33,19 @@ MainApp::MainApp(StartOptions options)
     if (options.preferences)
         m_container->overrideWithValue(preferenceStoreProvider, options.preferences);
     installSessionProviders(*m_container);
-    // Offline is no connection or no answer from the server, whichever the platform can tell.
+    // Offline is no connection or no answer from the server, whichever the platform can tell;
+    // the platform is asked once the first screen is up.
+    const auto platform = std::make_shared<DeferredConnectivity>(ConnectivitySource::system());
     m_container->overrideWithValue(connectivitySourceProvider,
                                    std::shared_ptr<ConnectivitySource>(std::make_shared<ServerReachability>(
-                                       ConnectivitySource::system(), options.config.apiUrl, options.shell.reachabilityInterval)));
+                                       platform, options.config.apiUrl, options.shell.reachabilityInterval)));
     HunspellSpellHost::install(*m_container->read(platformChannelsProvider),
                                std::make_shared<HunspellSpellHost>(HunspellSpellHost::systemFiles(options.applicationSupportFolder)));
     if (options.shell.embeddedServer.dataDir.isEmpty())
         options.shell.embeddedServer.dataDir = QDir(options.applicationSupportFolder).filePath(QStringLiteral("server"));
     m_window = std::make_unique<ShellWindow>();
     m_bootstrap = new AppBootstrap(*m_container, std::move(options.shell));
+    QObject::connect(m_bootstrap, &AppBootstrap::firstScreenPainted, m_bootstrap, [platform] { platform->open(); });
     m_window->setContent(m_bootstrap);
     m_closingSaves = new ClosingSaves(*m_window);
     m_baseWatch = m_container->listen(themePaletteProvider, [this](const BrevadinePalette *, const BrevadinePalette &palette) {

@@ -82,6 +82,14 @@ quint16 HttpFront::listen(const QHostAddress &address, quint16 port)
     return m_listener.listen(address, port) ? m_listener.serverPort() : 0;
 }
 
+void HttpFront::holdConnections(bool hold)
+{
+    if (hold)
+        m_listener.pauseAccepting();
+    else
+        m_listener.resumeAccepting();
+}
+
 void HttpFront::onNewConnection()
 {
     while (QTcpSocket *socket = m_listener.nextPendingConnection())

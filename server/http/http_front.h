@@ -53,6 +53,9 @@ public:
 
     // The port listened on; 0 when the address cannot be had.
     quint16 listen(const QHostAddress &address, quint16 port);
+    // While held, new connections wait unaccepted in the system's queue: their callers wait for
+    // the answer instead of being refused, and are served once released.
+    void holdConnections(bool hold);
 
     // Uploaded files stored in `folder` are served by a GET of `urlPath` and their name (see
     // uploads/cover_uploads.h).

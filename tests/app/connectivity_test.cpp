@@ -1,6 +1,7 @@
 // tests/app/connectivity_test.cpp: the online flag from the connection kinds, and what readers
-// see before the first answer and after a failure.
+// see before the first answer, after a failure, and before a deferred platform is opened.
 #include "app/local/connectivity.h"
+#include "app/local/deferred_connectivity.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,27 @@ TEST_F(ConnectivityTest, TheSubscriptionEndsWithTheProvider)
         EXPECT_TRUE(m_source->subscribed());
     }
     EXPECT_FALSE(m_source->subscribed());
+}
+
+TEST_F(ConnectivityTest, ADeferredPlatformIsUntouchedUntilOpenedAndThenHeard)
+{
+    ProviderContainer container;
+    const auto deferred = std::make_shared<DeferredConnectivity>(m_source);
+    container.overrideWithValue(connectivitySourceProvider, std::shared_ptr<ConnectivitySource>(deferred));
+    std::vector<bool> heard;
+    const Subscription subscription = container.listen(connectivityProvider, [&](const auto *, const AsyncValue<bool> &flag) {
+        if (flag.hasData())
+            heard.push_back(flag.value());
+    });
+    EXPECT_FALSE(m_source->subscribed()) << "the backend is not loaded for the first screen";
+    EXPECT_TRUE(readIsOnline(container));
+
+    deferred->open();
+    EXPECT_TRUE(m_source->subscribed());
+    m_source->answer({"none"});   // the platform's kinds at the opening
+    EXPECT_FALSE(readIsOnline(container));
+    m_source->report({"wifi"});
+    EXPECT_EQ(heard, (std::vector{false, true}));
 }
 
 } // namespace

@@ -40,9 +40,15 @@ TEST_F(ShellRun, RegistersSignsInShowsTheMainWindowAndStaysSignedInAcrossARestar
     EXPECT_EQ(app->bootstrap().phase(), AppBootstrap::Phase::Splash);
     EXPECT_NE(window.findChild<SplashScreen *>(), nullptr);
     screenshot(window, QStringLiteral("01-splash"));
+    std::optional<bool> startingAtForm;
+    QObject::connect(&app->bootstrap(), &AppBootstrap::phaseChanged, [&](AppBootstrap::Phase phase) {
+        if (phase == AppBootstrap::Phase::Root && !startingAtForm)
+            startingAtForm = app->bootstrap().embeddedServer().isStarting();
+    });
 
     ASSERT_TRUE(spinUntil([&] { return app->bootstrap().phase() == AppBootstrap::Phase::Root; }));
     ASSERT_NE(app->bootstrap().embeddedServer().server(), nullptr) << "nothing answered, so the application serves itself";
+    EXPECT_EQ(startingAtForm, true) << "the form is up before the server's database opens; its calls wait for it";
     SignInScreen *gate = signInScreen(*app);
     ASSERT_NE(gate, nullptr);
     EXPECT_FALSE(gate->isSignedIn());
