@@ -1,5 +1,5 @@
 // tests/workspace/two_device_planning_tabs_test.cpp: one author on two devices against one local
-// server, a planning item open in a tab on the laptop. The laptop's own save comes back on its
+// server, a planning item or a plot open in a tab on the laptop. The laptop's own save comes back on its
 // update stream and changes nothing on screen; the desk's change of the same item seconds after
 // that save is not taken for its echo: the clean tab shows it, one with edits is asked. A timeline
 // asked while its event dialog was open settles the question once the dialog is saved.
@@ -7,10 +7,13 @@
 #include "app/dialogs/edit_timeline_event_dialog.h"
 #include "app/mind_map/mind_map_editor.h"
 #include "app/notes/note_editor.h"
+#include "app/plot/plotting_editor.h"
 #include "app/research_board/research_board_editor.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/live_reload.h"
 #include "app/state/planning_items.h"
+#include "app/state/plot_actions.h"
+#include "app/state/plot_state.h"
 #include "app/state/timeline_actions.h"
 #include "app/state/timeline_state.h"
 #include "app/state/workspace_tabs.h"
@@ -132,6 +135,21 @@ const PlanningKind kKinds[] = {
          const WorldNodeEditor *editor = tab.findChild<WorldNodeEditor *>();
          return editor && editor->node() ? std::optional(editor->node()->name) : std::nullopt;
      }},
+    {"Plot", WorkspaceTabKind::plot,
+     [](protocol::Client &c, const Uuid &p) { return finish(c.plot.createPlotFromRequest(NewPlotRequest{.projectId = p, .name = u"Arc"_s})).id; },
+     [](ProviderContainer &here, const Uuid &p, const Uuid &id, const QString &name) {
+         std::optional<Plot> item = finish(futureOf(here, plotProvider(id)));
+         ASSERT_TRUE(item);
+         item->name = name;
+         finish(PlotActions::updatePlot(here, p, *item));
+     },
+     [](protocol::Client &c, const Uuid &, const Uuid &id, const QString &name) {
+         std::optional<Plot> item = finish(c.plot.getPlot(id));
+         ASSERT_TRUE(item);
+         item->name = name;
+         finish(c.plot.updatePlot(*item));
+     },
+     [](QWidget &tab) { return nameIn<PlottingEditor>(tab, [](const PlottingEditor &e) { return e.plot().name; }); }},
 };
 
 class TwoDevicePlanningTabs : public server::testing::ServerFixture
