@@ -447,6 +447,9 @@ LiveReloadState LiveReloadNotifier::build()
     m_connection->setOnLive([this] { catchUpOpenTabs(std::exchange(m_wasLive, true)); });   // catches inside
     ref().onDispose([this] {
         m_alive.end();
+        for (const std::vector<protocol::OneShot<>> &waiting : std::exchange(m_ownSaveEnds, {}))
+            for (const protocol::OneShot<> &ended : waiting)
+                ended.set();   // no waiter hangs; each sees the notifier gone
         m_connection->dispose();
         m_projectWatch.close();
         m_connectivityWatch.close();
@@ -499,6 +502,58 @@ void LiveReloadNotifier::endOwnSave(const Uuid &id)
     if (const auto out = m_ownSavesOut.find(id); out != m_ownSavesOut.end() && --out.value() <= 0)
         m_ownSavesOut.erase(out);
     markSelfSaved(id);   // an echo on its way as the answer came is still this client's own
+    if (!m_ownSavesOut.contains(id))
+        for (const protocol::OneShot<> &ended : m_ownSaveEnds.take(id))
+            ended.set();   // resumes from the event loop, after what the save's caller does next
+}
+
+QCoro::Task<> LiveReloadNotifier::ownSavesEnded(Uuid id)
+{
+    const common::LifetimeToken alive = m_alive.token();
+    while (!alive.expired() && m_ownSavesOut.contains(id)) {
+        const protocol::OneShot<> ended;
+        m_ownSaveEnds[id].push_back(ended);
+        co_await ended.wait();
+    }
+}
+
+QCoro::Task<bool> LiveReloadNotifier::serverHoldsOwnSave(ProjectEntityUpdate update)
+{
+    // The record compared is the one the item's list read after this device's saves, so that the
+    // fields the server adds, and a save that sent only a part of the item, compare alike: the
+    // saves still on their way end first, and so does the read each of them started. Another
+    // own save begun while the server is read tells nothing of the other device: compared again.
+    const common::LifetimeToken alive = m_alive.token();
+    const UpdateKind *kind = findKind(update.entityType);
+    for (;;) {
+        co_await ownSavesEnded(update.entityId);
+        if (alive.expired())
+            co_return true;
+        if (kind && kind->awaitFresh)
+            co_await kind->awaitFresh(*m_container, update.entityId);
+        if (alive.expired())
+            co_return true;
+        const quint64 mark = ownSaveMark(update.entityId);
+        std::optional<std::string> held;
+        try {
+            held = cachedPlanningRecord(*m_container->read(cacheStoreProvider), update.entityType, update.projectId, update.entityId);
+        } catch (const std::exception &) {
+            // No cache: nothing held to compare with.
+        }
+        const protocol::Client *client = m_container->read(clientProvider);
+        if (!held || !client)
+            co_return false;   // read anew as any other change
+        std::optional<std::string> fresh;
+        try {
+            fresh = co_await serverPlanningRecord(*client, update.entityType, update.projectId, update.entityId);
+        } catch (const std::exception &) {
+            co_return true;   // the server cannot tell now; the catch-up after a drop compares again
+        }
+        if (alive.expired())
+            co_return true;
+        if (!savedHereSince(update.entityId, mark))
+            co_return fresh == held;
+    }
 }
 
 bool LiveReloadNotifier::savedHereSince(const Uuid &id, quint64 mark) const
@@ -538,11 +593,30 @@ void LiveReloadNotifier::onConnectivity(bool online)
 
 void LiveReloadNotifier::reloadTab(const QString &tabId, const std::optional<Uuid> &sceneId)
 {
+    m_askedTabs.remove(tabId);
     const WorkspaceDirtyAware *editor = m_container->read(workspaceTabRegistryProvider)->editorStateFor(tabId);
     if (sceneId && editor && editor->reloadsScenes())
         reloadSceneIn(tabId, *sceneId, true, std::nullopt);   // runs on by itself
     else
         tabReloadNonceProvider.notifier(*m_container).bump(tabId);
+}
+
+void LiveReloadNotifier::settledTab(const QString &tabId)
+{
+    const auto asked = m_askedTabs.constFind(tabId);
+    if (asked == m_askedTabs.cend())
+        return;
+    const std::shared_ptr<WorkspaceTabRegistry> workspace = m_container->read(workspaceTabRegistryProvider);
+    if (workspace->isOpen(tabId) && workspace->hasUnsavedChanges(tabId))
+        return;   // still asked: Reload would discard those edits
+    const QString label = asked.value();
+    m_askedTabs.erase(asked);
+    if (!workspace->isOpen(tabId))
+        return;
+    // The list was read when the change came, and again after the tab's own save: what the tab
+    // reads now is the latest, and so the question has nothing left to ask.
+    tabReloadNonceProvider.notifier(*m_container).bump(tabId);
+    publish(tabId, label, false);
 }
 
 void LiveReloadNotifier::tell(QString tabId, QString text)
@@ -682,12 +756,22 @@ QCoro::Task<> LiveReloadNotifier::onUpdate(ProjectEntityUpdate update, bool afte
 {
     // Only the entity this client saved is taken for its echo; any other one is news. A scene
     // is read again first: another device may have saved it in the same seconds, which only
-    // a text other than this client's last save tells.
+    // a text other than this client's last save tells. So is a planning item, as a whole record.
     const bool ownWindow = !afterDrop && isSavedBySelf(update.entityId);
     const std::optional<QString> ownText = ownWindow && update.entityType == kScene ? cachedText(update.entityId) : std::nullopt;
-    if (ownWindow && !ownText)
+    const bool ownRecord = ownWindow && comparesPlanningRecord(update.entityType);
+    if (ownWindow && !ownText && !ownRecord)
         co_return;
     const common::LifetimeToken alive = m_alive.token();
+    if (ownRecord) {
+        ++m_inFlight;
+        const bool echo = co_await serverHoldsOwnSave(update);
+        if (alive.expired())
+            co_return;
+        --m_inFlight;
+        if (echo)
+            co_return;
+    }
     ProviderContainer &before = *m_container;
     const UpdateKind *kind = findKind(update.entityType);
     // What this device had of the scene, before the fresh read writes over the cached copy.
@@ -728,6 +812,8 @@ QCoro::Task<> LiveReloadNotifier::onUpdate(ProjectEntityUpdate update, bool afte
             continue;
         if (!unsaved)
             tabReloadNonceProvider.notifier(container).bump(tabId);
+        else
+            m_askedTabs.insert(tabId, label);
         publish(tabId, label, unsaved);
     }
 }

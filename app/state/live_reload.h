@@ -8,6 +8,7 @@
 #include "app/local/stream_connection.h"
 #include "app/providers/providers.h"
 #include "common/lifetime_guard.h"
+#include "protocol/client/one_shot.h"
 #include "protocol/clock.h"
 #include "protocol/records.h"
 
@@ -59,6 +60,10 @@ public:
     // scenes there keep their words; without a scene (or an editor of one scene at a time) the
     // whole tab does.
     void reloadTab(const QString &tabId, const std::optional<protocol::Uuid> &sceneId = std::nullopt);
+    // The editor of a planning tab asked about a change made elsewhere holds no unsaved edits
+    // any more: the tab reads the item anew (in place where its kind can), and the question
+    // becomes the plain notice that it was reloaded. Any other tab is left as it is.
+    void settledTab(const QString &tabId);
     // A notice of the tab's own (words kept elsewhere, a snapshot made), kept until dismissed.
     void tell(QString tabId, QString text);
     // The author answered the question about a save made offline: each open tab of the scene
@@ -76,6 +81,11 @@ private:
     // `afterDrop`: from the catch-up, whose own-save check is its own; a tab this device saved
     // meanwhile is then not read anew under the author.
     QCoro::Task<> onUpdate(protocol::ProjectEntityUpdate update, bool afterDrop);
+    // Within the window of this device's own save of a planning item: whether the server holds
+    // the item as those saves left it, so that the update is their echo and no other device's.
+    QCoro::Task<bool> serverHoldsOwnSave(protocol::ProjectEntityUpdate update);
+    // Done, from the event loop, once no save of `id` is on its way.
+    QCoro::Task<> ownSavesEnded(protocol::Uuid id);
     // An own save of `id` ended or began since `mark` was taken, or is still on its way.
     [[nodiscard]] bool savedHereSince(const protocol::Uuid &id, quint64 mark) const;
     // `afterDrop`: the stream was live before, and a clean tab may show less than the device knew.
@@ -104,6 +114,8 @@ private:
     QHash<protocol::Uuid, qint64> m_ownSaves;   // id -> when marked; purged only by the next mark
     QHash<protocol::Uuid, int> m_ownSavesOut;    // id -> saves started and not ended yet
     QHash<protocol::Uuid, quint64> m_ownSaveMarks;   // id -> own saves marked so far
+    QHash<QString, QString> m_askedTabs;        // planning tab -> its kind's label, while asked about a change
+    QHash<protocol::Uuid, std::vector<protocol::OneShot<>>> m_ownSaveEnds;   // id -> waiting for its saves to end
     std::unique_ptr<StreamConnection<QString, protocol::ProjectEntityUpdate>> m_connection;
     std::optional<protocol::Uuid> m_key;        // the project the stream is open for
     Subscription m_projectWatch;

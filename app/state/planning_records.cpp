@@ -50,6 +50,22 @@ std::optional<std::string> cachedListRecord(const QString &text, const Uuid &id)
     return writtenListRecord(list, id);
 }
 
+// A plot is cached on its own, with its chapters and scenes, as its tab reads it.
+std::optional<std::string> cachedPlot(const QString &text, const Uuid &id)
+{
+    const common::Json json = common::parseJson(text.toStdString());
+    if (!json.is_object())
+        return std::nullopt;
+    const Plot plot = Plot::fromJson(json);
+    return plot.id == id ? std::optional(common::writeJson(plot.toJson())) : std::nullopt;
+}
+
+QCoro::Task<std::optional<std::string>> serverPlot(QCoro::Task<std::optional<Plot>> reading)
+{
+    const std::optional<Plot> plot = co_await std::move(reading);
+    co_return plot ? std::optional(common::writeJson(plot->toJson())) : std::nullopt;
+}
+
 template<typename Record>
 QCoro::Task<std::optional<std::string>> serverListRecord(QCoro::Task<RecordList<Record>> reading, Uuid id)
 {
@@ -60,22 +76,24 @@ QCoro::Task<std::optional<std::string>> serverListRecord(QCoro::Task<RecordList<
 struct ComparedKind
 {
     std::string_view kind;
-    QString (*key)(const Uuid &projectId);
+    QString (*key)(const Uuid &projectId, const Uuid &id);
     std::optional<std::string> (*cached)(const QString &text, const Uuid &id);
     QCoro::Task<std::optional<std::string>> (*read)(const Client &client, Uuid projectId, Uuid id);
 };
 
 constexpr std::array kComparedKinds{
-    ComparedKind{"timeline", CK::timelines, cachedListRecord<Timeline>,
+    ComparedKind{"timeline", [](const Uuid &p, const Uuid &) { return CK::timelines(p); }, cachedListRecord<Timeline>,
                  [](const Client &c, Uuid p, Uuid id) { return serverListRecord(c.timeline.getTimelinesForProject(p), id); }},
-    ComparedKind{"mindMap", CK::mindMaps, cachedListRecord<MindMap>,
+    ComparedKind{"mindMap", [](const Uuid &p, const Uuid &) { return CK::mindMaps(p); }, cachedListRecord<MindMap>,
                  [](const Client &c, Uuid p, Uuid id) { return serverListRecord(c.mindMap.getMindMapsForProject(p), id); }},
-    ComparedKind{"researchBoard", CK::researchBoards, cachedListRecord<ResearchBoard>,
+    ComparedKind{"researchBoard", [](const Uuid &p, const Uuid &) { return CK::researchBoards(p); }, cachedListRecord<ResearchBoard>,
                  [](const Client &c, Uuid p, Uuid id) { return serverListRecord(c.researchBoard.getResearchBoardsForProject(p), id); }},
-    ComparedKind{"note", CK::notes, cachedListRecord<Note>,
+    ComparedKind{"note", [](const Uuid &p, const Uuid &) { return CK::notes(p); }, cachedListRecord<Note>,
                  [](const Client &c, Uuid p, Uuid id) { return serverListRecord(c.note.getNotesForProject(p), id); }},
-    ComparedKind{"worldNode", CK::worldNodes, cachedListRecord<WorldNode>,
+    ComparedKind{"worldNode", [](const Uuid &p, const Uuid &) { return CK::worldNodes(p); }, cachedListRecord<WorldNode>,
                  [](const Client &c, Uuid p, Uuid id) { return serverListRecord(c.world.getAllNodes(p), id); }},
+    ComparedKind{"plot", [](const Uuid &, const Uuid &id) { return CK::plot(id); }, cachedPlot,
+                 [](const Client &c, Uuid, Uuid id) { return serverPlot(c.plot.getPlot(id)); }},
 };
 
 const ComparedKind *comparedKind(const QString &kind)
@@ -100,7 +118,7 @@ std::optional<std::string> cachedPlanningRecord(const CacheStore &store, const Q
     if (!row)
         return std::nullopt;
     try {
-        const std::optional<QString> text = store.get(row->key(projectId));
+        const std::optional<QString> text = store.get(row->key(projectId, id));
         return text ? row->cached(*text, id) : std::nullopt;
     } catch (const std::exception &) {
         return std::nullopt;   // an unreadable copy tells nothing

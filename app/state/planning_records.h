@@ -18,7 +18,7 @@ namespace brevadine::app {
 class CacheStore;
 
 // The tab kinds whose items are compared: timelines, mind maps, research boards, notes and
-// world nodes, each kept in a cached list of its project.
+// world nodes, each kept in a cached list of its project, and plots, each cached on its own.
 [[nodiscard]] bool comparesPlanningRecord(const QString &kind);
 
 // The item as its kind's cached list holds it: the latest this device read or saved. None when

@@ -69,18 +69,19 @@ bool hasSameSettings(const Timeline &a, const Timeline &b)
 class Running
 {
 public:
-    explicit Running(std::shared_ptr<int> count) : m_count(std::move(count)) { ++*m_count; }
+    explicit Running(std::shared_ptr<TimelineCommandCount> count) : m_count(std::move(count)) { ++m_count->running; }
     ~Running() { release(); }
     Running(const Running &) = delete;
     Running &operator=(const Running &) = delete;
     void release()
     {
-        if (m_count)
-            --*std::exchange(m_count, nullptr);
+        const std::shared_ptr<TimelineCommandCount> count = std::exchange(m_count, nullptr);
+        if (count && --count->running == 0 && count->settled)
+            count->settled();
     }
 
 private:
-    std::shared_ptr<int> m_count;
+    std::shared_ptr<TimelineCommandCount> m_count;
 };
 
 QString timelineFailureText(const std::exception_ptr &error, const QString &action)

@@ -3,6 +3,7 @@
 #include "app/timeline/timeline_editor.h"
 
 #include "app/components/flow_layout.h"
+#include "app/state/live_reload.h"
 #include "app/state/tab_host.h"
 #include "app/state/timeline_normal_form.h"
 #include "app/theme/appearance_state.h"
@@ -135,11 +136,17 @@ TimelineEditor::TimelineEditor(ProviderContainer &container, TabHost *workspace,
     column->addWidget(buildBody(), 1);
     if (m_workspace)
         m_workspace->registerDirtyAware(m_tabId, this);
+    // Later, not inside the command that ends: reading the tab anew hands this editor a record.
+    m_running->settled = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { liveReloadProvider.notifier(m_container).settledTab(m_tabId); }, Qt::QueuedConnection);
+    };
     showTimeline();
 }
 
 TimelineEditor::~TimelineEditor()
 {
+    m_running->settled = nullptr;   // commands that outlive the editor end without it
     if (m_workspace)
         m_workspace->unregisterDirtyAware(m_tabId, this);
 }

@@ -28,6 +28,14 @@ class FlowLayout;
 class TimelineWidget;
 class TabHost;
 
+// The commands of one timeline tab on their way, each counted while it lives. Shared, so that a
+// command outliving its editor still has a count to end.
+struct TimelineCommandCount
+{
+    int running = 0;
+    std::function<void()> settled;   // the last one ended
+};
+
 class TimelineEditor : public QWidget, public WorkspaceDirtyAware
 {
     Q_OBJECT
@@ -43,7 +51,7 @@ public:
 
     // Every change is sent as it is made; what can be pending is a command still on its way,
     // and a flush has nothing to start.
-    [[nodiscard]] bool hasUnsavedChanges() const override { return *m_running > 0; }
+    [[nodiscard]] bool hasUnsavedChanges() const override { return m_running->running > 0; }
     void flushPendingSaves() override {}
 
     [[nodiscard]] const protocol::Timeline &timeline() const { return m_timeline; }
@@ -87,7 +95,7 @@ private:
     std::function<void()> m_onDeleted;
     QString m_tabId;
     bool m_saving = false;
-    std::shared_ptr<int> m_running = std::make_shared<int>(0);   // commands on their way
+    std::shared_ptr<TimelineCommandCount> m_running = std::make_shared<TimelineCommandCount>();
 
     QLabel *m_name;
     QLabel *m_savedIcon;

@@ -4,6 +4,7 @@
 // rebuilds a clean editor where the author was, and a scene takes no key before its text is in.
 #include "app/components/manuscript/document_editor.h"
 #include "app/state/app_context.h"
+#include "app/state/auto_save_delay.h"
 #include "app/state/data_reload.h"
 #include "app/state/live_reload.h"
 #include "app/state/preference_store.h"

@@ -1,0 +1,344 @@
+// tests/workspace/two_device_planning_tabs_test.cpp: one author on two devices against one local
+// server, a planning item or a plot open in a tab on the laptop. The laptop's own save comes back on its
+// update stream and changes nothing on screen; the desk's change of the same item seconds after
+// that save is not taken for its echo: the clean tab shows it, one with edits is asked. A timeline
+// asked while its event dialog was open settles the question once the dialog is saved.
+#include "app/dialogs/brevadine_dialog.h"
+#include "app/dialogs/edit_timeline_event_dialog.h"
+#include "app/mind_map/mind_map_editor.h"
+#include "app/notes/note_editor.h"
+#include "app/plot/plotting_editor.h"
+#include "app/research_board/research_board_editor.h"
+#include "app/state/auto_save_delay.h"
+#include "app/state/live_reload.h"
+#include "app/state/planning_items.h"
+#include "app/state/plot_actions.h"
+#include "app/state/plot_state.h"
+#include "app/state/timeline_actions.h"
+#include "app/state/timeline_state.h"
+#include "app/state/workspace_tabs.h"
+#include "app/state/world_actions.h"
+#include "app/state/world_state.h"
+#include "app/timeline/timeline_editor.h"
+#include "app/world/world_node_editor.h"
+#include "richtext/editor/raw_editor/raw_editor.h"
+#include "tests/workspace/device_window.h"
+
+namespace brevadine::app::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+template<typename Record>
+Record itemIn(const RecordList<Record> &list, const Uuid &id)
+{
+    const auto found = std::ranges::find(list, id, &Record::id);
+    EXPECT_NE(found, list.end());
+    return found != list.end() ? *found : Record{};
+}
+
+// One kind of planning item: made on the server, renamed on the laptop through its own action
+// (the laptop's save, as its editor makes it) and on the desk through its client, and the name
+// the laptop's tab shows.
+struct PlanningKind
+{
+    const char *name;
+    WorkspaceTabKind kind;
+    Uuid (*make)(protocol::Client &, const Uuid &projectId);
+    void (*renameHere)(ProviderContainer &, const Uuid &projectId, const Uuid &id, const QString &name);
+    void (*renameThere)(protocol::Client &, const Uuid &projectId, const Uuid &id, const QString &name);
+    std::optional<QString> (*shownName)(QWidget &tab);
+};
+
+template<typename Editor, typename Name>
+std::optional<QString> nameIn(QWidget &tab, Name name)
+{
+    const Editor *editor = tab.findChild<Editor *>();
+    return editor ? std::optional(name(*editor)) : std::nullopt;
+}
+
+const PlanningKind kKinds[] = {
+    {"Timeline", WorkspaceTabKind::timeline,
+     [](protocol::Client &c, const Uuid &p) {
+         // Bounds around today: a new event starts today.
+         const Timeline made{.projectId = p, .name = u"Seasons"_s, .startTimestamp = Timestamp::fromMicrosecondsSinceEpoch(0),
+                             .endTimestamp = Timestamp::fromMicrosecondsSinceEpoch(4'102'444'800'000'000)};
+         return finish(c.timeline.createTimeline(made)).id;
+     },
+     [](ProviderContainer &here, const Uuid &p, const Uuid &id, const QString &name) {
+         Timeline item = itemIn(finish(futureOf(here, timelinesProvider(p))), id);
+         item.name = name;
+         finish(TimelineActions::updateTimeline(here, p, item));
+     },
+     [](protocol::Client &c, const Uuid &p, const Uuid &id, const QString &name) {
+         Timeline item = itemIn(finish(c.timeline.getTimelinesForProject(p)), id);
+         item.name = name;
+         finish(c.timeline.updateTimeline(item));
+     },
+     [](QWidget &tab) { return nameIn<TimelineEditor>(tab, [](const TimelineEditor &e) { return e.timeline().name; }); }},
+    {"Note", WorkspaceTabKind::note,
+     [](protocol::Client &c, const Uuid &p) { return finish(c.note.createNote(Note{.projectId = p, .name = u"Ice"_s})).id; },
+     [](ProviderContainer &here, const Uuid &p, const Uuid &id, const QString &name) {
+         Note item = itemIn(finish(futureOf(here, notesProvider(std::optional(p)))), id);
+         item.name = name;
+         finish(NoteActions::updateNote(here, item));
+     },
+     [](protocol::Client &c, const Uuid &p, const Uuid &id, const QString &name) {
+         Note item = itemIn(finish(c.note.getNotesForProject(p)), id);
+         item.name = name;
+         finish(c.note.updateNote(item));
+     },
+     [](QWidget &tab) { return nameIn<NoteEditor>(tab, [](const NoteEditor &e) { return e.note().name; }); }},
+    {"MindMap", WorkspaceTabKind::mindMap,
+     [](protocol::Client &c, const Uuid &p) { return finish(c.mindMap.createMindMap(MindMap{.projectId = p, .name = u"Who is who"_s})).id; },
+     [](ProviderContainer &here, const Uuid &p, const Uuid &id, const QString &name) {
+         MindMap item = itemIn(finish(futureOf(here, mindMapsProvider(std::optional(p)))), id);
+         item.name = name;
+         finish(MindMapActions::updateMindMap(here, item));
+     },
+     [](protocol::Client &c, const Uuid &p, const Uuid &id, const QString &name) {
+         MindMap item = itemIn(finish(c.mindMap.getMindMapsForProject(p)), id);
+         item.name = name;
+         finish(c.mindMap.updateMindMap(item));
+     },
+     [](QWidget &tab) { return nameIn<MindMapEditor>(tab, [](const MindMapEditor &e) { return e.mindMap().name; }); }},
+    {"ResearchBoard", WorkspaceTabKind::researchBoard,
+     [](protocol::Client &c, const Uuid &p) {
+         return finish(c.researchBoard.createResearchBoard(ResearchBoard{.projectId = p, .name = u"Clues"_s})).id;
+     },
+     [](ProviderContainer &here, const Uuid &p, const Uuid &id, const QString &name) {
+         ResearchBoard item = itemIn(finish(futureOf(here, researchBoardsProvider(std::optional(p)))), id);
+         item.name = name;
+         finish(ResearchBoardActions::updateResearchBoard(here, item));
+     },
+     [](protocol::Client &c, const Uuid &p, const Uuid &id, const QString &name) {
+         ResearchBoard item = itemIn(finish(c.researchBoard.getResearchBoardsForProject(p)), id);
+         item.name = name;
+         finish(c.researchBoard.updateResearchBoard(item));
+     },
+     [](QWidget &tab) { return nameIn<ResearchBoardEditor>(tab, [](const ResearchBoardEditor &e) { return e.board().name; }); }},
+    {"WorldNode", WorkspaceTabKind::worldNode,
+     [](protocol::Client &c, const Uuid &p) {
+         return finish(c.world.createNode(WorldNode{.projectId = p, .name = u"Mara"_s, .type = WorldNodeType::character})).id;
+     },
+     [](ProviderContainer &here, const Uuid &p, const Uuid &id, const QString &name) {
+         WorldNode item = itemIn(finish(futureOf(here, worldNodesProvider(p))), id);
+         item.name = name;
+         finish(WorldBuilderActions::updateNode(here, item));
+     },
+     [](protocol::Client &c, const Uuid &p, const Uuid &id, const QString &name) {
+         WorldNode item = itemIn(finish(c.world.getAllNodes(p)), id);
+         item.name = name;
+         finish(c.world.updateNode(item));
+     },
+     [](QWidget &tab) {
+         const WorldNodeEditor *editor = tab.findChild<WorldNodeEditor *>();
+         return editor && editor->node() ? std::optional(editor->node()->name) : std::nullopt;
+     }},
+    {"Plot", WorkspaceTabKind::plot,
+     [](protocol::Client &c, const Uuid &p) { return finish(c.plot.createPlotFromRequest(NewPlotRequest{.projectId = p, .name = u"Arc"_s})).id; },
+     [](ProviderContainer &here, const Uuid &p, const Uuid &id, const QString &name) {
+         std::optional<Plot> item = finish(futureOf(here, plotProvider(id)));
+         ASSERT_TRUE(item);
+         item->name = name;
+         finish(PlotActions::updatePlot(here, p, *item));
+     },
+     [](protocol::Client &c, const Uuid &, const Uuid &id, const QString &name) {
+         std::optional<Plot> item = finish(c.plot.getPlot(id));
+         ASSERT_TRUE(item);
+         item->name = name;
+         finish(c.plot.updatePlot(*item));
+     },
+     [](QWidget &tab) { return nameIn<PlottingEditor>(tab, [](const PlottingEditor &e) { return e.plot().name; }); }},
+};
+
+class TwoDevicePlanningTabs : public server::testing::ServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        desk = registerAuthor(u"ada@example.org"_s);
+        const Project project = finish(desk->client->projects.createProject(
+            NewProjectRequest{.authorProfile = desk->profile, .name = u"Winter Book"_s}));
+        const Book book = finish(desk->client->projects.createBook(NewBookRequest{.project = project, .title = u"One"_s}));
+        finish(desk->client->projects.setAuthorCurrentProject(desk->profile, project.id));
+        chapterId = finish(desk->client->projects.createChapter(
+            NewChapterRequest{.draftId = book.drafts->front().id, .title = u"Snow"_s, .skipInitialScene = true})).id;
+        projectId = project.id;
+        laptop = logIn(u"ada@example.org"_s);
+    }
+    void TearDown() override
+    {
+        laptopEvents.close();
+        laptopWindow.reset();
+    }
+
+    // The laptop with the item's tab open and shown, and its update stream taken by the server.
+    void openOnLaptop(const PlanningKind &kind, const Uuid &itemId)
+    {
+        laptopWindow = std::make_unique<DeviceWindow>(*laptop, projectId);
+        laptopEvents = laptopWindow->container.listen(liveReloadProvider, [this](const auto *, const LiveReloadState &state) {
+            if (state.lastEvent)
+                laptopSeen.push_back(*state.lastEvent);
+        });
+        const WorkspaceTab tab(kind.kind, itemId.toString(), QString::fromLatin1(kind.name));
+        tabId = tab.id();
+        ASSERT_TRUE(spinUntil([&] { return laptopWindow->workspace->projectId() && !laptopWindow->workspace->isRestoring(); }));
+        laptopWindow->workspace->openTab(tab);
+        ASSERT_TRUE(spinUntil([&] { return shownName(kind).has_value(); })) << "the tab never showed the item";
+        ASSERT_TRUE(spinUntil([&] {
+            const LiveReloadNotifier &live = liveReloadProvider.notifier(laptopWindow->container);
+            return live.connection().live() && live.updatesInFlight() == 0;
+        }));
+    }
+    std::optional<QString> shownName(const PlanningKind &kind) const
+    {
+        QWidget *content = laptopWindow->area->content(tabId);
+        return content ? kind.shownName(*content) : std::nullopt;
+    }
+    int reloads() const { return laptopWindow->container.read(tabReloadNonceProvider).value(tabId, 0); }
+    // Every update the server sent the laptop so far has made its tab decisions: a scene made on
+    // the desk after them reached the laptop's tree, and nothing is in flight.
+    void laptopHeardAll()
+    {
+        const Uuid mark = finish(desk->client->projects.createScene(NewSceneRequest{.chapterId = chapterId, .name = u"Mark"_s}))->id;
+        ASSERT_TRUE(spinUntil([&] {
+            const AsyncValue<std::optional<Project>> tree = laptopWindow->container.read(initialLoadProvider);
+            const bool inTree = tree.hasData() && *tree.valueOrNull()
+                                && tree.value()->toJson().dump().find(mark.toString().toStdString()) != std::string::npos;
+            return inTree && liveReloadProvider.notifier(laptopWindow->container).updatesInFlight() == 0;
+        }));
+    }
+    std::vector<LiveReloadEvent> toldTab() const
+    {
+        std::vector<LiveReloadEvent> told;
+        std::ranges::copy_if(laptopSeen, std::back_inserter(told), [&](const LiveReloadEvent &event) { return event.tabId == tabId; });
+        return told;
+    }
+    std::string toldOnLaptop() const
+    {
+        std::string told;
+        for (const LiveReloadEvent &event : laptopSeen)
+            told += (event.tabId + u' ' + event.label + (event.conflict ? u" conflict "_s : u" "_s) + event.text + u'\n').toStdString();
+        return told;
+    }
+
+    std::unique_ptr<server::testing::SignedInAuthor> desk;
+    std::unique_ptr<server::testing::SignedInAuthor> laptop;
+    std::unique_ptr<DeviceWindow> laptopWindow;
+    std::vector<LiveReloadEvent> laptopSeen;
+    Subscription laptopEvents;
+    Uuid projectId;
+    Uuid chapterId;
+    QString tabId;
+};
+
+class OwnSaveWindow : public TwoDevicePlanningTabs, public ::testing::WithParamInterface<PlanningKind> {};
+
+TEST_P(OwnSaveWindow, TheEchoChangesNothingAndTheOtherDevicesChangeSecondsLaterIsShown)
+{
+    const PlanningKind &kind = GetParam();
+    const Uuid itemId = kind.make(*desk->client, projectId);
+    ASSERT_NO_FATAL_FAILURE(openOnLaptop(kind, itemId));
+
+    // The laptop's own save comes back as the echo: the tab is neither read anew nor asked.
+    const int before = reloads();
+    kind.renameHere(laptopWindow->container, projectId, itemId, u"Laptop name"_s);
+    ASSERT_NO_FATAL_FAILURE(laptopHeardAll());
+    EXPECT_EQ(reloads(), before) << "read anew for its own save: " << toldOnLaptop();
+    EXPECT_TRUE(toldTab().empty()) << toldOnLaptop();
+
+    // The desk renames it well within the seconds in which the laptop's save is its own.
+    ASSERT_TRUE(liveReloadProvider.notifier(laptopWindow->container).isSavedBySelf(itemId));
+    kind.renameThere(*desk->client, projectId, itemId, u"Desk name"_s);
+    ASSERT_TRUE(spinUntil([&] { return shownName(kind) == u"Desk name"_s; }))
+        << "the desk's change was taken for the laptop's echo; shown: " << shownName(kind).value_or(QString()).toStdString();
+    EXPECT_TRUE(std::ranges::none_of(laptopSeen, [](const LiveReloadEvent &event) { return event.conflict; })) << toldOnLaptop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OwnSaveWindow, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<PlanningKind> &info) { return std::string(info.param.name); });
+
+TEST_F(TwoDevicePlanningTabs, ANoteWithWordsTypedAfterItsOwnSaveIsAskedAboutTheDesksChangeAndKeepsThem)
+{
+    const PlanningKind &kind = kKinds[1];
+    const Uuid itemId = kind.make(*desk->client, projectId);
+    ASSERT_NO_FATAL_FAILURE(openOnLaptop(kind, itemId));
+    autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // the words wait until asked
+    kind.renameHere(laptopWindow->container, projectId, itemId, u"Laptop name"_s);
+    ASSERT_NO_FATAL_FAILURE(laptopHeardAll());
+
+    NoteEditor *editor = laptopWindow->area->content(tabId)->findChild<NoteEditor *>();
+    auto *page = editor->findChild<richtext::RichRawEditor *>();
+    ASSERT_NE(page, nullptr);
+    QApplication::setActiveWindow(laptopWindow->window.get());
+    page->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(page, u"Ice broke on the lake."_s);
+    ASSERT_TRUE(editor->hasUnsavedChanges());
+
+    ASSERT_TRUE(liveReloadProvider.notifier(laptopWindow->container).isSavedBySelf(itemId));
+    kind.renameThere(*desk->client, projectId, itemId, u"Desk name"_s);
+    ASSERT_TRUE(spinUntil([&] { return std::ranges::any_of(toldTab(), [](const LiveReloadEvent &event) { return event.conflict; }); }))
+        << "the desk's change went unasked: " << toldOnLaptop();
+    EXPECT_EQ(laptopWindow->notice(), u"Note was updated on the server. Reload to discard your unsaved changes and see the latest?"_s);
+    EXPECT_EQ(laptopWindow->area->content(tabId)->findChild<NoteEditor *>(), editor) << "built anew under the author";
+    EXPECT_TRUE(editor->storedContent().contains("Ice broke on the lake."_L1)) << editor->storedContent().toStdString();
+}
+
+TEST_F(TwoDevicePlanningTabs, ATimelineAskedWhileItsEventDialogWasOpenSettlesOnceTheEventIsSaved)
+{
+    const PlanningKind &kind = kKinds[0];
+    const Uuid itemId = kind.make(*desk->client, projectId);
+    ASSERT_NO_FATAL_FAILURE(openOnLaptop(kind, itemId));
+    TimelineEditor *editor = laptopWindow->area->content(tabId)->findChild<TimelineEditor *>();
+    const auto dialog = [&]() -> EditTimelineEventDialog * {
+        for (EditTimelineEventDialog *shown : laptopWindow->window->findChildren<EditTimelineEventDialog *>())
+            if (shown->isVisible())
+                return shown;
+        return nullptr;
+    };
+    QApplication::setActiveWindow(laptopWindow->window.get());
+    for (QAbstractButton *add : editor->findChildren<QAbstractButton *>(u"addEventButton"_s))
+        if (add->isVisible()) {
+            QTest::mouseClick(add, Qt::LeftButton);
+            break;
+        }
+    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+    auto *title = dialog()->findChild<QLineEdit *>(u"titleField"_s);
+    ASSERT_NE(title, nullptr);
+    title->setFocus();
+    QTest::keyClicks(title, u"Thaw"_s);
+
+    // The desk's change meets an open dialog: the question is true then.
+    kind.renameThere(*desk->client, projectId, itemId, u"Desk name"_s);
+    const QString question = u"Timeline was updated on the server. Reload to discard your unsaved changes and see the latest?"_s;
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice() == question; })) << toldOnLaptop();
+
+    // Saved, the tab holds nothing unsaved and shows the desk's change with the new event: no
+    // question is left.
+    for (DialogButton *each : dialog()->findChildren<DialogButton *>())
+        if (each->text() == u"Add Event"_s) {
+            QTest::mouseClick(each, Qt::LeftButton);
+            break;
+        }
+    ASSERT_TRUE(spinUntil([&] { return !dialog(); }));
+    ASSERT_TRUE(spinUntil([&] {
+        const Timeline shown = laptopWindow->area->content(tabId)->findChild<TimelineEditor *>()->timeline();
+        const RecordList<TimelineEvent> events = shown.events.value_or(RecordList<TimelineEvent>{});
+        return shown.name == u"Desk name"_s && std::ranges::any_of(events, [](const TimelineEvent &e) { return e.title == u"Thaw"_s; });
+    }));
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice() != question; })) << "the question stayed: " << toldOnLaptop();
+    EXPECT_TRUE(laptopWindow->notice().isEmpty() || laptopWindow->notice() == u"Timeline updated elsewhere \u2014 reloaded."_s)
+        << laptopWindow->notice().toStdString();
+    const Timeline onServer = itemIn(finish(desk->client->timeline.getTimelinesForProject(projectId)), itemId);
+    EXPECT_EQ(onServer.name, u"Desk name"_s);
+    EXPECT_TRUE(std::ranges::any_of(onServer.events.value_or(RecordList<TimelineEvent>{}),
+                                    [](const TimelineEvent &e) { return e.title == u"Thaw"_s; }));
+    laptopWindow->screenshot(u"timeline-question-settled-after-event-saved"_s);
+}
+
+} // namespace
+} // namespace brevadine::app::testing
