@@ -162,7 +162,7 @@ SectionImportDialog::SectionImportDialog(ProviderContainer &container, const QSt
     m_moreRows.setInterval(0);
     connect(&m_moreRows, &QTimer::timeout, this, &SectionImportDialog::buildMoreRows);
     m_fewerRows.setSingleShot(true);
-    m_fewerRows.setInterval(0);
+    m_fewerRows.setInterval(kRowsDroppedEvery);
     connect(&m_fewerRows, &QTimer::timeout, this, &SectionImportDialog::dropMoreRows);
     m_readingTimer.setInterval(100);
     connect(&m_readingTimer, &QTimer::timeout, this, &SectionImportDialog::showReadingProgress);

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 
 class QComboBox;
@@ -56,6 +57,9 @@ public:
     // thousands at once held the window for most of a second, and freeing them while the import
     // ran took that second from the import, on the thread that stores it.
     static constexpr int kRowsDroppedPerTurn = 40;
+    // A frame apart: what the import left going on (its activity entry, the tree read anew)
+    // keeps most of the thread meanwhile.
+    static constexpr std::chrono::milliseconds kRowsDroppedEvery{16};
 
     ~SectionImportDialog() override;
 
