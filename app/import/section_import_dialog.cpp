@@ -396,7 +396,7 @@ void SectionImportDialog::dropMoreRows()
 
 bool SectionImportDialog::event(QEvent *event)
 {
-    // Closed (closeWith deletes it later): a long list's rows go first, a few per turn.
+    // Closed (closeWith deletes it later): a long list's rows go first, a few at a time.
     if (event->type() == QEvent::DeferredDelete && m_rows->count() > kRowsDroppedPerTurn) {
         m_moreRows.stop();
         if (!m_fewerRows.isActive())

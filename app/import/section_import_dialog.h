@@ -53,7 +53,7 @@ public:
     // Rows of the review list made per turn of the event loop: a long list builds while the
     // window goes on answering.
     static constexpr int kRowsPerTurn = 10;
-    // Rows let go of per turn once the dialog has closed, before it goes itself: freeing
+    // Rows let go of at a time once the dialog has closed, before it goes itself: freeing
     // thousands at once held the window for most of a second, and freeing them while the import
     // ran took that second from the import, on the thread that stores it.
     static constexpr int kRowsDroppedPerTurn = 40;
@@ -132,7 +132,7 @@ private:
     QList<QComboBox *> m_kindBoxes;
     QList<QLabel *> m_titles;
     QTimer m_moreRows;                          // builds the next rows on the next turn
-    QTimer m_fewerRows;                         // once closed, lets the next rows go on the next turn
+    QTimer m_fewerRows;                         // once closed, lets the next rows go a frame later
     std::shared_ptr<ReadingControl> m_reading;  // the read running, if any
     QString m_readingName;
     QTimer m_readingTimer;                      // shows the read's progress
