@@ -162,7 +162,7 @@ SectionImportDialog::SectionImportDialog(ProviderContainer &container, const QSt
     m_moreRows.setInterval(0);
     connect(&m_moreRows, &QTimer::timeout, this, &SectionImportDialog::buildMoreRows);
     m_fewerRows.setSingleShot(true);
-    m_fewerRows.setInterval(0);
+    m_fewerRows.setInterval(kRowsDroppedEvery);
     connect(&m_fewerRows, &QTimer::timeout, this, &SectionImportDialog::dropMoreRows);
     m_readingTimer.setInterval(100);
     connect(&m_readingTimer, &QTimer::timeout, this, &SectionImportDialog::showReadingProgress);
@@ -301,11 +301,12 @@ void SectionImportDialog::showReadingProgress()
 
 void SectionImportDialog::showPhase(ImportPhase phase)
 {
-    // The review list is not shown while the import runs, and is made anew if it comes back.
+    // The review list is not shown while the import runs: it stops growing, and comes back as
+    // it was.
     if (phase == ImportPhase::importing)
-        m_fewerRows.start();
-    else if (phase == ImportPhase::review && m_phase == ImportPhase::importing)
-        buildRows();
+        m_moreRows.stop();
+    else if (phase == ImportPhase::review && m_phase == ImportPhase::importing && !listBuilt())
+        m_moreRows.start();
     m_phase = phase;
     showPage(m_pages, phase == ImportPhase::reading ? int(ImportPhase::importing) : int(phase));
     m_cancel->setVisible(phase != ImportPhase::importing);
@@ -383,15 +384,26 @@ void SectionImportDialog::buildMoreRows()
 
 void SectionImportDialog::dropMoreRows()
 {
-    if (m_phase != ImportPhase::importing)
-        return;
-    m_moreRows.stop();
     const qsizetype keep = std::max<qsizetype>(0, m_kindBoxes.size() - kRowsDroppedPerTurn);
-    m_rows->dropLast(m_kindBoxes.size() - keep);
+    m_rows->dropLast(m_rows->count() - keep);
     m_kindBoxes.resize(keep);
     m_titles.resize(keep);
     if (keep > 0)
         m_fewerRows.start();
+    else
+        deleteLater();   // now it goes
+}
+
+bool SectionImportDialog::event(QEvent *event)
+{
+    // Closed (closeWith deletes it later): a long list's rows go first, a few at a time.
+    if (event->type() == QEvent::DeferredDelete && m_rows->count() > kRowsDroppedPerTurn) {
+        m_moreRows.stop();
+        if (!m_fewerRows.isActive())
+            m_fewerRows.start();
+        return true;
+    }
+    return BrevadineDialog::event(event);
 }
 
 void SectionImportDialog::refreshCounts()

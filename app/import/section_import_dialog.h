@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 
 class QComboBox;
@@ -35,6 +36,7 @@ public:
     void clear();
     void append(QWidget *row);
     void dropLast(qsizetype count);   // the last rows go; the others stay where they are
+    [[nodiscard]] qsizetype count() const { return m_rows.size(); }
     [[nodiscard]] QSize sizeHint() const override;
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -51,9 +53,13 @@ public:
     // Rows of the review list made per turn of the event loop: a long list builds while the
     // window goes on answering.
     static constexpr int kRowsPerTurn = 10;
-    // Rows let go of per turn while the import runs: freeing thousands at once as the dialog
-    // closed held the window for most of a second.
+    // Rows let go of at a time once the dialog has closed, before it goes itself: freeing
+    // thousands at once held the window for most of a second, and freeing them while the import
+    // ran took that second from the import, on the thread that stores it.
     static constexpr int kRowsDroppedPerTurn = 40;
+    // A frame apart: what the import left going on (its activity entry, the tree read anew)
+    // keeps most of the thread meanwhile.
+    static constexpr std::chrono::milliseconds kRowsDroppedEvery{16};
 
     ~SectionImportDialog() override;
 
@@ -73,6 +79,7 @@ public:
 
 protected:
     SectionImportDialog(ProviderContainer &container, const QString &title, QWidget *parent);
+    bool event(QEvent *event) override;
 
     // The pick page: the derived dialog's intro and buttons, with the error box below them.
     void setPickPage(QWidget *intro, QWidget *buttons);
@@ -125,7 +132,7 @@ private:
     QList<QComboBox *> m_kindBoxes;
     QList<QLabel *> m_titles;
     QTimer m_moreRows;                          // builds the next rows on the next turn
-    QTimer m_fewerRows;                         // lets the next rows go on the next turn
+    QTimer m_fewerRows;                         // once closed, lets the next rows go a frame later
     std::shared_ptr<ReadingControl> m_reading;  // the read running, if any
     QString m_readingName;
     QTimer m_readingTimer;                      // shows the read's progress

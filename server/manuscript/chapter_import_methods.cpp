@@ -82,6 +82,8 @@ void addChapterImportMethods(Dispatcher &dispatcher, RecordStore &records)
                 const Chapter chapter = chapterFor(records, call, draft, draftPlace, entry);
                 const RecordPlace chapterPlace = placeBelow(draftPlace, chapter.id, 0);
                 qint64 position = records.childCount<Scene>(chapter.id);
+                const bool hadScenes = position > 0;
+                RecordList<Scene> made;
                 qint64 words = 0;
                 qint64 characters = 0;
                 for (const Scene &given : scenesOf(entry)) {
@@ -95,6 +97,8 @@ void addChapterImportMethods(Dispatcher &dispatcher, RecordStore &records)
                                       .characterCount = text ? given.characterCount.value_or(0) : 0, .notes = given.notes,
                                       .createdAt = now, .updatedAt = text ? std::optional(now) : std::nullopt};
                     ++position;
+                    records.madeHere(scene.id);   // thousands of them: no look for a stored row first
+                    records.madeHere(scene.contentId);
                     storeScene(records, scene, chapterPlace);
                     const RecordPlace scenePlace = placeBelow(chapterPlace, scene.id, 0);
                     if (text)
@@ -102,6 +106,7 @@ void addChapterImportMethods(Dispatcher &dispatcher, RecordStore &records)
                                           scenePlace);
                     else
                         storeSceneContent(records, SceneContent{.id = scene.contentId, .createdAt = now}, scenePlace);
+                    made.push_back(scene);
                     words += scene.wordCount;
                     characters += *scene.characterCount;
                     if (draftPlace.projectId)
@@ -109,7 +114,14 @@ void addChapterImportMethods(Dispatcher &dispatcher, RecordStore &records)
                 }
                 if (words != 0 || characters != 0)
                     addToCounts(records, chapter.id, words, characters, now);
-                stored.push_back(withTree(records, *records.find<Chapter>(chapter.id)));
+                // The scenes of a chapter that had none are the ones just made: not read back.
+                Chapter held = *records.find<Chapter>(chapter.id);
+                if (hadScenes) {
+                    held = withTree(records, std::move(held));
+                } else {
+                    held.scenes = std::move(made);
+                }
+                stored.push_back(std::move(held));
             }
             return stored;
         });

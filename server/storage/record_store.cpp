@@ -209,6 +209,14 @@ const std::optional<RecordStore::KnownRow> *RecordStore::knownRow(const Uuid &id
     return &(m_knownRows[id] = std::move(row));
 }
 
+void RecordStore::madeHere(const Uuid &id)
+{
+    if (!keepsRows())
+        return;
+    forgetRowsOfOtherTransactions();
+    m_knownRows.try_emplace(id, std::nullopt);
+}
+
 std::any RecordStore::findCached(const Uuid &key, const QString &version) const
 {
     const std::lock_guard lock(m_cacheLock);

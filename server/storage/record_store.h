@@ -41,6 +41,9 @@ public:
 
     explicit RecordStore(Database &database) : m_db(database) {}
 
+    // An id the current call has just made (a random one), so that its first put inserts without
+    // looking for a stored row first; were one stored under it, the insert fails the call.
+    void madeHere(const Uuid &id);
     // Inserts the record or replaces the stored one with the same id.
     template<protocol::ProtocolRecord T>
     void put(const T &record, const RecordPlace &place)

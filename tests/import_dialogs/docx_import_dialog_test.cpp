@@ -302,7 +302,7 @@ TEST_F(DocxImport, AFailedStepRemovesTheBookItMadeAndARetryMakesOne)
     typeInto(shown->draftNameField()->edit(), QString(9'000, u'd'));   // too long to be sent
     importAndWait(shown);
     ASSERT_EQ(shown->phase(), ImportPhase::review);
-    // The list, let go of while the import ran, is back whole with the author's choice.
+    // The list, kept while the import ran, is back whole with the author's choice.
     ASSERT_TRUE(spinUntil([&] { return shown->listBuilt(); }));
     EXPECT_EQ(shown->kindBox(3)->currentText(), QStringLiteral("Ignore"));
     EXPECT_EQ(shown->kindBox(5)->currentText(), QStringLiteral("Scene"));

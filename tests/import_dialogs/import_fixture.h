@@ -119,8 +119,10 @@ protected:
     // Closes the dialog and lets it go at once: a test's own container must outlive it.
     static void closeNow(BrevadineDialog *shown)
     {
+        const QPointer<BrevadineDialog> open(shown);
         shown->closeWith(std::nullopt);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(spinUntil([&] { return !open; }));   // a long list goes first, a few rows a turn
     }
 
     // The book of the server's tree with that title.

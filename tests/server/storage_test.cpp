@@ -381,6 +381,41 @@ TEST(StoreTransactions, ARowReadAsTextIsWrittenWithoutAReadOfItsOwn)
     EXPECT_EQ(records.find<protocol::Project>(project.id)->name, u"Second");
 }
 
+// An id the call has just drawn is inserted without a read; one already stored is never
+// replaced through it: the write fails, and what was stored stays.
+TEST(StoreTransactions, AnIdMadeByTheCallIsInsertedUnreadAndNeverReplacesAStoredRow)
+{
+    const testing::TestStore store;
+    if (!store.problem().isEmpty())
+        GTEST_FAIL() << store.problem().toStdString();
+    if (store.missing())
+        GTEST_SKIP() << "no PostgreSQL server for this run";
+    QTemporaryDir dir;
+    Database database(dir.path(), store.url());
+    RecordStore records(database);
+    const protocol::Uuid owner = protocol::Uuid::random();
+    const protocol::Project held{.name = QStringLiteral("Held"), .authorId = owner};
+    records.put(held, RecordPlace{.ownerId = owner, .projectId = held.id});
+
+    const protocol::Project fresh{.name = QStringLiteral("Fresh"), .authorId = owner};
+    database.transaction([&] {
+        int reads = 0;
+        database.setStatementListener([&](const QString &sql) { reads += sql.startsWith(QStringLiteral("SELECT")) ? 1 : 0; });
+        records.madeHere(fresh.id);
+        records.put(fresh, RecordPlace{.ownerId = owner, .projectId = fresh.id});
+        database.setStatementListener({});
+        EXPECT_EQ(reads, 0);
+    });
+    EXPECT_EQ(records.find<protocol::Project>(fresh.id)->name, u"Fresh");
+
+    const protocol::Project clash{.id = held.id, .name = QStringLiteral("Clash"), .authorId = owner};
+    EXPECT_ANY_THROW(database.transaction([&] {
+        records.madeHere(clash.id);
+        records.put(clash, RecordPlace{.ownerId = owner, .projectId = clash.id});
+    }));
+    EXPECT_EQ(records.find<protocol::Project>(held.id)->name, u"Held");
+}
+
 // A record put again under its id: staying where it was, it is read with its new text under its
 // links; moved to another parent, owner or project, it is listed under the new links alone. Once
 // as a plain write and once in a transaction, which knows the stored row already.
