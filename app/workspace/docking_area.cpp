@@ -53,21 +53,71 @@ QString tabBarStyle(ProviderContainer &container)
     muted.setAlphaF(0.85);
     return QStringLiteral(
                "QTabBar { background: %1; }"
-               // The floor keeps a title readable: past it the strip scrolls instead of squeezing.
+               // The arrows stand on the strip's own ground: see-through, a cut tab showed under them.
+               "QTabBar::scroller { width: 52px; }"
+               "QTabBar QToolButton#ScrollLeftButton, QTabBar QToolButton#ScrollRightButton { background: %1; border: none; }"
+               // The right padding is the close button's room: a narrowed tab cuts its title short of it.
                "QTabBar::tab { color: %2; background: transparent; font-size: 13px; font-weight: 500;"
-               " padding: 7px 12px 7px 12px; border-top: 2.5px solid transparent; margin-top: 4px; min-width: %5px; }"
+               " padding: 7px 30px 7px 12px; border-top: 2.5px solid transparent; margin-top: 4px; min-width: %5px; }"
                "QTabBar::tab:selected { color: %3; background: #F7F7FC; border-top: 2.5px solid %4;"
                " border-top-left-radius: 8px; border-top-right-radius: 8px; }")
         .arg(rgba(QColor::fromRgba(colors.interfaceBlue)), rgba(muted), rgba(QColor::fromRgba(colors.ink)), rgba(primary))
-        .arg(DockTabGroup::kMinimumTabWidth);
+        .arg(DockTabGroup::kTabWidth);
 }
+
+// The strip narrows its tabs to fit before it scrolls: scrolled, it shows a tab cut at its start.
+// A narrowed tab's title is cut here, to the room between its icon and close button: the strip's
+// own cut reckons without the style sheet's padding and ran the title under the close button.
+class DockTabStrip : public QTabBar
+{
+public:
+    using QTabBar::QTabBar;
+    void setTitle(int index, const QString &title)
+    {
+        setTabToolTip(index, title);   // the whole title, and what the cut starts from
+        fitTitles();
+    }
+protected:
+    [[nodiscard]] QSize minimumTabSizeHint(int index) const override
+    {
+        const QSize wanted = tabSizeHint(index);
+        return {std::min(wanted.width(), DockTabGroup::kNarrowestTabWidth), wanted.height()};
+    }
+    void tabLayoutChange() override
+    {
+        QTabBar::tabLayoutChange();
+        fitTitles();
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QTabBar::resizeEvent(event);
+        fitTitles();
+    }
+private:
+    void fitTitles()
+    {
+        if (m_fitting)
+            return;
+        m_fitting = true;
+        const QFontMetrics metrics(font());
+        constexpr int kBesideTitle = 12 + 30 + 15 + 8;   // the paddings, the icon and its gap
+        for (int index = 0; index < count(); ++index) {
+            const QString whole = tabToolTip(index);
+            const QString shown = asShownInMenu(metrics.elidedText(whole, Qt::ElideRight, tabRect(index).width() - kBesideTitle));
+            if (tabText(index) != shown)
+                setTabText(index, shown);
+        }
+        m_fitting = false;
+    }
+    bool m_fitting = false;
+};
 
 } // namespace
 
 // ---- one group
 
 DockTabGroup::DockTabGroup(ProviderContainer &container, WorkspaceController &controller, DockPath path, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_dropZone(new QWidget(this)), m_bar(new QTabBar(this)), m_stack(new QStackedWidget(this)),
+    : QWidget(parent), m_controller(controller), m_dropZone(new QWidget(this)), m_bar(new DockTabStrip(this)), m_stack(new QStackedWidget(this)),
       m_path(std::move(path))
 {
     setObjectName(QStringLiteral("dockTabGroup"));
@@ -120,7 +170,7 @@ void DockTabGroup::addTab(const QString &tabId, const QString &title, const QStr
     m_icons.push_back(icon);
     const int index = m_bar->addTab(asShownInMenu(title));
     m_bar->setTabData(index, tabId);
-    m_bar->setTabToolTip(index, title);
+    static_cast<DockTabStrip *>(m_bar)->setTitle(index, title);
     // Every tab has its close button, drawn in the strip's muted ink rather than the style's.
     auto *close = new QToolButton(m_bar);
     close->setObjectName(QStringLiteral("dockTabClose"));
@@ -160,7 +210,7 @@ void DockTabGroup::setTitle(const QString &tabId, const QString &title)
 {
     if (const qsizetype index = m_ids.indexOf(tabId); index >= 0) {
         m_bar->setTabText(int(index), asShownInMenu(title));
-        m_bar->setTabToolTip(int(index), title);
+        static_cast<DockTabStrip *>(m_bar)->setTitle(int(index), title);
     }
 }
 
