@@ -166,6 +166,7 @@ ComicStudioToolbar::ComicStudioToolbar(ComicStudioState &state, const BrevadineT
     frame->setContentsMargins(12, (56 - kButtonSize) / 2, 12, (56 - kButtonSize) / 2);
     auto *row = new OverflowRow(m_theme.onBackground, 2, this);
     row->setObjectName(QStringLiteral("comicToolRow"));
+    row->moreButton()->menu()->setStyleSheet(menuStyle());   // a tool it cannot take looks it, as in the others
     frame->addWidget(row);
     for (QWidget *each : std::initializer_list<QWidget *>{m_template, m_drawPanel, divider(), m_addSpread, m_addPage, m_storyAssist,
                                                           m_pageActions, m_deleteSpread, divider(), m_guides, divider(), m_undo, m_redo,

@@ -70,11 +70,8 @@ class DockTabGroup : public QWidget
 {
     Q_OBJECT
 public:
-    // The width a tab takes while the strip has room; past that the tabs narrow, their titles cut
-    // with an ellipsis, down to the narrowest (the icon, a few letters, the close button) before the
-    // strip scrolls.
+    // The narrowest a tab's title gets: past it the strip shows fewer tabs.
     static constexpr int kTabWidth = 170;
-    static constexpr int kNarrowestTabWidth = 112;
     // The drag's payload: the dragged tab's id.
     static constexpr const char *kTabMimeType = "application/x-brevadine-workspace-tab";
 

@@ -65,6 +65,14 @@ TEST_P(PictureStudioGoalsFit, TheGoalsPanelStandsWholeInsideTheStudio)
     auto *row = bar->findChild<OverflowRow *>();
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(toolsOutOfReach(*row), QStringList());
+    // A tool in the menu does what its button does.
+    if (auto *guides = s.findChild<QWidget *>(QStringLiteral("guidesButton")); row->overflowed().contains(guides)) {
+        QAction *entry = row->moreButton()->menu()->findChild<QAction *>(QStringLiteral("guidesButton"));
+        ASSERT_NE(entry, nullptr);
+        const bool shown = s.showsGuides();
+        entry->trigger();
+        EXPECT_NE(s.showsGuides(), shown);
+    }
     for (const char *name : {"saveButton", "pictureBookExportMenu"})
         EXPECT_TRUE(bar->findChild<QWidget *>(QString::fromLatin1(name))->isVisible()) << name << " stays in the row";
     // The canvas left beside the panel still says whole what an empty book needs.

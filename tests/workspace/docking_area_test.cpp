@@ -258,9 +258,9 @@ TEST_F(Docking, AWorldNodeOpenedFromASceneComesInItsOwnTab)
 }
 
 // The strip as wide as the tab's room on a 1280 by 800 and an 800 by 600 screen, beside the
-// navigation (and the tree on the larger one), with the tabs of a working session: the tabs narrow
-// to fit rather than scroll, every one whole in the strip and none under its scroll arrows, and a
-// title too long for its tab is cut with an ellipsis and read whole in its tooltip.
+// navigation (and the tree on the larger one), with the tabs of a working session: every tab shown
+// stands whole in the strip, none under its arrows, the current one among them, and a title too
+// long for its tab is cut with an ellipsis and read whole in its tooltip.
 struct StripCase
 {
     const char *name;
@@ -299,14 +299,29 @@ TEST_P(DockingStrip, EveryTabStandsWholeWithItsTitleOrAnEllipsis)
     // The strip cuts a long title with an ellipsis, the tooltip keeps it whole.
     EXPECT_EQ(bar->elideMode(), Qt::ElideRight);
     EXPECT_EQ(bar->tabToolTip(0), titles[0]);
-    for (QToolButton *arrow : bar->findChildren<QToolButton *>())
-        if (arrow->objectName() != u"dockTabClose")
-            EXPECT_FALSE(arrow->isVisible()) << "the strip scrolls";
+    // The tabs out of the run are a step away: back to the first, which stands whole at the start.
+    // A step activates the tab, and the area may build its strip again: each step finds it anew.
+    const auto strip = [&] { return area->groups()[0]->tabBar(); };
+    const auto backOf = [&] { return strip()->findChild<QToolButton *>(QStringLiteral("dockTabsBack")); };
+    if (backOf()->isVisible()) {
+        for (int step = 0; step < GetParam().tabs && strip()->currentIndex() > 0; ++step) {
+            QTest::mouseClick(backOf(), Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        bar = strip();
+        QToolButton *back = backOf();
+        EXPECT_EQ(bar->currentIndex(), 0);
+        EXPECT_EQ(workspace.state().activeTabId, WorkspaceTab(WorkspaceTabKind::note, QStringLiteral("n0"), titles[0]).id());
+        EXPECT_EQ(bar->tabRect(0).left(), 0);
+        EXPECT_LT(bar->tabRect(0).right(), back->x());
+        EXPECT_FALSE(back->isEnabled());
+    }
     screenshot(QStringLiteral("screens118/tab_strip_%1").arg(QString::fromLatin1(GetParam().name)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DockingStrip,
-                         ::testing::Values(StripCase{"1280x800", QSize(757, 768), 6}, StripCase{"800x600", QSize(742, 568), 6}),
+                         ::testing::Values(StripCase{"1280x800", QSize(757, 768), 6}, StripCase{"800x600", QSize(742, 568), 6},
+                                           StripCase{"1280x800_many", QSize(757, 768), 14}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
