@@ -3,10 +3,10 @@
 
 #include "app/comic_studio/comic_book_output_menus.h"
 #include "app/comic_studio/comic_studio_state.h"
+#include "app/components/overflow_row.h"
 #include "app/cover_composer/visual_book_print_cover.h"
 #include "app/screens/startup_screens.h"
 #include "common/icons/icon.h"
-#include "richtext/toolbar/flow_layout.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -159,18 +159,21 @@ ComicStudioToolbar::ComicStudioToolbar(ComicStudioState &state, const BrevadineT
     m_saveRing->move(14, 10);
     m_saveRing->hide();
 
-    // A tab narrower than the bar wraps its buttons onto another row: none is out of sight, Save and
-    // Export least of all. One row stands 56 high, as the bar always has.
-    auto *frame = new QVBoxLayout(this);   // the flow takes no margins of its own
+    // One row: in a tab narrower than the bar (the tree and a side panel open) the last tools go
+    // into a menu at the row's end, Export and Save staying. One row stands 56 high, as
+    // the bar always has.
+    auto *frame = new QVBoxLayout(this);   // the row takes no margins of its own
     frame->setContentsMargins(12, (56 - kButtonSize) / 2, 12, (56 - kButtonSize) / 2);
-    auto *buttons = new QWidget(this);
-    frame->addWidget(buttons);
-    auto *row = new richtext::FlowLayout(buttons, 2);
+    auto *row = new OverflowRow(m_theme.onBackground, 2, this);
+    row->setObjectName(QStringLiteral("comicToolRow"));
+    row->moreButton()->menu()->setStyleSheet(menuStyle());   // a tool it cannot take looks it, as in the others
+    frame->addWidget(row);
     for (QWidget *each : std::initializer_list<QWidget *>{m_template, m_drawPanel, divider(), m_addSpread, m_addPage, m_storyAssist,
                                                           m_pageActions, m_deleteSpread, divider(), m_guides, divider(), m_undo, m_redo,
-                                                          divider(), m_publicationSettings, m_printCover, divider(), m_previewMenu,
-                                                          m_exportMenu, divider(), m_save})
+                                                          divider(), m_publicationSettings, m_printCover, divider(), m_previewMenu})
         row->addWidget(each);
+    for (QWidget *each : std::initializer_list<QWidget *>{m_exportMenu, divider(), m_save})
+        row->addWidget(each, true);
     // The action buttons keep their width.
     ensurePolished();
     for (QPushButton *each : {m_undo, m_redo, m_publicationSettings, m_save}) {

@@ -112,6 +112,37 @@ void RailItem::keyPressEvent(QKeyEvent *event)
     QAbstractButton::keyPressEvent(event);
 }
 
+QRectF RailItem::labelBox() const
+{
+    const double s = m_look.scale;
+    const double left = 2 + 3 + 12 * s + 21 * s + 12 * s;   // the bar, the icon's inset, the icon, the gap
+    return {left, 0, width() - left - 4, double(height())};
+}
+
+QFont RailItem::labelFont() const
+{
+    // "Import / Export" in the selected item's bold runs past the rail's width at 15 px: the type
+    // steps down, to 12 px at most, before the label would be cut.
+    // Measured in the bold either way, so that choosing the item does not change its size.
+    QFont font = this->font();
+    font.setWeight(QFont::DemiBold);
+    const int room = int(labelBox().width());
+    const int largest = int(std::lround(15 * m_look.scale));
+    const int smallest = int(std::lround(12 * m_look.scale));
+    for (int pixels = largest; pixels >= smallest; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).horizontalAdvance(m_label) <= room)
+            break;
+    }
+    font.setWeight(m_selected ? QFont::DemiBold : QFont::Medium);
+    return font;
+}
+
+QString RailItem::shownLabel() const
+{
+    return QFontMetrics(labelFont()).elidedText(m_label, Qt::ElideRight, int(labelBox().width()));
+}
+
 void RailItem::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -138,14 +169,9 @@ void RailItem::paintEvent(QPaintEvent *)
         const double size = 21 * s;
         const double iconLeft = 2 + 3 + 12 * s;
         common::Icon(m_icon, iconColor).paint(painter, QRectF(iconLeft, (height() - size) / 2, size, size));
-        QFont labelFont = font();
-        labelFont.setPixelSize(int(std::lround(15 * s)));
-        labelFont.setWeight(m_selected ? QFont::DemiBold : QFont::Medium);
-        painter.setFont(labelFont);
+        painter.setFont(labelFont());
         painter.setPen(m_selected ? kCream : m_look.mist);
-        const QRectF textBox(iconLeft + size + 12 * s, 0, width() - (iconLeft + size + 12 * s) - 4, height());
-        painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
-                         QFontMetrics(labelFont).elidedText(m_label, Qt::ElideRight, int(textBox.width())));
+        painter.drawText(labelBox(), Qt::AlignVCenter | Qt::AlignLeft, shownLabel());
     }
     m_shadow.paint(painter, size());
     if (hasFocus())

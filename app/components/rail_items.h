@@ -64,6 +64,9 @@ public:
     [[nodiscard]] bool isSelected() const { return m_selected; }
     [[nodiscard]] bool isIconOnly() const { return m_collapsed || width() < 60; }
     [[nodiscard]] QString label() const { return m_label; }
+    // The label as drawn beside the icon: whole, in a smaller type where the bold of the selected
+    // item would not fit; cut with an ellipsis only below the smallest.
+    [[nodiscard]] QString shownLabel() const;
     [[nodiscard]] const InnerShadowPainter &shadow() const { return m_shadow; }
     [[nodiscard]] QSize sizeHint() const override;
 
@@ -75,6 +78,9 @@ private:
     QString m_icon;
     QString m_label;
     bool m_selected = false;
+    [[nodiscard]] QRectF labelBox() const;
+    [[nodiscard]] QFont labelFont() const;
+
     bool m_collapsed = false;
     FrameLook m_look;
     InnerShadowPainter m_shadow;

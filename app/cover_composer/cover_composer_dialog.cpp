@@ -93,12 +93,11 @@ CoverComposerDialog::CoverComposerDialog(ProviderContainer &container, CoverComp
     m_controller = std::make_unique<CoverComposerController>(start, untouched, newUuid);
 
     const QWidget *host = parent ? parent->window() : nullptr;
-    const int windowWidth = host ? host->width() : 1280;
     const int windowHeight = host ? host->height() : 800;
-    const double frameWidth = std::min(kMaximumWidth, double(windowWidth - 32));
     // Within what the frame's body holds before it scrolls: a scrolling frame would cut the canvas.
+    // The 16 px are the body's scroll bar.
     const int height = std::min(contentHeightFor(windowHeight), contentHeightLimit());
-    m_content = buildContent(std::min(kContentWidth, int(frameWidth) - 64), height);
+    m_content = buildContent(std::min(kContentWidth, contentWidthLimit() - 16), height);
     setContent(m_content);
 
     if (m_arguments.composition) {

@@ -350,6 +350,19 @@ int BrevadineDialog::bodyHeightLimit() const
     return std::max(windowHeight - (fillsWindow() ? 160 : 300), 200);
 }
 
+int BrevadineDialog::cardWidthLimit() const
+{
+    // The shadow's room counts: the dialog is a window, and one wider than the window it covers
+    // runs off a screen that window fills.
+    const int windowWidth = m_host ? m_host->width() : 1280;
+    return std::max(0, static_cast<int>(std::min(m_width, double(windowWidth - kShadow.left() - kShadow.right()))));
+}
+
+int BrevadineDialog::contentWidthLimit() const
+{
+    return cardWidthLimit() - kContentInset.left() - kContentInset.right();
+}
+
 int BrevadineDialog::contentHeightLimit() const
 {
     return bodyHeightLimit() - kContentInset.top() - kContentInset.bottom();
@@ -370,7 +383,7 @@ void BrevadineDialog::place()
     layout()->setContentsMargins(kShadow);
     setMinimumHeight(0);
     const QSize screen = m_host ? m_host->size() : QSize(1280, 800);
-    const int cardWidth = static_cast<int>(std::min(m_width, screen.width() - 32.0));
+    const int cardWidth = cardWidthLimit();
     m_body->setMaximumHeight(bodyHeightLimit());
     if (QWidget *content = m_body->widget()) {
         content->adjustSize();
@@ -382,8 +395,9 @@ void BrevadineDialog::place()
     // foot off a tall card; the maximum above is the card's limit.
     resize(width(), std::min(sizeHint().height(), maximumHeight()));
     if (m_host) {
-        const QPoint center = m_host->mapToGlobal(m_host->rect().center());
-        move(center - QPoint(width() / 2, height() / 2));
+        // Not from rect().center(), which rounds down: a dialog as wide as the window would stand a
+        // pixel past its left edge.
+        move(m_host->mapToGlobal(QPoint((m_host->width() - width()) / 2, (m_host->height() - height()) / 2)));
     }
 }
 

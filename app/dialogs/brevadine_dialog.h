@@ -106,6 +106,9 @@ protected:
     // The most height a content given to setContent takes of the window the dialog covers
     // before the body scrolls.
     [[nodiscard]] int contentHeightLimit() const;
+    // The most width a content takes before the body scrolls sideways: the card's, which with its
+    // shadow stays inside the window the dialog covers.
+    [[nodiscard]] int contentWidthLimit() const;
     // Disables or enables what the dialog's state says; the base keeps the flag.
     virtual void setBusy(bool busy);
     void reject() override;   // Escape and the close button: no result
@@ -133,6 +136,7 @@ private:
     };
     void place();
     [[nodiscard]] int bodyHeightLimit() const;
+    [[nodiscard]] int cardWidthLimit() const;
     void deliver(Result result);
 
     ProviderContainer &m_container;

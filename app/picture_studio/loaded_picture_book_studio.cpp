@@ -24,7 +24,7 @@
 #include "app/writing_panels/editor_right_toolbar.h"
 #include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
-#include "richtext/toolbar/flow_layout.h"
+#include "app/components/overflow_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -205,14 +205,14 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
                                       "QToolButton { border: none; border-radius: 6px; background: transparent; }"
                                       "QToolButton:hover { background: #EEF0FA; } QToolButton:focus { border: 2px solid #4B57D8; }"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    // The title, then the buttons, left to right; in a narrow tab (the tree and a side panel open)
-    // they wrap onto further rows: none is out of sight, Save and Export least of all.
-    auto *frame = new QVBoxLayout(bar);   // the flow takes no margins of its own
+    // The title, then the buttons, left to right, on one row; in a narrow tab (the tree and a side
+    // panel open) the last tools go into a menu at the row's end, Export and Save staying,
+    // and where the title and those do not fit on one line the title stands whole above them.
+    auto *frame = new QVBoxLayout(bar);   // the row takes no margins of its own
     frame->setContentsMargins(16, 8, 12, 8);
-    auto *row = new QWidget(bar);
+    auto *row = new OverflowRow(m_theme.onSurface, 2, bar);
+    row->setObjectName(QStringLiteral("pictureBookToolRow"));
     frame->addWidget(row);
-    auto *flow = new richtext::FlowLayout(row, 2);
-    flow->setRowsFromStart(true);
     auto *heading = new QWidget(row);
     heading->setObjectName(QStringLiteral("pictureBookHeading"));
     auto *titles = new QVBoxLayout(heading);
@@ -225,7 +225,7 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
     m_status->setObjectName(QStringLiteral("pictureBookStatus"));
     titles->addWidget(m_title);
     titles->addWidget(m_status);
-    flow->addWidget(heading);
+    row->setLeading(heading);
     const auto button = [&](const char *name, const QString &tip, const char *icon, auto action) {
         auto *each = new QToolButton(row);
         each->setObjectName(QString::fromLatin1(name));
@@ -236,15 +236,15 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
         each->setFixedSize(34, 34);
         each->setFocusPolicy(Qt::StrongFocus);
         connect(each, &QToolButton::clicked, this, action);
-        flow->addWidget(each);
+        row->addWidget(each);
         return each;
     };
-    const auto divider = [&] {
+    const auto divider = [&](bool pinned = false) {
         auto *line = new QFrame(row);   // a line with room at each side, a button's height
         line->setFrameShape(QFrame::VLine);
         line->setFixedSize(9, 34);
         line->setStyleSheet(QStringLiteral("QFrame { color: #DADBE6; margin: 6px 0; }"));
-        flow->addWidget(line);
+        row->addWidget(line, pinned);
     };
     button("undoButton", tr("Undo"), "undo_rounded", [this] { undo(); });
     button("redoButton", tr("Redo"), "redo_rounded", [this] { redo(); });
@@ -285,11 +285,11 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
     divider();
     m_previewMenu = new PictureBookPreviewMenu(m_theme, row);
     connect(m_previewMenu, &PictureBookPreviewMenu::formatSelected, this, [this](PictureBookOutputFormat format) { exportOutput(format, false); });
-    flow->addWidget(m_previewMenu);
+    row->addWidget(m_previewMenu);
     m_exportMenu = new PictureBookExportMenu(m_theme, row);
     connect(m_exportMenu, &PictureBookExportMenu::formatSelected, this, [this](PictureBookOutputFormat format) { exportOutput(format, true); });
-    flow->addWidget(m_exportMenu);
-    divider();
+    row->addWidget(m_exportMenu, true);
+    divider(true);
     m_save = new QPushButton(row);
     m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 7px 14px; font-weight: 600; }"
@@ -303,7 +303,7 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
         else
             save();
     });
-    flow->addWidget(m_save);
+    row->addWidget(m_save, true);
 }
 
 QToolButton *LoadedPictureBookStudio::toolButton(const QString &name) const { return findChild<QToolButton *>(name); }

@@ -99,7 +99,15 @@ ProfileCard::ProfileCard(ProviderContainer &container, QWidget *parent)
 QString ProfileCard::penName() const
 {
     const std::optional<protocol::AuthorProfile> &profile = appContext(m_container).authorProfile;
-    return penNameOrUnknown(profile ? profile->penName : std::nullopt);
+    // Until a pen name is set the card names the author by the role: "Unknown" was a word of the
+    // code's, and did not fit the card whole.
+    return penNameOrUnknown(profile ? profile->penName : std::nullopt, tr("Author"));
+}
+
+bool ProfileCard::hasPenName() const
+{
+    const std::optional<protocol::AuthorProfile> &profile = appContext(m_container).authorProfile;
+    return profile && profile->penName && !profile->penName->isEmpty();
 }
 
 QColor ProfileCard::statusColor(const QString &ownStatus)
@@ -125,13 +133,13 @@ void ProfileCard::refresh()
     const QString name = penName();
     showName();
     m_name->setVisible(!m_collapsed);
-    m_subtitle->setVisible(!m_collapsed);
+    m_subtitle->setVisible(!m_collapsed && hasPenName());   // else the name line already says "Author"
     m_arrow->setVisible(!m_collapsed);
     // Half a turn while the menu is open.
     m_arrow->setPixmap(common::Icon("expand_more", QColor(0xFF9CA0C0), 18)
                            .pixmap()
                            .transformed(QTransform().rotate(m_menuOpen ? 180 : 0)));
-    setToolTip(m_collapsed ? name : QString());
+    setToolTip(m_collapsed ? name : hasPenName() ? QString() : tr("Set a pen name in Edit Profile"));
     setAccessibleName(name);
     layout()->setContentsMargins(m_collapsed ? QMargins(4, 6, 4, 6) : QMargins(8, 8, 8, 8));
     layout()->setAlignment(m_avatar, m_collapsed ? Qt::AlignHCenter : Qt::Alignment());

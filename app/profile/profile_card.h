@@ -38,7 +38,9 @@ public:
 
     [[nodiscard]] bool isMenuOpen() const { return m_menuOpen; }
     [[nodiscard]] QMenu *menu() const { return m_menu; }
+    // The pen name, or "Author" until one is set.
     [[nodiscard]] QString penName() const;
+    [[nodiscard]] bool hasPenName() const;
     // The status dot's fill for the own presence.
     [[nodiscard]] static QColor statusColor(const QString &ownStatus);
     void openMenu();

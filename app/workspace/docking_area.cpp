@@ -29,8 +29,10 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <tuple>
 
 namespace brevadine::app {
 namespace {
@@ -53,21 +55,137 @@ QString tabBarStyle(ProviderContainer &container)
     muted.setAlphaF(0.85);
     return QStringLiteral(
                "QTabBar { background: %1; }"
-               // The floor keeps a title readable: past it the strip scrolls instead of squeezing.
+               // The floor keeps a title readable: past it the strip shows fewer tabs instead of squeezing.
                "QTabBar::tab { color: %2; background: transparent; font-size: 13px; font-weight: 500;"
                " padding: 7px 12px 7px 12px; border-top: 2.5px solid transparent; margin-top: 4px; min-width: %5px; }"
                "QTabBar::tab:selected { color: %3; background: #F7F7FC; border-top: 2.5px solid %4;"
                " border-top-left-radius: 8px; border-top-right-radius: 8px; }")
         .arg(rgba(QColor::fromRgba(colors.interfaceBlue)), rgba(muted), rgba(QColor::fromRgba(colors.ink)), rgba(primary))
-        .arg(DockTabGroup::kMinimumTabWidth);
+        .arg(DockTabGroup::kTabWidth);
 }
+
+// The strip shows a run of whole tabs, the current among them, and hides the rest: Qt's own
+// scrolling stopped a tab at the strip's start cut in half, beside two arrows the size of a
+// letter. Past the run, a back and a forward button step the current tab along.
+class DockTabStrip : public QTabBar
+{
+public:
+    explicit DockTabStrip(const QColor &ground, QWidget *parent) : QTabBar(parent), m_back(new QToolButton(this)), m_forward(new QToolButton(this))
+    {
+        setUsesScrollButtons(false);
+        const QString look = QStringLiteral("QToolButton { color: #C9CBDA; background: %1; border: none; font-size: 18px; }"
+                                            "QToolButton:hover { color: #FFFFFF; } QToolButton:disabled { color: #5A5E78; }")
+                                 .arg(ground.name(QColor::HexArgb));
+        for (auto [button, name, text, tip] : {std::tuple{m_back, "dockTabsBack", "\u2039", tr("Previous tab")},
+                                              std::tuple{m_forward, "dockTabsForward", "\u203A", tr("Next tab")}}) {
+            button->setObjectName(QString::fromLatin1(name));
+            button->setText(QString::fromUtf8(text));
+            button->setToolTip(tip);
+            button->setAccessibleName(tip);
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setCursor(Qt::PointingHandCursor);
+            button->setStyleSheet(look);
+            button->hide();
+        }
+        connect(m_back, &QToolButton::clicked, this, [this] { step(-1); });
+        connect(m_forward, &QToolButton::clicked, this, [this] { step(1); });
+        connect(this, &QTabBar::currentChanged, this, [this] { fit(); });
+    }
+    // The buttons' room at the strip's end while some tabs are hidden.
+    static constexpr int kStepperWidth = 28;
+
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        // One tab and the buttons: the strip never holds the window wider than that.
+        const int height = count() > 0 ? tabSizeHint(std::max(currentIndex(), 0)).height() : QTabBar::minimumSizeHint().height();
+        return {DockTabGroup::kTabWidth + 2 * kStepperWidth, height};
+    }
+    [[nodiscard]] QSize sizeHint() const override { return minimumSizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QTabBar::resizeEvent(event);
+        fit();
+    }
+    void tabInserted(int index) override
+    {
+        QTabBar::tabInserted(index);
+        fit();
+    }
+    void tabRemoved(int index) override
+    {
+        QTabBar::tabRemoved(index);
+        fit();
+    }
+
+private:
+    void step(int by)
+    {
+        const int next = std::clamp(currentIndex() + by, 0, count() - 1);
+        if (next == currentIndex())
+            return;
+        setTabVisible(next, true);   // a hidden tab cannot be made current
+        setCurrentIndex(next);
+    }
+    void fit()
+    {
+        if (m_fitting || count() == 0)
+            return;
+        m_fitting = true;
+        std::vector<int> widths;
+        int all = 0;
+        for (int index = 0; index < count(); ++index) {
+            widths.push_back(minimumTabSizeHint(index).width());   // the strip cuts a long title down to this
+            all += widths.back();
+        }
+        const bool everyTab = all <= width();
+        const int room = everyTab ? width() : width() - 2 * kStepperWidth;
+        const int current = std::max(currentIndex(), 0);
+        // The run: from the first shown tab as far as the room goes, moved to hold the current one.
+        m_first = std::clamp(m_first, 0, count() - 1);
+        if (everyTab)
+            m_first = 0;
+        if (current < m_first)
+            m_first = current;
+        const auto lastFrom = [&](int first) {
+            int used = 0;
+            int last = first;
+            for (int index = first; index < count() && used + widths[size_t(index)] <= room; ++index) {
+                used += widths[size_t(index)];
+                last = index;
+            }
+            return last;
+        };
+        while (m_first < current && lastFrom(m_first) < current)
+            ++m_first;
+        const int last = lastFrom(m_first);
+        for (int index = 0; index < count(); ++index)
+            if (index != current)   // the current tab is never hidden: Qt would choose another
+                setTabVisible(index, everyTab || (index >= m_first && index <= last));
+        m_back->setVisible(!everyTab);
+        m_forward->setVisible(!everyTab);
+        m_back->setEnabled(current > 0);
+        m_forward->setEnabled(current < count() - 1);
+        m_back->setGeometry(width() - 2 * kStepperWidth, 0, kStepperWidth, height());
+        m_forward->setGeometry(width() - kStepperWidth, 0, kStepperWidth, height());
+        m_back->raise();
+        m_forward->raise();
+        m_fitting = false;
+    }
+
+    QToolButton *m_back;
+    QToolButton *m_forward;
+    int m_first = 0;
+    bool m_fitting = false;
+};
 
 } // namespace
 
 // ---- one group
 
 DockTabGroup::DockTabGroup(ProviderContainer &container, WorkspaceController &controller, DockPath path, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_dropZone(new QWidget(this)), m_bar(new QTabBar(this)), m_stack(new QStackedWidget(this)),
+    : QWidget(parent), m_controller(controller), m_dropZone(new QWidget(this)), m_bar(new DockTabStrip(QColor::fromRgba(container.read(brevadineColorsProvider).interfaceBlue), this)), m_stack(new QStackedWidget(this)),
       m_path(std::move(path))
 {
     setObjectName(QStringLiteral("dockTabGroup"));
@@ -97,7 +215,6 @@ DockTabGroup::DockTabGroup(ProviderContainer &container, WorkspaceController &co
     titleFont.setWeight(QFont::Medium);
     m_bar->setFont(titleFont);
     m_bar->setIconSize(QSize(kTabIconSize, kTabIconSize));
-    m_bar->setUsesScrollButtons(true);
     m_bar->setAutoFillBackground(true);
     m_bar->setStyleSheet(tabBarStyle(container));
     m_bar->installEventFilter(this);

@@ -70,8 +70,8 @@ class DockTabGroup : public QWidget
 {
     Q_OBJECT
 public:
-    // The narrowest a tab's title gets before the strip scrolls.
-    static constexpr int kMinimumTabWidth = 170;
+    // The narrowest a tab's title gets: past it the strip shows fewer tabs.
+    static constexpr int kTabWidth = 170;
     // The drag's payload: the dragged tab's id.
     static constexpr const char *kTabMimeType = "application/x-brevadine-workspace-tab";
 

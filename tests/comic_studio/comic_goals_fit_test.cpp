@@ -8,6 +8,7 @@
 #include "app/writing_panels/creative_goals_panel.h"
 #include "app/writing_panels/width_box.h"
 #include "tests/comic_studio/comic_studio_fixture.h"
+#include "tests/support/tool_row_check.h"
 #include "tests/support/widget_fit_check.h"
 
 namespace brevadine::app::testing {
@@ -51,6 +52,14 @@ TEST_P(ComicGoalsFit, TheGoalsPanelStandsWholeInsideTheStudio)
         EXPECT_TRUE(shown.left() >= 0 && shown.right() < toolbar.mapTo(entry, QPoint(0, 0)).x())
             << button->objectName().toStdString() << " at " << shown.x() << " beside the panel at " << toolbar.mapTo(entry, QPoint(0, 0)).x();
     }
+    // One row, however narrow the tab: what does not fit is in the row's menu, none out of reach.
+    EXPECT_EQ(toolRows(*bar), 1);
+    EXPECT_LE(bar->height(), 57) << "the bar stands as high as it always has";
+    auto *row = bar->findChild<OverflowRow *>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(toolsOutOfReach(*row), QStringList());
+    for (const char *name : {"saveButton", "comicExportMenu"})
+        EXPECT_TRUE(bar->findChild<QWidget *>(QString::fromLatin1(name))->isVisible()) << name << " stays in the row";
     picture(u"studio-goals-comic-%1"_s.arg(QString::fromLatin1(c.name)));
 }
 
@@ -58,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, ComicGoalsFit,
                          ::testing::Values(ComicGoalsCase{"1280x800", QSize(1280, 800), UiScale::normal},
                                            ComicGoalsCase{"800x600", QSize(800, 600), UiScale::normal},
                                            ComicGoalsCase{"1280x800_larger", QSize(1280, 800), UiScale::larger},
-                                           ComicGoalsCase{"800x600_larger", QSize(800, 600), UiScale::larger}),
+                                           ComicGoalsCase{"800x600_larger", QSize(800, 600), UiScale::larger},
+                                           // The tab's own room on those screens, beside the navigation and the tree.
+                                           ComicGoalsCase{"1280x800_tab", QSize(757, 768), UiScale::normal},
+                                           ComicGoalsCase{"800x600_tab", QSize(742, 568), UiScale::normal}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

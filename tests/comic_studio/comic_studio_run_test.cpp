@@ -8,6 +8,7 @@
 #include "app/comic_studio/comic_book_studio.h"
 #include "app/comic_studio/comic_canvas.h"
 #include "app/comic_studio/comic_studio_toolbar.h"
+#include "app/components/overflow_row.h"
 #include "app/state/visual_books.h"
 #include "app/workspace/docking_area.h"
 #include "app/components/tab_content_message.h"
@@ -204,7 +205,8 @@ TEST_F(ComicStudioRun, AComicFromTheTreeIsLaidOutUndoneAndSavedAsTheAuthorWorks)
     EXPECT_FALSE(named("pageActionsButton")->isEnabled());
     EXPECT_FALSE(named("deleteSpreadButton")->isEnabled());
     EXPECT_FALSE(named("saveButton")->isEnabled());
-    EXPECT_TRUE(named("storyAssistButton")->isVisible());
+    // Offered in the row, or in its menu where the tab beside the tree is too narrow for every tool.
+    EXPECT_TRUE(named("storyAssistButton")->isVisible() || named<OverflowRow>("comicToolRow")->overflowed().contains(named("storyAssistButton")));
     EXPECT_EQ(named<QLabel>("comicOrderHint")->text(), u"Select a page."_s);
     EXPECT_EQ(named<QLabel>("comicSelectionHint")->text(), u"Select an element."_s);
     picture(u"comic_studio_empty"_s);

@@ -841,6 +841,9 @@ TEST_P(CoverComposerWindow, StandsInsideTheWindowWithItsCommandsInReach)
     window.resize(GetParam());
     openWith(arguments(threeOnFront()));
     selectLayer(2);
+    // The designer is a window of its own: wider than the one it covers it runs off the screen.
+    EXPECT_TRUE(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()).contains(composer()->frameGeometry()))
+        << composer()->frameGeometry().width() << "x" << composer()->frameGeometry().height();
     const QRect inWindow = window.rect();
     const auto onWindow = [&](QWidget *widget) { return QRect(window.mapFromGlobal(widget->mapToGlobal(QPoint(0, 0))), widget->size()); };
     for (const char *name : {"cover-apply-button", "coverCanvasPanel", "coverRailPanel"}) {

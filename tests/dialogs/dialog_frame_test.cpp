@@ -23,7 +23,7 @@ protected:
     int cardWidth() { return dialog()->width() - 48; }   // the shadow's room on both sides
 };
 
-TEST_F(DialogFrame, TheCardIsItsWidthOrTheWindowLessThirtyTwo)
+TEST_F(DialogFrame, TheCardIsItsWidthOrWhatTheWindowHoldsWithItsShadow)
 {
     auto wide = confirm();
     EXPECT_EQ(cardWidth(), 450);
@@ -34,7 +34,10 @@ TEST_F(DialogFrame, TheCardIsItsWidthOrTheWindowLessThirtyTwo)
     window.resize(400, 300);
     QApplication::processEvents();
     auto narrow = confirm();
-    EXPECT_EQ(cardWidth(), 400 - 32);
+    EXPECT_EQ(cardWidth(), 400 - 48);
+    // The dialog is a window of its own: past the window it covers it runs off the screen.
+    EXPECT_TRUE(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()).contains(dialog()->frameGeometry()))
+        << dialog()->frameGeometry().width() << " px wide over a window of " << window.width();
     EXPECT_GE(dialog()->findChild<QScrollArea *>(QStringLiteral("dialogBody"))->maximumHeight(), 200);   // never lower
     screenshot(QStringLiteral("confirm_delete_dialog_narrow"));
     click(button(QStringLiteral("Delete")));

@@ -10,6 +10,7 @@
 #include "app/writing_panels/editor_right_toolbar.h"
 #include "app/writing_panels/width_box.h"
 #include "tests/picture_studio/picture_studio_fixture.h"
+#include "tests/support/tool_row_check.h"
 #include "tests/support/widget_fit_check.h"
 
 namespace brevadine::app::testing {
@@ -59,6 +60,21 @@ TEST_P(PictureStudioGoalsFit, TheGoalsPanelStandsWholeInsideTheStudio)
         EXPECT_TRUE(shown.left() >= 0 && shown.right() < toolbar.x())
             << button->objectName().toStdString() << " at " << shown.x() << " beside the panel at " << toolbar.x();
     }
+    // One row, however narrow the tab: what does not fit is in the row's menu, none out of reach.
+    EXPECT_EQ(toolRows(*bar), 1);
+    auto *row = bar->findChild<OverflowRow *>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(toolsOutOfReach(*row), QStringList());
+    // A tool in the menu does what its button does.
+    if (auto *guides = s.findChild<QWidget *>(QStringLiteral("guidesButton")); row->overflowed().contains(guides)) {
+        QAction *entry = row->moreButton()->menu()->findChild<QAction *>(QStringLiteral("guidesButton"));
+        ASSERT_NE(entry, nullptr);
+        const bool shown = s.showsGuides();
+        entry->trigger();
+        EXPECT_NE(s.showsGuides(), shown);
+    }
+    for (const char *name : {"saveButton", "pictureBookExportMenu"})
+        EXPECT_TRUE(bar->findChild<QWidget *>(QString::fromLatin1(name))->isVisible()) << name << " stays in the row";
     // The canvas left beside the panel still says whole what an empty book needs.
     EXPECT_EQ(labelsCut(*s.findChild<QWidget *>(QStringLiteral("emptyDocument"))), QStringList());
     shot(QStringLiteral("studio-goals-picture-book-%1").arg(QString::fromLatin1(c.name)));
@@ -68,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, PictureStudioGoalsFit,
                          ::testing::Values(GoalsFitCase{"1280x800", QSize(1280, 800), UiScale::normal},
                                            GoalsFitCase{"800x600", QSize(800, 600), UiScale::normal},
                                            GoalsFitCase{"1280x800_larger", QSize(1280, 800), UiScale::larger},
-                                           GoalsFitCase{"800x600_larger", QSize(800, 600), UiScale::larger}),
+                                           GoalsFitCase{"800x600_larger", QSize(800, 600), UiScale::larger},
+                                           // The tab's own room on those screens, beside the navigation and the tree.
+                                           GoalsFitCase{"1280x800_tab", QSize(757, 768), UiScale::normal},
+                                           GoalsFitCase{"800x600_tab", QSize(742, 568), UiScale::normal}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -234,6 +234,37 @@ TEST_F(FrameRun, ANewcomerReachesEverySectionFromTheRailAndTheDrawerByMouseAndKe
     app.reset();
 }
 
+// On a laptop's screen each item of the rail, chosen, reads its whole label, and the profile card
+// of an author with no pen name yet shows a whole placeholder, not a cut word.
+TEST_F(FrameRun, TheRailsLabelsAndTheProfileCardReadWhole)
+{
+    std::unique_ptr<MainApp> app = start();
+    ShellWindow &window = app->window();
+    enter(*app);
+    for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        ASSERT_TRUE(spinUntil([&] { return window.size() == size; }));
+        BrevadineNavigationRail *rail = home(*app)->rail();
+        ASSERT_TRUE(rail->isVisible());
+        for (RailItem *item : rail->items()) {
+            click(item);
+            ASSERT_TRUE(spinUntil([&] { return item->isSelected(); })) << item->label().toStdString();
+            if (!item->isIconOnly())
+                EXPECT_EQ(item->shownLabel(), item->label());
+        }
+        click(itemFor(rail->items(), BrevadineSection::importExport));
+        auto *name = rail->findChild<QLabel *>(QStringLiteral("profileCardName"));
+        ASSERT_NE(name, nullptr);
+        if (name->isVisible()) {
+            EXPECT_FALSE(name->text().contains(QChar(0x2026))) << name->text().toStdString();
+            EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->width()) << name->text().toStdString();
+            EXPECT_EQ(name->text(), QStringLiteral("Author")) << "no pen name yet";
+        }
+        screenshot(window, QStringLiteral("screens118/rail_%1x%2").arg(size.width()).arg(size.height()));
+    }
+}
+
 TEST_F(FrameRun, ALocalServerSwitchedOffAndOnShowsEveryBannerTextAndTheQueueEmpties)
 {
     adjust = [](StartOptions &options) {

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QSplitter>
 #include <QTabBar>
@@ -40,7 +41,7 @@ protected:
     {
         QApplication::processEvents();
         const QDir dir(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
-        dir.mkpath(QStringLiteral("."));
+        dir.mkpath(QFileInfo(name).path());
         EXPECT_TRUE(area->grab().save(dir.filePath(name + QStringLiteral(".png"))));
     }
     // A tab dragged from a strip, held over `pos` of the group and dropped there; a picture of the
@@ -255,6 +256,73 @@ TEST_F(Docking, AWorldNodeOpenedFromASceneComesInItsOwnTab)
     EXPECT_EQ(workspace.state().activeTabId, node.id());
     savesReleased = true;
 }
+
+// The strip as wide as the tab's room on a 1280 by 800 and an 800 by 600 screen, beside the
+// navigation (and the tree on the larger one), with the tabs of a working session: every tab shown
+// stands whole in the strip, none under its arrows, the current one among them, and a title too
+// long for its tab is cut with an ellipsis and read whole in its tooltip.
+struct StripCase
+{
+    const char *name;
+    QSize area;
+    int tabs;
+};
+class DockingStrip : public Docking, public ::testing::WithParamInterface<StripCase> {};
+
+TEST_P(DockingStrip, EveryTabStandsWholeWithItsTitleOrAnEllipsis)
+{
+    WorkspaceController &workspace = controller();
+    show(workspace);
+    area->resize(GetParam().area);
+    const QStringList titles{QStringLiteral("Chapter One: The Lantern Keeper"), QStringLiteral("Mara Quill"),
+                             QStringLiteral("The Harbour at Night"), QStringLiteral("Research"), QStringLiteral("Heist Plot"),
+                             QStringLiteral("Timeline of the Salt Road"), QStringLiteral("Gull"), QStringLiteral("Second Draft Notes")};
+    for (int i = 0; i < GetParam().tabs; ++i)
+        workspace.openTab(WorkspaceTab(WorkspaceTabKind::note, QStringLiteral("n%1").arg(i), titles[i % titles.size()]));
+    QApplication::processEvents();
+    QTabBar *bar = area->groups()[0]->tabBar();
+    ASSERT_EQ(bar->count(), GetParam().tabs);
+    // The room the strip keeps for tabs: left of its scroll arrows, when it shows them.
+    int room = bar->width();
+    for (QToolButton *arrow : bar->findChildren<QToolButton *>())
+        if (arrow->isVisible() && arrow->objectName() != u"dockTabClose")
+            room = std::min(room, arrow->x());
+    const QFontMetrics metrics(bar->font());
+    for (int index = 0; index < bar->count(); ++index) {
+        SCOPED_TRACE(bar->tabToolTip(index).toStdString());
+        const QRect tab = bar->tabRect(index);
+        if (tab.right() < 0 || tab.left() >= room)
+            continue;   // scrolled out of sight, whole
+        EXPECT_TRUE(tab.left() >= 0 && tab.right() < room) << "cut at " << tab.left() << ".." << tab.right() << " of " << room;
+    }
+    EXPECT_TRUE(bar->tabRect(bar->currentIndex()).left() >= 0 && bar->tabRect(bar->currentIndex()).right() < room) << "the current tab";
+    // The strip cuts a long title with an ellipsis, the tooltip keeps it whole.
+    EXPECT_EQ(bar->elideMode(), Qt::ElideRight);
+    EXPECT_EQ(bar->tabToolTip(0), titles[0]);
+    // The tabs out of the run are a step away: back to the first, which stands whole at the start.
+    // A step activates the tab, and the area may build its strip again: each step finds it anew.
+    const auto strip = [&] { return area->groups()[0]->tabBar(); };
+    const auto backOf = [&] { return strip()->findChild<QToolButton *>(QStringLiteral("dockTabsBack")); };
+    if (backOf()->isVisible()) {
+        for (int step = 0; step < GetParam().tabs && strip()->currentIndex() > 0; ++step) {
+            QTest::mouseClick(backOf(), Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        bar = strip();
+        QToolButton *back = backOf();
+        EXPECT_EQ(bar->currentIndex(), 0);
+        EXPECT_EQ(workspace.state().activeTabId, WorkspaceTab(WorkspaceTabKind::note, QStringLiteral("n0"), titles[0]).id());
+        EXPECT_EQ(bar->tabRect(0).left(), 0);
+        EXPECT_LT(bar->tabRect(0).right(), back->x());
+        EXPECT_FALSE(back->isEnabled());
+    }
+    screenshot(QStringLiteral("screens118/tab_strip_%1").arg(QString::fromLatin1(GetParam().name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DockingStrip,
+                         ::testing::Values(StripCase{"1280x800", QSize(757, 768), 6}, StripCase{"800x600", QSize(742, 568), 6},
+                                           StripCase{"1280x800_many", QSize(757, 768), 14}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace brevadine::app
