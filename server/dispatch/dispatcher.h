@@ -78,6 +78,8 @@ public:
     Dispatcher(Database &database, ServerLog &log, int readerThreads = 0)
         : m_database(database), m_log(log), m_batch(database), m_readers(database, readerThreads)
     {
+        // A read or a preparation that came while a step ran goes on before the next step.
+        m_batch.holdStepsWhile([this] { return m_preparing > 0 || m_readers.answering(); });
     }
     ~Dispatcher();
     Dispatcher(const Dispatcher &) = delete;
@@ -220,6 +222,7 @@ private:
     // By the session's id, or its token (a session has one at a time) while it is still to be
     // identified, while calls of it are under way.
     std::map<QString, SessionCalls> m_sessions;
+    int m_preparing = 0;   // preparations under way
     common::LifetimeGuard m_alive;   // a preparation or a batch may outlive the dispatcher
 };
 

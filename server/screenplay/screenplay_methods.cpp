@@ -229,7 +229,7 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
             try {
                 for (std::size_t first = 0; first < rows.size(); first += kBlocksInsertedPerStep) {
                     const std::span<const RecordStore::NewRow> piece = rows.subspan(first, std::min(kBlocksInsertedPerStep, rows.size() - first));
-                    co_await steps.write([&](CallContext &call) {
+                    co_await steps.writeInterim([&](CallContext &call) {
                         const ProjectRow project = requireProject(records, call, projectId, Act::Write);
                         records.insertNew(ScreenplayBlock::kClassName, placeBelow(placeBelow(project.place, projectId, 0), document.id, 0), piece);
                     });
@@ -250,7 +250,7 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
             }
             if (failed) {
                 for (qint64 removed = kRowsRemovedPerStep; removed == kRowsRemovedPerStep;)
-                    removed = co_await steps.write([&](CallContext &) { return records.removeLeavesOf(document.id, kRowsRemovedPerStep); });
+                    removed = co_await steps.writeInterim([&](CallContext &) { return records.removeLeavesOf(document.id, kRowsRemovedPerStep); });
                 std::rethrow_exception(failed);
             }
             // A new script is in no episode: its blocks are the ones just stored.
