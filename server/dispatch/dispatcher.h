@@ -9,6 +9,7 @@
 #include "server/dispatch/call_context.h"
 #include "server/dispatch/call_failure.h"
 #include "server/dispatch/call_steps.h"
+#include "server/dispatch/on_worker.h"
 #include "server/dispatch/reader_pool.h"
 
 #include "common/lifetime_guard.h"
@@ -274,8 +275,12 @@ QCoro::Task<Json> runSteps(F handler, CallSteps &steps, Json arguments)
         co_await handler(steps, args);
         co_return Json();
     } else {
+        // Made JSON on a worker, and let go there: an imported script's thousands of blocks took
+        // tens of milliseconds of the event loop.
         auto result = co_await handler(steps, args);
-        co_return M::encodeResult(result);
+        std::function<Json()> encode = [result = std::move(result)] { return M::encodeResult(result); };
+        Json encoded = co_await onWorker(std::move(encode));
+        co_return encoded;
     }
 }
 } // namespace detail

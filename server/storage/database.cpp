@@ -464,6 +464,8 @@ void Database::group(const std::function<void()> &body, Durability durability)
         dropGroup();
         throw StorageError(QStringLiteral("Cannot commit to %1: %2").arg(m_description, text));
     }
+    if (durability == Durability::Later && m_checkpointer)
+        m_checkpointer->committedUnsynced();
     committed();
 }
 

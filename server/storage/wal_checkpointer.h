@@ -2,7 +2,9 @@
 // file on a thread and connection of its own. Folded by the writer, as SQLite does by itself,
 // every few commits cost one of them (on the event loop, where the writes run) a sync of the log,
 // the copy of its pages and a sync of the file: tens of milliseconds during a long delete or an
-// import, which every other author waited for.
+// import, which every other author waited for. The same thread syncs the log after a commit that
+// did not wait for the disk, so that the sync of the next commit that does, on the event loop,
+// has little left to write.
 #pragma once
 
 #include <QString>
@@ -28,6 +30,8 @@ public:
 
     // After a commit: the log may have grown. Costs the caller no more than a lock.
     void committed();
+    // After a commit that did not wait for the disk: the log is synced here soon.
+    void committedUnsynced();
 
 private:
     void run();
@@ -36,6 +40,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_wake;
     bool m_grown = false;
+    bool m_unsynced = false;
     bool m_stopping = false;
     std::thread m_thread;
 };
