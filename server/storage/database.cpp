@@ -110,7 +110,6 @@ void Database::useWriteAheadLog()
     // The log is folded back on a thread of its own; the writer does it only when that falls
     // far behind. Not checked, as the cache: SQLite's own folding is slower for everyone, never wrong.
     (void)journal.exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(WalCheckpointer::kWriterFoldsAbovePages));
-    (void)journal.exec(QStringLiteral("PRAGMA journal_size_limit = %1").arg(WalCheckpointer::kFoldAboveBytes));
     m_checkpointer = std::make_unique<WalCheckpointer>(m_writer.db.databaseName());
 }
 

@@ -70,8 +70,6 @@ void WalCheckpointer::run()
             // log first.
             if (open && QFileInfo(log).size() > kFoldAboveBytes) {
                 QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
-                std::unique_lock lock(m_lock);
-                m_wake.wait_for(lock, kFoldPause, [this] { return m_stopping; });
             } else if (unsynced) {
                 if (const int fd = ::open(QFile::encodeName(log).constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
                     ::fdatasync(fd);

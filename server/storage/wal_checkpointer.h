@@ -9,7 +9,6 @@
 
 #include <QString>
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -21,12 +20,8 @@ class WalCheckpointer
 public:
     // The log is folded once it holds more than this; the writer itself only past
     // kWriterFoldsAbovePages, should this thread fall behind.
-    // The writer cuts the log back to kFoldAboveBytes whenever it starts it again, so a log file
-    // longer than that holds that much not folded yet.
     static constexpr qint64 kFoldAboveBytes = 4 * 1024 * 1024;
     static constexpr int kWriterFoldsAbovePages = 16384;
-    // Between two folds at least: each syncs the database file, which the writer's syncs wait for.
-    static constexpr std::chrono::milliseconds kFoldPause{50};
 
     explicit WalCheckpointer(QString databasePath);
     ~WalCheckpointer();
