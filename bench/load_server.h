@@ -15,6 +15,7 @@
 #include "tests/protocol/client/task_runner.h"
 #include "tests/server/first_chapter.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -29,14 +30,32 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace brevadine::bench {
 
 using protocol::Json;
 using protocol::testing::finish;
+using Clock = std::chrono::steady_clock;
+
+inline double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+// `work` on a thread of its own while the server's event loop runs here.
+template<typename F>
+void besideTheServer(F work)
+{
+    QEventLoop loop;
+    std::thread thread([&] {
+        work();
+        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    loop.exec();
+    thread.join();
+}
 
 // A PostgreSQL database of its own on the server BREVADINE_TEST_POSTGRESQL_URL names, dropped
 // again at the end; or SQLite (an empty URL).

@@ -37,22 +37,6 @@ namespace {
 
 using namespace brevadine;
 using namespace brevadine::bench;
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
-
-// `work` on a thread of its own while the server's event loop runs here.
-template<typename F>
-void besideTheServer(F work)
-{
-    QEventLoop loop;
-    std::thread thread([&] {
-        work();
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-    });
-    loop.exec();
-    thread.join();
-}
 
 // One call of `session`'s, answered 200, and its answer.
 Json ask(const Server &server, const Session &session, const Call &call)
@@ -110,6 +94,29 @@ int sendWhole(quint16 port, const QByteArray &request)
     return status;
 }
 
+// An author's mixed calls, one after another on one connection: how long each took, and how
+// many were not answered 200.
+struct AuthorCalls
+{
+    std::vector<double> latencies;
+    int failures = 0;
+};
+
+AuthorCalls timeAuthorCalls(quint16 port, const Session &author)
+{
+    constexpr int kAuthorCalls = 2000;
+    AuthorCalls calls;
+    Connection connection(port);
+    for (int round = 0; round < kAuthorCalls; ++round) {
+        const Call call = mixedCall(author, round);
+        const auto sent = Clock::now();
+        if (connection.call(call.endpoint, author.authorization, call.body) != 200)
+            ++calls.failures;
+        calls.latencies.push_back(msSince(sent));
+    }
+    return calls;
+}
+
 void TokenlessBodies(benchmark::State &state)
 {
     Server server(false);
@@ -121,13 +128,11 @@ void TokenlessBodies(benchmark::State &state)
     const QByteArray request = "POST /auth_core.status HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: "
                                + QByteArray::number(nested.size()) + "\r\n\r\n" + nested;
     constexpr int kHostile = 8;
-    constexpr int kAuthorCalls = 2000;
     for (auto _ : state) {
         std::atomic<bool> done{false};
         std::atomic<int> hostileSent{0};
         std::atomic<int> hostileLetIn{0};   // answered anything but 401 or 413
-        std::vector<double> latencies;
-        int failures = 0;
+        AuthorCalls calls;
         besideTheServer([&] {
             std::vector<std::thread> hostile;
             for (int h = 0; h < kHostile; ++h)
@@ -139,23 +144,16 @@ void TokenlessBodies(benchmark::State &state)
                             ++hostileLetIn;
                     }
                 });
-            Connection connection(server.server->port());
-            for (int round = 0; round < kAuthorCalls; ++round) {
-                const Call call = mixedCall(author, round);
-                const auto sent = Clock::now();
-                if (connection.call(call.endpoint, author.authorization, call.body) != 200)
-                    ++failures;
-                latencies.push_back(msSince(sent));
-            }
+            calls = timeAuthorCalls(server.server->port(), author);
             done = true;
             for (std::thread &each : hostile)
                 each.join();
         });
-        if (failures > 0 || hostileLetIn > 0)
+        if (calls.failures > 0 || hostileLetIn > 0)
             state.SkipWithError("an author's call failed, or a body without a token was read");
-        state.counters["author_calls"] = double(latencies.size());
-        state.counters["author_p99_ms"] = percentile(latencies, 0.99);
-        state.counters["author_max_ms"] = percentile(latencies, 1.0);
+        state.counters["author_calls"] = double(calls.latencies.size());
+        state.counters["author_p99_ms"] = percentile(calls.latencies, 0.99);
+        state.counters["author_max_ms"] = percentile(calls.latencies, 1.0);
         state.counters["tokenless_bodies_sent"] = double(hostileSent);
         noteLoad(state);
     }
@@ -180,15 +178,13 @@ void TokenlessBodiesOfMixedSizes(benchmark::State &state)
                                + "Content-Length: " + QByteArray::number(nested.size()) + "\r\n\r\n" + nested);
         }
     constexpr int kHostile = 8;
-    constexpr int kAuthorCalls = 2000;
     for (auto _ : state) {
         std::atomic<bool> done{false};
         std::atomic<int> refused{0};       // answered 401 or 413
         std::atomic<int> unanswered{0};    // no status at all
         std::atomic<int> letIn{0};         // answered anything else
         std::vector<std::vector<double>> refusalTimes(kHostile);
-        std::vector<double> latencies;
-        int failures = 0;
+        AuthorCalls calls;
         besideTheServer([&] {
             std::vector<std::thread> hostile;
             for (int h = 0; h < kHostile; ++h)
@@ -205,26 +201,19 @@ void TokenlessBodiesOfMixedSizes(benchmark::State &state)
                             ++letIn;
                     }
                 });
-            Connection connection(server.server->port());
-            for (int round = 0; round < kAuthorCalls; ++round) {
-                const Call call = mixedCall(author, round);
-                const auto sent = Clock::now();
-                if (connection.call(call.endpoint, author.authorization, call.body) != 200)
-                    ++failures;
-                latencies.push_back(msSince(sent));
-            }
+            calls = timeAuthorCalls(server.server->port(), author);
             done = true;
             for (std::thread &each : hostile)
                 each.join();
         });
-        if (failures > 0 || letIn > 0)
+        if (calls.failures > 0 || letIn > 0)
             state.SkipWithError("an author's call failed, or a body without a token was read");
         std::vector<double> refusals;
         for (const std::vector<double> &each : refusalTimes)
             refusals.insert(refusals.end(), each.begin(), each.end());
-        state.counters["author_calls"] = double(latencies.size());
-        state.counters["author_p99_ms"] = percentile(latencies, 0.99);
-        state.counters["author_max_ms"] = percentile(latencies, 1.0);
+        state.counters["author_calls"] = double(calls.latencies.size());
+        state.counters["author_p99_ms"] = percentile(calls.latencies, 0.99);
+        state.counters["author_max_ms"] = percentile(calls.latencies, 1.0);
         state.counters["tokenless_refused"] = double(refused);
         state.counters["tokenless_unanswered"] = double(unanswered);
         state.counters["refusal_p99_ms"] = percentile(refusals, 0.99);

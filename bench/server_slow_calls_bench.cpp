@@ -32,7 +32,6 @@ namespace {
 
 using namespace brevadine;
 using namespace brevadine::bench;
-using Clock = std::chrono::steady_clock;
 
 enum class SlowCall { Cover, SceneSave, ScriptPdf, FdxImport, BackupPdf };
 
@@ -70,19 +69,6 @@ Json scriptBlocks(const protocol::Uuid &documentId, int count)
 }
 
 std::string now() { return protocol::Timestamp::now().toIsoString().toStdString(); }
-
-// `work` on a thread of its own while the server's event loop runs here.
-template<typename F>
-void besideTheServer(F work)
-{
-    QEventLoop loop;
-    std::thread thread([&] {
-        work();
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-    });
-    loop.exec();
-    thread.join();
-}
 
 // The fake cloud provider on a thread of its own, so that what it stores costs the server's
 // event loop nothing.
@@ -255,7 +241,7 @@ void SlowCallBeside(benchmark::State &state)
             const auto sent = Clock::now();
             if (connection.call(call.endpoint, slow.authorization, call.body) != 200)
                 ++failed;
-            slowMs = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+            slowMs = msSince(sent);
             answered = true;
         });
         std::thread otherThread([&] {
@@ -265,7 +251,7 @@ void SlowCallBeside(benchmark::State &state)
                 const auto sent = Clock::now();
                 if (connection.call(each.endpoint, other.authorization, each.body) != 200)
                     ++failed;
-                latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+                latencies.push_back(msSince(sent));
             }
             QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
         });

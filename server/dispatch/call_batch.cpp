@@ -11,10 +11,18 @@
 
 namespace brevadine::server {
 
+CallBatch::CallBatch(Database &database) : m_database(database)
+{
+    m_stepTurn.setSingleShot(true);
+    m_stepTurn.setInterval(0);
+    QObject::connect(&m_stepTurn, &QTimer::timeout, &m_context, [this] { runNextStep(); });
+}
+
 CallBatch::~CallBatch()
 {
     QCoreApplication *application = QCoreApplication::instance();
     std::vector<std::shared_ptr<Waiting>> left = std::exchange(m_waiting, {});
+    left.insert(left.end(), m_steps.begin(), m_steps.end());
     for (Batch &held : m_held)
         left.insert(left.end(), held.begin(), held.end());
     for (const std::shared_ptr<Waiting> &waiting : left) {
@@ -33,19 +41,54 @@ void CallBatch::enqueue(std::shared_ptr<Waiting> waiting)
         QMetaObject::invokeMethod(&m_context, [this] { runAll(); }, Qt::QueuedConnection);
 }
 
-void CallBatch::runAll()
+void CallBatch::enqueueStep(std::shared_ptr<Waiting> waiting)
 {
-    run(std::exchange(m_waiting, {}), true);
+    m_steps.push_back(std::move(waiting));
+    if (!m_stepTurn.isActive())
+        m_stepTurn.start();
 }
 
-void CallBatch::run(Batch batch, bool mayRetry)
+void CallBatch::runAll()
+{
+    if (!m_waiting.empty())   // a step's turn may have run them already
+        run(std::exchange(m_waiting, {}), true);
+}
+
+void CallBatch::runNextStep()
+{
+    // The calls read in this turn go first, then one step: a long call keeps moving under any
+    // load, one step a turn, and never holds a call that came while its last step ran.
+    runAll();
+    if (m_steps.empty())
+        return;
+    if (m_reading && m_reading()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!m_heldSince)
+            m_heldSince = now;
+        if (now - *m_heldSince < kStepWaitsForReads) {
+            m_stepTurn.start(1);
+            return;
+        }
+    }
+    m_heldSince.reset();
+    m_stepTurn.setInterval(0);
+    std::shared_ptr<Waiting> step = std::move(m_steps.front());
+    m_steps.pop_front();
+    if (!m_steps.empty())
+        m_stepTurn.start();
+    run({std::move(step)}, true, false);
+}
+
+void CallBatch::run(Batch batch, bool mayRetry, bool onDisk)
 {
     std::exception_ptr failed;
     try {
-        m_database.group([&] {
-            for (const std::shared_ptr<Waiting> &waiting : batch)
-                waiting->call();
-        });
+        m_database.group(
+            [&] {
+                for (const std::shared_ptr<Waiting> &waiting : batch)
+                    waiting->call();
+            },
+            onDisk ? Database::Durability::OnDisk : Database::Durability::Later);
     } catch (const DatabaseUnavailable &unavailable) {
         if (const auto &pending = unavailable.pending()) {
             m_held.push_back(std::move(batch));
@@ -55,7 +98,7 @@ void CallBatch::run(Batch batch, bool mayRetry)
         }
         // Nothing of it was written: once more on a new connection, if the database is back.
         if (mayRetry && m_database.reconnect()) {
-            run(std::move(batch), false);
+            run(std::move(batch), false, onDisk);
             return;
         }
         failed = std::current_exception();

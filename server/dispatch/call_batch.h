@@ -3,6 +3,13 @@
 // and share one commit: one sync to disk for all of them instead of one each. A call resumes only
 // once that commit is on disk, so no call is answered before what it wrote is durable.
 //
+// A step of a long call (CallSteps::writeInterim: a delete or an import in steps) waits in a lane
+// of its own and runs alone, one per turn of the event loop, after the requests that arrived
+// meanwhile were read and the calls they made had their batch: another author's write waits for
+// at most the one step already running, not for the step the long call queued as soon as that
+// one was done. Such a step commits without waiting for the disk (Database::Durability::Later):
+// the call's last write, an ordinary one, carries it there before the call is answered.
+//
 // A batch that finds the database gone (PostgreSQL restarting) runs once more on a new connection
 // when one can be had; nothing of it was written, so the calls are not doubled. One whose commit
 // was sent as the connection went waits for the database to tell from the commit's mark whether
@@ -12,13 +19,16 @@
 #include "server/dispatch/waiting_call.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <chrono>
 #include <coroutine>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace brevadine::server {
@@ -34,7 +44,7 @@ public:
     // How long a batch whose commit's outcome is unknown waits for the database to come back.
     static constexpr std::chrono::seconds kOutcomeWait{30};
 
-    explicit CallBatch(Database &database) : m_database(database) {}
+    explicit CallBatch(Database &database);
     // Calls still waiting resume later from the event loop with StorageError: their owner must
     // check its own lifetime first.
     ~CallBatch();
@@ -48,12 +58,25 @@ public:
     {
         return awaitCall(std::move(call), [this](std::shared_ptr<Waiting> waiting) { enqueue(std::move(waiting)); });
     }
+    // The same for a step of a long call: in a batch of its own, after the calls that are waiting,
+    // resumed once it is committed, not yet on disk.
+    [[nodiscard]] auto joinAsStep(std::function<void()> call)
+    {
+        return awaitCall(std::move(call), [this](std::shared_ptr<Waiting> waiting) { enqueueStep(std::move(waiting)); });
+    }
+
+    // While `reading()` says a read is still to be answered, the next step waits for it, up to
+    // kStepWaitsForReads: a read that came in while a step ran is not held by the next one too.
+    static constexpr std::chrono::milliseconds kStepWaitsForReads{20};
+    void holdStepsWhile(std::function<bool()> reading) { m_reading = std::move(reading); }
 
 private:
     using Batch = std::vector<std::shared_ptr<Waiting>>;
     void enqueue(std::shared_ptr<Waiting> waiting);
+    void enqueueStep(std::shared_ptr<Waiting> waiting);
     void runAll();
-    void run(Batch batch, bool mayRetry);
+    void runNextStep();
+    void run(Batch batch, bool mayRetry, bool onDisk = true);
     // Asks the database every little while whether the batch's commit is on disk.
     void awaitOutcome(std::list<Batch>::iterator held, QString mark, std::vector<std::function<void()>> afterCommit,
                       bool mayRetry, std::chrono::steady_clock::time_point until);
@@ -61,6 +84,12 @@ private:
 
     Database &m_database;
     std::vector<std::shared_ptr<Waiting>> m_waiting;
+    std::deque<std::shared_ptr<Waiting>> m_steps;
+    // A timer, not a queued call: the event loop reads the sockets that became readable before
+    // it fires, and queued calls run before any socket is read.
+    QTimer m_stepTurn;
+    std::function<bool()> m_reading;
+    std::optional<std::chrono::steady_clock::time_point> m_heldSince;   // the waiting step's wait for reads
     std::list<Batch> m_held;   // batches waiting to learn their commit's outcome
     QObject m_context;   // the queued run of the batch goes with the batch
 };

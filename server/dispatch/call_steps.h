@@ -19,7 +19,7 @@ namespace brevadine::server {
 class CallSteps
 {
 public:
-    enum class Kind { Read, Write };
+    enum class Kind { Read, Write, InterimWrite };
     // Runs one step in a transaction of its kind and resumes on the event loop; rethrows what the
     // step threw (then a write step wrote nothing).
     using StepRunner = std::function<QCoro::Task<>(Kind kind, std::function<void(CallContext &)> step)>;
@@ -41,6 +41,17 @@ public:
     QCoro::Task<std::invoke_result_t<F &, CallContext &>> write(F step)
     {
         return run(Kind::Write, std::move(step));
+    }
+
+    // A write step of a long call that is not its last (a delete's leaves, an import's blocks):
+    // in a lane of its own that lets the calls that came meanwhile go first, and committed
+    // without waiting for the disk. A later write() of the call puts it there before the call is
+    // answered; until then the machine going down may undo it (the server's own end never does),
+    // so what it leaves must be a state the call may stop in.
+    template<typename F>
+    QCoro::Task<std::invoke_result_t<F &, CallContext &>> writeInterim(F step)
+    {
+        return run(Kind::InterimWrite, std::move(step));
     }
 
     [[nodiscard]] const Identity &identity() const { return m_context.identity(); }

@@ -246,6 +246,7 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
         if (session)
             m_sessions[*session].reading = std::make_shared<SessionRead>();
         std::exception_ptr failed;
+        ++m_preparing;
         try {
             prepared = co_await entry->prepare(arguments, peer);
         } catch (...) {
@@ -253,6 +254,7 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
         }
         if (alive.expired())
             co_return CallAnswer{503, "The server is stopping"};
+        --m_preparing;
         if (session) {
             // They resume from the event loop, after this call has joined its batch below.
             SessionCalls &calls = m_sessions[*session];
@@ -445,7 +447,7 @@ QCoro::Task<> Dispatcher::runStep(CallSteps::Kind kind, std::function<void(CallC
 {
     const common::LifetimeToken alive = m_alive.token();
     std::exception_ptr failed;
-    bool toWriter = kind == CallSteps::Kind::Write;
+    bool toWriter = kind != CallSteps::Kind::Read;
     if (!toWriter) {
         try {
             co_await m_readers.run([&] {
@@ -462,7 +464,7 @@ QCoro::Task<> Dispatcher::runStep(CallSteps::Kind kind, std::function<void(CallC
     }
     if (toWriter) {
         try {
-            co_await m_batch.join([&] {
+            std::function<void()> call = [&] {
                 try {
                     CallContext context(identity, now, peer);
                     m_database.transaction([&] { step(context); });
@@ -470,7 +472,11 @@ QCoro::Task<> Dispatcher::runStep(CallSteps::Kind kind, std::function<void(CallC
                 } catch (...) {
                     failed = std::current_exception();
                 }
-            });
+            };
+            if (kind == CallSteps::Kind::InterimWrite)
+                co_await m_batch.joinAsStep(std::move(call));
+            else
+                co_await m_batch.join(std::move(call));
         } catch (...) {
             failed = std::current_exception();
         }

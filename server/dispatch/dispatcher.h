@@ -9,6 +9,7 @@
 #include "server/dispatch/call_context.h"
 #include "server/dispatch/call_failure.h"
 #include "server/dispatch/call_steps.h"
+#include "server/dispatch/on_worker.h"
 #include "server/dispatch/reader_pool.h"
 
 #include "common/lifetime_guard.h"
@@ -78,6 +79,8 @@ public:
     Dispatcher(Database &database, ServerLog &log, int readerThreads = 0)
         : m_database(database), m_log(log), m_batch(database), m_readers(database, readerThreads)
     {
+        // A read or a preparation that came while a step ran goes on before the next step.
+        m_batch.holdStepsWhile([this] { return m_preparing > 0 || m_readers.answering(); });
     }
     ~Dispatcher();
     Dispatcher(const Dispatcher &) = delete;
@@ -220,6 +223,7 @@ private:
     // By the session's id, or its token (a session has one at a time) while it is still to be
     // identified, while calls of it are under way.
     std::map<QString, SessionCalls> m_sessions;
+    int m_preparing = 0;   // preparations under way
     common::LifetimeGuard m_alive;   // a preparation or a batch may outlive the dispatcher
 };
 
@@ -271,8 +275,12 @@ QCoro::Task<Json> runSteps(F handler, CallSteps &steps, Json arguments)
         co_await handler(steps, args);
         co_return Json();
     } else {
+        // Made JSON on a worker, and let go there: an imported script's thousands of blocks took
+        // tens of milliseconds of the event loop.
         auto result = co_await handler(steps, args);
-        co_return M::encodeResult(result);
+        std::function<Json()> encode = [result = std::move(result)] { return M::encodeResult(result); };
+        Json encoded = co_await onWorker(std::move(encode));
+        co_return encoded;
     }
 }
 } // namespace detail

@@ -44,6 +44,10 @@ public:
         return awaitCall(std::move(call), [this](std::shared_ptr<Waiting> waiting) { post(std::move(waiting)); });
     }
 
+    // Whether a read still has to be answered: run, or running, or its answer not yet handed
+    // back on the event loop. Event loop only.
+    [[nodiscard]] bool answering() const { return !m_pending.empty(); }
+
 private:
     void post(std::shared_ptr<Waiting> waiting);
     void work();

@@ -17,7 +17,7 @@
 
 namespace brevadine::server {
 
-inline constexpr qint64 kRowsRemovedPerStep = 1000;
+inline constexpr qint64 kRowsRemovedPerStep = 2000;
 
 // `check(call)` throws when the caller may not remove `id`; `last(call)` removes it (with
 // RecordStore::removeTree) and whatever else the call does, in the final step; its value.
@@ -31,7 +31,7 @@ QCoro::Task<std::invoke_result_t<Last &, CallContext &>> removeInPieces(CallStep
     });
     for (const Uuid &list : lists) {
         for (qint64 removed = kRowsRemovedPerStep; removed == kRowsRemovedPerStep;) {
-            removed = co_await steps.write([&](CallContext &call) {
+            removed = co_await steps.writeInterim([&](CallContext &call) {
                 check(call);
                 return records.removeLeavesOf(list, kRowsRemovedPerStep);
             });

@@ -116,6 +116,7 @@ struct StoredImport
 {
     ImportedScript script;
     std::vector<RecordStore::NewRow> rows;
+    int pageCount = 0;   // laid out here, on the worker: thousands of blocks take tens of milliseconds
 };
 
 StoredImport storedImport(ImportedScript script, const Uuid &documentId, Timestamp now)
@@ -128,6 +129,7 @@ StoredImport storedImport(ImportedScript script, const Uuid &documentId, Timesta
         stored.rows.push_back(RecordStore::NewRow{block.id, qint64(index), block.text,
                                                   QString::fromStdString(common::writeJson(block.toJson()))});
     }
+    stored.pageCount = brevadine::screenplay::storedPageCount(script.blocks);
     stored.script = std::move(script);
     return stored;
 }
@@ -229,7 +231,7 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
             try {
                 for (std::size_t first = 0; first < rows.size(); first += kBlocksInsertedPerStep) {
                     const std::span<const RecordStore::NewRow> piece = rows.subspan(first, std::min(kBlocksInsertedPerStep, rows.size() - first));
-                    co_await steps.write([&](CallContext &call) {
+                    co_await steps.writeInterim([&](CallContext &call) {
                         const ProjectRow project = requireProject(records, call, projectId, Act::Write);
                         records.insertNew(ScreenplayBlock::kClassName, placeBelow(placeBelow(project.place, projectId, 0), document.id, 0), piece);
                     });
@@ -240,7 +242,7 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
                     made.title = imported.script.title;
                     made.profile = imported.script.profile;
                     made.titlePageJson = imported.script.titlePageJson;
-                    made.pageCount = brevadine::screenplay::storedPageCount(imported.script.blocks);
+                    made.pageCount = imported.pageCount;
                     storeDocument(records, made, project.place, project.project.id);
                     documentChanged(call, made);
                     return made;
@@ -250,11 +252,14 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
             }
             if (failed) {
                 for (qint64 removed = kRowsRemovedPerStep; removed == kRowsRemovedPerStep;)
-                    removed = co_await steps.write([&](CallContext &) { return records.removeLeavesOf(document.id, kRowsRemovedPerStep); });
+                    removed = co_await steps.writeInterim([&](CallContext &) { return records.removeLeavesOf(document.id, kRowsRemovedPerStep); });
                 std::rethrow_exception(failed);
             }
-            // A new script is in no episode: its blocks are the ones just stored.
+            // A new script is in no episode: its blocks are the ones just stored. Their rows are
+            // let go on a worker, as is the answer (dispatcher.h).
             stored.blocks = RecordList<ScreenplayBlock>(std::move(imported.script.blocks));
+            std::function<void()> letGo = [rows = std::move(imported.rows)]() mutable { rows.clear(); };
+            co_await onWorker(std::move(letGo));
             co_return stored;
         });
 

@@ -2,6 +2,7 @@
 #include "server/storage/database.h"
 
 #include "server/storage/migrations.h"
+#include "server/storage/wal_checkpointer.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -102,10 +103,19 @@ void Database::useWriteAheadLog()
     // blocks spill to the log page by page in the middle of the write, on the event loop. Its
     // result is not checked: without it writes are slower, never wrong.
     (void)journal.exec(QStringLiteral("PRAGMA cache_size = -65536"));
+    // Every commit waits for the log on disk: an answered save survives the machine going down.
+    // Only a group asked for with Durability::Later commits without (and sets this back after).
+    if (!journal.exec(QStringLiteral("PRAGMA synchronous = FULL")))
+        throw StorageError(QStringLiteral("Cannot use %1: %2").arg(m_description, errorText(journal.lastError())));
+    // The log is folded back on a thread of its own; the writer does it only when that falls
+    // far behind. Not checked, as the cache: SQLite's own folding is slower for everyone, never wrong.
+    (void)journal.exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(WalCheckpointer::kWriterFoldsAbovePages));
+    m_checkpointer = std::make_unique<WalCheckpointer>(m_writer.db.databaseName());
 }
 
 Database::~Database()
 {
+    m_checkpointer.reset();   // its connection goes before the writer's
     // Reader threads close their own connections before they end; what is left here was
     // never closed by its thread.
     for (auto &[thread, reader] : m_readers) {
@@ -384,6 +394,11 @@ QString Database::markCommit(Connection &c)
 
 void Database::group(const std::function<void()> &body)
 {
+    group(body, Durability::OnDisk);
+}
+
+void Database::group(const std::function<void()> &body, Durability durability)
+{
     Connection &c = current();
     if (c.inGroup || c.inTransaction) {
         body();
@@ -392,8 +407,23 @@ void Database::group(const std::function<void()> &body)
     if (c.readsOnly)
         throw WriteOnReader{};
     ensureConnected(c);
+    // SQLite's is a setting of the connection, outside a transaction, and back to a full sync
+    // whatever becomes of the group; PostgreSQL's is the transaction's own.
+    struct FullSyncAgain
+    {
+        QSqlDatabase *db = nullptr;
+        ~FullSyncAgain()
+        {
+            if (db)
+                QSqlQuery(*db).exec(QStringLiteral("PRAGMA synchronous = FULL"));
+        }
+    } fullSyncAgain;
+    if (durability == Durability::Later && m_sqlite && QSqlQuery(c.db).exec(QStringLiteral("PRAGMA synchronous = NORMAL")))
+        fullSyncAgain.db = &c.db;
     if (const std::optional<QString> error = control(c, Control::Begin))
         fail(c, QStringLiteral("Cannot start a transaction on %1: %2").arg(m_description, *error));
+    if (durability == Durability::Later && !m_sqlite)
+        QSqlQuery(c.db).exec(QStringLiteral("SET LOCAL synchronous_commit = off"));
     c.inGroup = true;
     c.groupBroken.reset();
     c.savepointHeld = false;
@@ -434,6 +464,8 @@ void Database::group(const std::function<void()> &body)
         dropGroup();
         throw StorageError(QStringLiteral("Cannot commit to %1: %2").arg(m_description, text));
     }
+    if (durability == Durability::Later && m_checkpointer)
+        m_checkpointer->committedUnsynced();
     committed();
 }
 
@@ -545,6 +577,8 @@ void Database::dropGroup()
 
 void Database::committed()
 {
+    if (m_checkpointer && !current().readsOnly)
+        m_checkpointer->committed();
     for (const std::function<void()> &callback : std::exchange(current().afterCommit, {}))
         callback();
 }

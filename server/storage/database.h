@@ -26,6 +26,8 @@
 namespace brevadine::server {
 
 // Start-up and query failures; the text says what failed and where, never a password.
+class WalCheckpointer;
+
 class StorageError : public std::runtime_error
 {
 public:
@@ -88,6 +90,13 @@ public:
     // undoes its own writes: calls that arrive together share one sync to disk. StorageError
     // when the group cannot be committed; then nothing of it was written.
     void group(const std::function<void()> &body);
+    // How soon a group's commit is on disk. Later: the commit does not wait for the disk, and
+    // the next commit that does carries it (the log is written in order), so the group is lost
+    // only with the machine, never with the server alone, and then together with everything
+    // after it that was not synced either. For the steps of a long call whose answer waits for
+    // a last step committed as ever: an unanswered call may come undone, an answered one never.
+    enum class Durability { OnDisk, Later };
+    void group(const std::function<void()> &body, Durability durability);
     // Runs the callback once what was written so far is on disk: at once outside a transaction,
     // never when the transaction it was given in is rolled back.
     void afterCommit(std::function<void()> callback);
@@ -220,6 +229,7 @@ private:
     std::mutex m_listenerLock;
     StatementListener m_listener;
     std::map<std::thread::id, std::unique_ptr<Connection>> m_readers;
+    std::unique_ptr<WalCheckpointer> m_checkpointer;   // SQLite's, once the file is in write-ahead mode
 };
 
 } // namespace brevadine::server

@@ -225,6 +225,47 @@ TEST_F(CallLanes, ACallOfStepsHoldsNothingWhileItWaitsAndItsFailedWriteWritesNot
     EXPECT_EQ(call(QStringLiteral("getNotes"), Json::object(), ann).body, QByteArray(R"(["a","a2","b"])"));
 }
 
+// A long call's steps: another author's write that came while one ran is answered before the
+// next step begins, not held for it; the steps commit without waiting for the disk, the last
+// write as ever, and the writer waits for the disk again after them.
+TEST_F(CallLanes, AWriteThatCameDuringALongCallsStepGoesBeforeItsNextStep)
+{
+    const bool sqlite = store.url().isEmpty();
+    const auto syncSetting = [&] {
+        Database::Rows setting = database->run(sqlite ? QStringLiteral("PRAGMA synchronous") : QStringLiteral("SHOW synchronous_commit"));
+        return setting.next() ? setting.value(0).toString() : QString();
+    };
+    const QString synced = syncSetting();
+    const Identity ann = author();
+    const Identity ben = author();
+    std::shared_ptr<protocol::testing::Outcome<CallAnswer>> bens;
+    std::vector<bool> bensAnsweredBeforeStep;
+    std::vector<QString> settings;
+    dispatcher->onSteps<StepsMethod>([&](CallSteps &steps, const StepsMethod::Args &) -> QCoro::Task<int> {
+        for (int step = 0; step < 3; ++step)
+            co_await steps.writeInterim([&](CallContext &call) {
+                bensAnsweredBeforeStep.push_back(bens && bens->done);
+                settings.push_back(syncSetting());
+                database->run(QStringLiteral("INSERT INTO lane_notes (author, text) VALUES (?, ?)"),
+                              {call.identity().profileId.toString(), QStringLiteral("step %1").arg(step)});
+                if (!bens)   // as if it arrived while this step ran
+                    bens = start(QStringLiteral("addNote"), Json{{"text", "b"}}, ben);
+            });
+        co_await steps.write([&](CallContext &) { settings.push_back(syncSetting()); });
+        co_return 3;
+    });
+    const auto anns = start(QStringLiteral("copyNotes"), Json{{"suffix", ""}}, ann);
+    ASSERT_TRUE(spinUntil([&] { return anns->done; }));
+    EXPECT_EQ(anns->get().status, 200);
+    ASSERT_TRUE(bens && bens->done);
+    EXPECT_EQ(bens->get().status, 200);
+    EXPECT_EQ(bensAnsweredBeforeStep, (std::vector<bool>{false, true, true}));
+    const QString later = sqlite ? QStringLiteral("1") : QStringLiteral("off");
+    EXPECT_EQ(settings, (std::vector<QString>{later, later, later, synced}));
+    EXPECT_EQ(syncSetting(), synced);
+    EXPECT_EQ(call(QStringLiteral("getNotes"), Json::object(), ann).body, QByteArray(R"(["step 0","step 1","step 2"])"));
+}
+
 TEST_F(CallLanes, ACallOfStepsWaitingWhenTheDispatcherGoesEndsAsStopping)
 {
     Gate gate;

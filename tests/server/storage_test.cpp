@@ -5,10 +5,12 @@
 #include "protocol/records.h"
 #include "server/storage/record_store.h"
 #include "tests/server/query_plans.h"
+#include "tests/protocol/client/task_runner.h"
 #include "tests/server/test_store.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -293,6 +295,71 @@ TEST(StoreTransactions, AGroupThatCannotCommitWritesNothingOfItAndTheDatabaseGoe
 
     database.group([&] { database.transaction([&] { records.put(later, RecordPlace{.ownerId = later.id}); }); });
     EXPECT_TRUE(records.find<protocol::AuthorProfile>(later.id));
+}
+
+// A group that is on disk later commits without waiting for the disk, and whatever became of it
+// the writer waits for the disk again: a setting left behind would weaken every save after it.
+TEST(StoreTransactions, AGroupOnDiskLaterLeavesTheNextCommitsSyncedAsEver)
+{
+    const testing::TestStore store;
+    if (!store.problem().isEmpty())
+        GTEST_FAIL() << store.problem().toStdString();
+    if (store.missing())
+        GTEST_SKIP() << "no PostgreSQL server for this run";
+    QTemporaryDir dir;
+    Database database(dir.path(), store.url());
+    RecordStore records(database);
+    const bool sqlite = store.url().isEmpty();
+    const auto syncSetting = [&] {
+        Database::Rows setting = database.run(sqlite ? QStringLiteral("PRAGMA synchronous") : QStringLiteral("SHOW synchronous_commit"));
+        return setting.next() ? setting.value(0).toString() : QString();
+    };
+    const QString synced = syncSetting();
+    EXPECT_EQ(synced, sqlite ? u"2" : u"on");   // FULL on SQLite: a commit waits for its log on disk
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "a group that fails" : "a group that commits");
+        const protocol::AuthorProfile profile{.authUserId = protocol::Uuid::random()};
+        QString inside;
+        const auto group = [&] {
+            database.group(
+                [&] {
+                    database.transaction([&] { records.put(profile, RecordPlace{.ownerId = profile.id}); });
+                    inside = syncSetting();
+                    if (fails)
+                        throw std::runtime_error("the group failed");
+                },
+                Database::Durability::Later);
+        };
+        if (fails)
+            EXPECT_THROW(group(), std::runtime_error);
+        else
+            group();
+        EXPECT_EQ(inside, sqlite ? u"1" : u"off");
+        EXPECT_EQ(records.find<protocol::AuthorProfile>(profile.id).has_value(), !fails);
+        EXPECT_EQ(syncSetting(), synced);
+        database.group([&] { inside = syncSetting(); });
+        EXPECT_EQ(inside, synced);
+    }
+}
+
+// The write-ahead log is folded back into the file on a thread of the database's own, not in the
+// commit of a writer that every other call waits for.
+TEST(ServerStorage, TheWriteAheadLogIsFoldedBackBesideTheWriter)
+{
+    QTemporaryDir dir;
+    Database database(dir.path(), QString());
+    const QFileInfo file(Database::sqliteFileIn(dir.path()));
+    const qint64 before = QFileInfo(file.filePath()).size();
+    const QString page(10'000, u'x');
+    database.group([&] {
+        database.transaction([&] {
+            for (int i = 0; i < 800; ++i)
+                database.run(QStringLiteral("INSERT INTO records (id, class_name, owner_id, sort_order, body, created_at, updated_at) "
+                                            "VALUES (?, 'Scene', 'o', 0, ?, 0, 0)"),
+                             {QUuid::createUuid().toString(QUuid::WithoutBraces), page});
+        });
+    });
+    EXPECT_TRUE(protocol::testing::spinUntil([&] { return QFileInfo(file.filePath()).size() > before + 6'000'000; }));
 }
 
 // The rows a call has read are kept for the rest of that call: it reads back what it wrote, and

@@ -1,0 +1,85 @@
+// server/storage/wal_checkpointer.cpp
+#include "server/storage/wal_checkpointer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace brevadine::server {
+
+WalCheckpointer::WalCheckpointer(QString databasePath) : m_path(std::move(databasePath)), m_thread([this] { run(); }) {}
+
+WalCheckpointer::~WalCheckpointer()
+{
+    {
+        const std::lock_guard lock(m_lock);
+        m_stopping = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
+}
+
+void WalCheckpointer::committed()
+{
+    {
+        const std::lock_guard lock(m_lock);
+        m_grown = true;
+    }
+    m_wake.notify_one();
+}
+
+void WalCheckpointer::committedUnsynced()
+{
+    {
+        const std::lock_guard lock(m_lock);
+        m_unsynced = true;
+        m_grown = true;
+    }
+    m_wake.notify_one();
+}
+
+void WalCheckpointer::run()
+{
+    const QString name = QStringLiteral("brevadine-checkpoint-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        const bool open = db.open();
+        const QString log = m_path + QStringLiteral("-wal");
+        for (;;) {
+            bool unsynced = false;
+            {
+                std::unique_lock lock(m_lock);
+                m_wake.wait(lock, [this] { return m_grown || m_stopping; });
+                if (m_stopping)
+                    break;
+                m_grown = false;
+                unsynced = std::exchange(m_unsynced, false);
+            }
+            // Passive: it copies what no reader still needs and never holds up the writer or a
+            // reader; what it leaves is folded the next time. The writer starts the log again
+            // from its beginning at its next write once all of it is folded. A fold syncs the
+            // log first.
+            if (open && QFileInfo(log).size() > kFoldAboveBytes) {
+                QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+            } else if (unsynced) {
+                if (const int fd = ::open(QFile::encodeName(log).constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+                    ::fdatasync(fd);
+                    ::close(fd);
+                }
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace brevadine::server
