@@ -8,12 +8,14 @@
 #include "app/screens/startup_screens.h"
 #include "app/spell_check/spell_checked_rich_editor.h"
 #include "app/state/auto_save_delay.h"
+#include "app/state/live_reload.h"
 #include "app/state/planning_items.h"
 #include "app/state/tab_host.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/brevadine_theme.h"
 #include "common/icons/icon.h"
+#include "protocol/client/call_errors.h"
 #include "richtext/controller/rich_controller.h"
 #include "richtext/document/stored_format.h"
 #include "richtext/toolbar/config/toolbar_presets.h"
@@ -32,17 +34,53 @@ namespace {
 
 constexpr QRgb kUnsavedColor = 0xFFC9821B;
 
-// A save outlives its editor; only the editor's own saves report back, and only while it is there.
-QCoro::Task<> writeNote(ProviderContainer *container, Note record, std::function<void(bool)> landed)
+constexpr int kChangedElsewhere = 409;
+
+// The author's words of a save the server refused, as a new note beside the one that changed
+// elsewhere: the other device's words stay in the note, these in the copy.
+QCoro::Task<Note> keepAsCopy(ProviderContainer &container, const Note &refused, QString words)
 {
-    bool ok = true;
+    Note copy{.projectId = refused.projectId, .folderId = refused.folderId,
+              .name = QObject::tr("%1 (your version)").arg(refused.name), .content = std::move(words)};
+    Note kept = co_await NoteActions::createNote(container, std::move(copy));
+    // The tab reads the note anew from this list: it must hold the other device's version.
+    const std::optional<protocol::Uuid> projectId = refused.projectId;
+    (void)co_await futureOf(container, notesProvider(projectId));
+    co_return kept;
+}
+
+// A save outlives its editor; only the editor's own saves report back, and only while it is there.
+// Each write is based on the version the one before stored: the basis moves on with each answer.
+// A refused one keeps the newest words of the page (or its own, the editor gone) as a copy.
+QCoro::Task<> writeNote(ProviderContainer *container, Note record, std::shared_ptr<NoteBasis> basis,
+                        std::function<std::optional<NotePageWords>()> page, std::function<void(NoteSave)> landed)
+{
+    NoteSave outcome;
     try {
-        co_await NoteActions::updateNote(*container, record);   // writes its own line on a failure
+        const QString basedOn = basis->version.toIsoString();
+        const Note saved = co_await NoteActions::saveNote(*container, record, basedOn);   // writes its own line on a failure
+        if (saved.updatedAt && *saved.updatedAt > basis->version) {   // offline the caller's record comes back
+            basis->version = *saved.updatedAt;
+            basis->content = record.content;
+        }
+        outcome.ok = true;
+    } catch (const protocol::ServerCallException &error) {
+        outcome.refused = error.statusCode() == kChangedElsewhere;
     } catch (...) {
-        ok = false;
+    }
+    if (outcome.refused) {
+        const std::optional<NotePageWords> shown = page ? page() : std::nullopt;
+        QString words = shown ? shown->content : record.content.value_or(QString());
+        try {
+            const Note kept = co_await keepAsCopy(*container, record, std::move(words));
+            outcome.copyName = kept.name;
+            outcome.keptEdits = shown ? shown->edits : 0;
+        } catch (...) {
+            outcome.refused = false;   // nothing kept: the words stay on the page, unsaved
+        }
     }
     if (landed)
-        landed(ok);
+        landed(outcome);
 }
 
 } // namespace
@@ -52,7 +90,7 @@ NoteEditor::NoteEditor(ProviderContainer &container, TabHost *workspace, Note no
       // Stored text that is no Delta opens as its plain words; the first save stores it as a Delta.
       m_controller(std::make_unique<richtext::RichController>(
           std::make_shared<richtext::Document>(parseRichDocument(m_note.content.value_or(QString()))), container.read(editorClipboardProvider))),
-      m_saves(std::make_shared<SerialSaves>())
+      m_saves(std::make_shared<SerialSaves>()), m_basis(std::make_shared<NoteBasis>(NoteBasis{NoteActions::versionOf(m_note), m_note.content}))
 {
     setObjectName(QStringLiteral("noteEditor"));
     setAttribute(Qt::WA_StyledBackground);
@@ -151,6 +189,11 @@ void NoteEditor::setNote(const Note &note)
 {
     const std::optional<QString> thumbnail = note.thumbnailPath ? note.thumbnailPath : m_note.thumbnailPath;
     m_note = note;   // the page's words are the editor's own
+    // A newer version with the words this editor last stored (a rename, say) is one to build on:
+    // a save based on it writes over no other device's words.
+    const protocol::Timestamp version = NoteActions::versionOf(note);
+    if (version > m_basis->version && note.content == m_basis->content)
+        m_basis->version = version;
     m_note.thumbnailPath = thumbnail;
     m_name->setText(m_note.name);
 }
@@ -168,6 +211,15 @@ QCoro::Task<> NoteEditor::savesLanded()
 QString NoteEditor::storedContent() const
 {
     return QString::fromStdString(richtext::writeStoredDelta(m_controller->document().toDelta()));
+}
+
+std::function<std::optional<NotePageWords>()> NoteEditor::pageWords(QPointer<NoteEditor> self)
+{
+    return [self]() -> std::optional<NotePageWords> {
+        if (!self)
+            return std::nullopt;
+        return NotePageWords{self->storedContent(), self->m_edits};
+    };
 }
 
 void NoteEditor::triggerAutosave()
@@ -193,17 +245,23 @@ void NoteEditor::save(bool forceThumbnail)
     m_dirty = false;
     setStatus(SaveStatus::saving);
     const QPointer<NoteEditor> self(this);
-    std::function<void(bool)> landed = [self, edits, forceThumbnail](bool ok) {
+    std::function<void(NoteSave)> landed = [self, edits, forceThumbnail](const NoteSave &outcome) {
         if (self)
-            self->onSaved(ok, edits, forceThumbnail);
+            self->onSaved(outcome, edits, forceThumbnail);
     };
     ProviderContainer *container = &m_container;
-    m_saves->submit([container, record, landed]() { return writeNote(container, record, landed); });
+    const std::shared_ptr<NoteBasis> basis = m_basis;
+    std::function<std::optional<NotePageWords>()> page = pageWords(self);
+    m_saves->submit([container, record, basis, page, landed]() { return writeNote(container, record, basis, page, landed); });
 }
 
-void NoteEditor::onSaved(bool ok, quint64 edits, bool forceThumbnail)
+void NoteEditor::onSaved(const NoteSave &outcome, quint64 edits, bool forceThumbnail)
 {
-    if (!ok) {
+    if (outcome.refused) {
+        onRefused(outcome);
+        return;
+    }
+    if (!outcome.ok) {
         m_dirty = true;   // the next change, or the flush, tries again
         setStatus(SaveStatus::unsaved);
         return;
@@ -217,6 +275,26 @@ void NoteEditor::onSaved(bool ok, quint64 edits, bool forceThumbnail)
         setStatus(SaveStatus::saved);   // else a later save still runs: "Saving…" stays
 }
 
+void NoteEditor::onRefused(const NoteSave &outcome)
+{
+    if (outcome.keptEdits != m_edits) {
+        m_dirty = true;   // typed on while the copy was made: the next save keeps those words too
+        setStatus(SaveStatus::unsaved);
+        triggerAutosave();
+        return;
+    }
+    // Every word on the page is in the copy: the tab now shows the other device's version.
+    m_dirty = false;
+    m_submitted = m_edits;
+    LiveReloadNotifier &live = liveReloadProvider.notifier(m_container);
+    const QString name = m_note.name;
+    const QString tabId = m_tabId;
+    live.reloadTab(tabId);   // ends this editor
+    live.tell(tabId, tr("“%1” was replaced by the version saved on another device. The words this device had are in "
+                        "the new note “%2” beside it.")
+                         .arg(name, outcome.copyName));
+}
+
 void NoteEditor::captureThumbnail(bool force)
 {
     const QPointer<NoteEditor> self(this);
@@ -228,7 +306,9 @@ void NoteEditor::captureThumbnail(bool force)
         Note record = self->m_note;
         record.content = self->storedContent();
         ProviderContainer *container = &self->m_container;
-        self->m_saves->submit([container, record]() { return writeNote(container, record, {}); });
+        const std::shared_ptr<NoteBasis> basis = self->m_basis;
+        std::function<std::optional<NotePageWords>()> page = pageWords(self);
+        self->m_saves->submit([container, record, basis, page]() { return writeNote(container, record, basis, page, {}); });
     }, force);
 }
 

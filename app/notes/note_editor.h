@@ -3,7 +3,10 @@
 // the author's auto-save delay; saves go through the note actions (online or queued offline), one
 // at a time, each with the words of the moment it was handed in, so the newest text is the one
 // stored. A save also refreshes the note's thumbnail, whose path is written with the then
-// current words. Closing the tab, quitting or a reload never drops what was typed.
+// current words. Closing the tab, quitting or a reload never drops what was typed. Each save
+// names the version of the note its words were based on; one refused because another device
+// saved the note since keeps the page's words as a new note beside it, and the tab then shows
+// the other device's version.
 #pragma once
 
 #include "app/providers/providers.h"
@@ -15,7 +18,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 
@@ -29,6 +34,30 @@ class ProgressRing;
 class SerialSaves;
 class SpellCheckedRichEditor;
 class TabHost;
+
+// The words on the page, and how many changes they hold.
+struct NotePageWords
+{
+    QString content;
+    quint64 edits = 0;
+};
+
+// The version of the note the page's words start from, and the words that version holds.
+struct NoteBasis
+{
+    protocol::Timestamp version;
+    std::optional<QString> content;
+};
+
+// How a save ended. A refused one (the note changed on another device since the version the
+// page was based on) kept the page's words as a copy named `copyName`, with `keptEdits` changes.
+struct NoteSave
+{
+    bool ok = false;
+    bool refused = false;
+    QString copyName;
+    quint64 keptEdits = 0;
+};
 
 class NoteEditor : public QWidget, public WorkspaceDirtyAware
 {
@@ -59,7 +88,10 @@ public:
 private:
     void triggerAutosave();
     void save(bool forceThumbnail);
-    void onSaved(bool ok, quint64 edits, bool forceThumbnail);
+    void onSaved(const NoteSave &outcome, quint64 edits, bool forceThumbnail);
+    void onRefused(const NoteSave &outcome);
+    // The page's words while the editor is there, for a refused save to keep.
+    static std::function<std::optional<NotePageWords>()> pageWords(QPointer<NoteEditor> self);
     void captureThumbnail(bool force);
     void setStatus(SaveStatus status);
 
@@ -70,6 +102,7 @@ private:
     std::unique_ptr<richtext::RichController> m_controller;
     richtext::ChangeStream::Subscription m_changes;
     std::shared_ptr<SerialSaves> m_saves;
+    std::shared_ptr<NoteBasis> m_basis;   // shared with the saves in flight
     QTimer m_autoSave;
     bool m_dirty = false;
     quint64 m_edits = 0;       // rises with each change

@@ -34,7 +34,10 @@ struct ItemKind<Note>
     static const auto &list() { return notesProvider; }
     static QCoro::Task<RecordList<Note>> read(Client &c, Uuid projectId) { return c.note.getNotesForProject(projectId); }
     static QCoro::Task<Note> create(Client &c, const Note &item) { return c.note.createNote(item); }
-    static QCoro::Task<Note> update(Client &c, const Note &item) { return c.note.updateNote(item); }
+    static QCoro::Task<Note> update(Client &c, const Note &item, const std::optional<QString> &basedOn)
+    {
+        return c.note.updateNote(item, basedOn);
+    }
     static QCoro::Task<bool> remove(Client &c, const Uuid &id) { return c.note.deleteNote(id); }
     static void created(ProviderContainer &, const Note &) {}
     static void updated(ProviderContainer &, const Note &) {}
@@ -64,7 +67,7 @@ struct ItemKind<MindMap>
     static const auto &list() { return mindMapsProvider; }
     static QCoro::Task<RecordList<MindMap>> read(Client &c, Uuid projectId) { return c.mindMap.getMindMapsForProject(projectId); }
     static QCoro::Task<MindMap> create(Client &c, const MindMap &item) { return c.mindMap.createMindMap(item); }
-    static QCoro::Task<MindMap> update(Client &c, const MindMap &item) { return c.mindMap.updateMindMap(item); }
+    static QCoro::Task<MindMap> update(Client &c, const MindMap &item, const std::optional<QString> &) { return c.mindMap.updateMindMap(item); }
     static QCoro::Task<bool> remove(Client &c, const Uuid &id) { return c.mindMap.deleteMindMap(id); }
     static void created(ProviderContainer &container, const MindMap &item) { AppEvent::fire<MindMapCreatedEvent>(container, item); }
     static void updated(ProviderContainer &container, const MindMap &item) { AppEvent::fire<MindMapUpdatedEvent>(container, item); }
@@ -99,7 +102,7 @@ struct ItemKind<ResearchBoard>
         return c.researchBoard.getResearchBoardsForProject(projectId);
     }
     static QCoro::Task<ResearchBoard> create(Client &c, const ResearchBoard &item) { return c.researchBoard.createResearchBoard(item); }
-    static QCoro::Task<ResearchBoard> update(Client &c, const ResearchBoard &item) { return c.researchBoard.updateResearchBoard(item); }
+    static QCoro::Task<ResearchBoard> update(Client &c, const ResearchBoard &item, const std::optional<QString> &) { return c.researchBoard.updateResearchBoard(item); }
     static QCoro::Task<bool> remove(Client &c, const Uuid &id) { return c.researchBoard.deleteResearchBoard(id); }
     static void created(ProviderContainer &container, const ResearchBoard &item) { AppEvent::fire<ResearchBoardCreatedEvent>(container, item); }
     static void updated(ProviderContainer &container, const ResearchBoard &item) { AppEvent::fire<ResearchBoardUpdatedEvent>(container, item); }
@@ -185,13 +188,13 @@ QCoro::Task<Record> PlanningItemActions<Record>::create(ProviderContainer &conta
 }
 
 template<typename Record>
-QCoro::Task<Record> PlanningItemActions<Record>::update(ProviderContainer &container, Record item)
+QCoro::Task<Record> PlanningItemActions<Record>::update(ProviderContainer &container, Record item, std::optional<QString> basedOn)
 {
     using Kind = ItemKind<Record>;
     const Uuid projectId = item.projectId;
     if (readIsOnline(container)) {
         const Record saved = co_await asOwnSave(container, item.id, [&] {
-            return reportingFailure(Kind::kUpdateError, Kind::update(serverClient(container), item));
+            return reportingFailure(Kind::kUpdateError, Kind::update(serverClient(container), item, basedOn));
         });
         Kind::updated(container, saved);
         refreshList<Record>(container, projectId);

@@ -20,13 +20,15 @@ extern const Family<FutureProvider<protocol::RecordList<protocol::MindMap>>, std
 extern const Family<FutureProvider<protocol::RecordList<protocol::ResearchBoard>>, std::optional<protocol::Uuid>> researchBoardsProvider;
 
 // Each kind's writes. Create: the server's record, or offline the local copy under a temporary
-// id. Update: the server's record, or offline the caller's. Errors reach the caller.
+// id. Update: the server's record, or offline the caller's. Errors reach the caller. An update
+// may name the version its item was based on (`expectedLastUpdated`): online the server refuses
+// it once the item changed since; a queued one names none and is saved as it comes.
 template<typename Record>
 class PlanningItemActions
 {
 public:
     static QCoro::Task<Record> create(ProviderContainer &container, Record item);
-    static QCoro::Task<Record> update(ProviderContainer &container, Record item);
+    static QCoro::Task<Record> update(ProviderContainer &container, Record item, std::optional<QString> basedOn = std::nullopt);
     static QCoro::Task<> remove(ProviderContainer &container, Record item);
     // Always writes: an absent entry becomes a list.
     static void patchList(ProviderContainer &container, const protocol::Uuid &projectId, const ListEdit<Record> &edit);
@@ -43,6 +45,13 @@ public:
     using Item = PlanningItemActions<protocol::Note>;
     static QCoro::Task<protocol::Note> createNote(ProviderContainer &c, protocol::Note note) { return Item::create(c, std::move(note)); }
     static QCoro::Task<protocol::Note> updateNote(ProviderContainer &c, protocol::Note note) { return Item::update(c, std::move(note)); }
+    // The editor's save: refused online once the note changed since the version `basedOn`.
+    static QCoro::Task<protocol::Note> saveNote(ProviderContainer &c, protocol::Note note, QString basedOn)
+    {
+        return Item::update(c, std::move(note), std::move(basedOn));
+    }
+    // The stamp a save of the note as shown is based on.
+    static protocol::Timestamp versionOf(const protocol::Note &note) { return note.updatedAt.value_or(note.createdAt); }
     static QCoro::Task<> deleteNote(ProviderContainer &c, protocol::Note note) { return Item::remove(c, std::move(note)); }
 };
 

@@ -19,7 +19,7 @@ template<typename Item, typename Endpoint>
 struct ItemCalls
 {
     QCoro::Task<Item> (Endpoint::*create)(const Item &) const;
-    QCoro::Task<Item> (Endpoint::*update)(const Item &) const;
+    QCoro::Task<Item> (*update)(const Endpoint &, const Item &);
     QCoro::Task<bool> (Endpoint::*remove)(Uuid) const;
     QCoro::Task<RecordList<Item>> (Endpoint::*list)(Uuid) const;
 };
@@ -44,16 +44,16 @@ void checkKind(SignedInAuthor &ann, SignedInAuthor &bob, Endpoint Client::*endpo
     Item changed = created;
     changed.content = QStringLiteral("{}");
     changed.projectId = Uuid::random();   // not the client's to move
-    const Item saved = finish((own.*calls.update)(changed));
+    const Item saved = finish(calls.update(own, changed));
     EXPECT_EQ(saved.projectId, project.id);
     EXPECT_EQ(saved.content, QStringLiteral("{}"));
     EXPECT_TRUE(saved.updatedAt);
     Item inFolder = created;
     inFolder.folderId = Uuid::random();   // a folder that does not exist
-    EXPECT_TRUE(failureOf<ServerCallNotFound>((own.*calls.update)(inFolder)));
+    EXPECT_TRUE(failureOf<ServerCallNotFound>(calls.update(own, inFolder)));
 
     EXPECT_TRUE(failureOf<ServerCallForbidden>((other.*calls.create)(sent)));
-    EXPECT_TRUE(failureOf<ServerCallForbidden>((other.*calls.update)(created)));
+    EXPECT_TRUE(failureOf<ServerCallForbidden>(calls.update(other, created)));
     EXPECT_TRUE(failureOf<ServerCallForbidden>((other.*calls.remove)(created.id)));
     EXPECT_TRUE(failureOf<ServerCallForbidden>((other.*calls.list)(project.id)));
 
@@ -67,15 +67,43 @@ void checkKind(SignedInAuthor &ann, SignedInAuthor &bob, Endpoint Client::*endpo
 TEST_F(PlanningItems, NotesKeepTheirOrderAndTheirAuthor)
 {
     checkKind<Note, EndpointNote>(*ann, *bob, &Client::note,
-                                  {&EndpointNote::createNote, &EndpointNote::updateNote, &EndpointNote::deleteNote,
+                                  {&EndpointNote::createNote, [](const EndpointNote &e, const Note &n) { return e.updateNote(n); }, &EndpointNote::deleteNote,
                                    &EndpointNote::getNotesForProject},
                                   project);
+}
+
+// A note saved on the version it was based on is stored; one based on an older version is
+// refused and writes nothing; one naming no version is stored as it comes.
+TEST_F(PlanningItems, ANoteSavedOnAnOlderVersionIsRefused)
+{
+    const EndpointNote &notes = ann->client->note;
+    const Note made = finish(notes.createNote(Note{.projectId = project.id, .name = QStringLiteral("Ice")}));
+    Note desk = made;
+    desk.content = QStringLiteral("Laptop line on the ice.");
+    const Note deskSaved = finish(notes.updateNote(desk, made.createdAt.toIsoString()));
+    ASSERT_TRUE(deskSaved.updatedAt);
+    EXPECT_GT(*deskSaved.updatedAt, made.createdAt);
+
+    Note laptop = made;
+    laptop.content = QStringLiteral("Desk line too.");
+    const auto refused = protocol::testing::failureOf<ServerCallException>(notes.updateNote(laptop, made.createdAt.toIsoString()));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->statusCode(), 409);
+    const auto storedContent = [&] { return finish(notes.getNotesForProject(project.id)).front().content; };
+    EXPECT_EQ(storedContent(), deskSaved.content) << "a refused save writes nothing";
+
+    laptop.content = QStringLiteral("Both lines.");
+    const Note again = finish(notes.updateNote(laptop, deskSaved.updatedAt->toIsoString()));
+    EXPECT_GT(*again.updatedAt, *deskSaved.updatedAt) << "two saves within a tick still differ";
+    laptop.content = QStringLiteral("From an older caller.");
+    EXPECT_EQ(finish(notes.updateNote(laptop)).content, laptop.content);
+    EXPECT_EQ(storedContent(), laptop.content);
 }
 
 TEST_F(PlanningItems, MindMapsKeepTheirOrderAndTheirAuthor)
 {
     checkKind<MindMap, EndpointMindMap>(*ann, *bob, &Client::mindMap,
-                                        {&EndpointMindMap::createMindMap, &EndpointMindMap::updateMindMap,
+                                        {&EndpointMindMap::createMindMap, [](const EndpointMindMap &e, const MindMap &m) { return e.updateMindMap(m); },
                                          &EndpointMindMap::deleteMindMap, &EndpointMindMap::getMindMapsForProject},
                                         project);
 }
@@ -84,7 +112,7 @@ TEST_F(PlanningItems, ResearchBoardsKeepTheirOrderAndTheirAuthor)
 {
     checkKind<ResearchBoard, EndpointResearchBoard>(
         *ann, *bob, &Client::researchBoard,
-        {&EndpointResearchBoard::createResearchBoard, &EndpointResearchBoard::updateResearchBoard,
+        {&EndpointResearchBoard::createResearchBoard, [](const EndpointResearchBoard &e, const ResearchBoard &b) { return e.updateResearchBoard(b); },
          &EndpointResearchBoard::deleteResearchBoard, &EndpointResearchBoard::getResearchBoardsForProject},
         project);
 }

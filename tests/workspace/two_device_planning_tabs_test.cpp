@@ -288,6 +288,49 @@ TEST_F(TwoDevicePlanningTabs, ANoteWithWordsTypedAfterItsOwnSaveIsAskedAboutTheD
     EXPECT_TRUE(editor->storedContent().contains("Ice broke on the lake."_L1)) << editor->storedContent().toStdString();
 }
 
+// The desk saves the note's words; the laptop's tab, still on the version before, saves the words
+// typed there: the server refuses it, and both texts stay, the desk's in the note and the
+// laptop's in a copy beside it, which the laptop is told of. Its tab then shows the desk's words.
+TEST_F(TwoDevicePlanningTabs, ANoteSavedOnAnOlderVersionKeepsTheWordsOfBothDevices)
+{
+    const PlanningKind &kind = kKinds[1];
+    const Uuid itemId = kind.make(*desk->client, projectId);
+    ASSERT_NO_FATAL_FAILURE(openOnLaptop(kind, itemId));
+    autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // saved when flushed below
+    NoteEditor *editor = laptopWindow->area->content(tabId)->findChild<NoteEditor *>();
+    auto *page = editor->findChild<richtext::RichRawEditor *>();
+    ASSERT_NE(page, nullptr);
+    QApplication::setActiveWindow(laptopWindow->window.get());
+    page->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(page, u"Desk line too."_s);
+
+    Note onDesk = itemIn(finish(desk->client->note.getNotesForProject(projectId)), itemId);
+    onDesk.content = u"Laptop line on the ice."_s;
+    finish(desk->client->note.updateNote(onDesk, NoteActions::versionOf(onDesk).toIsoString()));
+    editor->flushPendingSaves();
+
+    const auto noteNamed = [&](const QString &name) -> std::optional<Note> {
+        const RecordList<Note> notes = finish(desk->client->note.getNotesForProject(projectId));
+        const auto found = std::ranges::find(notes, name, &Note::name);
+        return found != notes.end() ? std::optional(*found) : std::nullopt;
+    };
+    const QString copyName = u"Ice (your version)"_s;
+    ASSERT_TRUE(spinUntil([&] { return noteNamed(copyName).has_value(); })) << "no copy of the laptop's words: " << toldOnLaptop();
+    EXPECT_TRUE(noteNamed(copyName)->content.value_or(QString()).contains("Desk line too."_L1));
+    EXPECT_EQ(noteNamed(copyName)->folderId, onDesk.folderId);
+    EXPECT_EQ(itemIn(finish(desk->client->note.getNotesForProject(projectId)), itemId).content, onDesk.content)
+        << "the laptop's save wrote over the desk's words";
+
+    const QString told = u"“Ice” was replaced by the version saved on another device. The words this device had are in the new "
+                         u"note “Ice (your version)” beside it."_s;
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice() == told; })) << toldOnLaptop();
+    ASSERT_TRUE(spinUntil([&] {
+        const NoteEditor *shown = laptopWindow->area->content(tabId)->findChild<NoteEditor *>();
+        return shown && shown->storedContent().contains("Laptop line on the ice."_L1) && !shown->hasUnsavedChanges();
+    })) << "the tab does not show the desk's words";
+    laptopWindow->screenshot(u"note-refused-save-kept-as-copy"_s);
+}
+
 TEST_F(TwoDevicePlanningTabs, ATimelineAskedWhileItsEventDialogWasOpenSettlesOnceTheEventIsSaved)
 {
     const PlanningKind &kind = kKinds[0];
