@@ -7,6 +7,7 @@
 #include "app/components/thumbnail_service.h"
 #include "app/screens/startup_screens.h"
 #include "app/spell_check/spell_checked_rich_editor.h"
+#include "app/state/action_support.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/live_reload.h"
 #include "app/state/planning_items.h"
@@ -49,24 +50,51 @@ QCoro::Task<Note> keepAsCopy(ProviderContainer &container, const Note &refused, 
     co_return kept;
 }
 
+// The version the server holds now, when it holds the words this device last stored: the queue
+// stored them after the editor's basis was taken. Nothing when another device's words are there.
+QCoro::Task<std::optional<protocol::Timestamp>> ownStoredVersion(ProviderContainer &container, Note record,
+                                                                  std::optional<QString> ownWords)
+{
+    const protocol::RecordList<Note> notes = co_await serverClient(container).note.getNotesForProject(record.projectId);
+    for (const Note &each : notes)
+        if (each.id == record.id && each.content == ownWords)
+            co_return NoteActions::versionOf(each);
+    co_return std::nullopt;
+}
+
 // A save outlives its editor; only the editor's own saves report back, and only while it is there.
 // Each write is based on the version the one before stored: the basis moves on with each answer.
-// A refused one keeps the newest words of the page (or its own, the editor gone) as a copy.
+// A refused one keeps the newest words of the page (or its own, the editor gone) as a copy, unless
+// the newer version holds this device's own words (replayed from the queue): it is based on that.
 QCoro::Task<> writeNote(ProviderContainer *container, Note record, std::shared_ptr<NoteBasis> basis,
                         std::function<std::optional<NotePageWords>()> page, std::function<void(NoteSave)> landed)
 {
     NoteSave outcome;
-    try {
-        const QString basedOn = basis->version.toIsoString();
-        const Note saved = co_await NoteActions::saveNote(*container, record, basedOn);   // writes its own line on a failure
-        if (saved.updatedAt && *saved.updatedAt > basis->version) {   // offline the caller's record comes back
-            basis->version = *saved.updatedAt;
+    for (int attempt = 0; attempt < 2 && !outcome.ok; ++attempt) {
+        outcome.refused = false;
+        try {
+            const QString basedOn = basis->version.toIsoString();
+            const Note saved = co_await NoteActions::saveNote(*container, record, basedOn);   // writes its own line on a failure
+            if (saved.updatedAt && *saved.updatedAt > basis->version)
+                basis->version = *saved.updatedAt;
+            // Offline the caller's record comes back and the version stays: once the queue has
+            // stored these words, the list's newer copy holding them moves the version on.
             basis->content = record.content;
+            outcome.ok = true;
+        } catch (const protocol::ServerCallException &error) {
+            outcome.refused = error.statusCode() == kChangedElsewhere;
+        } catch (...) {
         }
-        outcome.ok = true;
-    } catch (const protocol::ServerCallException &error) {
-        outcome.refused = error.statusCode() == kChangedElsewhere;
-    } catch (...) {
+        if (!outcome.refused)
+            break;
+        std::optional<protocol::Timestamp> own;
+        try {
+            own = co_await ownStoredVersion(*container, record, basis->content);
+        } catch (...) {
+        }
+        if (!own || *own <= basis->version)
+            break;
+        basis->version = *own;
     }
     if (outcome.refused) {
         const std::optional<NotePageWords> shown = page ? page() : std::nullopt;

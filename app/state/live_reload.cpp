@@ -351,6 +351,19 @@ struct KnownState
     }
 };
 
+// Whether a write of the item (by its id, or the id it was made under offline) waits in the queue.
+bool waitsInQueue(const QueuedEntries &queued, const Uuid &id)
+{
+    const std::string text = idText(id);
+    return std::ranges::any_of(queued, [&](const OperationEntry &entry) {
+        const auto names = [&](const char *key) {
+            const auto it = entry.payload.find(key);
+            return it != entry.payload.end() && it->is_string() && it->get<std::string>() == text;
+        };
+        return names("id") || names("tempId");
+    });
+}
+
 // The scenes whose saves still wait in the queue are left out: the replay checks those itself.
 KnownState knownState(ProviderContainer &container, const ProjectEntityUpdate &tab, const QueuedEntries &queued)
 {
@@ -944,6 +957,10 @@ QCoro::Task<> LiveReloadNotifier::catchUpOpenTabs(bool afterDrop)
             // while the replay gives it its server id: the replay checks those texts, and the
             // tab follows the tree by itself. Built anew, it would take the keys being typed.
             if (readsInPlace && tab.known.scenesQueued)
+                continue;
+            // So does a planning tab whose item waits in the queue: it shows the words the replay
+            // is storing, and its list, read before the replay, would make it anew on older ones.
+            if (tab.heldRecord && waitsInQueue(queued, tab.update.entityId))
                 continue;
             // This device's own save in the last seconds is no news, as for its echo. After a drop
             // every other clean tab reads anew, changed or not: what it shows may be older than

@@ -2,8 +2,9 @@
 // against the local server: opened from the tree, typed into, saved after the delay through the
 // indicator's three states; typing during a save ends it "Unsaved changes" and the next save
 // writes the rest; a timer that fires during a save runs after it; closing the tab with a long
-// delay still writes; offline the save is queued and replays; a stored text that is no Delta
-// opens as its words. Pictures of each step go to build/screenshots/.
+// delay still writes; offline the save is queued and replays, and the tab builds on it once
+// back online; a stored text that is no Delta opens as its words. Pictures of each step go to
+// build/screenshots/.
 #include "app/components/closing_saves.h"
 #include "app/state/planning_items.h"
 #include "app/notes/note_editor.h"
@@ -121,6 +122,16 @@ TEST_F(NoteTab, OfflineTheSaveIsQueuedAndReplays)
     ASSERT_TRUE(replayEnded());
     EXPECT_TRUE(queue().pending.empty());
     EXPECT_EQ(storedWords(), u"On the train.\n"_s);
+
+    // Back online the tab builds on what its queue stored: the next save is no stale one, so it
+    // is neither refused nor kept as a copy beside the note.
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClick(&editor()->editor()->rawEditor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&editor()->editor()->rawEditor(), u" Home."_s);
+    ASSERT_TRUE(spinUntil([&] { return storedWords() == u"On the train. Home.\n"_s; }));
+    ASSERT_TRUE(spinUntil([&] { return editor() && !editor()->hasUnsavedChanges(); }));
+    for (const Note &each : finish(author->client->note.getNotesForProject(projectId)))
+        EXPECT_FALSE(each.name.contains(u"your version"_s)) << each.name.toStdString();
 }
 
 TEST_F(NoteTab, StoredTextThatIsNoDeltaOpensAsItsWords)
