@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -235,7 +236,7 @@ protected:
         }
         painter.end();
         const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
-        folder.mkpath(QStringLiteral("."));
+        folder.mkpath(QFileInfo(name).path());   // a name may hold a folder of its own
         EXPECT_TRUE(picture.save(folder.filePath(name + QStringLiteral(".png"))));
     }
 

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPainter>
@@ -60,7 +61,7 @@ inline void screenshot(QWidget &window, const QString &name)
 {
     QApplication::processEvents();
     const QDir dir(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
-    dir.mkpath(QStringLiteral("."));
+    dir.mkpath(QFileInfo(name).path());   // a name may hold a folder of its own
     EXPECT_TRUE(window.grab().save(dir.filePath(name + QStringLiteral(".png")))) << name.toStdString();
 }
 
