@@ -170,7 +170,7 @@ QWidget *SignInForm::signUpRow()
 
 QWidget *SignInForm::buildLogin()
 {
-    auto *page = new QWidget(this);
+    QWidget *page = newPage();
     page->setObjectName(QStringLiteral("loginPage"));
     auto *column = new QVBoxLayout(page);
     column->setSpacing(14);
@@ -198,7 +198,7 @@ QWidget *SignInForm::buildLogin()
 
 QWidget *SignInForm::buildResetRequest()
 {
-    auto *page = new QWidget(this);
+    QWidget *page = newPage();
     page->setObjectName(QStringLiteral("resetRequestPage"));
     auto *column = new QVBoxLayout(page);
     column->setSpacing(14);
@@ -221,7 +221,7 @@ QWidget *SignInForm::buildResetRequest()
 
 QWidget *SignInForm::buildRegister()
 {
-    auto *page = new QWidget(this);
+    QWidget *page = newPage();
     page->setObjectName(QStringLiteral("registerPage"));
     auto *column = new QVBoxLayout(page);
     column->setSpacing(14);
@@ -241,6 +241,16 @@ QWidget *SignInForm::buildRegister()
     return page;
 }
 
+QWidget *SignInForm::newPage()
+{
+    // In the stack before its fields: the first page added is shown at once, which lays it out,
+    // and laid out empty it is measured once, when the window shows it at its real width.
+    // Tab still reaches a page built later before the window's buttons.
+    auto *page = new QWidget;
+    m_pages->addWidget(page);
+    return page;
+}
+
 QWidget *SignInForm::ensurePage(Page which)
 {
     QWidget *&page = m_built[std::size_t(which)];
@@ -255,7 +265,6 @@ QWidget *SignInForm::ensurePage(Page which)
     case Page::RegisterPassword: page = buildNewPassword(which); break;
     case Page::Register: page = buildRegister(); break;
     }
-    m_pages->addWidget(page);   // a child of the form: Tab still reaches its fields before the window's buttons
     if (which == Page::ResetCode || which == Page::RegisterCode)
         showCodesText();
     refresh();
@@ -288,7 +297,7 @@ void SignInForm::showCodesText()
 QWidget *SignInForm::buildCode(Page which)
 {
     const bool reset = which == Page::ResetCode;
-    auto *page = new QWidget(this);
+    QWidget *page = newPage();
     page->setObjectName(reset ? QStringLiteral("resetCodePage") : QStringLiteral("registerCodePage"));
     auto *column = new QVBoxLayout(page);
     column->setSpacing(14);
@@ -343,7 +352,7 @@ QWidget *SignInForm::buildCode(Page which)
 QWidget *SignInForm::buildNewPassword(Page which)
 {
     const bool reset = which == Page::NewPassword;
-    auto *page = new QWidget(this);
+    QWidget *page = newPage();
     page->setObjectName(reset ? QStringLiteral("newPasswordPage") : QStringLiteral("registerPasswordPage"));
     auto *column = new QVBoxLayout(page);
     column->setSpacing(14);

@@ -78,6 +78,7 @@ private:
     QWidget *buildRegister();
     // The page, built and added to the stack the first time: the launch builds only the log-in.
     QWidget *ensurePage(Page page);
+    QWidget *newPage();
     void showCodesText();
     QWidget *signUpRow();
     QPushButton *link(const QString &text, Page target);
