@@ -1,7 +1,6 @@
 // app/main.cpp: the entry point of brevadine-studio.
 #include "app/platform/app_config.h"
 #include "app/platform/asset_paths.h"
-#include "app/platform/font_config_warm_up.h"
 #include "app/components/closing_saves.h"
 #include "app/shell/earlier_folders.h"
 #include "app/shell/main_app.h"
@@ -16,7 +15,6 @@
 int main(int argc, char **argv)
 {
     using namespace brevadine::app;
-    FontConfigWarmUp fontConfig;   // read beside the application object's making
     QApplication application(argc, argv);
     MainApp::nameApplication();
     adoptEarlierFolders();
@@ -28,7 +26,6 @@ int main(int argc, char **argv)
         // A connector's consent link opens the application with its address as the argument.
         if (QCoreApplication::arguments().size() > 1)
             options.startAddress = QUrl(QCoreApplication::arguments().at(1));
-        fontConfig.wait();   // MainApp loads the theme's fonts first thing
         MainApp app(std::move(options));
         ShellWindow &window = app.window();
         window.resize(1280, 800);
