@@ -8,7 +8,9 @@
 // alternates with one of bare_qt_window, timed to the first paint of its window. Neither program
 // takes part: bench/first_frame_probe is preloaded into both and prints "ready" at that paint.
 // Counters: the medians of both (median_ms, window_median_ms) and `ratio`, ours to the window's,
-// whose goal is 1.5 at most; the run ends with it printed beside the goal.
+// whose goal is 1.5 at most; the run ends with it printed beside the goal. Beside them, the same
+// for the processor time each spent until its first frame (cpu_median_ms, window_cpu_median_ms,
+// cpu_ratio), which a loaded machine stretches far less than the clock.
 // The copy of the program runs from a folder of its own, whose assets/config.json names a free
 // port (the other assets are read from the source tree); the desktop keychain is kept out of it
 // (no session bus), so a session kept on this machine never turns the launch into a sign-in.
@@ -67,8 +69,14 @@ QProcessEnvironment launchEnvironment(const QString &home, const char *className
     return environment;
 }
 
+struct Launch
+{
+    double seconds = 0;     // from the start of its process to its first frame
+    double cpuSeconds = 0;  // the processor time it spent until then, as the probe read it
+};
+
 // From the start of the process to its "ready"; the process is ended then.
-double untilReady(const QString &program, const QProcessEnvironment &environment)
+Launch untilReady(const QString &program, const QProcessEnvironment &environment)
 {
     QProcess child;
     child.setProcessEnvironment(environment);
@@ -85,7 +93,9 @@ double untilReady(const QString &program, const QProcessEnvironment &environment
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     child.kill();
     child.waitForFinished(60'000);
-    return seconds;
+    const qsizetype cpu = said.indexOf("cpu_ms=");
+    const double cpuMs = cpu < 0 ? 0 : said.mid(cpu + 7).split('\n').first().toDouble();
+    return {seconds, cpuMs / 1e3};
 }
 
 double median(std::vector<double> values)
@@ -106,6 +116,8 @@ void SignInFormFromExec(benchmark::State &state)
     }
     std::vector<double> ours;
     std::vector<double> bare;
+    std::vector<double> oursCpu;
+    std::vector<double> bareCpu;
     int launch = 0;
     for (auto _ : state) {
         const QString home = root.filePath(QStringLiteral("home-%1").arg(++launch));
@@ -113,13 +125,22 @@ void SignInFormFromExec(benchmark::State &state)
         const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(freePort());
         const QByteArray config = QStringLiteral("{\"apiUrl\": \"%1\", \"webUrl\": \"%1\"}\n").arg(address).toUtf8();
         writeFile(folder + QStringLiteral("/assets/config.json"), config);
-        ours.push_back(untilReady(program, launchEnvironment(home, "brevadine::app::SignInForm")));
-        bare.push_back(untilReady(QStringLiteral(BREVADINE_BARE_WINDOW_PROGRAM), launchEnvironment(home, "QWidget")));
+        const Launch app = untilReady(program, launchEnvironment(home, "brevadine::app::SignInForm"));
+        const Launch window = untilReady(QStringLiteral(BREVADINE_BARE_WINDOW_PROGRAM), launchEnvironment(home, "QWidget"));
+        ours.push_back(app.seconds);
+        bare.push_back(window.seconds);
+        oursCpu.push_back(app.cpuSeconds);
+        bareCpu.push_back(window.cpuSeconds);
         state.SetIterationTime(ours.back());
     }
     state.counters["median_ms"] = median(ours) * 1e3;
     state.counters["window_median_ms"] = median(bare) * 1e3;
     state.counters["ratio"] = median(ours) / median(bare);
+    // Beside it, the processor time of each until its first frame: it says where the launch
+    // spends its work when the machine's load makes the clock wait for a core.
+    state.counters["cpu_median_ms"] = median(oursCpu) * 1e3;
+    state.counters["window_cpu_median_ms"] = median(bareCpu) * 1e3;
+    state.counters["cpu_ratio"] = median(oursCpu) / median(bareCpu);
 }
 BENCHMARK(SignInFormFromExec)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 

@@ -107,13 +107,9 @@ SignInForm::SignInForm(protocol::Client &client, protocol::SessionManager &sessi
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_pages);
-    m_pages->addWidget(buildLogin());
-    m_pages->addWidget(buildResetRequest());
-    m_pages->addWidget(buildCode(Page::ResetCode));
-    m_pages->addWidget(buildNewPassword(Page::NewPassword));
-    m_pages->addWidget(buildRegister());
-    m_pages->addWidget(buildCode(Page::RegisterCode));
-    m_pages->addWidget(buildNewPassword(Page::RegisterPassword));
+    // The other pages are built when first opened: measuring and laying out all seven was a
+    // good part of the launch to this screen.
+    ensurePage(Page::Login);
 
     m_emailCheck.setSingleShot(true);
     m_emailCheck.setInterval(500);   // half a second after typing stops
@@ -135,7 +131,8 @@ SignInForm::EmailField SignInForm::emailField(QWidget *parent)
     connect(email.edit, &QLineEdit::textChanged, this, [this] {
         for (EmailField *each : {&m_loginEmail, &m_resetEmail, &m_registerEmail}) {
             each->invalid = false;   // the error state lasts until the text changes
-            each->error->hide();
+            if (each->error)
+                each->error->hide();
         }
         m_emailCheck.start();
         refresh();
@@ -173,7 +170,7 @@ QWidget *SignInForm::signUpRow()
 
 QWidget *SignInForm::buildLogin()
 {
-    auto *page = new QWidget(this);
+    QWidget *page = newPage();
     page->setObjectName(QStringLiteral("loginPage"));
     auto *column = new QVBoxLayout(page);
     column->setSpacing(14);
@@ -201,7 +198,7 @@ QWidget *SignInForm::buildLogin()
 
 QWidget *SignInForm::buildResetRequest()
 {
-    auto *page = new QWidget(this);
+    QWidget *page = newPage();
     page->setObjectName(QStringLiteral("resetRequestPage"));
     auto *column = new QVBoxLayout(page);
     column->setSpacing(14);
@@ -224,7 +221,7 @@ QWidget *SignInForm::buildResetRequest()
 
 QWidget *SignInForm::buildRegister()
 {
-    auto *page = new QWidget(this);
+    QWidget *page = newPage();
     page->setObjectName(QStringLiteral("registerPage"));
     auto *column = new QVBoxLayout(page);
     column->setSpacing(14);
@@ -244,22 +241,63 @@ QWidget *SignInForm::buildRegister()
     return page;
 }
 
+QWidget *SignInForm::newPage()
+{
+    // In the stack before its fields: the first page added is shown at once, which lays it out,
+    // and laid out empty it is measured once, when the window shows it at its real width.
+    // Tab still reaches a page built later before the window's buttons.
+    auto *page = new QWidget;
+    m_pages->addWidget(page);
+    return page;
+}
+
+QWidget *SignInForm::ensurePage(Page which)
+{
+    QWidget *&page = m_built[std::size_t(which)];
+    if (page)
+        return page;
+    switch (which) {
+    case Page::Login: page = buildLogin(); break;
+    case Page::ResetRequest: page = buildResetRequest(); break;
+    case Page::ResetCode:
+    case Page::RegisterCode: page = buildCode(which); break;
+    case Page::NewPassword:
+    case Page::RegisterPassword: page = buildNewPassword(which); break;
+    case Page::Register: page = buildRegister(); break;
+    }
+    if (which == Page::ResetCode || which == Page::RegisterCode)
+        showCodesText();
+    refresh();
+    return page;
+}
+
 void SignInForm::showCodesInServerLog(const QString &logPath)
 {
+    m_codesLogPath = logPath;
+    showCodesText();
+}
+
+void SignInForm::showCodesText()
+{
+    if (!m_codesLogPath)
+        return;
+    const QString &logPath = *m_codesLogPath;
     // A zero-width space after each separator lets a long path wrap inside the narrow panel.
     const QString shownPath = QDir::toNativeSeparators(logPath).replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
     const QString where = logPath.isEmpty() ? tr("This server sends no email: the code is in the log of the server on this machine.")
                                             : tr("This server sends no email: the code is in its log, %1.").arg(shownPath);
-    m_resetCodeText->setText(where + tr(" Enter the verification code below."));
-    m_registerCodeText->setText(tr("If this address has no account yet, a verification code has been made for it. ") + where
-                                + tr(" Enter the verification code below. Already registered? Go back to sign in, or reset "
-                                     "your password."));
+    if (m_resetCodeText)
+        m_resetCodeText->setText(where + tr(" Enter the verification code below."));
+    if (m_registerCodeText)
+        m_registerCodeText->setText(tr("If this address has no account yet, a verification code has been made for it. ") + where
+                                    + tr(" Enter the verification code below. Already registered? Go back to sign in, or reset "
+                                         "your password."));
 }
 
 QWidget *SignInForm::buildCode(Page which)
 {
     const bool reset = which == Page::ResetCode;
-    auto *page = new QWidget(this);
+    QWidget *page = newPage();
     page->setObjectName(reset ? QStringLiteral("resetCodePage") : QStringLiteral("registerCodePage"));
     auto *column = new QVBoxLayout(page);
     column->setSpacing(14);
@@ -314,7 +352,7 @@ QWidget *SignInForm::buildCode(Page which)
 QWidget *SignInForm::buildNewPassword(Page which)
 {
     const bool reset = which == Page::NewPassword;
-    auto *page = new QWidget(this);
+    QWidget *page = newPage();
     page->setObjectName(reset ? QStringLiteral("newPasswordPage") : QStringLiteral("registerPasswordPage"));
     auto *column = new QVBoxLayout(page);
     column->setSpacing(14);
@@ -346,15 +384,16 @@ QWidget *SignInForm::buildNewPassword(Page which)
 
 void SignInForm::showPage(Page page)
 {
+    QWidget *shown = ensurePage(page);
     // The address typed on one page is there on the next.
     if (EmailField *from = visibleEmail()) {
         const QString address = from->edit->text();
         for (EmailField *each : {&m_loginEmail, &m_resetEmail, &m_registerEmail})
-            if (each != from && each->edit->text() != address)
+            if (each != from && each->edit && each->edit->text() != address)
                 each->edit->setText(address);
     }
     m_page = page;
-    m_pages->setCurrentIndex(int(page));
+    m_pages->setCurrentWidget(shown);
     if (page == Page::ResetCode || page == Page::RegisterCode)
         startResendWait();
     refresh();
@@ -379,15 +418,16 @@ SignInForm::EmailField *SignInForm::visibleEmail()
 void SignInForm::forgetPasswords()
 {
     // Once signed in, nothing typed as a password stays in a form that shows again on sign-out.
-    for (QLineEdit *password : {m_password, m_newPassword, m_registerPassword})
-        password->clear();
-    for (QLineEdit *code : {m_resetCode, m_registerCode})
-        code->clear();
+    for (QLineEdit *field : {m_password, m_newPassword, m_registerPassword, m_resetCode, m_registerCode})
+        if (field)
+            field->clear();
 }
 
 void SignInForm::checkEmails()
 {
     for (EmailField *each : {&m_loginEmail, &m_resetEmail, &m_registerEmail}) {
+        if (!each->edit)
+            continue;
         const std::optional<QString> error = each->edit->text().trimmed().isEmpty() ? std::nullopt : emailFieldError(each->edit->text());
         each->invalid = error.has_value();
         each->error->setText(error.value_or(QString()));
@@ -415,22 +455,33 @@ QString SignInForm::resendText(int secondsLeft)
 
 void SignInForm::refresh()
 {
+    // Each page that is built yet; a page built later is refreshed then.
     const auto filled = [](const EmailField &email) { return !email.edit->text().trimmed().isEmpty() && !email.invalid; };
-    m_signIn->setEnabled(!m_busy && filled(m_loginEmail) && !m_password->text().isEmpty());
-    m_requestReset->setEnabled(!m_busy && filled(m_resetEmail));
-    m_startRegistration->setEnabled(!m_busy && filled(m_registerEmail));
-    m_finishReset->setEnabled(!m_busy && meetsPasswordRules(m_newPassword->text()));
-    m_finishRegistration->setEnabled(!m_busy && meetsPasswordRules(m_registerPassword->text()));
-    m_resetVerify->setEnabled(!m_busy && isCompleteCode(m_resetCode->text()));
-    m_registerVerify->setEnabled(!m_busy && isCompleteCode(m_registerCode->text()));
+    if (m_signIn)
+        m_signIn->setEnabled(!m_busy && filled(m_loginEmail) && !m_password->text().isEmpty());
+    if (m_requestReset)
+        m_requestReset->setEnabled(!m_busy && filled(m_resetEmail));
+    if (m_startRegistration)
+        m_startRegistration->setEnabled(!m_busy && filled(m_registerEmail));
+    if (m_finishReset)
+        m_finishReset->setEnabled(!m_busy && meetsPasswordRules(m_newPassword->text()));
+    if (m_finishRegistration)
+        m_finishRegistration->setEnabled(!m_busy && meetsPasswordRules(m_registerPassword->text()));
+    if (m_resetVerify)
+        m_resetVerify->setEnabled(!m_busy && isCompleteCode(m_resetCode->text()));
+    if (m_registerVerify)
+        m_registerVerify->setEnabled(!m_busy && isCompleteCode(m_registerCode->text()));
     for (QPushButton *resend : {m_resetResend, m_registerResend}) {
+        if (!resend)
+            continue;
         resend->setText(resendText(m_resendLeft));
         resend->setEnabled(!m_busy && m_resendLeft <= 0);
     }
 }
 
-QPushButton *SignInForm::actionOf(Page page) const
+QPushButton *SignInForm::actionOf(Page page)
 {
+    ensurePage(page);
     switch (page) {
     case Page::Login: return m_signIn;
     case Page::ResetRequest: return m_requestReset;
@@ -443,8 +494,9 @@ QPushButton *SignInForm::actionOf(Page page) const
     return nullptr;
 }
 
-QLineEdit *SignInForm::firstFieldOf(Page page) const
+QLineEdit *SignInForm::firstFieldOf(Page page)
 {
+    ensurePage(page);
     switch (page) {
     case Page::Login:
         // With the address known (after a sign-up, a reset or a sign-out) the next thing typed is

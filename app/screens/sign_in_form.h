@@ -15,8 +15,10 @@
 
 #include <QCoroTask>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace brevadine::protocol {
 class Client;
@@ -41,11 +43,12 @@ public:
     // Shows the page and puts the focus in its first field.
     void showPage(Page page);
     void focusFirstField();
-    // The button of the page's step, which Enter presses too.
-    [[nodiscard]] QPushButton *actionOf(Page page) const;
+    // The button of the page's step, which Enter presses too. A page is built when first shown
+    // or asked for, so these build it.
+    [[nodiscard]] QPushButton *actionOf(Page page);
     // The field the page puts the focus in: its first, or on the log-in page the password once
     // the address is there.
-    [[nodiscard]] QLineEdit *firstFieldOf(Page page) const;
+    [[nodiscard]] QLineEdit *firstFieldOf(Page page);
 
     // This machine's own server sends no mail: the code pages say that the code is in the
     // server's log, at `logPath` when it is known.
@@ -73,6 +76,10 @@ private:
     QWidget *buildCode(Page page);
     QWidget *buildNewPassword(Page page);
     QWidget *buildRegister();
+    // The page, built and added to the stack the first time: the launch builds only the log-in.
+    QWidget *ensurePage(Page page);
+    QWidget *newPage();
+    void showCodesText();
     QWidget *signUpRow();
     QPushButton *link(const QString &text, Page target);
     void refresh();
@@ -87,6 +94,8 @@ private:
     protocol::EmailSignIn m_flow;
     bool m_registerInApp;
     QStackedWidget *m_pages;
+    std::array<QWidget *, 7> m_built{};   // by Page
+    std::optional<QString> m_codesLogPath;   // set when the server is this machine's own
     Page m_page = Page::Login;
     bool m_busy = false;
 

@@ -37,6 +37,10 @@ SignInScreen::SignInScreen(ProviderContainer &container, protocol::Client &clien
       m_formRow(new QWidget(this)), m_branding(new BrandingPanel(m_formRow)), m_checkingView(new QWidget(this))
 {
     setObjectName(QStringLiteral("signInScreen"));
+    // In the stack before their contents: the first page added is shown, and so laid out, at
+    // once; empty, it is laid out once, when the window shows it at its real size.
+    addWidget(m_formRow);
+    addWidget(m_checkingView);
     setAutoFillBackground(true);
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor::fromRgba(kStartupBackground));
@@ -73,8 +77,6 @@ SignInScreen::SignInScreen(ProviderContainer &container, protocol::Client &clien
 
     auto *checking = new QVBoxLayout(m_checkingView);
     checking->addWidget(new ProgressRing(28, 2.5, QColor(255, 255, 255, 178), m_checkingView), 0, Qt::AlignCenter);
-    addWidget(m_formRow);
-    addWidget(m_checkingView);
 
     connect(m_form, &SignInForm::failed, this, [this](const QString &text) { showSnack(tr("Authentication failed: ") + text); });
     connect(m_form, &SignInForm::signUpRequested, this, [this] {

@@ -176,6 +176,13 @@ TEST_F(SignInRun, EveryStepGoesWithTheKeyboardAlone)
     pressKey(Qt::Key_Return);
     ASSERT_EQ(steps->page(), SignInForm::Page::Register);
     EXPECT_EQ(focusedWidget(), steps->firstFieldOf(SignInForm::Page::Register));
+    // Built when first opened, the page still comes before the window buttons: its step's button
+    // waits for an address, so Tab goes to "Back to sign in", then to the buttons.
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focusedWidget()->parentWidget(), steps->firstFieldOf(SignInForm::Page::Register)->parentWidget());
+    pressKey(Qt::Key_Tab);
+    EXPECT_NE(qobject_cast<WindowButton *>(focusedWidget()), nullptr) << "the window buttons come after the page";
+    ASSERT_TRUE(tabToWidget(steps->firstFieldOf(SignInForm::Page::Register)));
     typeKeys(email);
     pressKey(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::RegisterCode; }));
