@@ -101,7 +101,7 @@ void addPlanningItemMethods(Dispatcher &dispatcher, RecordStore &records)
         return createItem(records, call, args.mindMap, "mindMap");
     });
     dispatcher.on<mindMap::updateMindMap>([&](CallContext &call, const mindMap::updateMindMap::Args &args) {
-        return updateItem(records, call, args.mindMap, "mindMap");
+        return updateItem(records, call, args.mindMap, "mindMap", args.expectedLastUpdated);
     });
     dispatcher.on<mindMap::deleteMindMap>([&](CallContext &call, const mindMap::deleteMindMap::Args &args) {
         return deleteItem<MindMap>(records, call, args.mindMapId, "mindMap");
@@ -114,7 +114,7 @@ void addPlanningItemMethods(Dispatcher &dispatcher, RecordStore &records)
         return createItem(records, call, args.researchBoard, "researchBoard");
     });
     dispatcher.on<researchBoard::updateResearchBoard>([&](CallContext &call, const researchBoard::updateResearchBoard::Args &args) {
-        return updateItem(records, call, args.researchBoard, "researchBoard");
+        return updateItem(records, call, args.researchBoard, "researchBoard", args.expectedLastUpdated);
     });
     dispatcher.on<researchBoard::deleteResearchBoard>([&](CallContext &call, const researchBoard::deleteResearchBoard::Args &args) {
         return deleteItem<ResearchBoard>(records, call, args.researchBoardId, "researchBoard");
