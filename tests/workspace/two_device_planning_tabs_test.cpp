@@ -433,6 +433,7 @@ TEST_P(CanvasSavedOnAnOlderVersion, KeepsTheWorkOfBothDevices)
         const auto shown = kind.shown(*laptopWindow->area->content(tabId));
         return shown && shown->first == kind.deskContent && !shown->second;
     })) << "the tab does not show the desk's work";
+    laptopWindow->screenshot(QString::fromLatin1(kind.name).toLower() + u"-refused-save-kept-as-copy"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CanvasSavedOnAnOlderVersion, ::testing::ValuesIn(kCanvasKinds),
@@ -477,6 +478,7 @@ TEST_F(TwoDevicePlanningTabs, AWorldEntrySavedOnAnOlderVersionKeepsTheWordsOfBot
         const WorldNodeEditor *shown = laptopWindow->area->content(tabId)->findChild<WorldNodeEditor *>();
         return shown && shown->node() && shown->node()->notes == onDesk.notes && !shown->hasUnsavedChanges();
     })) << "the tab does not show the desk's words";
+    laptopWindow->screenshot(u"world-entry-refused-save-kept-as-copy"_s);
 }
 
 // The laptop edits an event while the desk changes it: the laptop's save is refused, the desk's
@@ -539,6 +541,7 @@ TEST_F(TwoDevicePlanningTabs, ATimelineEventSavedOnAnOlderVersionKeepsTheEditsOf
         return std::ranges::any_of(events, [](const TimelineEvent &e) { return e.title == u"Thaw"_s; })
                && std::ranges::any_of(events, [](const TimelineEvent &e) { return e.title == u"Ice breaks (your version)"_s; });
     })) << "the tab does not show both events";
+    laptopWindow->screenshot(u"timeline-event-refused-save-kept-as-copy"_s);
 }
 
 TEST_F(TwoDevicePlanningTabs, ATimelineAskedWhileItsEventDialogWasOpenSettlesOnceTheEventIsSaved)
