@@ -4,6 +4,8 @@
 #include "app/components/thumbnail_service.h"
 #include "app/local/swapped_ids.h"
 #include "app/state/auto_save_delay.h"
+#include "app/state/planning_items.h"
+#include "protocol/client/call_errors.h"
 #include "protocol/client/notice_text.h"
 
 #include <QCoroFuture>
@@ -14,14 +16,84 @@ namespace brevadine::app {
 
 namespace {
 
-// For writes nobody is left to tell about: offline they are queued, and a refused one leaves the
-// author's last stored record.
+constexpr int kCanvasChangedElsewhere = 409;
+
+std::shared_ptr<CanvasBasis> canvasBasisOf(const auto &record)
+{
+    return std::make_shared<CanvasBasis>(CanvasBasis{PlanningItemActions<std::decay_t<decltype(record)>>::versionOf(record), record.content});
+}
+
+// How a save on a basis ended: stored, or refused with the other device's record (when it is
+// still there).
+template<typename Record>
+struct BasedWrite
+{
+    bool refused = false;
+    std::optional<Record> stored;
+};
+
+// Writes `record` on the version in `basis`, which moves on with each answer. A refusal whose
+// newer version holds this device's own last content (the queue stored it since the basis was
+// taken) is based on that version and sent again: only another device's content refuses it.
+template<typename Record>
+QCoro::Task<BasedWrite<Record>> writeOnBasis(typename CanvasSaves<Record>::Store store, ProviderContainer &container, Record record,
+                                             std::shared_ptr<CanvasBasis> basis)
+{
+    BasedWrite<Record> outcome;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool refused = false;
+        try {
+            const std::optional<QString> basedOn = basis->version.toIsoString();
+            const Record saved = co_await store(container, record, basedOn);
+            // Offline the caller's record comes back and the version stays: once the queue has
+            // stored this content, the list's newer copy holding it moves the version on.
+            if (saved.updatedAt && saved.updatedAt != record.updatedAt && *saved.updatedAt > basis->version)
+                basis->version = *saved.updatedAt;
+            basis->content = record.content;
+            co_return outcome;
+        } catch (const protocol::ServerCallException &error) {
+            if (error.statusCode() != kCanvasChangedElsewhere)
+                throw;
+            refused = true;
+        }
+        outcome.refused = refused;
+        outcome.stored = co_await PlanningItemActions<Record>::readStored(container, record);
+        const bool own = outcome.stored && outcome.stored->content == basis->content
+                         && PlanningItemActions<Record>::versionOf(*outcome.stored) > basis->version;
+        if (!own)
+            co_return outcome;
+        basis->version = PlanningItemActions<Record>::versionOf(*outcome.stored);
+    }
+    co_return outcome;
+}
+
+// The author's content of a refused save, as a new item beside the one that changed elsewhere.
+template<typename Record>
+QCoro::Task<Record> keepCanvasCopy(ProviderContainer &container, Record refused)
+{
+    Record copy = refused;
+    copy.name = QObject::tr("%1 (your version)").arg(refused.name);
+    copy.thumbnailPath.reset();
+    copy.updatedAt.reset();
+    Record kept = co_await PlanningItemActions<Record>::create(container, std::move(copy));
+    co_return kept;
+}
+
+// For writes nobody is left to tell about: offline they are queued, and a refused one keeps the
+// author's content as a copy, unless it only carries a thumbnail.
+// `kept`, when given, hears of a copy made, with the other device's record.
 template<typename Record>
 QCoro::Task<> storeQuietly(typename CanvasSaves<Record>::Store store, ProviderContainer &container, Record record,
-                           std::shared_ptr<QPromise<void>> landing = {})
+                           std::shared_ptr<CanvasBasis> basis, bool keepRefused, std::shared_ptr<QPromise<void>> landing = {},
+                           std::function<void(const Record &, const QString &)> kept = {})
 {
     try {
-        co_await store(container, std::move(record));
+        const BasedWrite<Record> outcome = co_await writeOnBasis<Record>(store, container, record, basis);
+        if (outcome.refused && keepRefused) {
+            const Record copy = co_await keepCanvasCopy<Record>(container, record);
+            if (kept && outcome.stored)
+                kept(*outcome.stored, copy.name);
+        }
     } catch (const std::exception &) {
     }
     if (landing)
@@ -38,7 +110,8 @@ QCoro::Task<> awaitCanvasLandings(std::vector<QFuture<void>> landings)
 
 template<typename Record>
 CanvasSaves<Record>::CanvasSaves(ProviderContainer &container, QObject *owner, Record &record, Store store, Hooks hooks)
-    : m_container(container), m_owner(owner), m_record(record), m_store(std::move(store)), m_hooks(std::move(hooks)), m_lastSaved(record.updatedAt)
+    : m_container(container), m_owner(owner), m_record(record), m_store(std::move(store)), m_hooks(std::move(hooks)),
+      m_basis(canvasBasisOf(record)), m_lastSaved(record.updatedAt)
 {
     m_autoSave.setSingleShot(true);
     QObject::connect(&m_autoSave, &QTimer::timeout, owner, [this] {
@@ -60,6 +133,7 @@ bool CanvasSaves<Record>::isShownItem(const protocol::Uuid &id) const
 template<typename Record>
 void CanvasSaves<Record>::changed()
 {
+    ++m_changes;
     m_onlySettled = false;
     if (!m_dirty) {
         m_dirty = true;
@@ -112,7 +186,7 @@ QCoro::Task<> CanvasSaves<Record>::save(bool showNotice)
     const QPointer<QObject> self = m_owner;
     ProviderContainer *container = &m_container;
     const Store store = m_store;
-    const std::shared_ptr<std::optional<Record>> afterClose = m_afterClose;
+    const std::shared_ptr<std::optional<Pending>> afterClose = m_afterClose;
     const std::shared_ptr<QPromise<void>> landing = startLanding();
     bool notice = showNotice;
     for (;;) {
@@ -123,6 +197,7 @@ QCoro::Task<> CanvasSaves<Record>::save(bool showNotice)
         m_hooks.showState();
         // Another item may be taken while this one is out: what this save learns then is not the shown item's.
         const protocol::Uuid saved = m_record.id;
+        const std::shared_ptr<CanvasBasis> basis = m_basis;
         try {
             // Built here, in a named local: g++ 12 mishandles a record handed out of a coroutine.
             Record record;
@@ -142,7 +217,27 @@ QCoro::Task<> CanvasSaves<Record>::save(bool showNotice)
                 record = m_record;
             }
             const protocol::Timestamp written = *record.updatedAt;
-            co_await store(*container, std::move(record));
+            const Record sent = record;
+            BasedWrite<Record> outcome = co_await writeOnBasis<Record>(store, *container, std::move(record), basis);
+            if (outcome.refused) {
+                // The shown item's newest content goes into the copy; another item's, or the
+                // content of a tab gone meanwhile, as it was sent.
+                if (!self || !isShownItem(saved) || !outcome.stored) {
+                    (void)co_await keepCanvasCopy<Record>(*container, sent);
+                    if (!self)
+                        break;
+                } else if (!co_await keepRefused(sent, std::move(*outcome.stored))) {
+                    if (!self)
+                        break;
+                    m_dirty = true;
+                    m_hooks.showNotice(m_hooks.failedText
+                                       + QObject::tr("it was changed on another device, and no copy of this version could be made"));
+                }
+                if (!self)
+                    break;
+                m_saving = false;
+                break;
+            }
             if (!self)
                 break;
             if (isShownItem(saved)) {
@@ -165,9 +260,9 @@ QCoro::Task<> CanvasSaves<Record>::save(bool showNotice)
     }
     // What a close or another item's arrival left behind goes now, after this save.
     while (*afterClose) {
-        Record record = std::move(**afterClose);
+        Pending pending = std::move(**afterClose);
         afterClose->reset();
-        co_await storeQuietly<Record>(store, *container, std::move(record));
+        co_await storeQuietly<Record>(store, *container, std::move(pending.record), std::move(pending.basis), true);
     }
     landing->finish();
     if (!self)
@@ -187,10 +282,26 @@ void CanvasSaves<Record>::flush()
         return;   // flushed already, at the close, and nothing changed since
     m_flushed = m_record.content;
     if (m_saving) {
-        *m_afterClose = m_record;   // sent by the running save once it is done, so it stays the newest
+        *m_afterClose = Pending{m_record, m_basis};   // sent by the running save once it is done, so it stays the newest
         return;
     }
-    storeQuietly<Record>(m_store, m_container, m_record, startLanding());
+    // A flush while the tab stays (not a close) shows the other device's version once the copy
+    // is made, unless the author worked on meanwhile.
+    const QPointer<QObject> self = m_owner;
+    const protocol::Uuid id = m_record.id;
+    const quint64 changes = m_changes;
+    std::function<void(const Record &, const QString &)> kept = [this, self, id, changes](const Record &stored, const QString &copyName) {
+        if (!self || m_changes != changes || m_saving || m_record.id != id)
+            return;
+        m_record = stored;
+        m_dirty = false;
+        m_flushed.reset();
+        m_basis = canvasBasisOf(m_record);
+        m_lastSaved = m_record.updatedAt;
+        m_onlySettled = false;
+        m_hooks.replaced(copyName);
+    };
+    storeQuietly<Record>(m_store, m_container, m_record, m_basis, true, startLanding(), std::move(kept));
     captureThumbnail(true);
 }
 
@@ -219,11 +330,12 @@ bool CanvasSaves<Record>::takeNewer(Record newer, const QString &shown)
             // The item shown until now keeps what the author did to it.
             m_hooks.stamp();
             if (m_saving)
-                *m_afterClose = m_record;   // sent after the save out, so that it stays the newest
+                *m_afterClose = Pending{m_record, m_basis};   // sent after the save out, so that it stays the newest
             else
-                storeQuietly<Record>(m_store, m_container, m_record, startLanding());
+                storeQuietly<Record>(m_store, m_container, m_record, m_basis, true, startLanding());
         }
         m_record = std::move(newer);
+        m_basis = canvasBasisOf(m_record);
         m_lastSaved = m_record.updatedAt;
         // A save still out keeps its flag: a save of the new item follows it rather than overlapping it.
         m_dirty = false;
@@ -231,6 +343,11 @@ bool CanvasSaves<Record>::takeNewer(Record newer, const QString &shown)
     }
     // A fitting of the canvas's own gives way: the newer content is fitted in its turn.
     const bool unsaved = (m_dirty && !m_onlySettled) || m_saving;
+    // A newer version with the content this tab last stored (a rename, say) is one to build on:
+    // a save based on it writes over no other device's work.
+    const protocol::Timestamp version = PlanningItemActions<Record>::versionOf(newer);
+    if (version > m_basis->version && newer.content == m_basis->content)
+        m_basis->version = version;
     if (unsaved || newer.content.value_or(QString()) == shown) {
         if (!unsaved)
             m_record = std::move(newer);   // the same content: keep the newest name and times
@@ -239,11 +356,53 @@ bool CanvasSaves<Record>::takeNewer(Record newer, const QString &shown)
         return false;
     }
     m_record = std::move(newer);
+    m_basis = canvasBasisOf(m_record);
     m_lastSaved = m_record.updatedAt;
     m_dirty = false;
     m_onlySettled = false;
     m_autoSave.stop();
     return true;
+}
+
+template<typename Record>
+QCoro::Task<bool> CanvasSaves<Record>::keepRefused(Record sent, Record stored)
+{
+    const QPointer<QObject> self = m_owner;
+    ProviderContainer *container = &m_container;
+    m_hooks.stamp();   // every change made since the save was sent goes into the copy too
+    Record mine = m_record;
+    mine.updatedAt = sent.updatedAt;
+    Record kept;
+    try {
+        kept = co_await keepCanvasCopy<Record>(*container, mine);
+    } catch (const std::exception &) {
+        co_return false;
+    }
+    // Changes made while the copy was made follow it there, so nothing of them stays behind.
+    while (self && m_dirty) {
+        m_dirty = false;
+        m_hooks.stamp();
+        kept.content = m_record.content;
+        Record update = kept;
+        try {
+            kept = co_await m_store(*container, std::move(update), std::nullopt);
+        } catch (const std::exception &) {
+            if (self)
+                m_dirty = true;
+            co_return false;
+        }
+    }
+    if (!self)
+        co_return true;
+    m_record = std::move(stored);
+    m_basis = canvasBasisOf(m_record);
+    m_lastSaved = m_record.updatedAt;
+    m_dirty = false;
+    m_onlySettled = false;
+    m_autoSave.stop();
+    m_saving = false;
+    m_hooks.replaced(kept.name);
+    co_return true;
 }
 
 template<typename Record>
@@ -261,8 +420,9 @@ void CanvasSaves<Record>::captureThumbnail(bool force)
         if (!self || m_record.id != id)
             return;
         m_record.thumbnailPath = path;
-        // A thumbnail that did not save is made again after the next save.
-        storeQuietly<Record>(m_store, m_container, m_record);
+        // A thumbnail that did not save is made again after the next save; one refused carries
+        // nothing of the author's that the stored version lacks.
+        storeQuietly<Record>(m_store, m_container, m_record, m_basis, false);
     }, force);
 }
 

@@ -2,7 +2,10 @@
 // board): after the author's delay or only by hand, never two at once, a save asked for meanwhile
 // following with the newest content, a failed save leaving the work dirty, the thumbnail after
 // each save, and on close the last content sent after any save still running, so it stays newest.
-// The content's text may be written on a worker; edits made meanwhile make the next save.
+// The content's text may be written on a worker; edits made meanwhile make the next save. Each
+// save names the version of the item it was based on; one refused because another device saved
+// the item since keeps the author's content as a new item beside it, and the tab then shows the
+// other device's version.
 #pragma once
 
 #include "app/providers/providers.h"
@@ -22,11 +25,19 @@
 
 namespace brevadine::app {
 
+// The version of the item the shown content starts from, and the content that version holds.
+struct CanvasBasis
+{
+    protocol::Timestamp version;
+    std::optional<QString> content;
+};
+
 template<typename Record>
 class CanvasSaves
 {
 public:
-    using Store = std::function<QCoro::Task<Record>(ProviderContainer &, Record)>;   // the record's update action
+    // The record's save, refused online once the item changed since the version named.
+    using Store = std::function<QCoro::Task<Record>(ProviderContainer &, Record, std::optional<QString> basedOn)>;
     struct Hooks
     {
         std::function<bool()> autoSaveOn;
@@ -41,6 +52,9 @@ public:
         std::function<QWidget *()> surface;
         std::function<void()> showState;      // the header follows dirty, saving and the last save
         std::function<void(const QString &)> showNotice;
+        // A save was refused: the record now holds the other device's version, and the author's
+        // content is in the new item named here. The tab shows the record and says so.
+        std::function<void(const QString &copyName)> replaced;
         QString savedText;                    // the notice of a save by hand
         QString failedText;                   // what a failed save's error follows
     };
@@ -74,6 +88,9 @@ private:
     void captureThumbnail(bool force);
     // A save under way from now on, which landed() waits for until it is finished.
     std::shared_ptr<QPromise<void>> startLanding();
+    // The shown item's refused save: the author's newest content kept as a copy, then the other
+    // device's version shown. False when no copy could be made: the content stays, unsaved.
+    QCoro::Task<bool> keepRefused(Record sent, Record stored);
 
     ProviderContainer &m_container;
     QPointer<QObject> m_owner;
@@ -83,10 +100,18 @@ private:
     bool m_dirty = false;
     bool m_onlySettled = false;   // what is unsaved is the canvas's own fitting, nothing the author did
     bool m_saving = false;
-    bool m_saveAgain = false;   // a save was asked for while one ran: it follows with the newest content
-    // What a flush during a save leaves for that save to send once it is done; shared, since the
-    // save runs on after its owner is gone.
-    std::shared_ptr<std::optional<Record>> m_afterClose = std::make_shared<std::optional<Record>>();
+    bool m_saveAgain = false;
+    quint64 m_changes = 0;   // rises with each change the canvas reports   // a save was asked for while one ran: it follows with the newest content
+    // The basis of the shown item, shared with its saves in flight; another item gets its own.
+    std::shared_ptr<CanvasBasis> m_basis;
+    // What a flush during a save leaves for that save to send once it is done, with its item's
+    // basis; shared, since the save runs on after its owner is gone.
+    struct Pending
+    {
+        Record record;
+        std::shared_ptr<CanvasBasis> basis;
+    };
+    std::shared_ptr<std::optional<Pending>> m_afterClose = std::make_shared<std::optional<Pending>>();
     std::optional<std::optional<QString>> m_flushed;   // the content the last flush sent, since the last save
     QTimer m_autoSave;
     std::optional<protocol::Timestamp> m_lastSaved;

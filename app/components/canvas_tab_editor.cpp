@@ -4,6 +4,7 @@
 #include "app/components/canvas_tab_header.h"
 #include "app/components/snack_bar.h"
 #include "app/dialogs/confirm_delete_dialog.h"
+#include "app/state/live_reload.h"
 #include "app/state/tab_host.h"
 #include "protocol/client/notice_text.h"
 
@@ -18,11 +19,13 @@ namespace {
 
 template<typename Record>
 typename CanvasSaves<Record>::Hooks canvasTabSaveHooks(typename CanvasSaves<Record>::Hooks hooks, std::function<bool()> autoSaveOn,
-                                                       std::function<void()> showState, std::function<void(const QString &)> showNotice)
+                                                       std::function<void()> showState, std::function<void(const QString &)> showNotice,
+                                                       std::function<void(const QString &)> replaced)
 {
     hooks.autoSaveOn = std::move(autoSaveOn);
     hooks.showState = std::move(showState);
     hooks.showNotice = std::move(showNotice);
+    hooks.replaced = std::move(replaced);
     return hooks;
 }
 
@@ -36,7 +39,7 @@ CanvasTabEditor<Record>::CanvasTabEditor(ProviderContainer &container, TabHost *
       m_saves(m_container, this, m_record, std::move(store),
               canvasTabSaveHooks<Record>(
                   std::move(saveHooks), [this] { return autoSaveOn(); }, [this] { showHeader(); },
-                  [this](const QString &text) { showNotice(text); }))
+                  [this](const QString &text) { showNotice(text); }, [this](const QString &copyName) { showReplaced(copyName); }))
 {
 }
 
@@ -126,6 +129,20 @@ void CanvasTabEditor<Record>::takeRecord(Record newer, const QString &shown)
         }
     }
     showHeader();
+}
+
+template<typename Record>
+void CanvasTabEditor<Record>::showReplaced(const QString &copyName)
+{
+    readContent();
+    if (hasCanvas() && !m_unreadable) {   // in place, as a newer record is taken
+        ++m_reloads;
+        takeContentInCanvas();
+    } else {
+        rebuildCanvas();
+    }
+    showHeader();
+    liveReloadProvider.notifier(m_container).tell(m_tabId, replacedText().arg(m_record.name, copyName));
 }
 
 template<typename Record>

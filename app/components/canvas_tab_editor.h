@@ -1,7 +1,8 @@
 // app/components/canvas_tab_editor.h: what the tabs of a canvas-edited record (a mind map, a
 // research board) share: the header above the body, the body showing the canvas or, when the
 // stored content could not be read, a message in its place, the saves, the tab host's knowledge
-// of unsaved work, a newer record taken over, and the deletion asked and done.
+// of unsaved work, a newer record taken over, a save refused for another device's kept as a copy,
+// and the deletion asked and done.
 #pragma once
 
 #include "app/components/canvas_saves.h"
@@ -66,12 +67,17 @@ protected:
     [[nodiscard]] virtual bool hasCanvas() const = 0;
     [[nodiscard]] virtual QString unreadableText() const = 0;   // the message's words before the error
     [[nodiscard]] virtual QString unreadableName() const = 0;   // the message's object name
+    // The notice of a save refused for another device's: %1 the item's name, %2 the copy's.
+    [[nodiscard]] virtual QString replacedText() const = 0;
 
     void readContent();
     void rebuildCanvas();
     // A newer record of the item; `shown` is the content the canvas shows now.
     void takeRecord(Record newer, const QString &shown);
     void showHeader();
+    // A save was refused: the record holds the other device's version, shown now, and the
+    // author's content is in the copy named.
+    void showReplaced(const QString &copyName);
     QCoro::Task<> removeRecord(QString title, QString question, Delete remove, QString failedText);
     void showNotice(const QString &text);
 

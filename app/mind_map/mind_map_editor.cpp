@@ -47,7 +47,7 @@ QString errorOf(const std::exception_ptr &error)
 
 MindMapEditor::MindMapEditor(ProviderContainer &container, TabHost *workspace, protocol::MindMap mindMap,
                              std::function<void()> onDeleted, QString tabId, QWidget *parent)
-    : CanvasTabEditor(container, workspace, std::move(mindMap), std::move(onDeleted), std::move(tabId), &MindMapActions::updateMindMap,
+    : CanvasTabEditor(container, workspace, std::move(mindMap), std::move(onDeleted), std::move(tabId), &MindMapActions::saveMindMap,
                       {.setAutoSave = [this](bool on) { mindMapAutoSaveProvider.notifier(m_container).setEnabled(on); },
                        .stamp = [this] { writeRecord(); },
                        .surface = [this]() -> QWidget * { return m_canvas ? m_canvas->repaintBoundary() : nullptr; },
@@ -79,6 +79,12 @@ void MindMapEditor::readRecordContent()
 QString MindMapEditor::unreadableText() const
 {
     return tr("This mind map could not be read, so it is neither shown nor saved: ");
+}
+
+QString MindMapEditor::replacedText() const
+{
+    return tr("“%1” was replaced by the version saved on another device. The map this device had is in the new "
+              "mind map “%2” beside it.");
 }
 
 QWidget *MindMapEditor::makeCanvas()

@@ -52,6 +52,7 @@ private:
     void takeContentInCanvas() override;
     [[nodiscard]] bool hasCanvas() const override { return m_canvas != nullptr; }
     [[nodiscard]] QString unreadableText() const override;
+    [[nodiscard]] QString replacedText() const override;
     [[nodiscard]] QString unreadableName() const override { return QStringLiteral("mindMapUnreadable"); }
     QCoro::Task<> createOutlineNote(QString title, QString richText);
     void openLinkedEntity(const MindMapNode &node);

@@ -54,7 +54,7 @@ bool isTextField(const QWidget *widget)
 
 ResearchBoardEditor::ResearchBoardEditor(ProviderContainer &container, TabHost *workspace, protocol::ResearchBoard board,
                                          std::function<void()> onDeleted, QString tabId, QWidget *parent)
-    : CanvasTabEditor(container, workspace, std::move(board), std::move(onDeleted), std::move(tabId), &ResearchBoardActions::updateResearchBoard,
+    : CanvasTabEditor(container, workspace, std::move(board), std::move(onDeleted), std::move(tabId), &ResearchBoardActions::saveResearchBoard,
                       {.setAutoSave = [this](bool on) { researchBoardAutoSaveProvider.notifier(m_container).setEnabled(on); },
                        .stamp = [this] { writeRecord(); },
                        .snapshot = [this] { return snapshotRecord(); },
@@ -89,6 +89,12 @@ void ResearchBoardEditor::readRecordContent()
 QString ResearchBoardEditor::unreadableText() const
 {
     return tr("This research board could not be read, so it is neither shown nor saved: ");
+}
+
+QString ResearchBoardEditor::replacedText() const
+{
+    return tr("“%1” was replaced by the version saved on another device. The board this device had is in the new "
+              "research board “%2” beside it.");
 }
 
 QWidget *ResearchBoardEditor::makeCanvas()

@@ -70,6 +70,7 @@ private:
     void takeContentInCanvas() override;
     [[nodiscard]] bool hasCanvas() const override { return m_canvas != nullptr; }
     [[nodiscard]] QString unreadableText() const override;
+    [[nodiscard]] QString replacedText() const override;
     [[nodiscard]] QString unreadableName() const override { return QStringLiteral("researchBoardUnreadable"); }
     QCoro::Task<> uploadAndAdd(PickedImage image, QString failurePrefix);
 

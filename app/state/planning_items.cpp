@@ -67,7 +67,10 @@ struct ItemKind<MindMap>
     static const auto &list() { return mindMapsProvider; }
     static QCoro::Task<RecordList<MindMap>> read(Client &c, Uuid projectId) { return c.mindMap.getMindMapsForProject(projectId); }
     static QCoro::Task<MindMap> create(Client &c, const MindMap &item) { return c.mindMap.createMindMap(item); }
-    static QCoro::Task<MindMap> update(Client &c, const MindMap &item, const std::optional<QString> &) { return c.mindMap.updateMindMap(item); }
+    static QCoro::Task<MindMap> update(Client &c, const MindMap &item, const std::optional<QString> &basedOn)
+    {
+        return c.mindMap.updateMindMap(item, basedOn);
+    }
     static QCoro::Task<bool> remove(Client &c, const Uuid &id) { return c.mindMap.deleteMindMap(id); }
     static void created(ProviderContainer &container, const MindMap &item) { AppEvent::fire<MindMapCreatedEvent>(container, item); }
     static void updated(ProviderContainer &container, const MindMap &item) { AppEvent::fire<MindMapUpdatedEvent>(container, item); }
@@ -102,7 +105,10 @@ struct ItemKind<ResearchBoard>
         return c.researchBoard.getResearchBoardsForProject(projectId);
     }
     static QCoro::Task<ResearchBoard> create(Client &c, const ResearchBoard &item) { return c.researchBoard.createResearchBoard(item); }
-    static QCoro::Task<ResearchBoard> update(Client &c, const ResearchBoard &item, const std::optional<QString> &) { return c.researchBoard.updateResearchBoard(item); }
+    static QCoro::Task<ResearchBoard> update(Client &c, const ResearchBoard &item, const std::optional<QString> &basedOn)
+    {
+        return c.researchBoard.updateResearchBoard(item, basedOn);
+    }
     static QCoro::Task<bool> remove(Client &c, const Uuid &id) { return c.researchBoard.deleteResearchBoard(id); }
     static void created(ProviderContainer &container, const ResearchBoard &item) { AppEvent::fire<ResearchBoardCreatedEvent>(container, item); }
     static void updated(ProviderContainer &container, const ResearchBoard &item) { AppEvent::fire<ResearchBoardUpdatedEvent>(container, item); }
@@ -207,6 +213,17 @@ QCoro::Task<Record> PlanningItemActions<Record>::update(ProviderContainer &conta
     co_await queueWrite<Kind::kUpdate>(container, QString::fromLatin1(Kind::kUpdateSuffix), payload);
     refreshList<Record>(container, projectId);
     co_return item;
+}
+
+template<typename Record>
+QCoro::Task<std::optional<Record>> PlanningItemActions<Record>::readStored(ProviderContainer &container, Record item)
+{
+    const RecordList<Record> items = co_await ItemKind<Record>::read(serverClient(container), item.projectId);
+    const auto found = std::ranges::find(items, item.id, &Record::id);
+    if (found == items.end())
+        co_return std::nullopt;
+    std::optional<Record> stored = *found;
+    co_return stored;
 }
 
 template<typename Record>

@@ -10,6 +10,8 @@
 
 #include <QCoroTask>
 
+#include <optional>
+
 namespace brevadine::app {
 
 class ProviderContainer;
@@ -30,6 +32,10 @@ public:
     static QCoro::Task<Record> create(ProviderContainer &container, Record item);
     static QCoro::Task<Record> update(ProviderContainer &container, Record item, std::optional<QString> basedOn = std::nullopt);
     static QCoro::Task<> remove(ProviderContainer &container, Record item);
+    // The item as the server holds it now, past the cache; nothing once it is gone.
+    static QCoro::Task<std::optional<Record>> readStored(ProviderContainer &container, Record item);
+    // The stamp a save of the item as shown is based on.
+    static protocol::Timestamp versionOf(const Record &item) { return item.updatedAt.value_or(item.createdAt); }
     // Always writes: an absent entry becomes a list.
     static void patchList(ProviderContainer &container, const protocol::Uuid &projectId, const ListEdit<Record> &edit);
 };
@@ -61,6 +67,11 @@ public:
     using Item = PlanningItemActions<protocol::MindMap>;
     static QCoro::Task<protocol::MindMap> createMindMap(ProviderContainer &c, protocol::MindMap map) { return Item::create(c, std::move(map)); }
     static QCoro::Task<protocol::MindMap> updateMindMap(ProviderContainer &c, protocol::MindMap map) { return Item::update(c, std::move(map)); }
+    // The editor's save: refused online once the map changed since the version `basedOn`.
+    static QCoro::Task<protocol::MindMap> saveMindMap(ProviderContainer &c, protocol::MindMap map, std::optional<QString> basedOn)
+    {
+        return Item::update(c, std::move(map), std::move(basedOn));
+    }
     static QCoro::Task<> deleteMindMap(ProviderContainer &c, protocol::MindMap map) { return Item::remove(c, std::move(map)); }
 };
 
@@ -75,6 +86,12 @@ public:
     static QCoro::Task<protocol::ResearchBoard> updateResearchBoard(ProviderContainer &c, protocol::ResearchBoard board)
     {
         return Item::update(c, std::move(board));
+    }
+    // The editor's save: refused online once the board changed since the version `basedOn`.
+    static QCoro::Task<protocol::ResearchBoard> saveResearchBoard(ProviderContainer &c, protocol::ResearchBoard board,
+                                                                  std::optional<QString> basedOn)
+    {
+        return Item::update(c, std::move(board), std::move(basedOn));
     }
     static QCoro::Task<> deleteResearchBoard(ProviderContainer &c, protocol::ResearchBoard board) { return Item::remove(c, std::move(board)); }
 };

@@ -261,13 +261,14 @@ QCoro::Task<TimelineEvent> TimelineActions::addEvent(ProviderContainer &containe
 }
 
 QCoro::Task<TimelineEvent> TimelineActions::updateEvent(ProviderContainer &container, Uuid projectId, TimelineEvent event,
-                                                        std::vector<Uuid> sceneIds, std::vector<Uuid> worldNodeIds)
+                                                        std::vector<Uuid> sceneIds, std::vector<Uuid> worldNodeIds,
+                                                        std::optional<QString> basedOn)
 {
     const Refresh refresh = refreshTimelines(container, projectId);
     if (readIsOnline(container)) {
         const TimelineEvent saved = co_await asOwnSave(container, event.timelineId, [&] {
             return invalidatingOnFailure(refresh, nullptr,
-                                         serverClient(container).timeline.updateTimelineEvent(event, sceneIds, worldNodeIds));
+                                         serverClient(container).timeline.updateTimelineEvent(event, sceneIds, worldNodeIds, basedOn));
         });
         refresh();
         co_return saved;
@@ -280,6 +281,18 @@ QCoro::Task<TimelineEvent> TimelineActions::updateEvent(ProviderContainer &conta
     co_await enqueueEventWrite(container, OpType::updateTimelineEvent, local, sceneIds, worldNodeIds);
     refresh();
     co_return local;
+}
+
+QCoro::Task<std::optional<TimelineEvent>> TimelineActions::readStoredEvent(ProviderContainer &container, Uuid projectId,
+                                                                          TimelineEvent event)
+{
+    const RecordList<Timeline> timelines = co_await serverClient(container).timeline.getTimelinesForProject(projectId);
+    std::optional<TimelineEvent> stored;
+    for (const Timeline &timeline : timelines)
+        for (const TimelineEvent &each : timeline.events.value_or(RecordList<TimelineEvent>{}))
+            if (each.id == event.id)
+                stored = each;
+    co_return stored;
 }
 
 QCoro::Task<> TimelineActions::deleteEvent(ProviderContainer &container, Uuid projectId, Uuid timelineId, Uuid eventId)

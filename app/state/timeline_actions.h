@@ -41,9 +41,15 @@ public:
                                                          protocol::Uuid timelineId, protocol::TimelineEvent event,
                                                          std::vector<protocol::Uuid> sceneIds,
                                                          std::vector<protocol::Uuid> worldNodeIds);
+    // Online a save naming the version of the event it was based on (`basedOn`) is refused once
+    // the event changed since; a queued one names none and is saved as it comes.
     static QCoro::Task<protocol::TimelineEvent> updateEvent(ProviderContainer &container, protocol::Uuid projectId,
                                                             protocol::TimelineEvent event, std::vector<protocol::Uuid> sceneIds,
-                                                            std::vector<protocol::Uuid> worldNodeIds);
+                                                            std::vector<protocol::Uuid> worldNodeIds,
+                                                            std::optional<QString> basedOn = std::nullopt);
+    // The event as the server holds it now, past the cache; nothing once it is gone.
+    static QCoro::Task<std::optional<protocol::TimelineEvent>> readStoredEvent(ProviderContainer &container, protocol::Uuid projectId,
+                                                                               protocol::TimelineEvent event);
     static QCoro::Task<> deleteEvent(ProviderContainer &container, protocol::Uuid projectId, protocol::Uuid timelineId,
                                      protocol::Uuid eventId);
 

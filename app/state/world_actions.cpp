@@ -68,12 +68,12 @@ QCoro::Task<WorldNode> WorldBuilderActions::createNode(ProviderContainer &contai
     co_return local;
 }
 
-QCoro::Task<WorldNode> WorldBuilderActions::updateNode(ProviderContainer &container, WorldNode node)
+QCoro::Task<WorldNode> WorldBuilderActions::updateNode(ProviderContainer &container, WorldNode node, std::optional<QString> basedOn)
 {
     const Uuid projectId = node.projectId;
     if (readIsOnline(container)) {
         const WorldNode saved = co_await asOwnSave(container, node.id, [&] {
-            return reportingFailure("Error updating world node: ", serverClient(container).world.updateNode(node));
+            return reportingFailure("Error updating world node: ", serverClient(container).world.updateNode(node, basedOn));
         });
         AppEvent::fire<WorldNodeUpdatedEvent>(container, saved);
         invalidateWorldNodeCache(container, projectId);
@@ -86,6 +86,16 @@ QCoro::Task<WorldNode> WorldBuilderActions::updateNode(ProviderContainer &contai
     co_await queueWrite<OpType::updateWorldNode>(container, QStringLiteral("update_world_node"), payload);
     invalidateWorldNodeCache(container, projectId);
     co_return node;
+}
+
+QCoro::Task<std::optional<WorldNode>> WorldBuilderActions::readStoredNode(ProviderContainer &container, WorldNode node)
+{
+    const RecordList<WorldNode> nodes = co_await serverClient(container).world.getAllNodes(node.projectId);
+    const auto found = std::ranges::find(nodes, node.id, &WorldNode::id);
+    if (found == nodes.end())
+        co_return std::nullopt;
+    std::optional<WorldNode> stored = *found;
+    co_return stored;
 }
 
 QCoro::Task<bool> WorldBuilderActions::deleteNode(ProviderContainer &container, WorldNode node)

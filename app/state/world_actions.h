@@ -9,6 +9,8 @@
 
 #include <QCoroTask>
 
+#include <optional>
+
 namespace brevadine::app {
 
 class ProviderContainer;
@@ -17,7 +19,12 @@ class WorldBuilderActions
 {
 public:
     static QCoro::Task<protocol::WorldNode> createNode(ProviderContainer &container, protocol::WorldNode node);
-    static QCoro::Task<protocol::WorldNode> updateNode(ProviderContainer &container, protocol::WorldNode node);
+    // Online a save naming the version it was based on (`basedOn`) is refused once the entry
+    // changed since; a queued one names none and is saved as it comes.
+    static QCoro::Task<protocol::WorldNode> updateNode(ProviderContainer &container, protocol::WorldNode node,
+                                                       std::optional<QString> basedOn = std::nullopt);
+    // The entry as the server holds it now, past the cache; nothing once it is gone.
+    static QCoro::Task<std::optional<protocol::WorldNode>> readStoredNode(ProviderContainer &container, protocol::WorldNode node);
     // True when deleted (offline always). Offline only the node leaves the cached list: nodes
     // below it keep their parent id until the server's list replaces it.
     static QCoro::Task<bool> deleteNode(ProviderContainer &container, protocol::WorldNode node);

@@ -11,11 +11,13 @@
 #include "app/dialogs/edit_timeline_lane_dialog.h"
 #include "app/dialogs/edit_timeline_settings_dialog.h"
 #include "app/export/export_services.h"
+#include "app/state/live_reload.h"
 #include "app/state/tab_host.h"
 #include "app/state/timeline_actions.h"
 #include "app/state/timeline_state.h"
 #include "app/timeline/timeline_image.h"
 #include "app/timeline/timeline_widget.h"
+#include "protocol/client/call_errors.h"
 #include "protocol/client/notice_text.h"
 
 #include <QFileInfo>
@@ -87,6 +89,74 @@ private:
 QString timelineFailureText(const std::exception_ptr &error, const QString &action)
 {
     return TimelineEditor::tr("Error ") + action + QStringLiteral(": ") + protocol::noticeText(error);
+}
+
+constexpr int kEventChangedElsewhere = 409;
+
+protocol::Timestamp eventVersionOf(const TimelineEvent &event)
+{
+    return event.updatedAt.value_or(event.createdAt);
+}
+
+// What the author made of an event, its stamps and the stamps of its links aside.
+std::string eventWorkOf(TimelineEvent event)
+{
+    std::vector<Uuid> scenes = sceneIdsOf(event);
+    std::vector<Uuid> entries = worldNodeIdsOf(event);
+    std::ranges::sort(scenes);
+    std::ranges::sort(entries);
+    event.createdAt = {};
+    event.updatedAt.reset();
+    event.sceneLinks.reset();
+    event.worldNodeLinks.reset();
+    std::string work = event.toJson().dump();
+    for (const Uuid &id : scenes)
+        work += ' ' + id.toString().toStdString();
+    for (const Uuid &id : entries)
+        work += ' ' + id.toString().toStdString();
+    return work;
+}
+
+// How an event's save ended: the event the tab shows now, and the author's version kept beside
+// it when another device had changed the event since the tab showed it.
+struct EventSave
+{
+    TimelineEvent shown;
+    std::optional<TimelineEvent> kept;
+};
+
+// The author's edit of `shown`, based on the version the tab showed. Refused because the event
+// changed since: when the newer version is the one the tab showed (this device's own queued
+// write, replayed), it is sent again on that; otherwise the author's version becomes a new event
+// "<title> (your version)" on the same timeline, and the other device's stays.
+QCoro::Task<EventSave> saveEventOnBasis(ProviderContainer &container, Uuid projectId, TimelineEvent shown, TimelineEvent edited,
+                                        std::vector<Uuid> sceneIds, std::vector<Uuid> worldNodeIds)
+{
+    protocol::Timestamp basis = eventVersionOf(shown);
+    std::optional<TimelineEvent> stored;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            const std::optional<QString> basedOn = basis.toIsoString();
+            EventSave saved;
+            saved.shown = co_await TimelineActions::updateEvent(container, projectId, edited, sceneIds, worldNodeIds, basedOn);
+            co_return saved;
+        } catch (const protocol::ServerCallException &error) {
+            if (error.statusCode() != kEventChangedElsewhere)
+                throw;
+        }
+        stored = co_await TimelineActions::readStoredEvent(container, projectId, edited);
+        if (!stored || eventVersionOf(*stored) <= basis || eventWorkOf(*stored) != eventWorkOf(shown))
+            break;
+        basis = eventVersionOf(*stored);
+    }
+    if (!stored)
+        throw std::runtime_error("the event is no longer on the timeline");
+    TimelineEvent copy = edited;
+    copy.title = TimelineEditor::tr("%1 (your version)").arg(edited.title);
+    EventSave outcome;
+    outcome.kept = co_await TimelineActions::addEvent(container, projectId, edited.timelineId, copy, sceneIds, worldNodeIds);
+    outcome.shown = *stored;
+    co_return outcome;
 }
 
 // Runs on by itself: a failure is only logged, as thumbnails are.
@@ -238,14 +308,28 @@ QCoro::Task<> TimelineEditor::editEvent(TimelineEvent event)
     const std::optional<EditTimelineEventResult> result = co_await EditTimelineEventDialog::show(container, this, std::move(inputs));
     if (!goesOn(self, running, result))
         co_return;
-    QCoro::Task<TimelineEvent> write =
-        TimelineActions::updateEvent(container, projectId, result->event, result->sceneIds, result->worldNodeIds);
-    const std::optional<TimelineEvent> saved = co_await answerOfWrite(self, running, std::move(write), tr("updating event"));
+    QCoro::Task<EventSave> write = saveEventOnBasis(container, projectId, event, result->event, result->sceneIds, result->worldNodeIds);
+    const std::optional<EventSave> saved = co_await answerOfWrite(self, running, std::move(write), tr("updating event"));
     if (!saved)
         co_return;
-    m_timeline = replaceTimelineEvent(m_timeline, *saved);
-    showTimeline();
+    showEventSave(saved->shown, saved->kept);
     captureThumbnail(timeline.id);
+}
+
+void TimelineEditor::showEventSave(const TimelineEvent &shown, const std::optional<TimelineEvent> &kept)
+{
+    m_timeline = replaceTimelineEvent(m_timeline, shown);
+    if (kept) {
+        if (!m_timeline.events)
+            m_timeline.events = protocol::RecordList<TimelineEvent>{};
+        m_timeline.events->push_back(*kept);
+    }
+    showTimeline();
+    if (kept)
+        liveReloadProvider.notifier(m_container)
+            .tell(m_tabId, tr("“%1” was replaced by the version saved on another device. The event this device had is in the new "
+                              "event “%2” beside it.")
+                               .arg(shown.title, kept->title));
 }
 
 QCoro::Task<> TimelineEditor::deleteEvent(TimelineEvent event)
@@ -298,12 +382,11 @@ QCoro::Task<> TimelineEditor::moveEvent(TimelineEvent event, TimelineCoordinate 
     }
     const std::vector<Uuid> sceneIds = sceneIdsOf(event);
     const std::vector<Uuid> worldNodeIds = worldNodeIdsOf(event);
-    QCoro::Task<TimelineEvent> write = TimelineActions::updateEvent(container, projectId, moved, sceneIds, worldNodeIds);
-    const std::optional<TimelineEvent> saved = co_await answerOfWrite(self, running, std::move(write), tr("moving event"));
+    QCoro::Task<EventSave> write = saveEventOnBasis(container, projectId, event, moved, sceneIds, worldNodeIds);
+    const std::optional<EventSave> saved = co_await answerOfWrite(self, running, std::move(write), tr("moving event"));
     if (!saved)
         co_return;
-    m_timeline = replaceTimelineEvent(m_timeline, *saved);
-    showTimeline();
+    showEventSave(saved->shown, saved->kept);
     captureThumbnail(timelineId);
 }
 

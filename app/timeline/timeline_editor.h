@@ -75,6 +75,9 @@ private:
     QCoro::Task<> addEvent(std::optional<protocol::Uuid> laneId, std::optional<protocol::Timestamp> prefillDate,
                            std::optional<double> prefillValue);
     QCoro::Task<> editEvent(protocol::TimelineEvent event);
+    // An event's save landed: `shown` is the event as stored; `kept`, when set, the author's
+    // version kept beside it because another device had changed the event meanwhile.
+    void showEventSave(const protocol::TimelineEvent &shown, const std::optional<protocol::TimelineEvent> &kept);
     QCoro::Task<> deleteEvent(protocol::TimelineEvent event);
     QCoro::Task<> moveEvent(protocol::TimelineEvent event, TimelineCoordinate newStart);
     QCoro::Task<> addLane();

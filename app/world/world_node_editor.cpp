@@ -9,6 +9,7 @@
 #include "app/screens/startup_screens.h"
 #include "app/spell_check/spell_checked_rich_editor.h"
 #include "app/state/auto_save_delay.h"
+#include "app/state/live_reload.h"
 #include "app/state/navigation_state.h"
 #include "app/state/project_state.h"
 #include "app/state/tab_host.h"
@@ -20,6 +21,7 @@
 #include "app/world/world_node_tag_editor.h"
 #include "app/world/world_node_templates.h"
 #include "common/icons/icon.h"
+#include "protocol/client/call_errors.h"
 #include "richtext/controller/rich_controller.h"
 #include "richtext/document/stored_format.h"
 #include "richtext/toolbar/config/toolbar_presets.h"
@@ -80,21 +82,86 @@ std::vector<WorldNodeTemplate> ofType(const protocol::RecordList<WorldNodeTempla
     return kept;
 }
 
-// A save outlives its editor; it reaches back only while the editor is there.
-QCoro::Task<> writeNode(ProviderContainer *container, WorldNode record, quint64 edits, QPointer<WorldNodeEditor> editor,
-                        std::function<void(bool, const WorldNode &, quint64)> landed, const void *guardKey)
+constexpr int kEntryChangedElsewhere = 409;
+
+protocol::Timestamp entryVersionOf(const WorldNode &node)
 {
-    bool ok = true;
-    try {
-        co_await WorldBuilderActions::updateNode(*container, record);   // writes its own line on a failure
-    } catch (...) {
-        ok = false;
+    return node.updatedAt.value_or(node.createdAt);
+}
+
+// What the author made of an entry: where it sits in the tree and its stamps aside, so that a
+// move elsewhere does not count as another device's work.
+std::string entryWorkOf(WorldNode node)
+{
+    node.parentId.reset();
+    node.sortOrder = 0;
+    node.createdAt = {};
+    node.updatedAt.reset();
+    return node.toJson().dump();
+}
+
+// The page of a refused save, as a new entry beside the one that changed elsewhere.
+QCoro::Task<WorldNode> keepEntryCopy(ProviderContainer &container, WorldNode refused)
+{
+    WorldNode copy = refused;
+    copy.name = QObject::tr("%1 (your version)").arg(refused.name);
+    copy.updatedAt.reset();
+    const WorldNode kept = co_await WorldBuilderActions::createNode(container, std::move(copy));
+    // The tab reads the entry anew from this list: it must hold the other device's version.
+    (void)co_await futureOf(container, worldNodesProvider(refused.projectId));
+    co_return kept;
+}
+
+// A save outlives its editor; it reaches back only while the editor is there. Each write is
+// based on the version the one before stored. A refused one keeps the newest page (or its own
+// record, the editor gone) as a copy, unless the newer version holds this device's own work (a
+// move, or the queue's replay): it is based on that and sent again.
+QCoro::Task<> writeNode(ProviderContainer *container, WorldNode record, quint64 edits, QPointer<WorldNodeEditor> editor,
+                        std::shared_ptr<WorldNodeBasis> basis, std::function<void(const WorldNodeSave &, const WorldNode &, quint64)> landed,
+                        const void *guardKey)
+{
+    WorldNodeSave outcome;
+    for (int attempt = 0; attempt < 2 && !outcome.ok; ++attempt) {
+        outcome.refused = false;
+        try {
+            const std::optional<QString> basedOn = basis->version.toIsoString();
+            const WorldNode saved = co_await WorldBuilderActions::updateNode(*container, record, basedOn);   // writes its own line on a failure
+            // Offline the caller's record comes back and the version stays.
+            if (saved.updatedAt && saved.updatedAt != record.updatedAt && *saved.updatedAt > basis->version)
+                basis->version = *saved.updatedAt;
+            basis->stored = saved;
+            outcome.ok = true;
+        } catch (const protocol::ServerCallException &error) {
+            outcome.refused = error.statusCode() == kEntryChangedElsewhere;
+        } catch (...) {
+        }
+        if (!outcome.refused)
+            break;
+        std::optional<WorldNode> stored;
+        try {
+            stored = co_await WorldBuilderActions::readStoredNode(*container, record);
+        } catch (...) {
+        }
+        if (!stored || entryVersionOf(*stored) <= basis->version || entryWorkOf(*stored) != entryWorkOf(basis->stored))
+            break;
+        basis->version = entryVersionOf(*stored);
     }
-    if (ok)
+    if (outcome.refused) {
+        const WorldNode mine = editor ? editor->buildUpdatedNode() : record;
+        const quint64 held = editor ? editor->editCount() : edits;
+        try {
+            const WorldNode kept = co_await keepEntryCopy(*container, mine);
+            outcome.copyName = kept.name;
+            outcome.keptEdits = held;
+        } catch (...) {
+            outcome.refused = false;   // nothing kept: the words stay on the page, unsaved
+        }
+    }
+    if (outcome.ok)
         container->invalidate(linkedWorldNodesProvider);   // the entries shown with scenes are read again
     if (editor)
-        landed(ok, record, edits);
-    else if (ok)
+        landed(outcome, record, edits);
+    else if (outcome.ok || outcome.refused)
         worldBuildingGuardProvider.notifier(*container).markClean(guardKey);   // a closed editor's flush has landed
 }
 
@@ -201,6 +268,7 @@ void WorldNodeEditor::fill(const WorldNode &node)
 {
     m_loading = true;
     m_node = node;
+    m_basis = std::make_shared<WorldNodeBasis>(WorldNodeBasis{entryVersionOf(node), node});
     m_tags.clear();
     for (const QString &tag : node.tags.value_or(std::vector<QString>{}))
         m_tags << tag;
@@ -587,17 +655,25 @@ void WorldNodeEditor::startSave()
     ProviderContainer *container = &m_container;
     const QPointer<WorldNodeEditor> self(this);
     const void *key = guardKey();
-    std::function<void(bool, const WorldNode &, quint64)> landed = [self](bool ok, const WorldNode &saved, quint64 held) {
+    std::function<void(const WorldNodeSave &, const WorldNode &, quint64)> landed = [self](const WorldNodeSave &outcome,
+                                                                                           const WorldNode &saved, quint64 held) {
         if (self)
-            self->onSaved(ok, saved, held);
+            self->onSaved(outcome, saved, held);
     };
-    m_saves->submit([container, record, edits, self, landed, key]() { return writeNode(container, record, edits, self, landed, key); });
+    const std::shared_ptr<WorldNodeBasis> basis = m_basis;
+    m_saves->submit([container, record, edits, self, basis, landed, key]() {
+        return writeNode(container, record, edits, self, basis, landed, key);
+    });
     updateSaveButton();
 }
 
-void WorldNodeEditor::onSaved(bool ok, const WorldNode &record, quint64 edits)
+void WorldNodeEditor::onSaved(const WorldNodeSave &outcome, const WorldNode &record, quint64 edits)
 {
-    if (ok) {
+    if (outcome.refused) {
+        onRefused(outcome);
+        return;
+    }
+    if (outcome.ok) {
         m_node = record;
         if (edits == m_edits) {
             m_dirty = false;
@@ -608,6 +684,27 @@ void WorldNodeEditor::onSaved(bool ok, const WorldNode &record, quint64 edits)
     }
     // A failed save leaves the entry dirty: the next edit, Save, the guard or the flush tries again.
     updateSaveButton();
+}
+
+void WorldNodeEditor::onRefused(const WorldNodeSave &outcome)
+{
+    if (outcome.keptEdits != m_edits) {
+        m_dirty = true;   // typed on while the copy was made: the next save keeps those words too
+        m_autoSave.start(int(m_container.read(autoSaveDelayProvider)) * 1000);
+        updateSaveButton();
+        return;
+    }
+    // Everything on the page is in the copy: the tab now shows the other device's version.
+    m_dirty = false;
+    m_submitted = m_edits;
+    worldBuildingGuardProvider.notifier(m_container).markClean(guardKey());
+    LiveReloadNotifier &live = liveReloadProvider.notifier(m_container);
+    const QString name = m_node ? m_node->name : QString();
+    const QString tabId = m_tabId;
+    live.reloadTab(tabId);   // ends this editor
+    live.tell(tabId, tr("“%1” was replaced by the version saved on another device. What this device had is in the new "
+                        "entry “%2” beside it.")
+                         .arg(name, outcome.copyName));
 }
 
 void WorldNodeEditor::discard()

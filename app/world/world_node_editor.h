@@ -5,6 +5,9 @@
 // at a time: typing during a save leaves the entry dirty and the next save writes it, and a close
 // during a save waits for that save and then writes what came after. The editor reads its entry
 // once; the workspace reloads the tab (only while it is clean) to show changes made elsewhere.
+// Each save names the version of the entry it was based on; one refused because another device
+// saved the entry since keeps the page as a new entry beside it, and the tab then shows the
+// other device's version.
 #pragma once
 
 #include "app/providers/providers.h"
@@ -39,6 +42,23 @@ class SpellCheckedRichEditor;
 class TabHost;
 class WorldNodeTagEditor;
 
+// The version of the entry the page starts from, and the entry as that version holds it.
+struct WorldNodeBasis
+{
+    protocol::Timestamp version;
+    protocol::WorldNode stored;
+};
+
+// How a save ended. A refused one (the entry changed on another device since the version the
+// page was based on) kept the page as the new entry `copyName`, with `keptEdits` edits.
+struct WorldNodeSave
+{
+    bool ok = false;
+    bool refused = false;
+    QString copyName;
+    quint64 keptEdits = 0;
+};
+
 class WorldNodeEditor : public QWidget, public WorkspaceDirtyAware
 {
     Q_OBJECT
@@ -61,6 +81,7 @@ public:
     [[nodiscard]] const std::optional<protocol::WorldNode> &node() const { return m_node; }
     // The record a save would write now.
     [[nodiscard]] protocol::WorldNode buildUpdatedNode() const;
+    [[nodiscard]] quint64 editCount() const { return m_edits; }
     [[nodiscard]] const std::vector<protocol::WorldNodeTemplate> &templates() const { return m_templates; }
     [[nodiscard]] std::optional<protocol::WorldNodeTemplate> selectedTemplate() const;
     [[nodiscard]] richtext::RichController *notes() const { return m_notes.get(); }
@@ -84,7 +105,8 @@ private:
     void watchNotes();
     void markDirty();
     void startSave();
-    void onSaved(bool ok, const protocol::WorldNode &record, quint64 edits);
+    void onSaved(const WorldNodeSave &outcome, const protocol::WorldNode &record, quint64 edits);
+    void onRefused(const WorldNodeSave &outcome);
     void discard();
     void updateSaveButton();
     [[nodiscard]] const void *guardKey() const { return m_saves.get(); }
@@ -104,6 +126,7 @@ private:
     std::unique_ptr<richtext::RichController> m_notes;
     richtext::ChangeStream::Subscription m_notesWatch;
     std::shared_ptr<SerialSaves> m_saves;
+    std::shared_ptr<WorldNodeBasis> m_basis;   // shared with the saves in flight
     QTimer m_autoSave;
     bool m_loading = false;
     bool m_dirty = false;

@@ -7,6 +7,7 @@
 #include "protocol/methods.h"
 #include "server/dispatch/call_failure.h"
 #include "server/dispatch/dispatcher.h"
+#include "server/dispatch/save_stamp.h"
 #include "server/manuscript/access.h"
 #include "server/manuscript/manuscript_tree.h"
 #include "server/uploads/upload_store.h"
@@ -88,13 +89,6 @@ void checkDesign(const Save::Args &args)
         throw CallFailure::badRequest(QStringLiteral("A print-cover design needs its front and back pictures"));
 }
 
-Timestamp nextBookStamp(const CallContext &call, const std::optional<Timestamp> &before)
-{
-    if (before && call.now() <= *before)
-        return Timestamp::fromMicrosecondsSinceEpoch(before->microsecondsSinceEpoch() + 1);
-    return call.now();
-}
-
 } // namespace
 
 void addProseCoverMethods(Dispatcher &dispatcher, RecordStore &records, UploadStore &uploads)
@@ -129,7 +123,7 @@ void addProseCoverMethods(Dispatcher &dispatcher, RecordStore &records, UploadSt
                     book.frontCoverPath = std::nullopt;
                     book.backCoverPath = std::nullopt;
                 }
-                book.updatedAt = nextBookStamp(call, book.updatedAt);
+                book.updatedAt = nextStamp(book.updatedAt, call.now());
                 const RecordPlace place = *records.placeOf(book.id);
                 storeBook(records, book, place);
                 if (place.projectId)

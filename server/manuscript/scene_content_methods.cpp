@@ -7,6 +7,7 @@
 #include "server/account/quest_progress.h"
 #include "server/dispatch/dispatcher.h"
 #include "server/dispatch/on_worker.h"
+#include "server/dispatch/save_stamp.h"
 #include "server/manuscript/access.h"
 #include "server/manuscript/manuscript_tree.h"
 #include "server/manuscript/scene_text.h"
@@ -36,23 +37,9 @@ void checkBasedOn(const std::optional<QString> &expected, const std::optional<Ti
             throw CallFailure(409, QByteArrayLiteral("The scene was changed elsewhere"));
         return;
     }
-    std::optional<Timestamp> basedOn;
-    try {
-        basedOn = Timestamp::parse(*expected);
-    } catch (const std::exception &) {
-        throw CallFailure::badRequest(QStringLiteral("The expected last update is not a time"));
-    }
-    if (held && *basedOn != *held)
+    const Timestamp basedOn = parseBasedOn(*expected);
+    if (held && basedOn != *held)
         throw CallFailure(409, QByteArrayLiteral("The scene was changed elsewhere"));
-}
-
-// Every save moves the stamp on, also two within one tick of the clock: a save based on the
-// earlier one must still be told apart.
-Timestamp nextStamp(const std::optional<Timestamp> &previous, const Timestamp &now)
-{
-    if (previous && *previous >= now)
-        return Timestamp::fromMicrosecondsSinceEpoch(previous->microsecondsSinceEpoch() + 1);
-    return now;
 }
 
 // The words a save adds to the writer's day: the device's count of what it wrote since its last

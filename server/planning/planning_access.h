@@ -4,7 +4,10 @@
 // of the same plot, timeline or project.
 #pragma once
 
+#include "server/dispatch/save_stamp.h"
 #include "server/manuscript/access.h"
+
+#include <optional>
 
 namespace brevadine::server {
 
@@ -34,5 +37,22 @@ T requireRelated(const RecordStore &records, const CallContext &call, const Uuid
 // A client-chosen id that no record has yet: the lanes and events of a timeline keep theirs, as
 // the records that name them were made offline with them. Otherwise a new id.
 [[nodiscard]] Uuid freeIdOr(const RecordStore &records, const Uuid &wanted);
+
+// The stamp a next save of the record is based on: its last change, or its making if never changed.
+template<typename T>
+[[nodiscard]] protocol::Timestamp versionOf(const T &record)
+{
+    return record.updatedAt.value_or(record.createdAt);
+}
+
+// A save based on an older version than the stored one would write over work its author has not
+// seen: refused, nothing written. One naming no version (older callers, the offline queue) is not
+// checked. `entityType` names the record in the answer.
+template<typename T>
+void refuseStaleSave(const T &stored, const std::optional<QString> &expected, const char *entityType)
+{
+    if (expected && versionOf(stored) > parseBasedOn(*expected))
+        throw CallFailure(409, QByteArrayLiteral("The ") + entityType + QByteArrayLiteral(" was changed elsewhere"));
+}
 
 } // namespace brevadine::server

@@ -51,41 +51,16 @@ Item createItem(RecordStore &records, CallContext &call, Item item, const char *
     return item;
 }
 
-// The stamp a next save is based on: the last change, or the making of an item never changed.
-template<typename Item>
-Timestamp versionOf(const Item &item)
-{
-    return item.updatedAt.value_or(item.createdAt);
-}
-
-// A save based on an older version would write over words its author has not seen.
-template<typename Item>
-void checkBasedOn(const Item &stored, const std::optional<QString> &expected, const char *entityType)
-{
-    if (!expected)
-        return;
-    std::optional<Timestamp> basedOn;
-    try {
-        basedOn = Timestamp::parse(*expected);
-    } catch (const std::exception &) {
-        throw CallFailure::badRequest(QStringLiteral("The expected last update is not a time"));
-    }
-    if (versionOf(stored) > *basedOn)
-        throw CallFailure(409, QByteArrayLiteral("The ") + entityType + QByteArrayLiteral(" was changed elsewhere"));
-}
-
 template<typename Item>
 Item updateItem(RecordStore &records, CallContext &call, Item item, const char *entityType,
                 const std::optional<QString> &expected = std::nullopt)
 {
     const Item stored = requireRecord<Item>(records, call, item.id, Act::Write);
-    checkBasedOn(stored, expected, entityType);
+    refuseStaleSave(stored, expected, entityType);
     item.projectId = stored.projectId;
     item.createdAt = stored.createdAt;
     item.name = requiredName(item.name, "name");
-    // Two saves within one tick of the clock still differ: one based on the first is told apart.
-    const Timestamp previous = versionOf(stored);
-    item.updatedAt = previous >= call.now() ? Timestamp::fromMicrosecondsSinceEpoch(previous.microsecondsSinceEpoch() + 1) : call.now();
+    item.updatedAt = nextStamp(versionOf(stored), call.now());
     checkFolder(records, call, item);
     store(records, item, *records.placeOf(stored.projectId));
     call.projectChanged(item.projectId, QString::fromLatin1(entityType), item.id);
@@ -114,7 +89,8 @@ RecordList<Item> itemsOf(const RecordStore &records, const CallContext &call, co
 void addPlanningItemMethods(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<note::createNote>([&](CallContext &call, const note::createNote::Args &args) { return createItem(records, call, args.note, "note"); });
-    dispatcher.on<note::updateNote>([&](CallContext &call, const note::updateNote::Args &args) { return updateItem(records, call, args.note, "note", args.expectedLastUpdated);
+    dispatcher.on<note::updateNote>([&](CallContext &call, const note::updateNote::Args &args) {
+        return updateItem(records, call, args.note, "note", args.expectedLastUpdated);
     });
     dispatcher.on<note::deleteNote>([&](CallContext &call, const note::deleteNote::Args &args) { return deleteItem<Note>(records, call, args.noteId, "note"); });
     dispatcher.on<note::getNotesForProject>([&](CallContext &call, const note::getNotesForProject::Args &args) {
@@ -125,7 +101,7 @@ void addPlanningItemMethods(Dispatcher &dispatcher, RecordStore &records)
         return createItem(records, call, args.mindMap, "mindMap");
     });
     dispatcher.on<mindMap::updateMindMap>([&](CallContext &call, const mindMap::updateMindMap::Args &args) {
-        return updateItem(records, call, args.mindMap, "mindMap");
+        return updateItem(records, call, args.mindMap, "mindMap", args.expectedLastUpdated);
     });
     dispatcher.on<mindMap::deleteMindMap>([&](CallContext &call, const mindMap::deleteMindMap::Args &args) {
         return deleteItem<MindMap>(records, call, args.mindMapId, "mindMap");
@@ -138,7 +114,7 @@ void addPlanningItemMethods(Dispatcher &dispatcher, RecordStore &records)
         return createItem(records, call, args.researchBoard, "researchBoard");
     });
     dispatcher.on<researchBoard::updateResearchBoard>([&](CallContext &call, const researchBoard::updateResearchBoard::Args &args) {
-        return updateItem(records, call, args.researchBoard, "researchBoard");
+        return updateItem(records, call, args.researchBoard, "researchBoard", args.expectedLastUpdated);
     });
     dispatcher.on<researchBoard::deleteResearchBoard>([&](CallContext &call, const researchBoard::deleteResearchBoard::Args &args) {
         return deleteItem<ResearchBoard>(records, call, args.researchBoardId, "researchBoard");

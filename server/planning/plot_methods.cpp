@@ -102,12 +102,13 @@ void addPlotLevel(Dispatcher &dispatcher, RecordStore &records)
 
     dispatcher.on<plot::updatePlot>([&](CallContext &call, const plot::updatePlot::Args &args) {
         const PlotRow row = requirePlot(records, call, args.plot.id, Act::Write);
+        refuseStaleSave(row.plot, args.expectedLastUpdated, "plot");
         checkManuscriptBook(records, call, args.plot.bookId, row.plot.projectId);
         Plot saved = args.plot;
         saved.projectId = row.plot.projectId;
         saved.createdAt = row.plot.createdAt;
         saved.name = requiredName(saved.name, "plot name");
-        saved.updatedAt = call.now();
+        saved.updatedAt = nextStamp(versionOf(row.plot), call.now());
         storePlot(records, saved, *records.placeOf(row.plot.projectId));
         plotChanged(call, row.place, saved.id);
         return plotWithTree(records, saved);

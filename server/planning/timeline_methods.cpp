@@ -139,11 +139,12 @@ void addTimelines(Dispatcher &dispatcher, RecordStore &records)
 
     dispatcher.on<timeline::updateTimeline>([&](CallContext &call, const timeline::updateTimeline::Args &args) {
         const TimelineRow row = requireTimeline(records, call, args.timeline.id, Act::Write);
+        refuseStaleSave(row.timeline, args.expectedLastUpdated, "timeline");
         Timeline saved = args.timeline;
         saved.projectId = row.timeline.projectId;
         saved.createdAt = row.timeline.createdAt;
         saved.name = requiredName(saved.name, "timeline name");
-        saved.updatedAt = call.now();
+        saved.updatedAt = nextStamp(versionOf(row.timeline), call.now());
         storeTimeline(records, saved, *records.placeOf(saved.projectId));
         timelineChanged(call, saved);
         return timelineWithTree(records, saved);
@@ -220,11 +221,12 @@ void addEvents(Dispatcher &dispatcher, RecordStore &records)
     dispatcher.on<timeline::updateTimelineEvent>([&](CallContext &call, const timeline::updateTimelineEvent::Args &args) {
         const TimelineEvent stored = requireRecord<TimelineEvent>(records, call, args.event.id, Act::Write);
         const TimelineRow row = requireTimeline(records, call, stored.timelineId, Act::Write);
+        refuseStaleSave(stored, args.expectedLastUpdated, "event");
         checkLane(records, call, args.event.laneId, row.timeline.id);
         TimelineEvent saved = args.event;
         saved.timelineId = stored.timelineId;
         saved.createdAt = stored.createdAt;
-        saved.updatedAt = call.now();
+        saved.updatedAt = nextStamp(versionOf(stored), call.now());
         storeEvent(records, saved, row.place);
         replaceLinks(records, call, saved, row, args.sceneIds, args.worldNodeIds);
         timelineChanged(call, row.timeline);

@@ -95,10 +95,11 @@ void addNodes(Dispatcher &dispatcher, RecordStore &records)
 
     dispatcher.on<world::updateNode>([&](CallContext &call, const world::updateNode::Args &args) {
         const WorldNode stored = requireRecord<WorldNode>(records, call, args.node.id, Act::Write);
+        refuseStaleSave(stored, args.expectedLastUpdated, "world node");
         WorldNode saved = args.node;
         saved.projectId = stored.projectId;
         saved.createdAt = stored.createdAt;
-        saved.updatedAt = call.now();
+        saved.updatedAt = nextStamp(versionOf(stored), call.now());
         checkParent(records, call, saved);
         const RecordPlace projectPlace = *records.placeOf(stored.projectId);
         if (saved.parentId != stored.parentId)

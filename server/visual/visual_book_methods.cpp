@@ -5,6 +5,7 @@
 #include "server/visual/visual_books.h"
 
 #include "protocol/methods.h"
+#include "server/dispatch/save_stamp.h"
 #include "server/manuscript/manuscript_tree.h"
 #include "server/planning/planning_access.h"
 
@@ -39,14 +40,6 @@ void visualBookMethodsStoreDocument(RecordStore &records, Document document, con
     document.spreads = std::nullopt;   // they live in their own rows
     const QString search = document.title;
     records.put(document, placeBelow(projectPlace, document.projectId, 0, search));
-}
-
-// A stamp later than the one before, also when the clock has not moved on since.
-Timestamp nextStamp(const CallContext &call, const std::optional<Timestamp> &before)
-{
-    if (before && call.now() <= *before)
-        return Timestamp::fromMicrosecondsSinceEpoch(before->microsecondsSinceEpoch() + 1);
-    return call.now();
 }
 
 template<typename Document>
@@ -91,7 +84,7 @@ Document saveLayout(RecordStore &records, CallContext &call, Document document, 
     document.projectId = stored.projectId;   // a book stays in its project
     document.createdAt = stored.createdAt;
     document.title = requiredName(document.title, "title");
-    document.updatedAt = nextStamp(call, stored.updatedAt);
+    document.updatedAt = nextStamp(stored.updatedAt, call.now());
     if constexpr (std::is_same_v<Document, ComicBookDocument>)
         document.revision = stored.revision + 1;
     records.removeChildren<Spread>(stored.id);

@@ -77,7 +77,7 @@ QCoro::Task<MindMap> canvasSavesWrite(CanvasSavesStore *server, MindMap record)
 
 CanvasSaves<MindMap>::Store CanvasSavesStore::store()
 {
-    return [this](ProviderContainer &, MindMap record) { return canvasSavesWrite(this, std::move(record)); };
+    return [this](ProviderContainer &, MindMap record, std::optional<QString>) { return canvasSavesWrite(this, std::move(record)); };
 }
 
 // A tab in miniature: its record, the content its canvas shows, the notices it would post. Given

@@ -1,6 +1,6 @@
 // tests/server/planning_items_test.cpp: notes, mind maps and research boards through the real
 // client: each kind listed by project, saved with the server's ids and times, and refused to
-// another author.
+// another author; and every planning kind's save refused once it is based on an older version.
 #include "protocol/client/call_errors.h"
 #include "server/planning/link_previews.h"
 #include "tests/server/author_fixtures.h"
@@ -72,33 +72,161 @@ TEST_F(PlanningItems, NotesKeepTheirOrderAndTheirAuthor)
                                   project);
 }
 
-// A note saved on the version it was based on is stored; one based on an older version is
-// refused and writes nothing; one naming no version is stored as it comes.
-TEST_F(PlanningItems, ANoteSavedOnAnOlderVersionIsRefused)
+// A kind whose save names the version it was based on: made with its first version, saved with
+// a text (the words, or the name where a kind has no words) on a version or on none, and read back.
+struct StampedKind
 {
-    const EndpointNote &notes = ann->client->note;
-    const Note made = finish(notes.createNote(Note{.projectId = project.id, .name = QStringLiteral("Ice")}));
-    Note desk = made;
-    desk.content = QStringLiteral("Laptop line on the ice.");
-    const Note deskSaved = finish(notes.updateNote(desk, made.createdAt.toIsoString()));
-    ASSERT_TRUE(deskSaved.updatedAt);
-    EXPECT_GT(*deskSaved.updatedAt, made.createdAt);
+    const char *name;
+    std::pair<Uuid, Timestamp> (*make)(Client &, const Uuid &projectId);
+    QCoro::Task<Timestamp> (*save)(Client &, Uuid projectId, Uuid id, QString text, std::optional<QString> basedOn);
+    QString (*stored)(Client &, const Uuid &projectId, const Uuid &id);
+};
 
-    Note laptop = made;
-    laptop.content = QStringLiteral("Desk line too.");
-    const auto refused = protocol::testing::failureOf<ServerCallException>(notes.updateNote(laptop, made.createdAt.toIsoString()));
+template<typename Record>
+Record stampedItemIn(const RecordList<Record> &list, const Uuid &id)
+{
+    const auto found = std::ranges::find(list, id, &Record::id);
+    return found != list.end() ? *found : Record{};
+}
+
+template<typename Record>
+Timestamp stampOf(const Record &record)
+{
+    return record.updatedAt.value_or(record.createdAt);
+}
+
+TimelineEvent eventIn(const RecordList<Timeline> &timelines, const Uuid &id)
+{
+    for (const Timeline &timeline : timelines)
+        for (const TimelineEvent &event : timeline.events.value_or(RecordList<TimelineEvent>{}))
+            if (event.id == id)
+                return event;
+    return TimelineEvent{};
+}
+
+const StampedKind kStampedKinds[] = {
+    {"Note",
+     [](Client &c, const Uuid &p) {
+         const Note made = finish(c.note.createNote(Note{.projectId = p, .name = QStringLiteral("Ice")}));
+         return std::pair(made.id, stampOf(made));
+     },
+     [](Client &c, Uuid p, Uuid id, QString text, std::optional<QString> basedOn) -> QCoro::Task<Timestamp> {
+         Note item = stampedItemIn(co_await c.note.getNotesForProject(p), id);
+         item.content = text;
+         co_return stampOf(co_await c.note.updateNote(item, basedOn));
+     },
+     [](Client &c, const Uuid &p, const Uuid &id) { return stampedItemIn(finish(c.note.getNotesForProject(p)), id).content.value_or(QString()); }},
+    {"MindMap",
+     [](Client &c, const Uuid &p) {
+         const MindMap made = finish(c.mindMap.createMindMap(MindMap{.projectId = p, .name = QStringLiteral("Who is who")}));
+         return std::pair(made.id, stampOf(made));
+     },
+     [](Client &c, Uuid p, Uuid id, QString text, std::optional<QString> basedOn) -> QCoro::Task<Timestamp> {
+         MindMap item = stampedItemIn(co_await c.mindMap.getMindMapsForProject(p), id);
+         item.content = text;
+         co_return stampOf(co_await c.mindMap.updateMindMap(item, basedOn));
+     },
+     [](Client &c, const Uuid &p, const Uuid &id) {
+         return stampedItemIn(finish(c.mindMap.getMindMapsForProject(p)), id).content.value_or(QString());
+     }},
+    {"ResearchBoard",
+     [](Client &c, const Uuid &p) {
+         const ResearchBoard made = finish(c.researchBoard.createResearchBoard(ResearchBoard{.projectId = p, .name = QStringLiteral("Clues")}));
+         return std::pair(made.id, stampOf(made));
+     },
+     [](Client &c, Uuid p, Uuid id, QString text, std::optional<QString> basedOn) -> QCoro::Task<Timestamp> {
+         ResearchBoard item = stampedItemIn(co_await c.researchBoard.getResearchBoardsForProject(p), id);
+         item.content = text;
+         co_return stampOf(co_await c.researchBoard.updateResearchBoard(item, basedOn));
+     },
+     [](Client &c, const Uuid &p, const Uuid &id) {
+         return stampedItemIn(finish(c.researchBoard.getResearchBoardsForProject(p)), id).content.value_or(QString());
+     }},
+    {"Timeline",
+     [](Client &c, const Uuid &p) {
+         const Timeline made = finish(c.timeline.createTimeline(Timeline{.projectId = p, .name = QStringLiteral("Seasons")}));
+         return std::pair(made.id, stampOf(made));
+     },
+     [](Client &c, Uuid p, Uuid id, QString text, std::optional<QString> basedOn) -> QCoro::Task<Timestamp> {
+         Timeline item = stampedItemIn(co_await c.timeline.getTimelinesForProject(p), id);
+         item.name = text;
+         co_return stampOf(co_await c.timeline.updateTimeline(item, basedOn));
+     },
+     [](Client &c, const Uuid &p, const Uuid &id) { return stampedItemIn(finish(c.timeline.getTimelinesForProject(p)), id).name; }},
+    {"TimelineEvent",
+     [](Client &c, const Uuid &p) {
+         const Timeline timeline = finish(c.timeline.createTimeline(Timeline{.projectId = p, .name = QStringLiteral("Seasons")}));
+         const TimelineEvent sent{.timelineId = timeline.id, .title = QStringLiteral("Thaw")};
+         const TimelineEvent made = finish(c.timeline.createTimelineEvent(sent, {}, {}));
+         return std::pair(made.id, stampOf(made));
+     },
+     [](Client &c, Uuid p, Uuid id, QString text, std::optional<QString> basedOn) -> QCoro::Task<Timestamp> {
+         TimelineEvent item = eventIn(co_await c.timeline.getTimelinesForProject(p), id);
+         item.title = text;
+         const std::vector<Uuid> none;
+         co_return stampOf(co_await c.timeline.updateTimelineEvent(item, none, none, basedOn));
+     },
+     [](Client &c, const Uuid &p, const Uuid &id) { return eventIn(finish(c.timeline.getTimelinesForProject(p)), id).title; }},
+    {"WorldNode",
+     [](Client &c, const Uuid &p) {
+         const WorldNode made = finish(c.world.createNode(WorldNode{.projectId = p, .name = QStringLiteral("Mara"), .type = WorldNodeType::character}));
+         return std::pair(made.id, stampOf(made));
+     },
+     [](Client &c, Uuid p, Uuid id, QString text, std::optional<QString> basedOn) -> QCoro::Task<Timestamp> {
+         WorldNode item = stampedItemIn(co_await c.world.getAllNodes(p), id);
+         item.notes = text;
+         co_return stampOf(co_await c.world.updateNode(item, basedOn));
+     },
+     [](Client &c, const Uuid &p, const Uuid &id) { return stampedItemIn(finish(c.world.getAllNodes(p)), id).notes.value_or(QString()); }},
+    {"Plot",
+     [](Client &c, const Uuid &p) {
+         const Plot made = finish(c.plot.createPlotFromRequest(NewPlotRequest{.projectId = p, .name = QStringLiteral("Arc")}));
+         return std::pair(made.id, stampOf(made));
+     },
+     [](Client &c, Uuid, Uuid id, QString text, std::optional<QString> basedOn) -> QCoro::Task<Timestamp> {
+         std::optional<Plot> item = co_await c.plot.getPlot(id);
+         item->name = text;
+         co_return stampOf(co_await c.plot.updatePlot(*item, basedOn));
+     },
+     [](Client &c, const Uuid &, const Uuid &id) {
+         const std::optional<Plot> item = finish(c.plot.getPlot(id));
+         return item ? item->name : QString();
+     }},
+};
+
+class StampedSaves : public AnnsProjectFixture, public ::testing::WithParamInterface<StampedKind> {};
+
+// A save on the version it was based on is stored; one based on an older version is refused and
+// writes nothing; one naming no version is stored as it comes; a base that is no time is a bad
+// request.
+TEST_P(StampedSaves, ASaveOnAnOlderVersionIsRefusedAndWritesNothing)
+{
+    const StampedKind &kind = GetParam();
+    Client &client = *ann->client;
+    const auto [id, made] = kind.make(client, project.id);
+    const Timestamp desk = finish(kind.save(client, project.id, id, QStringLiteral("Laptop line on the ice."), made.toIsoString()));
+    EXPECT_GT(desk, made);
+
+    const auto refused =
+        protocol::testing::failureOf<ServerCallException>(kind.save(client, project.id, id, QStringLiteral("Desk line too."), made.toIsoString()));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->statusCode(), 409);
-    const auto storedContent = [&] { return finish(notes.getNotesForProject(project.id)).front().content; };
-    EXPECT_EQ(storedContent(), deskSaved.content) << "a refused save writes nothing";
+    EXPECT_EQ(kind.stored(client, project.id, id), QStringLiteral("Laptop line on the ice.")) << "a refused save writes nothing";
 
-    laptop.content = QStringLiteral("Both lines.");
-    const Note again = finish(notes.updateNote(laptop, deskSaved.updatedAt->toIsoString()));
-    EXPECT_GT(*again.updatedAt, *deskSaved.updatedAt) << "two saves within a tick still differ";
-    laptop.content = QStringLiteral("From an older caller.");
-    EXPECT_EQ(finish(notes.updateNote(laptop)).content, laptop.content);
-    EXPECT_EQ(storedContent(), laptop.content);
+    const Timestamp again = finish(kind.save(client, project.id, id, QStringLiteral("Both lines."), desk.toIsoString()));
+    EXPECT_GT(again, desk) << "two saves within a tick still differ";
+    finish(kind.save(client, project.id, id, QStringLiteral("From an older caller."), std::nullopt));
+    EXPECT_EQ(kind.stored(client, project.id, id), QStringLiteral("From an older caller."));
+
+    const auto notATime =
+        protocol::testing::failureOf<ServerCallException>(kind.save(client, project.id, id, QStringLiteral("Lost?"), QStringLiteral("yesterday")));
+    ASSERT_TRUE(notATime);
+    EXPECT_EQ(notATime->statusCode(), 400);
+    EXPECT_EQ(kind.stored(client, project.id, id), QStringLiteral("From an older caller."));
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StampedSaves, ::testing::ValuesIn(kStampedKinds),
+                         [](const ::testing::TestParamInfo<StampedKind> &info) { return std::string(info.param.name); });
 
 TEST_F(PlanningItems, MindMapsKeepTheirOrderAndTheirAuthor)
 {

@@ -2,13 +2,17 @@
 // server, a planning item or a plot open in a tab on the laptop. The laptop's own save comes back on its
 // update stream and changes nothing on screen; the desk's change of the same item seconds after
 // that save is not taken for its echo: the clean tab shows it, one with edits is asked. A timeline
-// asked while its event dialog was open settles the question once the dialog is saved.
+// asked while its event dialog was open settles the question once the dialog is saved. A save
+// based on a version the other device has since replaced keeps the work of both devices.
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/dialogs/edit_timeline_event_dialog.h"
 #include "app/mind_map/mind_map_editor.h"
+#include "app/mind_map/mind_map_widget.h"
 #include "app/notes/note_editor.h"
 #include "app/plot/plotting_editor.h"
+#include "app/research_board/research_board_canvas.h"
 #include "app/research_board/research_board_editor.h"
+#include "app/spell_check/spell_checked_rich_editor.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/live_reload.h"
 #include "app/state/planning_items.h"
@@ -329,6 +333,215 @@ TEST_F(TwoDevicePlanningTabs, ANoteSavedOnAnOlderVersionKeepsTheWordsOfBothDevic
         return shown && shown->storedContent().contains("Laptop line on the ice."_L1) && !shown->hasUnsavedChanges();
     })) << "the tab does not show the desk's words";
     laptopWindow->screenshot(u"note-refused-save-kept-as-copy"_s);
+}
+
+// A canvas kind: an edit on the laptop's canvas, the desk's save of other content on the version
+// it read, the kind's items as the server holds them, and what the laptop is told.
+struct CanvasKind
+{
+    const char *name;
+    const PlanningKind *planning;
+    void (*edit)(QWidget &tab);
+    void (*flush)(QWidget &tab);
+    QString deskContent;
+    void (*saveThere)(protocol::Client &, const Uuid &projectId, const Uuid &id, const QString &content);
+    std::vector<std::pair<QString, std::optional<QString>>> (*stored)(protocol::Client &, const Uuid &projectId);
+    // The content the tab's record holds, and whether the tab holds unsaved work.
+    std::optional<std::pair<std::optional<QString>, bool>> (*shown)(QWidget &tab);
+    QString told;
+};
+
+template<typename Record>
+std::vector<std::pair<QString, std::optional<QString>>> namesAndContents(const RecordList<Record> &items)
+{
+    std::vector<std::pair<QString, std::optional<QString>>> listed;
+    for (const Record &item : items)
+        listed.emplace_back(item.name, item.content);
+    return listed;
+}
+
+template<typename Editor>
+std::optional<std::pair<std::optional<QString>, bool>> canvasShown(QWidget &tab, const auto &record)
+{
+    const Editor *editor = tab.findChild<Editor *>();
+    if (!editor)
+        return std::nullopt;
+    return std::pair(record(*editor).content, editor->hasUnsavedChanges());
+}
+
+const CanvasKind kCanvasKinds[] = {
+    {"MindMap", &kKinds[2],
+     [](QWidget &tab) { tab.findChild<MindMapEditor *>()->canvas()->addNode(QPointF(80, 80)); },
+     [](QWidget &tab) { tab.findChild<MindMapEditor *>()->flushPendingSaves(); },
+     MindMapContent{}.serialize(),
+     [](protocol::Client &c, const Uuid &p, const Uuid &id, const QString &content) {
+         MindMap item = itemIn(finish(c.mindMap.getMindMapsForProject(p)), id);
+         item.content = content;
+         finish(c.mindMap.updateMindMap(item, item.updatedAt.value_or(item.createdAt).toIsoString()));
+     },
+     [](protocol::Client &c, const Uuid &p) { return namesAndContents(finish(c.mindMap.getMindMapsForProject(p))); },
+     [](QWidget &tab) { return canvasShown<MindMapEditor>(tab, [](const MindMapEditor &e) { return e.mindMap(); }); },
+     u"“Who is who” was replaced by the version saved on another device. The map this device had is in the new mind map "
+     u"“Who is who (your version)” beside it."_s},
+    {"ResearchBoard", &kKinds[3],
+     [](QWidget &tab) { tab.findChild<ResearchBoardEditor *>()->canvas()->addElement(ElementType::text, QPointF(80, 80)); },
+     [](QWidget &tab) { tab.findChild<ResearchBoardEditor *>()->flushPendingSaves(); },
+     ResearchBoardContent::empty().serialize(),
+     [](protocol::Client &c, const Uuid &p, const Uuid &id, const QString &content) {
+         ResearchBoard item = itemIn(finish(c.researchBoard.getResearchBoardsForProject(p)), id);
+         item.content = content;
+         finish(c.researchBoard.updateResearchBoard(item, item.updatedAt.value_or(item.createdAt).toIsoString()));
+     },
+     [](protocol::Client &c, const Uuid &p) { return namesAndContents(finish(c.researchBoard.getResearchBoardsForProject(p))); },
+     [](QWidget &tab) { return canvasShown<ResearchBoardEditor>(tab, [](const ResearchBoardEditor &e) { return e.board(); }); },
+     u"“Clues” was replaced by the version saved on another device. The board this device had is in the new research board "
+     u"“Clues (your version)” beside it."_s},
+};
+
+class CanvasSavedOnAnOlderVersion : public TwoDevicePlanningTabs, public ::testing::WithParamInterface<CanvasKind> {};
+
+// The desk saves other content; the laptop's tab, still on the version before, saves its edit:
+// the server refuses it, the desk's content stays in the item and the laptop's goes into a copy
+// beside it, which the laptop is told of. Its tab then shows the desk's content, with nothing unsaved.
+TEST_P(CanvasSavedOnAnOlderVersion, KeepsTheWorkOfBothDevices)
+{
+    const CanvasKind &kind = GetParam();
+    const Uuid itemId = kind.planning->make(*desk->client, projectId);
+    ASSERT_NO_FATAL_FAILURE(openOnLaptop(*kind.planning, itemId));
+    autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // saved when flushed below
+    QWidget &tab = *laptopWindow->area->content(tabId);
+    kind.edit(tab);
+    ASSERT_TRUE(kind.shown(tab) && kind.shown(tab)->second) << "the edit left the tab clean";
+
+    kind.saveThere(*desk->client, projectId, itemId, kind.deskContent);
+    kind.flush(tab);
+
+    const QString name = kind.planning->shownName(tab).value_or(QString());
+    const QString copyName = name + u" (your version)"_s;
+    const auto contentOf = [&](const QString &named) -> std::optional<std::optional<QString>> {
+        for (const auto &[each, content] : kind.stored(*desk->client, projectId))
+            if (each == named)
+                return content;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(spinUntil([&] { return contentOf(copyName).has_value(); })) << "no copy of the laptop's work: " << toldOnLaptop();
+    EXPECT_NE(contentOf(copyName)->value_or(QString()), kind.deskContent) << "the copy lacks the laptop's edit";
+    EXPECT_EQ(contentOf(name), std::optional(std::optional(kind.deskContent))) << "the laptop's save wrote over the desk's work";
+
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice() == kind.told; })) << toldOnLaptop();
+    ASSERT_TRUE(spinUntil([&] {
+        const auto shown = kind.shown(*laptopWindow->area->content(tabId));
+        return shown && shown->first == kind.deskContent && !shown->second;
+    })) << "the tab does not show the desk's work";
+    laptopWindow->screenshot(QString::fromLatin1(kind.name).toLower() + u"-refused-save-kept-as-copy"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CanvasSavedOnAnOlderVersion, ::testing::ValuesIn(kCanvasKinds),
+                         [](const ::testing::TestParamInfo<CanvasKind> &info) { return std::string(info.param.name); });
+
+// The desk saves the entry's notes; the laptop's tab, still on the version before, saves the words
+// typed there: both stay, the desk's in the entry and the laptop's in a new entry beside it.
+TEST_F(TwoDevicePlanningTabs, AWorldEntrySavedOnAnOlderVersionKeepsTheWordsOfBothDevices)
+{
+    const PlanningKind &kind = kKinds[4];
+    const Uuid itemId = kind.make(*desk->client, projectId);
+    ASSERT_NO_FATAL_FAILURE(openOnLaptop(kind, itemId));
+    autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // saved when flushed below
+    WorldNodeEditor *editor = laptopWindow->area->content(tabId)->findChild<WorldNodeEditor *>();
+    auto *page = editor->notesEditor()->findChild<richtext::RichRawEditor *>();
+    ASSERT_NE(page, nullptr);
+    QApplication::setActiveWindow(laptopWindow->window.get());
+    page->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(page, u"Scar on the left hand."_s);
+    ASSERT_TRUE(editor->hasUnsavedChanges());
+
+    WorldNode onDesk = itemIn(finish(desk->client->world.getAllNodes(projectId)), itemId);
+    onDesk.notes = u"Born in the north."_s;
+    finish(desk->client->world.updateNode(onDesk, onDesk.updatedAt.value_or(onDesk.createdAt).toIsoString()));
+    editor->flushPendingSaves();
+
+    const auto entryNamed = [&](const QString &name) -> std::optional<WorldNode> {
+        const RecordList<WorldNode> nodes = finish(desk->client->world.getAllNodes(projectId));
+        const auto found = std::ranges::find(nodes, name, &WorldNode::name);
+        return found != nodes.end() ? std::optional(*found) : std::nullopt;
+    };
+    ASSERT_TRUE(spinUntil([&] { return entryNamed(u"Mara (your version)"_s).has_value(); })) << "no copy: " << toldOnLaptop();
+    EXPECT_TRUE(entryNamed(u"Mara (your version)"_s)->notes.value_or(QString()).contains("Scar on the left hand."_L1));
+    EXPECT_EQ(entryNamed(u"Mara (your version)"_s)->parentId, onDesk.parentId);
+    EXPECT_EQ(itemIn(finish(desk->client->world.getAllNodes(projectId)), itemId).notes, onDesk.notes)
+        << "the laptop's save wrote over the desk's words";
+
+    const QString told = u"“Mara” was replaced by the version saved on another device. What this device had is in the new entry "
+                         u"“Mara (your version)” beside it."_s;
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice() == told; })) << toldOnLaptop();
+    ASSERT_TRUE(spinUntil([&] {
+        const WorldNodeEditor *shown = laptopWindow->area->content(tabId)->findChild<WorldNodeEditor *>();
+        return shown && shown->node() && shown->node()->notes == onDesk.notes && !shown->hasUnsavedChanges();
+    })) << "the tab does not show the desk's words";
+    laptopWindow->screenshot(u"world-entry-refused-save-kept-as-copy"_s);
+}
+
+// The laptop edits an event while the desk changes it: the laptop's save is refused, the desk's
+// event stays as it is and the laptop's version becomes a new event on the same timeline.
+TEST_F(TwoDevicePlanningTabs, ATimelineEventSavedOnAnOlderVersionKeepsTheEditsOfBothDevices)
+{
+    const PlanningKind &kind = kKinds[0];
+    const Uuid itemId = kind.make(*desk->client, projectId);
+    const TimelineEvent thaw{.timelineId = itemId, .title = u"Thaw"_s, .startTimestamp = Timestamp::fromMicrosecondsSinceEpoch(1'000'000'000'000'000)};
+    const Uuid eventId = finish(desk->client->timeline.createTimelineEvent(thaw, {}, {})).id;
+    ASSERT_NO_FATAL_FAILURE(openOnLaptop(kind, itemId));
+    TimelineEditor *editor = laptopWindow->area->content(tabId)->findChild<TimelineEditor *>();
+    const auto dialog = [&]() -> EditTimelineEventDialog * {
+        for (EditTimelineEventDialog *shown : laptopWindow->window->findChildren<EditTimelineEventDialog *>())
+            if (shown->isVisible())
+                return shown;
+        return nullptr;
+    };
+    QApplication::setActiveWindow(laptopWindow->window.get());
+    for (QAbstractButton *edit : editor->findChildren<QAbstractButton *>(u"editEventButton"_s))
+        if (edit->isVisible()) {
+            QTest::mouseClick(edit, Qt::LeftButton);
+            break;
+        }
+    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+    auto *title = dialog()->findChild<QLineEdit *>(u"titleField"_s);
+    ASSERT_NE(title, nullptr);
+    title->setFocus();
+    title->selectAll();
+    QTest::keyClicks(title, u"Ice breaks"_s);
+
+    const auto eventsOnServer = [&] {
+        return itemIn(finish(desk->client->timeline.getTimelinesForProject(projectId)), itemId).events.value_or(RecordList<TimelineEvent>{});
+    };
+    TimelineEvent onDesk = itemIn(eventsOnServer(), eventId);
+    onDesk.description = u"The river opens."_s;
+    finish(desk->client->timeline.updateTimelineEvent(onDesk, {}, {}, onDesk.updatedAt.value_or(onDesk.createdAt).toIsoString()));
+
+    for (DialogButton *each : dialog()->findChildren<DialogButton *>())
+        if (each->text() == u"Save Changes"_s) {
+            QTest::mouseClick(each, Qt::LeftButton);
+            break;
+        }
+    const auto eventTitled = [&](const QString &name) -> std::optional<TimelineEvent> {
+        const RecordList<TimelineEvent> events = eventsOnServer();
+        const auto found = std::ranges::find(events, name, &TimelineEvent::title);
+        return found != events.end() ? std::optional(*found) : std::nullopt;
+    };
+    ASSERT_TRUE(spinUntil([&] { return eventTitled(u"Ice breaks (your version)"_s).has_value(); })) << "no copy: " << toldOnLaptop();
+    const TimelineEvent kept = itemIn(eventsOnServer(), eventId);
+    EXPECT_EQ(kept.title, u"Thaw"_s) << "the laptop's save wrote over the desk's event";
+    EXPECT_EQ(kept.description, u"The river opens."_s);
+
+    const QString told = u"“Thaw” was replaced by the version saved on another device. The event this device had is in the new "
+                         u"event “Ice breaks (your version)” beside it."_s;
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice() == told; })) << toldOnLaptop();
+    ASSERT_TRUE(spinUntil([&] {
+        const TimelineEditor *shown = laptopWindow->area->content(tabId)->findChild<TimelineEditor *>();
+        const RecordList<TimelineEvent> events = shown ? shown->timeline().events.value_or(RecordList<TimelineEvent>{}) : RecordList<TimelineEvent>{};
+        return std::ranges::any_of(events, [](const TimelineEvent &e) { return e.title == u"Thaw"_s; })
+               && std::ranges::any_of(events, [](const TimelineEvent &e) { return e.title == u"Ice breaks (your version)"_s; });
+    })) << "the tab does not show both events";
+    laptopWindow->screenshot(u"timeline-event-refused-save-kept-as-copy"_s);
 }
 
 TEST_F(TwoDevicePlanningTabs, ATimelineAskedWhileItsEventDialogWasOpenSettlesOnceTheEventIsSaved)
