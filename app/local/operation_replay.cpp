@@ -330,7 +330,13 @@ constexpr auto replayNoteSave = [](ReplayContext &r, NotePayload p) -> ReplayTas
         if (current->content == record.content)
             co_return std::nullopt;
         const QString kept = co_await keepNoteWords(r, record, notes);
+        // The open tab reads the note anew from the list: it must hold the other device's version,
+        // not the queued words the cache was given offline.
+        const ListEdit<Note> shown{.update = *current};
+        PlanningItemActions<Note>::patchList(r.container, record.projectId, shown);
         r.container.invalidate(notesProvider(std::optional(record.projectId)));
+        const std::optional<Uuid> projectId = record.projectId;
+        (void)co_await futureOf(r.container, notesProvider(projectId));
         if (r.memory.tell)
             r.memory.tell(QObject::tr("“%1” was changed on another device while this device was offline. The words this device "
                                       "had are in the new note “%2” beside it.")
