@@ -585,6 +585,9 @@ QCoro::Task<> WriteQueueNotifier::flush()
     const auto released = qScopeGuard(release);
     const auto run = std::make_shared<ReplayRun>(ReplayRun{m_store, m_owner, ref().container()});
     m_run = run;
+    // What an earlier replay told is no news now: the same words told again (another copy of the
+    // same note, say) must show again.
+    m_notice.reset();
     std::optional<ReplayStop> stopped;
     try {
         std::vector<OperationEntry> batch = resumeReplay(run->progress);

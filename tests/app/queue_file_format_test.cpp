@@ -181,18 +181,29 @@ TEST_P(QueuedNoteSave, ReplaysWithoutLosingEitherDevicesWords)
         R"({"id":"1700000000000002_create_note","type":"createNote","payload":{"tempId":"%6","projectId":"%2","noteJson":%7},"createdAt":1700000000000}])")
         .arg(before.id.toString(), projectId.toString(), nested(queued.toJson()), basedOn, QString::fromLatin1(c.fields),
              Uuid::random().toString(), nested(behind));
-    store->put(CK::opQueue(author->profile.authUserId), file);
-
-    finish(writeQueue().flush());
-    ASSERT_TRUE(replayEnded());
-    EXPECT_FALSE(queue().lastError) << queue().lastError->toStdString();
-    EXPECT_TRUE(writeQueue().queue().load().empty());
+    // Each notice the author is shown: the home page shows one whenever the queue's changes.
+    int told = 0;
+    const Subscription notices = container->listen(writeQueueProvider, [&](const WriteQueueState *previous, const WriteQueueState &next) {
+        if (next.notice && (!previous || previous->notice != next.notice))
+            ++told;
+    });
+    // Copied, the entry is sent again as after a stop before it was recorded: no second copy,
+    // and the author is told again.
+    for (int replay = 0; replay < (c.copied ? 2 : 1); ++replay) {
+        store->put(CK::opQueue(author->profile.authUserId), file);
+        finish(writeQueue().flush());
+        ASSERT_TRUE(replayEnded());
+        EXPECT_FALSE(queue().lastError) << queue().lastError->toStdString();
+        EXPECT_TRUE(writeQueue().queue().load().empty());
+    }
+    EXPECT_EQ(told, c.copied ? 2 : 0);
     const RecordList<Note> notes = finish(author->client->note.getNotesForProject(projectId));
     const Note stored = *std::ranges::find(notes, before.id, &Note::id);
     EXPECT_EQ(stored.name, QString::fromLatin1(c.storedName));
     EXPECT_EQ(stored.content, std::optional(QString::fromLatin1(c.storedWords)));
     const auto copy = std::ranges::find(notes, QStringLiteral("Queued (your version)"), &Note::name);
     EXPECT_EQ(copy != notes.end(), c.copied);
+    EXPECT_EQ(std::ranges::count(notes, QStringLiteral("Queued (your version)"), &Note::name), c.copied ? 1 : 0);
     if (copy != notes.end())
         EXPECT_EQ(copy->content, queued.content);
     EXPECT_EQ(queue().notice.value_or(QString()).contains(QStringLiteral("“Queued (your version)”")), c.copied);
