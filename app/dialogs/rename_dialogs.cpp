@@ -60,20 +60,25 @@ const NameDialogTexts kRenameResearchBoard = planningRenameTexts("Rename Researc
 const NameDialogTexts kRenamePlanningFolder =
     planningRenameTexts("Rename Folder", "Folder Name", "e.g., Act One", "folder", "Error renaming folder: ");
 
-// A planning item renamed in the caller's record; `save` writes a copy of it.
-template<typename Record, QCoro::Task<Record> (*save)(ProviderContainer &, Record)>
+// A planning item renamed in the caller's record; `rename` writes it from the record as the
+// caller had it and the new name.
+template<typename Record, QCoro::Task<Record> (*rename)(ProviderContainer &, Record, QString)>
 QCoro::Task<BrevadineDialog::Result> showRecordRename(ProviderContainer &container, QWidget *parent, const NameDialogTexts &texts,
                                                       Record &record)
 {
     Record *held = &record;
     return NameDialog::show(
         container, parent, texts, record.name,
-        [held](ProviderContainer &c, QString name) {
-            Record renamed = *held;
-            renamed.name = std::move(name);
-            return ignoringResult(save(c, std::move(renamed)));
-        },
+        [held](ProviderContainer &c, QString name) { return ignoringResult(rename(c, *held, std::move(name))); },
         [held](const QString &name) { held->name = name; });
+}
+
+// A kind whose save writes the whole record: the record renamed.
+template<typename Record, QCoro::Task<Record> (*save)(ProviderContainer &, Record)>
+QCoro::Task<Record> renamedWhole(ProviderContainer &c, Record record, QString name)
+{
+    record.name = std::move(name);
+    return save(c, std::move(record));
 }
 
 // The action of a member, given the item's id.
@@ -124,25 +129,25 @@ QCoro::Task<BrevadineDialog::Result> RenamePlotDialog::show(ProviderContainer &c
 
 QCoro::Task<BrevadineDialog::Result> RenameNoteDialog::show(ProviderContainer &container, QWidget *parent, protocol::Note &note)
 {
-    return showRecordRename<protocol::Note, &NoteActions::updateNote>(container, parent, kRenameNote, note);
+    return showRecordRename<protocol::Note, &NoteActions::renameNote>(container, parent, kRenameNote, note);
 }
 
 QCoro::Task<BrevadineDialog::Result> RenameMindMapDialog::show(ProviderContainer &container, QWidget *parent, protocol::MindMap &map)
 {
-    return showRecordRename<protocol::MindMap, &MindMapActions::updateMindMap>(container, parent, kRenameMindMap, map);
+    return showRecordRename<protocol::MindMap, &renamedWhole<protocol::MindMap, &MindMapActions::updateMindMap>>(container, parent, kRenameMindMap, map);
 }
 
 QCoro::Task<BrevadineDialog::Result> RenameResearchBoardDialog::show(ProviderContainer &container, QWidget *parent,
                                                                      protocol::ResearchBoard &board)
 {
-    return showRecordRename<protocol::ResearchBoard, &ResearchBoardActions::updateResearchBoard>(container, parent,
+    return showRecordRename<protocol::ResearchBoard, &renamedWhole<protocol::ResearchBoard, &ResearchBoardActions::updateResearchBoard>>(container, parent,
                                                                                                  kRenameResearchBoard, board);
 }
 
 QCoro::Task<BrevadineDialog::Result> RenamePlanningFolderDialog::show(ProviderContainer &container, QWidget *parent,
                                                                       protocol::PlanningFolder &folder)
 {
-    return showRecordRename<protocol::PlanningFolder, &PlanningFolderActions::updateFolder>(container, parent,
+    return showRecordRename<protocol::PlanningFolder, &renamedWhole<protocol::PlanningFolder, &PlanningFolderActions::updateFolder>>(container, parent,
                                                                                             kRenamePlanningFolder, folder);
 }
 

@@ -24,6 +24,23 @@ QString compactionKey(const OperationEntry &entry)
     return key;
 }
 
+// An entry that sets only some fields of its record ("fields") stands for the entries it
+// supersedes: it carries the whole record, as the cache had it, so it sets whatever they set.
+void setsWhatItSupersedes(OperationEntry &kept, const OperationEntry &superseded)
+{
+    const auto keptFields = kept.payload.find("fields");
+    if (keptFields == kept.payload.end() || !keptFields->is_array() || keptFields->empty())
+        return;
+    const auto earlier = superseded.payload.find("fields");
+    if (earlier == superseded.payload.end() || !earlier->is_array() || earlier->empty()) {
+        kept.payload.erase("fields");
+        return;
+    }
+    for (const common::Json &field : *earlier)
+        if (std::ranges::find(*keptFields, field) == keptFields->end())
+            keptFields->push_back(field);
+}
+
 } // namespace
 
 // What the store holds of a queue file: its entries, as parsed once.
@@ -150,11 +167,19 @@ std::vector<OperationEntry> OperationQueue::compact(const std::vector<OperationE
     for (size_t i = 0; i < entries.size(); ++i)
         if (isCompactedKind(entries[i].type))
             lastOfKey.insert(compactionKey(entries[i]), i);
+    QHash<size_t, std::vector<size_t>> supersededBy;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (isCompactedKind(entries[i].type) && lastOfKey.value(compactionKey(entries[i])) != i)
+            supersededBy[lastOfKey.value(compactionKey(entries[i]))].push_back(i);
     std::vector<OperationEntry> kept;
     kept.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (!isCompactedKind(entries[i].type) || lastOfKey.value(compactionKey(entries[i])) == i)
-            kept.push_back(entries[i]);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (isCompactedKind(entries[i].type) && lastOfKey.value(compactionKey(entries[i])) != i)
+            continue;
+        kept.push_back(entries[i]);
+        for (const size_t earlier : supersededBy.value(i))
+            setsWhatItSupersedes(kept.back(), entries[earlier]);
+    }
     return kept;
 }
 

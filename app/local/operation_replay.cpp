@@ -6,11 +6,14 @@
 #include "app/local/cache_keys.h"
 #include "app/local/cache_store.h"
 #include "app/local/recovery_copies.h"
+#include "app/local/record_fields.h"
 #include "app/state/deleted_scene_rescue.h"
 #include "app/state/live_reload.h"
+#include "app/state/planning_items.h"
 #include "app/state/scene_bases.h"
 #include "app/state/screenplay_state.h"
 #include "app/state/session_state.h"
+#include "app/state/workspace_tabs.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/client/client.h"
 #include "protocol/client/notice_text.h"
@@ -272,6 +275,77 @@ constexpr auto replaySceneSave = [](ReplayContext &r, SceneSavePayload p) -> Rep
     co_return std::nullopt;
 };
 
+// ---- a note's save
+
+// A note's version, as its saves name it.
+QString versionText(const Note &note) { return note.updatedAt.value_or(note.createdAt).toIsoString(); }
+
+// Queued words that another device's newer save refused, kept as a new note beside the one
+// changed: once only, also when a stopped replay sends the entry again.
+QCoro::Task<QString> keepNoteWords(ReplayContext &r, const Note &queued, const RecordList<Note> &notes)
+{
+    const QString name = QObject::tr("%1 (your version)").arg(queued.name);
+    const bool keptBefore = std::ranges::any_of(notes, [&](const Note &each) {
+        return each.name == name && each.folderId == queued.folderId && each.content == queued.content;
+    });
+    if (!keptBefore) {
+        const Note copy{.projectId = queued.projectId, .folderId = queued.folderId, .name = name, .content = queued.content};
+        co_await r.client.note.createNote(copy);
+    }
+    co_return name;
+}
+
+// The save names the version the queued words were based on, so the server refuses it once
+// another device saved the note since (an entry queued by an older version names none and is
+// stored as it comes). Refused: the server's note holding these very words is this device's
+// own save, sent before; a rename or a move goes on the server's newer note; other words stay
+// in the note and the queued ones go into a copy beside it, of which the author is told. The
+// queue goes on in every case.
+constexpr auto replayNoteSave = [](ReplayContext &r, NotePayload p) -> ReplayTask {
+    Note record = recordIn<Note>(p.noteJson);
+    std::optional<QString> basedOn = p.basedOn;
+    // A note this queue made: the version queued with it is the local copy's, no server's.
+    if (basedOn && r.memory.isServerId && r.memory.isServerId(idText(record.id)))
+        basedOn.reset();
+    constexpr int kTries = 4;   // each refusal of a rename means yet another save elsewhere
+    for (int attempt = 1;; ++attempt) {
+        try {
+            const Note saved = co_await r.client.note.updateNote(record, basedOn);
+            if (r.memory.stored)
+                r.memory.stored(versionText(saved));
+            co_return std::nullopt;
+        } catch (const ServerCallException &refusal) {
+            if (refusal.statusCode() != kChangedElsewhere || attempt == kTries)
+                throw;
+        }
+        const RecordList<Note> notes = co_await r.client.note.getNotesForProject(record.projectId);
+        const auto current = std::ranges::find(notes, record.id, &Note::id);
+        if (current == notes.end())
+            co_return std::nullopt;   // deleted meanwhile: as a later save of a deleted note
+        if (!p.fields.empty()) {
+            record = Note::fromJson(withFields(current->toJson(), record.toJson(), p.fields));
+            basedOn = versionText(*current);
+            continue;
+        }
+        if (current->content == record.content)
+            co_return std::nullopt;
+        const QString kept = co_await keepNoteWords(r, record, notes);
+        // The open tab reads the note anew from the list: it must hold the other device's version,
+        // not the queued words the cache was given offline.
+        const ListEdit<Note> shown{.update = *current};
+        PlanningItemActions<Note>::patchList(r.container, record.projectId, shown);
+        r.container.invalidate(notesProvider(std::optional(record.projectId)));
+        const std::optional<Uuid> projectId = record.projectId;
+        (void)co_await futureOf(r.container, notesProvider(projectId));
+        if (r.memory.tell)
+            r.memory.tell(QObject::tr("“%1” was changed on another device while this device was offline. The words this device "
+                                      "had are in the new note “%2” beside it.")
+                              .arg(current->name, kept));
+        liveReloadProvider.notifier(r.container).reloadTab(tabIdFor(QStringLiteral("note"), record.id));
+        co_return std::nullopt;
+    }
+};
+
 constexpr auto replayBookCreate = [](ReplayContext &r, NewBookPayload p) -> ReplayTask {
     const NewBookRequest request{.project = projectForBook(r.container, p.projectId),
                                  .title = p.title,
@@ -508,9 +582,7 @@ constexpr std::array kOpKinds{
 
     // ---- notes, planning folders, tasks, screenplays
     kind<OpType::createNote>([](ReplayContext &r, NewNotePayload p) { return idOf(r.client.note.createNote(recordIn<Note>(p.noteJson))); }),
-    compacted<OpType::updateNote>(&NotePayload::Keys::id, [](ReplayContext &r, NotePayload p) {
-        return sent(r.client.note.updateNote(recordIn<Note>(p.noteJson)));
-    }),
+    compacted<OpType::updateNote>(&NotePayload::Keys::id, replayNoteSave),
     kind<OpType::deleteNote>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.note.deleteNote(p.id)); }),
     kind<OpType::createPlanningFolder>([](ReplayContext &r, NewPlanningFolderPayload p) {
         return idOf(r.client.planningFolder.createFolder(recordIn<PlanningFolder>(p.folderJson)));

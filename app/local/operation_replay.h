@@ -63,6 +63,9 @@ struct ReplayMemory
     std::function<bool(const QString &id)> isServerId;
     // A text for the author about what the replay did with their words.
     std::function<void(const QString &text)> tell;
+    // The version the server stored the item at, for the entries queued behind based on the one
+    // before: this device's own write is no change made elsewhere.
+    std::function<void(const QString &version)> stored;
 };
 
 // What a replay reaches the server and the application's state through.

@@ -120,6 +120,7 @@ struct EntryOutcome
     std::optional<QString> created;   // the id the server gave a created item
     std::optional<QString> conflictScene;
     std::optional<QString> conflictScreenplay;
+    std::optional<QString> stored;    // the version the server stored the item at
     std::exception_ptr failure;
 };
 
@@ -158,6 +159,35 @@ void rebaseLaterSaves(ReplayRun &run, const OperationEntry &performed)
         queue.save(entries);
 }
 
+// The same for any other kind whose entries name the version they were based on ("basedOn"):
+// the later writes of the item based on the version this one was based on are based on the one
+// it stored.
+void rebaseLaterWrites(ReplayRun &run, const OperationEntry &performed, const std::optional<QString> &stored)
+{
+    const std::string_view itemKey = opKind(performed.type).compactedBy;
+    const auto basedOn = performed.payload.find("basedOn");
+    if (!stored || itemKey.empty() || basedOn == performed.payload.end() || !basedOn->is_string())
+        return;
+    const auto item = performed.payload.find(itemKey);
+    if (item == performed.payload.end())
+        return;
+    const OperationQueue queue(run.store, run.owner, *run.container.read(clockProvider), [](const QString &) {});
+    std::vector<OperationEntry> entries = queue.load();
+    bool changed = false;
+    for (OperationEntry &entry : entries) {
+        if (entry.id == performed.id || entry.type != performed.type)
+            continue;
+        const auto sameItem = entry.payload.find(itemKey);
+        const auto later = entry.payload.find("basedOn");
+        if (sameItem != entry.payload.end() && *sameItem == *item && later != entry.payload.end() && *later == *basedOn) {
+            *later = stored->toStdString();
+            changed = true;
+        }
+    }
+    if (changed)
+        queue.save(entries);
+}
+
 // Sends one entry.
 QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, OperationEntry substituted)
 {
@@ -171,6 +201,7 @@ QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, OperationEntry substitute
         return std::ranges::any_of(run.progress.idMap, [&](const auto &pair) { return pair.second == id; });
     };
     memory.tell = [&run](const QString &text) { run.notices.push_back(text); };
+    memory.stored = [&outcome](const QString &version) { outcome.stored = version; };
     try {
         outcome.created = co_await replayOperation(run.container, substituted, std::move(memory));
     } catch (const SceneConflictError &conflict) {
@@ -186,9 +217,11 @@ QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, OperationEntry substitute
 // Once the server took an entry, it counts as done, with the id the server gave its item, and
 // the run records that with the next record: a restart neither sends it again nor loses that id.
 void completeEntry(ReplayRun &run, const QString &entryId, const OperationEntry &substituted,
-                   const std::optional<QString> &created)
+                   const EntryOutcome &outcome)
 {
+    const std::optional<QString> &created = outcome.created;
     rebaseLaterSaves(run, substituted);
+    rebaseLaterWrites(run, substituted, outcome.stored);
     const std::optional<QString> tempId = opKind(substituted.type).temporaryId(substituted.payload);
     // A create is recorded at once. One that learned its id early, or that a stopped replay
     // had made, is mapped once.
@@ -208,7 +241,7 @@ std::optional<ReplayStop> finishEntry(ReplayRun &run, const QString &entryId, co
 {
     const bool conflicted = outcome.conflictScene || outcome.conflictScreenplay;
     if (!conflicted && !outcome.failure)
-        completeEntry(run, entryId, substituted, outcome.created);
+        completeEntry(run, entryId, substituted, outcome);
     if (alive.expired() || conflicted || outcome.failure)
         run.recordIfBehind();
     if (alive.expired())
@@ -552,6 +585,9 @@ QCoro::Task<> WriteQueueNotifier::flush()
     const auto released = qScopeGuard(release);
     const auto run = std::make_shared<ReplayRun>(ReplayRun{m_store, m_owner, ref().container()});
     m_run = run;
+    // What an earlier replay told is no news now: the same words told again (another copy of the
+    // same note, say) must show again.
+    m_notice.reset();
     std::optional<ReplayStop> stopped;
     try {
         std::vector<OperationEntry> batch = resumeReplay(run->progress);

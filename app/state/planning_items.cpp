@@ -194,7 +194,8 @@ QCoro::Task<Record> PlanningItemActions<Record>::create(ProviderContainer &conta
 }
 
 template<typename Record>
-QCoro::Task<Record> PlanningItemActions<Record>::update(ProviderContainer &container, Record item, std::optional<QString> basedOn)
+QCoro::Task<Record> PlanningItemActions<Record>::update(ProviderContainer &container, Record item, std::optional<QString> basedOn,
+                                                        std::vector<QString> fields)
 {
     using Kind = ItemKind<Record>;
     const Uuid projectId = item.projectId;
@@ -209,7 +210,12 @@ QCoro::Task<Record> PlanningItemActions<Record>::update(ProviderContainer &conta
     liveReloadProvider.notifier(container).markSelfSaved(item.id);
     const ListEdit<Record> edit{.update = item};
     patchList(container, projectId, edit);
-    const auto payload = Kind::payload(item.id, projectId, planningItemsJsonText(item.toJson()));
+    auto payload = Kind::payload(item.id, projectId, planningItemsJsonText(item.toJson()));
+    // A kind whose queue entry keeps the version lets its replay refuse to write over a newer one.
+    if constexpr (requires { payload.basedOn; payload.fields; }) {
+        payload.basedOn = basedOn;
+        payload.fields = fields;
+    }
     co_await queueWrite<Kind::kUpdate>(container, QString::fromLatin1(Kind::kUpdateSuffix), payload);
     refreshList<Record>(container, projectId);
     co_return item;

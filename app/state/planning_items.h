@@ -11,6 +11,7 @@
 #include <QCoroTask>
 
 #include <optional>
+#include <vector>
 
 namespace brevadine::app {
 
@@ -24,13 +25,16 @@ extern const Family<FutureProvider<protocol::RecordList<protocol::ResearchBoard>
 // Each kind's writes. Create: the server's record, or offline the local copy under a temporary
 // id. Update: the server's record, or offline the caller's. Errors reach the caller. An update
 // may name the version its item was based on (`expectedLastUpdated`): online the server refuses
-// it once the item changed since; a queued one names none and is saved as it comes.
+// it once the item changed since; a queued note's keeps it for its replay. `fields` names the
+// keys the write sets when it sets only some (a rename, a move): a replay refused puts only those
+// on the server's newer record.
 template<typename Record>
 class PlanningItemActions
 {
 public:
     static QCoro::Task<Record> create(ProviderContainer &container, Record item);
-    static QCoro::Task<Record> update(ProviderContainer &container, Record item, std::optional<QString> basedOn = std::nullopt);
+    static QCoro::Task<Record> update(ProviderContainer &container, Record item, std::optional<QString> basedOn = std::nullopt,
+                                      std::vector<QString> fields = {});
     static QCoro::Task<> remove(ProviderContainer &container, Record item);
     // The item as the server holds it now, past the cache; nothing once it is gone.
     static QCoro::Task<std::optional<Record>> readStored(ProviderContainer &container, Record item);
@@ -51,6 +55,10 @@ public:
     using Item = PlanningItemActions<protocol::Note>;
     static QCoro::Task<protocol::Note> createNote(ProviderContainer &c, protocol::Note note) { return Item::create(c, std::move(note)); }
     static QCoro::Task<protocol::Note> updateNote(ProviderContainer &c, protocol::Note note) { return Item::update(c, std::move(note)); }
+    // A rename or a move of the note as listed: only its name and folder change, never its words.
+    // Based on the listed version; refused, it is put on the server's newer record and sent again.
+    static QCoro::Task<protocol::Note> renameNote(ProviderContainer &c, protocol::Note listed, QString name);
+    static QCoro::Task<protocol::Note> refileNote(ProviderContainer &c, protocol::Note listed, std::optional<protocol::Uuid> folderId);
     // The editor's save: refused online once the note changed since the version `basedOn`.
     static QCoro::Task<protocol::Note> saveNote(ProviderContainer &c, protocol::Note note, QString basedOn)
     {

@@ -1,5 +1,6 @@
 // tests/app/queue_file_format_test.cpp: the queue file as authors' machines hold it. The offline
 // actions write exactly this form, and a file of this form, written by hand here, replays.
+#include "app/state/planning_items.h"
 #include "app/state/project_actions.h"
 #include "tests/app/device_fixture.h"
 
@@ -134,6 +135,89 @@ TEST_F(QueueFileFormat, AFileInTheStoredFormReplays)
     ASSERT_NE(second, onServer.books->end());
     EXPECT_FALSE(second->subtitle);
 }
+
+// A note's save as the queue file holds it, against the note the server holds by then. An entry
+// written before saves named their version has no "basedOn" and is stored as it comes.
+struct QueuedNoteCase
+{
+    const char *name;
+    bool based;          // on the version before the server's newer one
+    bool serverHasOwn;   // the newer version holds the queued words: sent before a stop
+    const char *fields;  // the keys the entry sets, as the file holds them
+    const char *storedName;
+    const char *storedWords;
+    bool copied;         // the queued words in a copy beside the note
+};
+
+const QueuedNoteCase kQueuedNoteCases[] = {
+    {"no version, from an older queue", false, false, "", "Queued", "Queued words.", false},
+    {"on an older version", true, false, "", "Desk", "Desk words.", true},
+    {"on an older version, its own words there", true, true, "", "Queued", "Queued words.", false},
+    {"a rename on an older version", true, false, R"(,"fields":["name"])", "Queued", "Desk words.", false},
+};
+
+class QueuedNoteSave : public DeviceFixture, public ::testing::WithParamInterface<QueuedNoteCase> {};
+
+TEST_P(QueuedNoteSave, ReplaysWithoutLosingEitherDevicesWords)
+{
+    const QueuedNoteCase &c = GetParam();
+    const Uuid projectId = serverTree()->id;
+    const Note before = finish(author->client->note.createNote(Note{.projectId = projectId, .name = QStringLiteral("Desk")}));
+    Note queued = before;
+    queued.name = QStringLiteral("Queued");
+    queued.content = QStringLiteral("Queued words.");
+    Note newer = c.serverHasOwn ? queued : before;
+    if (!c.serverHasOwn)
+        newer.content = QStringLiteral("Desk words.");
+    finish(author->client->note.updateNote(newer));
+
+    const QString basedOn = c.based ? QStringLiteral(R"(,"basedOn":"%1")").arg(NoteActions::versionOf(before).toIsoString()) : QString();
+    // A record's JSON text, as the payload nests it.
+    const auto nested = [](const Json &record) { return QString::fromStdString(common::writeJson(Json(common::writeJson(record)))); };
+    Json behind = Note{.projectId = projectId, .name = QStringLiteral("Behind")}.toJson();
+    behind.erase("id");
+    const QString file = QStringLiteral(
+        R"([{"id":"1700000000000001_%1","type":"updateNote","payload":{"id":"%1","projectId":"%2","noteJson":%3%4%5},"createdAt":1700000000000},)"
+        R"({"id":"1700000000000002_create_note","type":"createNote","payload":{"tempId":"%6","projectId":"%2","noteJson":%7},"createdAt":1700000000000}])")
+        .arg(before.id.toString(), projectId.toString(), nested(queued.toJson()), basedOn, QString::fromLatin1(c.fields),
+             Uuid::random().toString(), nested(behind));
+    // Each notice the author is shown: the home page shows one whenever the queue's changes.
+    int told = 0;
+    const Subscription notices = container->listen(writeQueueProvider, [&](const WriteQueueState *previous, const WriteQueueState &next) {
+        if (next.notice && (!previous || previous->notice != next.notice))
+            ++told;
+    });
+    // Copied, the entry is sent again as after a stop before it was recorded: no second copy,
+    // and the author is told again.
+    for (int replay = 0; replay < (c.copied ? 2 : 1); ++replay) {
+        store->put(CK::opQueue(author->profile.authUserId), file);
+        finish(writeQueue().flush());
+        ASSERT_TRUE(replayEnded());
+        EXPECT_FALSE(queue().lastError) << queue().lastError->toStdString();
+        EXPECT_TRUE(writeQueue().queue().load().empty());
+    }
+    EXPECT_EQ(told, c.copied ? 2 : 0);
+    const RecordList<Note> notes = finish(author->client->note.getNotesForProject(projectId));
+    const Note stored = *std::ranges::find(notes, before.id, &Note::id);
+    EXPECT_EQ(stored.name, QString::fromLatin1(c.storedName));
+    EXPECT_EQ(stored.content, std::optional(QString::fromLatin1(c.storedWords)));
+    const auto copy = std::ranges::find(notes, QStringLiteral("Queued (your version)"), &Note::name);
+    EXPECT_EQ(copy != notes.end(), c.copied);
+    EXPECT_EQ(std::ranges::count(notes, QStringLiteral("Queued (your version)"), &Note::name), c.copied ? 1 : 0);
+    if (copy != notes.end())
+        EXPECT_EQ(copy->content, queued.content);
+    EXPECT_EQ(queue().notice.value_or(QString()).contains(QStringLiteral("“Queued (your version)”")), c.copied);
+    EXPECT_NE(std::ranges::find(notes, QStringLiteral("Behind"), &Note::name), notes.end()) << "the queue stopped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QueuedNoteSave, ::testing::ValuesIn(kQueuedNoteCases),
+                         [](const ::testing::TestParamInfo<QueuedNoteCase> &info) {
+                             std::string name;
+                             for (const char ch : std::string_view(info.param.name))
+                                 if (std::isalnum(static_cast<unsigned char>(ch)))
+                                     name += ch;
+                             return name;
+                         });
 
 } // namespace
 } // namespace brevadine::app::testing

@@ -318,6 +318,37 @@ TYPED_TEST(RenamePlanningItem, AnUnchangedNameWritesNothing)
     EXPECT_EQ(this->resultOf(outcome), std::optional(false));
 }
 
+// The dialog names a note read before another device saved new words in it: the rename, made
+// online or queued offline, puts the name on the note as the server holds it, never the older words.
+class RenameNote : public RenamePlanningItem<Note> {};
+
+TEST_F(RenameNote, ANoteReadBeforeAnotherDevicesSaveIsRenamedWithTheNewerWords)
+{
+    const QString desk = QStringLiteral("Written on the desk.");
+    for (const bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "offline" : "online");
+        Note there = finish(author->client->note.getNotesForProject(projectId)).front();
+        there.content = desk + (offline ? QStringLiteral(" Again.") : QString());
+        finish(author->client->note.updateNote(there));
+        setOnline(!offline);
+        const QString name = offline ? QStringLiteral("Queued Threads") : QStringLiteral("Loose Threads");
+        const DialogOutcome outcome = open(RenameNoteDialog::show(*container, &window, record));
+        typeInto(field("nameField"), name);
+        pressEnter(field("nameField"));
+        EXPECT_EQ(resultOf(outcome), std::optional(true));
+        if (offline) {
+            setOnline(true);
+            finish(writeQueue().flush());
+            ASSERT_TRUE(replayEnded());
+            EXPECT_FALSE(queue().lastError) << queue().lastError->toStdString();
+        }
+        const RecordList<Note> stored = finish(author->client->note.getNotesForProject(projectId));
+        ASSERT_EQ(stored.size(), 1u) << "a rename makes no copy";
+        EXPECT_EQ(stored.front().name, name);
+        EXPECT_EQ(stored.front().content, there.content) << "the rename wrote older words over the desk's";
+    }
+}
+
 class RenamePlanningFolder : public RenamePlanningItem<PlanningFolder> {};
 
 TEST_F(RenamePlanningFolder, OfflineTheRenameIsQueuedOnceAndBlankNamesAreRefused)

@@ -134,6 +134,39 @@ TEST_F(NoteTab, OfflineTheSaveIsQueuedAndReplays)
         EXPECT_FALSE(each.name.contains(u"your version"_s)) << each.name.toStdString();
 }
 
+// Offline words typed on the version before another device saved the note: the replay writes
+// nothing over the other device's words, keeps these in a copy beside the note, goes on with the
+// writes queued behind and says where the words are; the tab then shows the other device's words.
+TEST_F(NoteTab, OfflineWordsOnAnOlderVersionAreKeptBesideTheOtherDevicesSave)
+{
+    useAutoSaveDelay(1);
+    showWorkspace();
+    openNote();
+    setOnline(false);
+    typeIntoRich(editor()->editor(), u"On the train."_s);
+    ASSERT_TRUE(spinUntil([&] { return editor()->status() == NoteEditor::SaveStatus::saved; }));
+    finish(NoteActions::createNote(*container, Note{.projectId = projectId, .name = u"Later"_s}));   // queued behind
+    Note there = finish(author->client->note.getNotesForProject(projectId)).front();
+    there.content = u"Written on the desk."_s;
+    finish(author->client->note.updateNote(there));
+
+    setOnline(true);
+    finish(writeQueue().flush());
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().lastError) << queue().lastError->toStdString();
+    EXPECT_TRUE(queue().pending.empty());
+    EXPECT_EQ(storedContent(), there.content) << "the replay wrote over the other device's words";
+    const RecordList<Note> notes = finish(author->client->note.getNotesForProject(projectId));
+    const auto named = [&](const QString &name) { return std::ranges::find(notes, name, &Note::name); };
+    ASSERT_NE(named(u"Ideas (your version)"_s), notes.end());
+    EXPECT_TRUE(named(u"Ideas (your version)"_s)->content.value_or(QString()).contains("On the train."_L1));
+    EXPECT_NE(named(u"Later"_s), notes.end());
+    EXPECT_TRUE(queue().notice.value_or(QString()).contains(u"“Ideas (your version)”"_s)) << queue().notice.value_or(QString()).toStdString();
+    ASSERT_TRUE(spinUntil([&] {
+        return editor() && editor()->storedContent().contains("Written on the desk."_L1) && !editor()->hasUnsavedChanges();
+    })) << "the tab does not show the other device's words";
+}
+
 TEST_F(NoteTab, StoredTextThatIsNoDeltaOpensAsItsWords)
 {
     Note plain = note;

@@ -356,6 +356,27 @@ TEST_F(TreeFlows, DragAndDropRefilesPlanningItemsAndRefusesAFolderInItsOwnDescen
             EXPECT_EQ(folder.parentId, std::nullopt);
 }
 
+// The tree lists the note as it was before another device saved new words in it: a drag files
+// the note as the server holds it now, never writing the listed words back.
+TEST_F(TreeFlows, ANoteDraggedFromAnOlderListKeepsTheWordsSavedSinceOnAnotherDevice)
+{
+    const PlanningFolder act = makeFolder(QStringLiteral("Act One"), PlanningCategory::note);
+    finish(NoteActions::createNote(*container, planned<Note>(projectId, QStringLiteral("Clue"))));
+    showTree();
+    Note there = finish(author->client->note.getNotesForProject(projectId)).front();
+    there.content = QStringLiteral("Written on the desk.");
+    finish(author->client->note.updateNote(there));
+    ASSERT_NE(finish(futureOf(*container, notesProvider(std::optional(projectId)))).front().content, there.content)
+        << "the list is no older one";
+
+    for (const char *label : {"Act One", "Clue"})
+        clickRow(WSSection::planning, QString::fromLatin1(label));
+    EXPECT_TRUE(dragOnto(QStringLiteral("Clue"), QStringLiteral("Act One"), true));
+    const auto stored = [&] { return finish(author->client->note.getNotesForProject(projectId)).front(); };
+    ASSERT_TRUE(spinUntil([&] { return stored().folderId == act.id; }));
+    EXPECT_EQ(stored().content, there.content) << "the move wrote the listed words over the desk's";
+}
+
 TEST_F(TreeFlows, APlotMadeFromAFoldersMenuIsFiledInItAndOpens)
 {
     makeFolder(QStringLiteral("Arcs"), PlanningCategory::plot);

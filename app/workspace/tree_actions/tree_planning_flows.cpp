@@ -450,7 +450,9 @@ QCoro::Task<> TreeActionRunner::moveItemToFolder(WSKind kind, protocol::Uuid ite
         co_return;
     case WSKind::note: {
         protocol::RecordList<protocol::Note> notes = co_await futureOf(c, notesProvider(projectId));
-        co_await refiled(c, std::move(notes), itemId, folderId, &NoteActions::updateNote);
+        // Only the folder is written: the listed words may be older than the server's.
+        if (std::optional<protocol::Note> note = entryOf(notes, itemId))
+            co_await NoteActions::refileNote(c, std::move(*note), folderId);
         co_return;
     }
     case WSKind::researchBoard: {
