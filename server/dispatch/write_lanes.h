@@ -5,11 +5,12 @@
 // in a savepoint of its own, one commit, as CallBatch does on the event loop for SQLite. A call
 // resumes on the event loop once its batch is on disk.
 //
-// The lanes' transactions are serializable, so the database keeps what every write reads right
-// (a shared draft's counts, a unique name) as if they ran one after another. A batch that met a
-// conflict with another lane's (WriteConflict: a serialization failure or a deadlock) kept
-// nothing, and runs again from its start: each call is run anew and answered once, by the run
-// that committed.
+// Each batch reads one snapshot (repeatable read): one that writes a row another lane changed
+// since (a shared draft's counts), takes a key another took meanwhile, or meets a deadlock, is
+// refused (WriteConflict), and a check across other authors' rows claims its name
+// (Database::claim) so that two such checks conflict the same way. A refused batch kept nothing
+// and runs again from its start: each call is run anew and answered once, by the run that
+// committed.
 #pragma once
 
 #include "server/dispatch/waiting_call.h"

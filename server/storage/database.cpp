@@ -257,13 +257,16 @@ QString Database::sessionStatement(const Connection &c) const
 {
     if (c.readsOnly)
         return readOnlyStatement();
-    return m_sqlite ? QString() : QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL SERIALIZABLE");
+    return m_sqlite ? QString() : QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL REPEATABLE READ");
 }
 
 bool Database::conflicted(Connection &c, const QSqlError &error) const
 {
-    // 40001: could not serialize; 40P01: a deadlock, this transaction chosen to end it.
-    if (m_sqlite || (error.nativeErrorCode() != u"40001" && error.nativeErrorCode() != u"40P01"))
+    // 40001: a row this transaction writes was changed by one committed since its snapshot; 40P01:
+    // a deadlock, this transaction chosen to end it; 23505: a key another transaction took
+    // meanwhile (run again, the call sees it taken and answers so).
+    const QString code = error.nativeErrorCode();
+    if (m_sqlite || (code != u"40001" && code != u"40P01" && code != u"23505"))
         return false;
     c.conflict = true;
     return true;
@@ -518,6 +521,16 @@ void Database::group(const std::function<void()> &body, Durability durability)
     if (durability == Durability::Later && m_checkpointer)
         m_checkpointer->committedUnsynced();
     committed();
+}
+
+void Database::claim(const QString &name)
+{
+    // A write of the same row: the second transaction waits for the first, and is refused once
+    // that one commits (its snapshot is older), so it runs again and reads what the first wrote.
+    if (!m_sqlite)
+        run(QStringLiteral("INSERT INTO write_claims (name, claimed) VALUES (?, 1) "
+                           "ON CONFLICT (name) DO UPDATE SET claimed = write_claims.claimed + 1"),
+            {name});
 }
 
 void Database::afterCommit(std::function<void()> callback)

@@ -63,8 +63,8 @@ struct WriteOnReader
 {
 };
 
-// PostgreSQL refused a writing transaction for another one's sake (a serialization failure or a
-// deadlock): nothing of it stays, and the whole group runs again from its start. Deliberately no
+// PostgreSQL refused a writing transaction for another one's sake (a row changed since its
+// snapshot, a deadlock, a key taken meanwhile): nothing of it stays, and the whole group runs again from its start. Deliberately no
 // std::exception, as WriteOnReader: a handler's catch must not take it for a failure of its own.
 struct WriteConflict
 {
@@ -112,6 +112,12 @@ public:
     // a last step committed as ever: an unanswered call may come undone, an answered one never.
     enum class Durability { OnDisk, Later };
     void group(const std::function<void()> &body, Durability durability);
+    // Inside a transaction: no other transaction that claims the same name commits beside this
+    // one, on whatever connection. For what a call checks across rows that other authors write (a
+    // slug free among all blogs): on PostgreSQL, where writes of different authors run at once in
+    // snapshots of their own, the later of two is refused (WriteConflict) and runs again. SQLite
+    // has one writer: nothing to do.
+    void claim(const QString &name);
     // Runs the callback once what was written so far is on disk: at once outside a transaction,
     // never when the transaction it was given in is rolled back.
     void afterCommit(std::function<void()> callback);
@@ -173,8 +179,10 @@ public:
     void closeReader();
     // PostgreSQL: the calling thread's own writing connection, until closeReader() on the same
     // thread, so that writes of different authors run at once. Every writing connection runs its
-    // transactions serializable: they come out as if they had run one after another, or one of
-    // them fails with WriteConflict and runs again.
+    // transactions in a snapshot of their own (repeatable read): a transaction that writes a row
+    // another one changed since its snapshot fails with WriteConflict and runs again, so a shared
+    // count is never written from a stale read. A check across rows that others write takes
+    // claim() as well.
     void openWriter();
     // Whether writing connections of their own may be opened beside the event loop's (PostgreSQL;
     // SQLite has one writer).

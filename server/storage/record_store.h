@@ -43,6 +43,9 @@ public:
 
     explicit RecordStore(Database &database) : m_db(database) {}
 
+    // Database::claim: what the call checks across other authors' rows stays true at its commit.
+    void claim(const QString &name) { m_db.claim(name); }
+
     // An id the current call has just made (a random one), so that its first put inserts without
     // looking for a stored row first; were one stored under it, the insert fails the call.
     void madeHere(const Uuid &id);
