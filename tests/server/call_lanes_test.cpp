@@ -442,5 +442,31 @@ TEST_F(CallLanes, OnPostgreSQLAWriteRefusedForAnotherLanesIsRunAgainAndAnsweredO
     EXPECT_EQ((std::set<QByteArray>{anns->get().body, bens->get().body}), (std::set<QByteArray>{"1", "2"}));
 }
 
+TEST_F(CallLanes, OnPostgreSQLTwoChecksOfOneClaimedNameNeverCommitSideBySide)
+{
+    if (!dispatcher->writeLanes())
+        GTEST_SKIP() << "SQLite has one writer";
+    database->run(QStringLiteral("CREATE TABLE lane_names (name VARCHAR(64))"));
+    Hold meeting;
+    // Takes the name when no row holds it. Both calls check before either writes; the claim
+    // makes the later one run again, and then it finds the name taken.
+    dispatcher->add(QStringLiteral("notes"), QStringLiteral("takeName"), Access::Session, [&](CallContext &, const Json &) {
+        Database::Rows held = database->run(QStringLiteral("SELECT name FROM lane_names WHERE name = ?"), {QStringLiteral("ann")});
+        const bool taken = held.next();
+        held.finish();
+        meeting.meet(2);
+        database->claim(QStringLiteral("names"));
+        if (!taken)
+            database->run(QStringLiteral("INSERT INTO lane_names (name) VALUES (?)"), {QStringLiteral("ann")});
+        return Json(taken ? "taken" : "took");
+    });
+    const auto [ann, ben] = authorsInTwoLanes();
+    const auto anns = start(QStringLiteral("takeName"), Json::object(), ann);
+    const auto bens = start(QStringLiteral("takeName"), Json::object(), ben);
+    ASSERT_TRUE(spinUntil([&] { return anns->done && bens->done; }));
+    EXPECT_EQ((std::set<QByteArray>{anns->get().body, bens->get().body}), (std::set<QByteArray>{R"("took")", R"("taken")"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT name FROM lane_names"), {}), QStringList{"ann"});
+}
+
 } // namespace
 } // namespace brevadine::server
