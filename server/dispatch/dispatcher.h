@@ -222,8 +222,8 @@ private:
     std::set<std::pair<QString, QString>> m_failing;
     CallBatch m_batch;
     ReaderPool m_readers;
-    std::unique_ptr<WriteLanes> m_lanes;
     QObject m_publishing;   // on the event loop: what a lane's commit publishes goes there
+    std::unique_ptr<WriteLanes> m_lanes;   // before m_publishing goes: a running batch publishes to it
     // By the session's id, or its token (a session has one at a time) while it is still to be
     // identified, while calls of it are under way.
     std::map<QString, SessionCalls> m_sessions;
