@@ -57,16 +57,16 @@ void besideTheServer(F work)
     thread.join();
 }
 
-// A PostgreSQL database of its own on the server BREVADINE_TEST_POSTGRESQL_URL names, dropped
-// again at the end; or SQLite (an empty URL).
+// A PostgreSQL database of its own on the server `admin` names (else BREVADINE_TEST_POSTGRESQL_URL),
+// dropped again at the end; or SQLite (an empty URL).
 class Store
 {
 public:
-    explicit Store(bool postgres)
+    explicit Store(bool postgres, const QString &admin = {})
     {
         if (!postgres)
             return;
-        m_admin = QUrl(qEnvironmentVariable("BREVADINE_TEST_POSTGRESQL_URL"));
+        m_admin = QUrl(admin.isEmpty() ? qEnvironmentVariable("BREVADINE_TEST_POSTGRESQL_URL") : admin);
         m_name = QStringLiteral("brevadine_bench_") + QUuid::createUuid().toString(QUuid::Id128);
         if (!adminRun(QStringLiteral("CREATE DATABASE %1").arg(m_name)))
             return;
@@ -117,7 +117,10 @@ struct Session
 struct Server
 {
     // `configure` sets what a benchmark needs besides (a cloud provider, say).
-    explicit Server(bool postgres, const std::function<void(server::ServerOptions &)> &configure = {}) : store(postgres)
+    // `postgresAdmin`: the PostgreSQL server to make the database on, else the environment's.
+    explicit Server(bool postgres, const std::function<void(server::ServerOptions &)> &configure = {},
+                    const QString &postgresAdmin = {})
+        : store(postgres, postgresAdmin)
     {
         server::ServerOptions options;
         options.dataDir = folder.path();

@@ -5,6 +5,8 @@
 // - MixedCalls/N: N authors, each with a book of its own: of every 10 calls 7 read (the draft's
 //   tree, a scene's text and stamp, the projects, the books) and 3 write (2 saves, a rename).
 //   "calls_per_s", "p99_ms"; "ratio_to_2000_per_s" and "p99_ratio_to_250_ms" against the targets.
+//   postgresql:2 runs it on a cluster the benchmark starts itself that syncs every commit (fsync
+//   and synchronous_commit on; bench/synced_postgres.h), which the test cluster does not.
 // - SharedDraft/N/C: N sessions of one author on one draft of C chapters of four scenes each: of
 //   every 10 calls one reads the tree, 3 save a scene, 1 renames one, the rest read scenes.
 //   "ratio_to_500_per_s" and "p99_ratio_to_1000_ms" against the targets.
@@ -16,6 +18,7 @@
 // only send bytes and read answers.
 #include "bench/goal_report.h"
 #include "bench/load_server.h"
+#include "bench/synced_postgres.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -28,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include <unistd.h>
@@ -164,9 +168,13 @@ void report(benchmark::State &state, const LoadResult &result, double targetPerS
     state.counters["cpu_ms_per_call"] = result.latencies.empty() ? 0.0 : result.ownCpuSeconds * 1000.0 / double(result.latencies.size());
 }
 
+// The PostgreSQL run of a benchmark whose argument is 2: on a cluster of its own that syncs.
+bool syncedRun(const benchmark::State &state, int argument) { return state.range(argument) == 2; }
+
 bool skipWithoutPostgres(benchmark::State &state, int argument)
 {
-    if (postgresRun(state, argument) && qEnvironmentVariable("BREVADINE_TEST_POSTGRESQL_URL").isEmpty()) {
+    if (postgresRun(state, argument) && !syncedRun(state, argument)
+        && qEnvironmentVariable("BREVADINE_TEST_POSTGRESQL_URL").isEmpty()) {
         state.SkipWithError("BREVADINE_TEST_POSTGRESQL_URL is not set");
         return true;
     }
@@ -177,7 +185,12 @@ void MixedCalls(benchmark::State &state)
 {
     if (skipWithoutPostgres(state, 1))
         return;
-    Server server(postgresRun(state, 1));
+    std::optional<SyncedPostgres> synced;
+    if (syncedRun(state, 1) && synced.emplace().url().isEmpty()) {
+        state.SkipWithError("no PostgreSQL cluster of its own could be started (Debian's postgresql package)");
+        return;
+    }
+    Server server(postgresRun(state, 1), {}, synced ? synced->url() : QString());
     std::vector<Session> sessions;
     for (int i = 0; i < int(state.range(0)); ++i)
         sessions.push_back(server.author(i));
@@ -188,7 +201,7 @@ void MixedCalls(benchmark::State &state)
     }
 }
 BENCHMARK(MixedCalls)->ArgNames({"clients", "postgresql"})->Args({50, 0})->Args({200, 0})->Args({200, 1})
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+    ->Args({200, 2})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 void SharedDraft(benchmark::State &state)
 {

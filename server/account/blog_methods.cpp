@@ -84,6 +84,8 @@ void addBlogMethods(Dispatcher &dispatcher, RecordStore &records)
 
     dispatcher.on<blog::createBlog>([&](CallContext &call, const blog::createBlog::Args &args) {
         call.requireAuthor(args.authorId);
+        // The slugs of every author's blogs, and this author's one blog, checked below.
+        records.claim(QStringLiteral("blogs"));
         if (!records.ofOwner<Blog>(args.authorId).empty())
             throw CallFailure::badRequest(QStringLiteral("This author has a blog already"));
         Blog made{.authorId = args.authorId, .title = args.title, .description = args.description,
@@ -101,6 +103,7 @@ void addBlogMethods(Dispatcher &dispatcher, RecordStore &records)
             throw CallFailure::forbidden();
         changed.title = args.title;
         changed.description = args.description;
+        records.claim(QStringLiteral("blogs"));
         changed.slug = freeSlug(records, args.slug.isEmpty() ? args.title : args.slug, changed.id);
         changed.isPublic = args.isPublic;
         changed.updatedAt = call.now();

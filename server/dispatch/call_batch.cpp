@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace brevadine::server {
@@ -79,7 +80,7 @@ void CallBatch::runNextStep()
     run({std::move(step)}, true, false);
 }
 
-void CallBatch::run(Batch batch, bool mayRetry, bool onDisk)
+void CallBatch::run(Batch batch, bool mayRetry, bool onDisk, int conflicts)
 {
     std::exception_ptr failed;
     try {
@@ -89,6 +90,21 @@ void CallBatch::run(Batch batch, bool mayRetry, bool onDisk)
                     waiting->call();
             },
             onDisk ? Database::Durability::OnDisk : Database::Durability::Later);
+    } catch (const WriteConflict &) {
+        if (conflicts + 1 < kConflictRuns) {
+            // Again a moment later, the event loop free meanwhile: the write it met is committing.
+            m_held.push_back(std::move(batch));
+            const auto held = std::prev(m_held.end());
+            QTimer::singleShot(std::chrono::milliseconds(1 << std::min(conflicts, 5)), &m_context,
+                               [this, held, mayRetry, onDisk, conflicts] {
+                                   Batch again = std::move(*held);
+                                   m_held.erase(held);
+                                   run(std::move(again), mayRetry, onDisk, conflicts + 1);
+                               });
+            return;
+        }
+        failed = std::make_exception_ptr(DatabaseBusy(
+            QStringLiteral("The database refused a batch of writes %1 times for others written at once").arg(conflicts + 1)));
     } catch (const DatabaseUnavailable &unavailable) {
         if (const auto &pending = unavailable.pending()) {
             m_held.push_back(std::move(batch));
@@ -98,7 +114,7 @@ void CallBatch::run(Batch batch, bool mayRetry, bool onDisk)
         }
         // Nothing of it was written: once more on a new connection, if the database is back.
         if (mayRetry && m_database.reconnect()) {
-            run(std::move(batch), false, onDisk);
+            run(std::move(batch), false, onDisk, conflicts);
             return;
         }
         failed = std::current_exception();

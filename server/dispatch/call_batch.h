@@ -43,6 +43,9 @@ class CallBatch
 public:
     // How long a batch whose commit's outcome is unknown waits for the database to come back.
     static constexpr std::chrono::seconds kOutcomeWait{30};
+    // PostgreSQL: how often a batch that met a conflict with writes of another connection
+    // (WriteConflict) runs before its calls are answered 503 busy. Nothing of a refused run stays.
+    static constexpr int kConflictRuns = 20;
 
     explicit CallBatch(Database &database);
     // Calls still waiting resume later from the event loop with StorageError: their owner must
@@ -76,7 +79,7 @@ private:
     void enqueueStep(std::shared_ptr<Waiting> waiting);
     void runAll();
     void runNextStep();
-    void run(Batch batch, bool mayRetry, bool onDisk = true);
+    void run(Batch batch, bool mayRetry, bool onDisk = true, int conflicts = 0);
     // Asks the database every little while whether the batch's commit is on disk.
     void awaitOutcome(std::list<Batch>::iterator held, QString mark, std::vector<std::function<void()>> afterCommit,
                       bool mayRetry, std::chrono::steady_clock::time_point until);
@@ -90,7 +93,7 @@ private:
     QTimer m_stepTurn;
     std::function<bool()> m_reading;
     std::optional<std::chrono::steady_clock::time_point> m_heldSince;   // the waiting step's wait for reads
-    std::list<Batch> m_held;   // batches waiting to learn their commit's outcome
+    std::list<Batch> m_held;   // batches waiting to learn their commit's outcome, or to run again
     QObject m_context;   // the queued run of the batch goes with the batch
 };
 

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QScopeGuard>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -159,6 +160,16 @@ std::optional<Identity> Dispatcher::identifyNow(const QString &authorization, Ti
     }
 }
 
+Dispatcher::Dispatcher(Database &database, ServerLog &log, int readerThreads, int writeLanes)
+    : m_database(database), m_log(log), m_batch(database), m_readers(database, readerThreads)
+{
+    if (database.writesInParallel() && writeLanes > 0)
+        m_lanes = std::make_unique<WriteLanes>(database, writeLanes);
+    // A read, a preparation or a lane's write that came while a step ran goes on before the next step.
+    m_batch.holdStepsWhile(
+        [this] { return m_preparing > 0 || m_readers.answering() || (m_lanes && m_lanes->answering()); });
+}
+
 Dispatcher::~Dispatcher()
 {
     // Calls waiting for a read of their session resume later and see that the dispatcher is gone.
@@ -272,8 +283,13 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
     CallAnswer answer;
     std::exception_ptr failed;
     try {
-        // Copies, not moves: a batch that lost its database connection runs its calls once more.
-        co_await m_batch.join([&] { answer = runPrepared(*entry, endpoint, method, arguments, caller, now, peer, prepared); });
+        // Copies, not moves: a batch that lost its database connection, or met a conflict, runs
+        // its calls once more.
+        std::function<void()> call = [&] { answer = runPrepared(*entry, endpoint, method, arguments, caller, now, peer, prepared); };
+        if (m_lanes && session)
+            co_await m_lanes->join(*session, std::move(call));
+        else
+            co_await m_batch.join(std::move(call));
     } catch (...) {
         failed = std::current_exception();
     }
@@ -298,6 +314,9 @@ std::optional<CallAnswer> Dispatcher::failureAnswer(const std::exception_ptr &er
     } catch (const DatabaseUnavailable &error) {
         log.warning(QStringLiteral("%1.%2 answered 503: %3").arg(endpoint, method, QString::fromUtf8(error.what())));
         return CallAnswer{503, "The database is unavailable: nothing was stored; try again in a moment"};
+    } catch (const DatabaseBusy &error) {
+        log.warning(QStringLiteral("%1.%2 answered 503: %3").arg(endpoint, method, QString::fromUtf8(error.what())));
+        return CallAnswer{503, "The server is busy: nothing was stored; try again in a moment"};
     } catch (const FileStoreFailure &error) {
         log.error(QStringLiteral("%1.%2 could not store its file: %3").arg(endpoint, method, QString::fromUtf8(error.what())));
         return error.noRoom() ? CallAnswer{507, "The server's disk is full: the file was not stored"}
@@ -381,7 +400,13 @@ void Dispatcher::publish(const CallContext &context)
     if (!m_committed
         || (context.projectUpdates().empty() && context.createdNotifications().empty() && context.streamsToEnd().empty()))
         return;
-    m_database.afterCommit([this, context] { m_committed(context); });
+    // A lane commits on a thread of its own: the streams are the event loop's.
+    m_database.afterCommit([this, context] {
+        if (QThread::currentThread() == m_publishing.thread())
+            m_committed(context);
+        else
+            QMetaObject::invokeMethod(&m_publishing, [this, context] { m_committed(context); }, Qt::QueuedConnection);
+    });
 }
 
 QCoro::Task<std::optional<CallAnswer>> Dispatcher::runOnReader(const Entry &entry, const QString &endpoint,
@@ -469,6 +494,8 @@ QCoro::Task<> Dispatcher::runStep(CallSteps::Kind kind, std::function<void(CallC
                     CallContext context(identity, now, peer);
                     m_database.transaction([&] { step(context); });
                     publish(context);
+                } catch (const WriteConflict &) {
+                    throw;   // the batch runs again, this step with it
                 } catch (...) {
                     failed = std::current_exception();
                 }

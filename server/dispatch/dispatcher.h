@@ -11,12 +11,14 @@
 #include "server/dispatch/call_steps.h"
 #include "server/dispatch/on_worker.h"
 #include "server/dispatch/reader_pool.h"
+#include "server/dispatch/write_lanes.h"
 
 #include "common/lifetime_guard.h"
 #include "protocol/codec.h"
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QObject>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -75,13 +77,10 @@ public:
         bool reads = false;   // named as a read (get..., list..., search...): tried on a reader first
     };
 
-    // readerThreads 0: as many as ReaderPool chooses.
-    Dispatcher(Database &database, ServerLog &log, int readerThreads = 0)
-        : m_database(database), m_log(log), m_batch(database), m_readers(database, readerThreads)
-    {
-        // A read or a preparation that came while a step ran goes on before the next step.
-        m_batch.holdStepsWhile([this] { return m_preparing > 0 || m_readers.answering(); });
-    }
+    // readerThreads 0: as many as ReaderPool chooses. On PostgreSQL a session's writes run in
+    // one of writeLanes lanes (write_lanes.h), different sessions' at once; on SQLite every write
+    // runs on the event loop.
+    Dispatcher(Database &database, ServerLog &log, int readerThreads = 0, int writeLanes = WriteLanes::kLanes);
     ~Dispatcher();
     Dispatcher(const Dispatcher &) = delete;
     Dispatcher &operator=(const Dispatcher &) = delete;
@@ -149,6 +148,9 @@ public:
     // The answer to a failure that happened before the call reached the dispatcher (reading the
     // session of its token): 503 while the database cannot be reached, 500 otherwise.
     [[nodiscard]] CallAnswer answerTo(const std::exception_ptr &error, const QString &endpoint, const QString &method) const;
+
+    // The lanes the writes of sessions run in; none on SQLite.
+    [[nodiscard]] const WriteLanes *writeLanes() const { return m_lanes.get(); }
 
 private:
     // Who makes a call: known already (a call with a preparation or of steps, identified before
@@ -220,6 +222,8 @@ private:
     std::set<std::pair<QString, QString>> m_failing;
     CallBatch m_batch;
     ReaderPool m_readers;
+    QObject m_publishing;   // on the event loop: what a lane's commit publishes goes there
+    std::unique_ptr<WriteLanes> m_lanes;   // before m_publishing goes: a running batch publishes to it
     // By the session's id, or its token (a session has one at a time) while it is still to be
     // identified, while calls of it are under way.
     std::map<QString, SessionCalls> m_sessions;

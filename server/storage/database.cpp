@@ -184,6 +184,7 @@ void Database::openPostgres(const QString &url, const QString &password)
     configure(m_writer.db);
     if (!m_writer.db.open())
         throw StorageError(QStringLiteral("Cannot open %1: %2").arg(m_description, errorText(m_writer.db.lastError())));
+    QSqlQuery(m_writer.db).exec(sessionStatement(m_writer));
 }
 
 void Database::configure(QSqlDatabase &db)
@@ -198,25 +199,40 @@ void Database::configure(QSqlDatabase &db)
 
 void Database::openReader()
 {
-    auto reader = std::make_unique<Connection>();
-    reader->name = m_writer.name + QStringLiteral("-reader-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    reader->readsOnly = true;
-    reader->db = QSqlDatabase::cloneDatabase(m_writer.name, reader->name);
-    configure(reader->db);
-    if (!reader->db.open())
-        throw StorageError(QStringLiteral("Cannot open %1 for reading: %2").arg(m_description, errorText(reader->db.lastError())));
-    // The database refuses writes on this connection as well, should one get past run().
-    QSqlQuery readOnly(reader->db);
-    readOnly.exec(readOnlyStatement());
+    openConnection(true);
+}
+
+void Database::openWriter()
+{
+    if (m_sqlite)
+        throw StorageError(QStringLiteral("SQLite has one writing connection"));
+    openConnection(false);
+}
+
+void Database::openConnection(bool readsOnly)
+{
+    auto connection = std::make_unique<Connection>();
+    connection->name = m_writer.name + (readsOnly ? QStringLiteral("-reader-") : QStringLiteral("-writer-"))
+        + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    connection->readsOnly = readsOnly;
+    connection->db = QSqlDatabase::cloneDatabase(m_writer.name, connection->name);
+    configure(connection->db);
+    if (!connection->db.open())
+        throw StorageError(QStringLiteral("Cannot open %1 for %2: %3")
+                               .arg(m_description, readsOnly ? QStringLiteral("reading") : QStringLiteral("writing"),
+                                    errorText(connection->db.lastError())));
+    // A reader: the database refuses writes on this connection as well, should one get past run().
+    if (const QString first = sessionStatement(*connection); !first.isEmpty())
+        QSqlQuery(connection->db).exec(first);
     if (m_sqlite) {
         // The readers map the file rather than each copying its pages into a cache of its own:
         // a long draft's tree read touches thousands of pages. A reader never writes the file.
-        QSqlQuery mapped(reader->db);
+        QSqlQuery mapped(connection->db);
         mapped.exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
     }
     ++m_reached;
     const std::unique_lock lock(m_readersLock);
-    m_readers[std::this_thread::get_id()] = std::move(reader);
+    m_readers[std::this_thread::get_id()] = std::move(connection);
 }
 
 void Database::closeReader()
@@ -235,6 +251,25 @@ void Database::closeReader()
     reader->db.close();
     reader->db = QSqlDatabase();
     QSqlDatabase::removeDatabase(reader->name);
+}
+
+QString Database::sessionStatement(const Connection &c) const
+{
+    if (c.readsOnly)
+        return readOnlyStatement();
+    return m_sqlite ? QString() : QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+}
+
+bool Database::conflicted(Connection &c, const QSqlError &error) const
+{
+    // 40001: a row this transaction writes was changed by one committed since its snapshot; 40P01:
+    // a deadlock, this transaction chosen to end it; 23505: a key another transaction took
+    // meanwhile (run again, the call sees it taken and answers so).
+    const QString code = error.nativeErrorCode();
+    if (m_sqlite || (code != u"40001" && code != u"40P01" && code != u"23505"))
+        return false;
+    c.conflict = true;
+    return true;
 }
 
 QString Database::readOnlyStatement() const
@@ -261,6 +296,13 @@ void Database::fail(Connection &c, const QString &message)
     throw StorageError(message);
 }
 
+void Database::fail(Connection &c, const QSqlError &error, const QString &message)
+{
+    if (conflicted(c, error))
+        throw WriteConflict{};
+    fail(c, message);
+}
+
 bool Database::reopen(Connection &c)
 {
     const auto now = std::chrono::steady_clock::now();
@@ -278,10 +320,8 @@ bool Database::reopen(Connection &c)
     if (!c.db.open())
         return false;
     c.reachedSeen = ++m_reached;
-    if (c.readsOnly) {
-        QSqlQuery readOnly(c.db);
-        readOnly.exec(readOnlyStatement());
-    }
+    if (const QString first = sessionStatement(c); !first.isEmpty())
+        QSqlQuery(c.db).exec(first);
     c.lost = false;
     return true;
 }
@@ -351,6 +391,7 @@ void Database::transaction(const std::function<void()> &body)
         return;
     }
     ensureConnected(c);
+    c.conflict = false;
     if (const std::optional<QString> error = control(c, Control::Begin))
         fail(c, QStringLiteral("Cannot start a transaction on %1: %2").arg(m_description, *error));
     c.inTransaction = true;
@@ -369,6 +410,8 @@ void Database::transaction(const std::function<void()> &body)
     if (const std::optional<QString> error = control(c, Control::Commit)) {
         control(c, Control::Rollback);
         c.afterCommit.clear();
+        if (std::exchange(c.conflict, false))
+            throw WriteConflict{};
         fail(c, QStringLiteral("Cannot commit to %1: %2").arg(m_description, *error));
     }
     committed();
@@ -425,6 +468,7 @@ void Database::group(const std::function<void()> &body, Durability durability)
     if (durability == Durability::Later && !m_sqlite)
         QSqlQuery(c.db).exec(QStringLiteral("SET LOCAL synchronous_commit = off"));
     c.inGroup = true;
+    c.conflict = false;
     c.groupBroken.reset();
     c.savepointHeld = false;
     const auto unreachable = [this] {
@@ -438,6 +482,10 @@ void Database::group(const std::function<void()> &body, Durability durability)
         if (std::exchange(c.savepointHeld, false) && !c.groupBroken)
             if (const std::optional<QString> error = control(c, Control::ReleaseSavepoint))
                 c.groupBroken = QStringLiteral("Cannot commit to %1: %2").arg(m_description, *error);
+        // Also when a handler caught what a statement threw: a serializable transaction that
+        // met a conflict must not commit.
+        if (c.conflict)
+            throw WriteConflict{};
         if (c.groupBroken)
             throw StorageError(*c.groupBroken);
         if (!m_sqlite)
@@ -446,12 +494,18 @@ void Database::group(const std::function<void()> &body, Durability durability)
         dropGroup();
         if (!stillConnected(c))
             throw unreachable();
+        if (std::exchange(c.conflict, false))
+            throw WriteConflict{};
         throw;
     }
     c.inGroup = false;
     c.savepointHeld = false;
     if (const std::optional<QString> error = control(c, Control::Commit)) {
         const QString text = *error;
+        if (std::exchange(c.conflict, false)) {
+            dropGroup();
+            throw WriteConflict{};
+        }
         if (!m_sqlite && !stillConnected(c)) {
             // The commit was sent and its answer went with the connection: whether it is on disk
             // is told by its mark once the database is back.
@@ -467,6 +521,16 @@ void Database::group(const std::function<void()> &body, Durability durability)
     if (durability == Durability::Later && m_checkpointer)
         m_checkpointer->committedUnsynced();
     committed();
+}
+
+void Database::claim(const QString &name)
+{
+    // A write of the same row: the second transaction waits for the first, and is refused once
+    // that one commits (its snapshot is older), so it runs again and reads what the first wrote.
+    if (!m_sqlite)
+        run(QStringLiteral("INSERT INTO write_claims (name, claimed) VALUES (?, 1) "
+                           "ON CONFLICT (name) DO UPDATE SET claimed = write_claims.claimed + 1"),
+            {name});
 }
 
 void Database::afterCommit(std::function<void()> callback)
@@ -545,10 +609,14 @@ std::optional<QString> Database::control(Connection &c, Control what)
             QSqlQuery query(c.db);
             if (query.exec(kText[index]))
                 return std::nullopt;
+            conflicted(c, query.lastError());
             return errorText(query.lastError());
         }
         }
-        return ran ? std::nullopt : std::optional(errorText(c.db.lastError()));
+        if (ran)
+            return std::nullopt;
+        conflicted(c, c.db.lastError());
+        return errorText(c.db.lastError());
     }
     // Kept prepared: every call of a batch runs four of these.
     std::optional<QSqlQuery> &kept = c.controls[index];
@@ -622,7 +690,7 @@ Database::Rows Database::run(const QString &sql, const QVariantList &values)
         QSqlQuery query(c.db);
         query.setForwardOnly(true);
         if (!query.exec(sql))
-            fail(c, QStringLiteral("A statement failed on %1: %2").arg(m_description, errorText(query.lastError())));
+            fail(c, query.lastError(), QStringLiteral("A statement failed on %1: %2").arg(m_description, errorText(query.lastError())));
         return Rows(std::move(query), nullptr, {});
     }
     QSqlQuery query;
@@ -638,7 +706,7 @@ Database::Rows Database::run(const QString &sql, const QVariantList &values)
     for (int i = 0; i < int(values.size()); ++i)
         query.bindValue(i, values[i]);
     if (!query.exec())
-        fail(c, QStringLiteral("A statement failed on %1: %2").arg(m_description, errorText(query.lastError())));
+        fail(c, query.lastError(), QStringLiteral("A statement failed on %1: %2").arg(m_description, errorText(query.lastError())));
     return Rows(std::move(query), &c, sql, c.generation);
 }
 

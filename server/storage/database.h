@@ -63,6 +63,21 @@ struct WriteOnReader
 {
 };
 
+// PostgreSQL refused a writing transaction for another one's sake (a row changed since its
+// snapshot, a deadlock, a key taken meanwhile): nothing of it stays, and the whole group runs again from its start. Deliberately no
+// std::exception, as WriteOnReader: a handler's catch must not take it for a failure of its own.
+struct WriteConflict
+{
+};
+
+// The group met WriteConflict every time it ran: nothing was written, and the call may be sent
+// again.
+class DatabaseBusy : public StorageError
+{
+public:
+    using StorageError::StorageError;
+};
+
 class Database
 {
 public:
@@ -97,6 +112,12 @@ public:
     // a last step committed as ever: an unanswered call may come undone, an answered one never.
     enum class Durability { OnDisk, Later };
     void group(const std::function<void()> &body, Durability durability);
+    // Inside a transaction: no other transaction that claims the same name commits beside this
+    // one, on whatever connection. For what a call checks across rows that other authors write (a
+    // slug free among all blogs): on PostgreSQL, where writes of different authors run at once in
+    // snapshots of their own, the later of two is refused (WriteConflict) and runs again. SQLite
+    // has one writer: nothing to do.
+    void claim(const QString &name);
     // Runs the callback once what was written so far is on disk: at once outside a transaction,
     // never when the transaction it was given in is rolled back.
     void afterCommit(std::function<void()> callback);
@@ -156,6 +177,16 @@ public:
     // every call of this object made on that thread uses it. Reader threads only.
     void openReader();
     void closeReader();
+    // PostgreSQL: the calling thread's own writing connection, until closeReader() on the same
+    // thread, so that writes of different authors run at once. Every writing connection runs its
+    // transactions in a snapshot of their own (repeatable read): a transaction that writes a row
+    // another one changed since its snapshot fails with WriteConflict and runs again, so a shared
+    // count is never written from a stale read. A check across rows that others write takes
+    // claim() as well.
+    void openWriter();
+    // Whether writing connections of their own may be opened beside the event loop's (PostgreSQL;
+    // SQLite has one writer).
+    [[nodiscard]] bool writesInParallel() const { return !m_sqlite; }
     // Throws WriteOnReader when the calling thread's connection only reads.
     void requireWriter() const;
     // Whether the calling thread uses the writing connection.
@@ -181,6 +212,7 @@ private:
         std::array<std::optional<QSqlQuery>, kControls> controls;   // SQLite's, prepared at their first use
         QSqlDatabase db;
         bool readsOnly = false;
+        bool conflict = false;   // a statement or the commit met WriteConflict: the group runs again
         bool inTransaction = false;
         bool inGroup = false;
         std::optional<QString> groupBroken;   // why the group must not commit: a savepoint could not be undone
@@ -211,10 +243,17 @@ private:
     bool stillConnected(Connection &c);
     // The failure to throw after `error`: DatabaseUnavailable when the connection went with it.
     [[noreturn]] void fail(Connection &c, const QString &message);
+    [[noreturn]] void fail(Connection &c, const QSqlError &error, const QString &message);
     // Before a connection is used: a lost one is made again, or DatabaseUnavailable.
     void ensureConnected(Connection &c);
     bool reopen(Connection &c);
     [[nodiscard]] QString readOnlyStatement() const;
+    // What every new connection of its kind is told first: a reader only reads, a writer on
+    // PostgreSQL is serializable. Empty: nothing.
+    [[nodiscard]] QString sessionStatement(const Connection &c) const;
+    void openConnection(bool readsOnly);
+    // A refused statement's error: marks the connection when it is a WriteConflict.
+    bool conflicted(Connection &c, const QSqlError &error) const;
     // PostgreSQL: the group's mark, written just before its commit, so that a commit whose answer
     // was lost with the connection can be looked up once the database is back.
     [[nodiscard]] QString markCommit(Connection &c);

@@ -76,6 +76,10 @@ const std::vector<Migration> &migrations()
          {QStringLiteral("CREATE TABLE chat_client_ids (team_id VARCHAR(36) NOT NULL, author_id VARCHAR(36) NOT NULL, "
                          "client_id VARCHAR(36) NOT NULL, message_id VARCHAR(36) NOT NULL, "
                          "PRIMARY KEY (team_id, author_id, client_id))")}},
+        // One row per name that writes claim (Database::claim): PostgreSQL's writers run at
+        // once, and two claims of a name never commit side by side.
+        {7,
+         {QStringLiteral("CREATE TABLE write_claims (name VARCHAR(200) PRIMARY KEY, claimed BIGINT NOT NULL)")}},
     };
     return steps;
 }

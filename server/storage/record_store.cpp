@@ -56,11 +56,11 @@ void RecordStore::projectChanged(const std::optional<Uuid> &projectId)
     m_db.requireWriter();
     if (!projectId)
         return;
-    if (m_changedSerial != m_db.transactionSerial() || !m_db.inTransaction()) {
-        m_changedSerial = m_db.transactionSerial();
-        m_changedInTransaction.clear();
+    if (mine().changedSerial != m_db.transactionSerial() || !m_db.inTransaction()) {
+        mine().changedSerial = m_db.transactionSerial();
+        mine().changedInTransaction.clear();
     }
-    if (m_db.inTransaction() && !m_changedInTransaction.insert(*projectId).second)
+    if (m_db.inTransaction() && !mine().changedInTransaction.insert(*projectId).second)
         return;
     // A new random version, never a counter: a version a rolled-back write made must never
     // come back for other rows.
@@ -68,7 +68,7 @@ void RecordStore::projectChanged(const std::optional<Uuid> &projectId)
     // Replaced only if it is still the one this connection wrote last: then nobody else wrote
     // between, and the step from it to the new one is all that changed.
     std::optional<QString> from;
-    if (const auto last = m_lastVersions.find(*projectId); last != m_lastVersions.end()) {
+    if (const auto last = mine().lastVersions.find(*projectId); last != mine().lastVersions.end()) {
         Database::Rows update = m_db.run(
             QStringLiteral("UPDATE project_versions SET version = ? WHERE project_id = ? AND version = ?"),
             {version, projectId->toString(), last->second});
@@ -82,9 +82,9 @@ void RecordStore::projectChanged(const std::optional<Uuid> &projectId)
             m_db.run(QStringLiteral("INSERT INTO project_versions (project_id, version) VALUES (?, ?)"),
                      {projectId->toString(), version});
     }
-    if (m_lastVersions.size() >= kLastVersionsKept && !m_lastVersions.contains(*projectId))
-        m_lastVersions.clear();   // forgotten ones only cost a read that builds anew
-    m_lastVersions[*projectId] = version;
+    if (mine().lastVersions.size() >= kLastVersionsKept && !mine().lastVersions.contains(*projectId))
+        mine().lastVersions.clear();   // forgotten ones only cost a read that builds anew
+    mine().lastVersions[*projectId] = version;
     // Outside a transaction the step is not noted: what it touches is written after this.
     if (m_db.inTransaction())
         m_db.afterCommit([this, project = *projectId, from, version, touched = touchedInTransaction()] {
@@ -95,11 +95,11 @@ void RecordStore::projectChanged(const std::optional<Uuid> &projectId)
 const std::shared_ptr<RecordStore::Touched> &RecordStore::touchedInTransaction()
 {
     // What is noted at a commit is read by the readers from then on: never added to again.
-    if (m_touchedSerial != m_db.transactionSerial() || !m_db.inTransaction()) {
-        m_touchedSerial = m_db.transactionSerial();
-        m_touched = std::make_shared<Touched>();
+    if (mine().touchedSerial != m_db.transactionSerial() || !m_db.inTransaction()) {
+        mine().touchedSerial = m_db.transactionSerial();
+        mine().touched = std::make_shared<Touched>();
     }
-    return m_touched;
+    return mine().touched;
 }
 
 void RecordStore::touched(std::initializer_list<std::optional<Uuid>> ids)
@@ -184,10 +184,10 @@ bool RecordStore::keepsRows() const
 
 void RecordStore::forgetRowsOfOtherTransactions() const
 {
-    if (m_knownSerial == m_db.transactionSerial())
+    if (mine().knownSerial == m_db.transactionSerial())
         return;
-    m_knownSerial = m_db.transactionSerial();
-    m_knownRows.clear();
+    mine().knownSerial = m_db.transactionSerial();
+    mine().knownRows.clear();
 }
 
 const std::optional<RecordStore::KnownRow> *RecordStore::knownRow(const Uuid &id) const
@@ -195,7 +195,7 @@ const std::optional<RecordStore::KnownRow> *RecordStore::knownRow(const Uuid &id
     if (!keepsRows())
         return nullptr;
     forgetRowsOfOtherTransactions();
-    if (const auto it = m_knownRows.find(id); it != m_knownRows.end())
+    if (const auto it = mine().knownRows.find(id); it != mine().knownRows.end())
         return &it->second;
     Database::Rows query = m_db.run(QStringLiteral("SELECT class_name, owner_id, parent_id, project_id, sort_order, "
                                                    "search_text, body FROM records WHERE id = ?"),
@@ -206,7 +206,7 @@ const std::optional<RecordStore::KnownRow> *RecordStore::knownRow(const Uuid &id
                        RecordPlace{Uuid::parse(query.value(1).toString()), idOrNone(query.value(2)),
                                    idOrNone(query.value(3)), query.value(4).toLongLong(), query.value(5).toString()},
                        readBody(query.value(6))};
-    return &(m_knownRows[id] = std::move(row));
+    return &(mine().knownRows[id] = std::move(row));
 }
 
 void RecordStore::madeHere(const Uuid &id)
@@ -214,7 +214,7 @@ void RecordStore::madeHere(const Uuid &id)
     if (!keepsRows())
         return;
     forgetRowsOfOtherTransactions();
-    m_knownRows.try_emplace(id, std::nullopt);
+    mine().knownRows.try_emplace(id, std::nullopt);
 }
 
 std::any RecordStore::findCached(const Uuid &key, const QString &version) const
@@ -238,8 +238,22 @@ void RecordStore::keepCached(const Uuid &key, const QString &version, std::any v
 
 qint64 RecordStore::creationStamp()
 {
-    m_lastCreated = std::max(QDateTime::currentMSecsSinceEpoch(), m_lastCreated + 1);
-    return m_lastCreated;
+    // Shared by the writing threads: each stamp past every other one given.
+    qint64 last = m_lastCreated.load();
+    qint64 next = 0;
+    do
+        next = std::max(QDateTime::currentMSecsSinceEpoch(), last + 1);
+    while (!m_lastCreated.compare_exchange_weak(last, next));
+    return next;
+}
+
+RecordStore::ConnectionState &RecordStore::mine() const
+{
+    const std::lock_guard lock(m_statesLock);
+    std::unique_ptr<ConnectionState> &state = m_states[std::this_thread::get_id()];
+    if (!state)
+        state = std::make_unique<ConnectionState>();
+    return *state;
 }
 
 void RecordStore::putJson(std::string_view className, const Uuid &id, const RecordPlace &place, const Json &body)
@@ -280,7 +294,7 @@ void RecordStore::insertNew(std::string_view className, const RecordPlace &below
     }
     if (keepsRows())
         for (const NewRow &row : rows)
-            m_knownRows[row.id] = KnownRow{text(className), RecordPlace{below.ownerId, below.parentId, below.projectId, row.sortOrder, row.searchText}, std::nullopt};
+            mine().knownRows[row.id] = KnownRow{text(className), RecordPlace{below.ownerId, below.parentId, below.projectId, row.sortOrder, row.searchText}, std::nullopt};
 }
 
 std::optional<QByteArray> RecordStore::findText(std::string_view className, const Uuid &id) const
@@ -303,7 +317,7 @@ std::optional<QByteArray> RecordStore::findText(std::string_view className, cons
             if (row->className == text(className))
                 body = query.value(6).toString().toUtf8();
         }
-        m_knownRows.insert_or_assign(id, std::move(row));
+        mine().knownRows.insert_or_assign(id, std::move(row));
         return body;
     }
     Database::Rows query = m_db.run(QStringLiteral("SELECT body FROM records WHERE id = ? AND class_name = ?"),
@@ -371,15 +385,15 @@ void RecordStore::putText(std::string_view className, const Uuid &id, const Reco
                   optionalId(place.projectId), place.sortOrder, place.searchText, bodyText, creationStamp(), now});
     }
     if (keepsRows())
-        m_knownRows[id] = KnownRow{text(className), place, std::nullopt};
+        mine().knownRows[id] = KnownRow{text(className), place, std::nullopt};
 }
 
 std::optional<Json> RecordStore::findJson(std::string_view className, const Uuid &id) const
 {
     if (keepsRows()) {
         forgetRowsOfOtherTransactions();
-        if (const auto it = m_knownRows.find(id); it != m_knownRows.end() && it->second && !it->second->body)
-            m_knownRows.erase(it);   // written by this call: its stored form is read back
+        if (const auto it = mine().knownRows.find(id); it != mine().knownRows.end() && it->second && !it->second->body)
+            mine().knownRows.erase(it);   // written by this call: its stored form is read back
         const std::optional<KnownRow> &known = *knownRow(id);
         return known && known->className == text(className) ? known->body : std::nullopt;
     }
@@ -486,7 +500,7 @@ void RecordStore::removeTree(const Uuid &id)
         reordered({place->parentId});
     }
     if (keepsRows())
-        m_knownRows.clear();   // rows at any depth below go
+        mine().knownRows.clear();   // rows at any depth below go
     // Two statements whatever the size: everything below, found over the parent links, and
     // then the record itself. UNION keeps each row once, so stored links that form a cycle
     // still end; the rows go by the parent index, which holds a record's children side by side,
@@ -522,7 +536,7 @@ void RecordStore::removingBelow(const Uuid &parentId)
     }
     reordered({parentId});
     if (keepsRows())
-        m_knownRows.clear();
+        mine().knownRows.clear();
 }
 
 qint64 RecordStore::removeLeavesOf(const Uuid &parentId, qint64 limit)

@@ -8,6 +8,7 @@
 #include "server/storage/database.h"
 
 #include <any>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@
 #include <set>
 #include <string_view>
 #include <span>
+#include <thread>
 #include <vector>
 
 namespace brevadine::server {
@@ -40,6 +42,9 @@ public:
     enum class Key { Parent, Owner, Project };
 
     explicit RecordStore(Database &database) : m_db(database) {}
+
+    // Database::claim: what the call checks across other authors' rows stays true at its commit.
+    void claim(const QString &name) { m_db.claim(name); }
 
     // An id the current call has just made (a random one), so that its first put inserts without
     // looking for a stored row first; were one stored under it, the insert fails the call.
@@ -263,16 +268,23 @@ private:
     static constexpr std::size_t kLastVersionsKept = 1024;
     mutable std::map<Uuid, ProjectSteps> m_steps;   // under m_cacheLock
     std::deque<Uuid> m_stepsOrder;                  // oldest first, for eviction
-    std::map<Uuid, QString> m_lastVersions;         // the writing connection's: what it last wrote
-    std::shared_ptr<Touched> m_touched = std::make_shared<Touched>();
-    quint64 m_touchedSerial = 0;
-    // Projects whose version this transaction has changed already: one change per transaction.
-    // Only the writing connection's thread changes versions.
-    quint64 m_changedSerial = 0;
-    std::set<Uuid> m_changedInTransaction;
-    mutable quint64 m_knownSerial = 0;   // the transaction the rows below are of
-    mutable std::map<Uuid, std::optional<KnownRow>> m_knownRows;
-    qint64 m_lastCreated = 0;   // creation stamps only go up: see creationStamp()
+    // What a writing connection keeps of its own transactions: one per thread, since on PostgreSQL
+    // several write at once, each on a thread of its own.
+    struct ConnectionState
+    {
+        std::map<Uuid, QString> lastVersions;   // what this connection last wrote
+        std::shared_ptr<Touched> touched = std::make_shared<Touched>();
+        quint64 touchedSerial = 0;
+        // Projects whose version this transaction has changed already: one change per transaction.
+        quint64 changedSerial = 0;
+        std::set<Uuid> changedInTransaction;
+        quint64 knownSerial = 0;   // the transaction the rows below are of
+        std::map<Uuid, std::optional<KnownRow>> knownRows;
+    };
+    [[nodiscard]] ConnectionState &mine() const;
+    mutable std::mutex m_statesLock;
+    mutable std::map<std::thread::id, std::unique_ptr<ConnectionState>> m_states;
+    std::atomic<qint64> m_lastCreated{0};   // creation stamps only go up: see creationStamp()
 };
 
 } // namespace brevadine::server

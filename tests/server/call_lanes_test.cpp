@@ -8,14 +8,20 @@
 #include "tests/protocol/client/async_support.h"
 #include "tests/server/test_store.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <coroutine>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 namespace brevadine::server {
@@ -43,6 +49,48 @@ struct Gate
         };
         return Awaiter{*this};
     }
+};
+
+// Where handlers on the lanes' threads wait inside their transactions: until the test opens it,
+// or until `count` of them have come (a meeting point). A generous deadline, so that a failing
+// test still ends.
+class Hold
+{
+public:
+    static constexpr std::chrono::seconds kDeadline{60};
+    void open()
+    {
+        {
+            const std::lock_guard lock(m_lock);
+            m_open = true;
+        }
+        m_wake.notify_all();
+    }
+    void wait()
+    {
+        std::unique_lock lock(m_lock);
+        ++m_arrived;
+        m_wake.notify_all();
+        m_wake.wait_for(lock, kDeadline, [&] { return m_open; });
+    }
+    void meet(int count)
+    {
+        std::unique_lock lock(m_lock);
+        ++m_arrived;
+        m_wake.notify_all();
+        m_wake.wait_for(lock, kDeadline, [&] { return m_arrived >= count; });
+    }
+    int arrived()
+    {
+        const std::lock_guard lock(m_lock);
+        return m_arrived;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_open = false;
+    int m_arrived = 0;
 };
 
 // Notes in a table of their own: (author, text), and the thread each call ran on.
@@ -123,6 +171,24 @@ protected:
     {
         return Identity{protocol::Uuid::random(), protocol::Uuid::random(), protocol::Uuid::random(), {}};
     }
+    // Two authors whose sessions' writes take different lanes.
+    std::pair<Identity, Identity> authorsInTwoLanes() const
+    {
+        const Identity ann = author();
+        Identity ben = author();
+        const WriteLanes &lanes = *dispatcher->writeLanes();
+        while (lanes.laneOf(ben.sessionId.toString()) == lanes.laneOf(ann.sessionId.toString()))
+            ben = author();
+        return {ann, ben};
+    }
+    QStringList column(const QString &sql, const QVariantList &values)
+    {
+        Database::Rows rows = database->run(sql, values);
+        QStringList texts;
+        while (rows.next())
+            texts.push_back(rows.value(0).toString());
+        return texts;
+    }
 
     testing::TestStore store;
     QTemporaryDir dir;
@@ -140,7 +206,10 @@ TEST_F(CallLanes, ReadsRunBesideTheEventLoopAndAReadThatWritesKeepsItsWriteOnce)
     const CallAnswer read = call(QStringLiteral("getNotes"), Json::object(), ann);
     EXPECT_EQ(read.status, 200);
     EXPECT_EQ(read.body, QByteArray(R"(["a"])"));
-    EXPECT_EQ(threadOf(QStringLiteral("addNote")), std::this_thread::get_id());
+    // A write: on the event loop with SQLite, in a session's lane of its own on PostgreSQL.
+    const bool inLanes = dispatcher->writeLanes() != nullptr;
+    EXPECT_EQ(inLanes, !store.url().isEmpty());
+    EXPECT_EQ(threadOf(QStringLiteral("addNote")) == std::this_thread::get_id(), !inLanes);
     EXPECT_NE(threadOf(QStringLiteral("getNotes")), std::this_thread::get_id());
 
     // Its first run is stopped at the write, before anything is written; the write lane runs it.
@@ -148,7 +217,7 @@ TEST_F(CallLanes, ReadsRunBesideTheEventLoopAndAReadThatWritesKeepsItsWriteOnce)
     const CallAnswer made = call(QStringLiteral("getOrAddNotes"), Json::object(), ben);
     EXPECT_EQ(made.status, 200);
     EXPECT_EQ(made.body, QByteArray(R"(["first"])"));
-    EXPECT_EQ(threadOf(QStringLiteral("getOrAddNotes")), std::this_thread::get_id());
+    EXPECT_EQ(threadOf(QStringLiteral("getOrAddNotes")) == std::this_thread::get_id(), !inLanes);
     EXPECT_EQ(call(QStringLiteral("getNotes"), Json::object(), ben).body, QByteArray(R"(["first"])"));
     EXPECT_EQ(call(QStringLiteral("getOrAddNotes"), Json::object(), ben).body, QByteArray(R"(["first"])"));
 }
@@ -280,6 +349,123 @@ TEST_F(CallLanes, ACallOfStepsWaitingWhenTheDispatcherGoesEndsAsStopping)
     gate.open();
     ASSERT_TRUE(spinUntil([&] { return waiting->done; }));
     EXPECT_EQ(waiting->get().status, 503);
+}
+
+TEST_F(CallLanes, OnPostgreSQLAWriteHeldInItsTransactionHoldsNoOtherSessionsWrite)
+{
+    if (!dispatcher->writeLanes())
+        GTEST_SKIP() << "SQLite has one writer";
+    Hold hold;
+    const auto opened = qScopeGuard([&] { hold.open(); });
+    dispatcher->add(QStringLiteral("notes"), QStringLiteral("holdNote"), Access::Session, [&](CallContext &call, const Json &) {
+        database->run(QStringLiteral("INSERT INTO lane_notes (author, text) VALUES (?, 'held')"),
+                      {call.identity().profileId.toString()});
+        hold.wait();
+        return Json();
+    });
+    const auto [ann, ben] = authorsInTwoLanes();
+    const auto held = start(QStringLiteral("holdNote"), Json::object(), ann);
+    ASSERT_TRUE(spinUntil([&] { return hold.arrived() == 1; }));
+    // Ann's transaction is open, its row written and not committed: Ben writes and reads his.
+    EXPECT_EQ(call(QStringLiteral("addNote"), Json{{"text", "b"}}, ben).status, 200);
+    EXPECT_EQ(call(QStringLiteral("getNotes"), Json::object(), ben).body, QByteArray(R"(["b"])"));
+    EXPECT_FALSE(held->done);
+    hold.open();
+    ASSERT_TRUE(spinUntil([&] { return held->done; }));
+    EXPECT_EQ(held->get().status, 200);
+    EXPECT_EQ(call(QStringLiteral("getNotes"), Json::object(), ann).body, QByteArray(R"(["held"])"));
+}
+
+TEST_F(CallLanes, OnPostgreSQLASessionsWritesRunInTheOrderTheyCame)
+{
+    if (!dispatcher->writeLanes())
+        GTEST_SKIP() << "SQLite has one writer";
+    // The sequence numbers rows in the order they were inserted, whatever commits first.
+    database->run(QStringLiteral("CREATE TABLE lane_log (seq SERIAL PRIMARY KEY, author VARCHAR(64), text VARCHAR(64))"));
+    Hold hold;
+    const auto opened = qScopeGuard([&] { hold.open(); });
+    dispatcher->add(QStringLiteral("notes"), QStringLiteral("logNote"), Access::Session, [&](CallContext &call, const Json &args) {
+        const QString text = QString::fromStdString(args.at("text").get<std::string>());
+        if (text == u"first")
+            hold.wait();   // before its insert: a later call run meanwhile would be numbered first
+        database->run(QStringLiteral("INSERT INTO lane_log (author, text) VALUES (?, ?)"), {call.identity().profileId.toString(), text});
+        return Json();
+    });
+    const auto [ann, ben] = authorsInTwoLanes();
+    const auto first = start(QStringLiteral("logNote"), Json{{"text", "first"}}, ann);
+    ASSERT_TRUE(spinUntil([&] { return hold.arrived() == 1; }));
+    std::vector<std::shared_ptr<protocol::testing::Outcome<CallAnswer>>> later;
+    for (const char *text : {"second", "third", "fourth"})
+        later.push_back(start(QStringLiteral("logNote"), Json{{"text", text}}, ann));
+    EXPECT_EQ(call(QStringLiteral("logNote"), Json{{"text", "other"}}, ben).status, 200);
+    for (const auto &outcome : later)
+        EXPECT_FALSE(outcome->done);
+    hold.open();
+    ASSERT_TRUE(spinUntil([&] {
+        return first->done && std::all_of(later.begin(), later.end(), [](const auto &outcome) { return outcome->done; });
+    }));
+    EXPECT_EQ(first->get().status, 200);
+    for (const auto &outcome : later)
+        EXPECT_EQ(outcome->get().status, 200);
+    EXPECT_EQ(column(QStringLiteral("SELECT text FROM lane_log WHERE author = ? ORDER BY seq"), {ann.profileId.toString()}),
+              (QStringList{"first", "second", "third", "fourth"}));
+}
+
+TEST_F(CallLanes, OnPostgreSQLAWriteRefusedForAnotherLanesIsRunAgainAndAnsweredOnce)
+{
+    if (!dispatcher->writeLanes())
+        GTEST_SKIP() << "SQLite has one writer";
+    database->run(QStringLiteral("CREATE TABLE lane_counter (id INTEGER PRIMARY KEY, n INTEGER NOT NULL)"));
+    database->run(QStringLiteral("INSERT INTO lane_counter (id, n) VALUES (1, 0)"));
+    Hold meeting;
+    std::atomic<int> runs{0};
+    // Reads the count, meets the other call there (both read 0), then writes what it read plus one.
+    dispatcher->add(QStringLiteral("notes"), QStringLiteral("countUp"), Access::Session, [&](CallContext &, const Json &) {
+        ++runs;
+        Database::Rows read = database->run(QStringLiteral("SELECT n FROM lane_counter WHERE id = ?"), {1});
+        const int n = read.next() ? read.value(0).toInt() : -1;
+        read.finish();
+        meeting.meet(2);
+        database->run(QStringLiteral("UPDATE lane_counter SET n = ? WHERE id = ?"), {n + 1, 1});
+        return Json(n + 1);
+    });
+    const auto [ann, ben] = authorsInTwoLanes();
+    const auto anns = start(QStringLiteral("countUp"), Json::object(), ann);
+    const auto bens = start(QStringLiteral("countUp"), Json::object(), ben);
+    ASSERT_TRUE(spinUntil([&] { return anns->done && bens->done; }));
+    ASSERT_EQ(anns->get().status, 200);
+    ASSERT_EQ(bens->get().status, 200);
+    // One of them was refused at its write and ran again on the other's count: no update lost,
+    // and each answered with what its committed run wrote.
+    EXPECT_EQ(runs.load(), 3);
+    EXPECT_EQ(column(QStringLiteral("SELECT n FROM lane_counter WHERE id = ?"), {1}), QStringList{"2"});
+    EXPECT_EQ((std::set<QByteArray>{anns->get().body, bens->get().body}), (std::set<QByteArray>{"1", "2"}));
+}
+
+TEST_F(CallLanes, OnPostgreSQLTwoChecksOfOneClaimedNameNeverCommitSideBySide)
+{
+    if (!dispatcher->writeLanes())
+        GTEST_SKIP() << "SQLite has one writer";
+    database->run(QStringLiteral("CREATE TABLE lane_names (name VARCHAR(64))"));
+    Hold meeting;
+    // Takes the name when no row holds it. Both calls check before either writes; the claim
+    // makes the later one run again, and then it finds the name taken.
+    dispatcher->add(QStringLiteral("notes"), QStringLiteral("takeName"), Access::Session, [&](CallContext &, const Json &) {
+        Database::Rows held = database->run(QStringLiteral("SELECT name FROM lane_names WHERE name = ?"), {QStringLiteral("ann")});
+        const bool taken = held.next();
+        held.finish();
+        meeting.meet(2);
+        database->claim(QStringLiteral("names"));
+        if (!taken)
+            database->run(QStringLiteral("INSERT INTO lane_names (name) VALUES (?)"), {QStringLiteral("ann")});
+        return Json(taken ? "taken" : "took");
+    });
+    const auto [ann, ben] = authorsInTwoLanes();
+    const auto anns = start(QStringLiteral("takeName"), Json::object(), ann);
+    const auto bens = start(QStringLiteral("takeName"), Json::object(), ben);
+    ASSERT_TRUE(spinUntil([&] { return anns->done && bens->done; }));
+    EXPECT_EQ((std::set<QByteArray>{anns->get().body, bens->get().body}), (std::set<QByteArray>{R"("took")", R"("taken")"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT name FROM lane_names"), {}), QStringList{"ann"});
 }
 
 } // namespace

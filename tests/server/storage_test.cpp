@@ -730,7 +730,8 @@ TEST(ServerStorage, AStoredDatabaseOfAnOlderSchemaIsUpgraded)
                                   "auth_requests_by_token", "sign_in_failures_by_time"})
             database.run(QStringLiteral("DROP INDEX ") + QLatin1String(index));
         database.run(QStringLiteral("CREATE INDEX records_by_parent ON records (class_name, parent_id)"));   // as it was
-        database.run(QStringLiteral("DROP TABLE chat_client_ids"));   // came later still
+        for (const char *later : {"chat_client_ids", "write_claims"})   // came later still
+            database.run(QStringLiteral("DROP TABLE ") + QLatin1String(later));
         database.run(QStringLiteral("UPDATE schema_version SET version = 4"));
     }
     Database upgraded(dir.path(), {});

@@ -1,0 +1,97 @@
+// server/dispatch/write_lanes.h: on PostgreSQL, the writes of different sessions run at once. A
+// lane is a thread with a writing connection of its own; a session's calls always take the same
+// lane, so they run in the order they arrived and each sees what the one before it wrote. The
+// calls that reach a lane while it runs a batch make its next batch: one transaction, each call
+// in a savepoint of its own, one commit, as CallBatch does on the event loop for SQLite. A call
+// resumes on the event loop once its batch is on disk.
+//
+// Each batch reads one snapshot (repeatable read): one that writes a row another lane changed
+// since (a shared draft's counts), takes a key another took meanwhile, or meets a deadlock, is
+// refused (WriteConflict), and a check across other authors' rows claims its name
+// (Database::claim) so that two such checks conflict the same way. A refused batch kept nothing
+// and runs again from its start: each call is run anew and answered once, by the run that
+// committed.
+#pragma once
+
+#include "server/dispatch/waiting_call.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <coroutine>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace brevadine::server {
+
+class Database;
+
+class WriteLanes
+{
+    using Waiting = WaitingCall;
+
+public:
+    // A few writing connections: PostgreSQL syncs each commit, and these overlap their syncs.
+    static constexpr int kLanes = 4;
+    // The longest pause before a batch that met a conflict runs again (CallBatch::kConflictRuns
+    // runs at most).
+    static constexpr std::chrono::milliseconds kLongestPause{50};
+
+    explicit WriteLanes(Database &database, int lanes = kLanes);
+    // Lets the batches that run end, drops those still queued; every caller still waiting resumes
+    // later from the event loop with StorageError, so its owner must check its own lifetime first.
+    ~WriteLanes();
+    WriteLanes(const WriteLanes &) = delete;
+    WriteLanes &operator=(const WriteLanes &) = delete;
+
+    // Awaitable: runs `call` in the next batch of the lane of `key` (a session) and resumes on
+    // the event loop once that batch is on disk. Throws the batch's StorageError when it could
+    // not be committed: then nothing of it was written.
+    [[nodiscard]] auto join(const QString &key, std::function<void()> call)
+    {
+        return awaitCall(std::move(call), [this, lane = laneOf(key)](std::shared_ptr<Waiting> waiting) {
+            post(lane, std::move(waiting));
+        });
+    }
+
+    [[nodiscard]] int laneOf(const QString &key) const;
+    // Whether a write still has to be answered. Event loop only.
+    [[nodiscard]] bool answering() const { return !m_pending.empty(); }
+    [[nodiscard]] int size() const { return int(m_lanes.size()); }
+
+private:
+    using Batch = std::vector<std::shared_ptr<Waiting>>;
+    struct Lane
+    {
+        std::deque<std::shared_ptr<Waiting>> queue;   // under m_lock
+        std::thread thread;
+    };
+    void post(int lane, std::shared_ptr<Waiting> waiting);
+    void work(int lane);
+    // Runs the batch until it is committed or fails for good; the failure, none when on disk.
+    std::exception_ptr runBatch(const Batch &batch);
+    // After a commit whose answer went with the connection: whether the database has it, asked
+    // until it tells or the wait is over. None: it did not tell.
+    std::optional<bool> outcomeOf(const QString &mark);
+    void resume(const std::shared_ptr<Waiting> &waiting, const std::exception_ptr &failed);
+
+    Database &m_database;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::vector<Lane> m_lanes;
+    bool m_stopping = false;   // under m_lock
+    std::set<std::shared_ptr<Waiting>> m_pending;   // event loop only: posted and not yet resumed
+    QObject m_context;   // the resumptions go with the lanes
+};
+
+} // namespace brevadine::server
