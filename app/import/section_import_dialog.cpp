@@ -512,10 +512,11 @@ QCoro::Task<> SectionImportDialog::runImport()
         if (self && self->isShown())
             self->m_progress->setLine(line);
     };
+    // Each scene's rich text is made on a worker: a long book would hold the window for seconds.
+    // Started first, so that putting the long review list away overlaps it.
+    QFuture<WorkerResult<std::vector<SectionPlan>>> planning = inWorker<std::vector<SectionPlan>>(planner());
     m_progress->setLine(tr("Preparing…"));
     showPhase(ImportPhase::importing);
-    // Each scene's rich text is made on a worker: a long book would hold the window for seconds.
-    QFuture<WorkerResult<std::vector<SectionPlan>>> planning = inWorker<std::vector<SectionPlan>>(planner());
     WorkerResult<std::vector<SectionPlan>> planned = co_await planning;
     if (!self || !self->isShown())
         co_return;

@@ -73,6 +73,11 @@ SectionPlan planOfMarkdownSection(const ParsedSection &section)
             plan.ownScenes.push_back(SceneToMake{title, markdownContent(pieces[i]), quoted(title)});
         }
     }
+    // A chapter is never gathered into another: only a scene section needs its whole text.
+    if (section.kind == SectionKind::chapter) {
+        plan.gathered = SceneToMake{section.title, std::nullopt, quoted(section.title)};
+        return plan;
+    }
     // A text of one piece is saved whole as it is saved alone: converted once, not twice.
     const bool onePiece = pieces.size() == 1 && pieces.front() == section.text && !plan.ownScenes.empty();
     plan.gathered = SceneToMake{section.title, onePiece ? plan.ownScenes.front().content : markdownContent(section.text, true),
@@ -93,11 +98,13 @@ std::optional<ImportContent> markdownContent(const QString &markdown, bool whole
         return std::nullopt;
     // Counted in the text the scene will hold: a comment, a link's address or a tag the
     // conversion leaves out is no word of the book.
-    ImportContent content{.delta = whole ? MarkdownParser::toRichDeltaKeepingBreaks(markdown) : MarkdownParser::toRichDelta(markdown)};
+    // Counted from the operations before they are written: a book's text is not read back from JSON.
+    const std::vector<importer::InsertOp> ops = MarkdownParser::toRichOps(markdown, whole);
+    ImportContent content{.delta = importer::deltaJson(ops)};
     QString plain;
-    for (const QString &insert : importer::textInserts(content.delta))
-        if (!whole || insert != QLatin1String("* * *"))   // a kept scene break is no word of the scene
-            plain += insert;
+    for (const importer::InsertOp &op : ops)
+        if (!whole || op.text != QLatin1String("* * *"))   // a kept scene break is no word of the scene
+            plain += op.text;
     content.words = importer::countWords(plain);
     content.chars = importer::countNonSpace(plain);
     return content;

@@ -35,7 +35,9 @@ struct SectionPlan
     QString title;
     importer::SectionKind kind = importer::SectionKind::scene;
     std::vector<SceneToMake> ownScenes;   // a chapter's own text, or a scene section's scenes
-    SceneToMake gathered;                 // the one scene it becomes inside a gathering chapter
+    // The one scene a scene section becomes inside a gathering chapter; a chapter section is never
+    // gathered, so its one carries no content.
+    SceneToMake gathered;
 };
 
 // `quoted(t)`: t between double-quote characters, as every failure entry and notice names items.

@@ -520,27 +520,35 @@ std::vector<QString> MarkdownParser::splitOnHr(const QString &text)
 
 QString MarkdownParser::toRichDeltaKeepingBreaks(const QString &markdown)
 {
-    const std::vector<QString> pieces = splitOnHr(markdown);
-    if (pieces.size() < 2)
-        return toRichDelta(markdown);
-    DeltaBuilder builder;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (i > 0)
-            builder.sceneBreak();
-        for (const auto &node : richtext::parseMarkdownDocument(tablesAsBlocks(pieces[i]), true))
-            builder.block(*node, 0);
-    }
-    return deltaJson(builder.finish());
+    if (markdown.trimmed().isEmpty())
+        return emptyDeltaJson();
+    return deltaJson(toRichOps(markdown, true));
 }
 
 QString MarkdownParser::toRichDelta(const QString &markdown)
 {
     if (markdown.trimmed().isEmpty())
         return emptyDeltaJson();
+    return deltaJson(toRichOps(markdown, false));
+}
+
+std::vector<InsertOp> MarkdownParser::toRichOps(const QString &markdown, bool keepBreaks)
+{
     DeltaBuilder builder;
-    for (const auto &node : richtext::parseMarkdownDocument(tablesAsBlocks(markdown), true))
-        builder.block(*node, 0);
-    return deltaJson(builder.finish());
+    const std::vector<QString> pieces = keepBreaks ? splitOnHr(markdown) : std::vector<QString>();
+    if (pieces.size() < 2) {
+        if (!markdown.trimmed().isEmpty())
+            for (const auto &node : richtext::parseMarkdownDocument(tablesAsBlocks(markdown), true))
+                builder.block(*node, 0);
+        return builder.finish();
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            builder.sceneBreak();
+        for (const auto &node : richtext::parseMarkdownDocument(tablesAsBlocks(pieces[i]), true))
+            builder.block(*node, 0);
+    }
+    return builder.finish();
 }
 
 } // namespace brevadine::importer

@@ -6,6 +6,7 @@
 
 #include "import/import_limits.h"
 #include "import/section_kind.h"
+#include "import/text/delta_ops.h"
 
 #include <QString>
 
@@ -53,6 +54,10 @@ public:
     // The same for a text saved whole rather than split on its rules: each rule that splitOnHr
     // splits on stays as a "* * *" line, the author's scene break.
     [[nodiscard]] static QString toRichDeltaKeepingBreaks(const QString &markdown);
+
+    // The insert operations of toRichDelta (keepBreaks false) or toRichDeltaKeepingBreaks, before
+    // they are written as JSON: what counts a text's words reads them as they are.
+    [[nodiscard]] static std::vector<InsertOp> toRichOps(const QString &markdown, bool keepBreaks);
 };
 
 } // namespace brevadine::importer

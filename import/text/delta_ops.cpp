@@ -7,33 +7,105 @@
 
 namespace brevadine::importer {
 
+namespace {
+
+// A JSON string as the compact writer puts it: the two-letter escapes, \u00xx for the other
+// control characters, everything else as it is; a lone surrogate becomes "?", as Qt writes it in
+// UTF-8.
+void appendDeltaString(QString &out, const QString &text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += u'"';
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        switch (c) {
+        case u'"': out += QLatin1String("\\\""); continue;
+        case u'\\': out += QLatin1String("\\\\"); continue;
+        case u'\b': out += QLatin1String("\\b"); continue;
+        case u'\f': out += QLatin1String("\\f"); continue;
+        case u'\n': out += QLatin1String("\\n"); continue;
+        case u'\r': out += QLatin1String("\\r"); continue;
+        case u'\t': out += QLatin1String("\\t"); continue;
+        default: break;
+        }
+        if (c < 0x20) {
+            out += QLatin1String("\\u00");
+            out += QLatin1Char(kHex[c >> 4]);
+            out += QLatin1Char(kHex[c & 0xf]);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            out += text[i];
+            out += text[++i];
+        } else if (QChar::isSurrogate(c)) {
+            out += u'?';
+        } else {
+            out += text[i];
+        }
+    }
+    out += u'"';
+}
+
+} // namespace
+
+// Written straight into the text: a book's thousands of scenes are not built as JSON values first.
 QString deltaJson(const std::vector<InsertOp> &ops)
 {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    QString out;
+    qsizetype size = 2;
+    for (const InsertOp &op : ops)
+        size += op.text.size() + 16;
+    out.reserve(size);
+    out += u'[';
     for (const InsertOp &op : ops) {
-        nlohmann::ordered_json item = nlohmann::ordered_json::object();
-        item["insert"] = op.text.toStdString();
+        if (out.size() > 1)
+            out += u',';
+        out += QLatin1String("{\"insert\":");
+        appendDeltaString(out, op.text);
         if (op.style.any() || !op.footnote.isEmpty() || !op.list.isEmpty()) {
-            nlohmann::ordered_json attributes = nlohmann::ordered_json::object();
-            if (op.style.bold)
-                attributes["bold"] = true;
-            if (op.style.italic)
-                attributes["italic"] = true;
-            if (op.style.underline)
-                attributes["underline"] = true;
-            if (op.style.strike)
-                attributes["strike"] = true;
-            if (!op.footnote.isEmpty())
-                attributes["footnote"] = op.footnote.toStdString();
-            if (!op.list.isEmpty())
-                attributes["list"] = op.list.toStdString();
-            if (!op.list.isEmpty() && op.indent > 0)
-                attributes["indent"] = op.indent;
-            item["attributes"] = std::move(attributes);
+            out += QLatin1String(",\"attributes\":{");
+            bool first = true;
+            const auto key = [&](QLatin1String name) {
+                if (!first)
+                    out += u',';
+                first = false;
+                out += u'"';
+                out += name;
+                out += QLatin1String("\":");
+            };
+            if (op.style.bold) {
+                key(QLatin1String("bold"));
+                out += QLatin1String("true");
+            }
+            if (op.style.italic) {
+                key(QLatin1String("italic"));
+                out += QLatin1String("true");
+            }
+            if (op.style.underline) {
+                key(QLatin1String("underline"));
+                out += QLatin1String("true");
+            }
+            if (op.style.strike) {
+                key(QLatin1String("strike"));
+                out += QLatin1String("true");
+            }
+            if (!op.footnote.isEmpty()) {
+                key(QLatin1String("footnote"));
+                appendDeltaString(out, op.footnote);
+            }
+            if (!op.list.isEmpty()) {
+                key(QLatin1String("list"));
+                appendDeltaString(out, op.list);
+            }
+            if (!op.list.isEmpty() && op.indent > 0) {
+                key(QLatin1String("indent"));
+                out += QString::number(op.indent);
+            }
+            out += u'}';
         }
-        list.push_back(std::move(item));
+        out += u'}';
     }
-    return QString::fromStdString(list.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    out += u']';
+    return out;
 }
 
 InsertOp footnoteMark(const QString &note)

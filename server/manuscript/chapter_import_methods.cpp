@@ -11,6 +11,8 @@
 #include "server/manuscript/manuscript_tree.h"
 #include "server/manuscript/scene_text.h"
 
+#include <QtConcurrent/QtConcurrentMap>
+
 #include <functional>
 
 namespace brevadine::server {
@@ -34,15 +36,18 @@ std::optional<QString> textOf(const Scene &scene)
     return scene.content ? scene.content->content : std::nullopt;
 }
 
+// Each text is read on its own: a long import's are prepared on all the cores there are, not
+// one, while the call waits for them.
 PreparedTexts prepareTexts(const RecordList<Chapter> &chapters)
 {
-    PreparedTexts texts;
+    std::vector<const Scene *> scenes;
     for (const Chapter &chapter : chapters)
-        for (const Scene &scene : scenesOf(chapter)) {
-            const std::optional<QString> text = textOf(scene);
-            texts.push_back(text ? std::optional(prepareSceneText(*text)) : std::nullopt);
-        }
-    return texts;
+        for (const Scene &scene : scenesOf(chapter))
+            scenes.push_back(&scene);
+    return QtConcurrent::blockingMapped<PreparedTexts>(scenes, [](const Scene *scene) -> std::optional<PreparedSceneText> {
+        const std::optional<QString> text = textOf(*scene);
+        return text ? std::optional(prepareSceneText(*text)) : std::nullopt;
+    });
 }
 
 // The chapter the entry's scenes go into: the draft's own of that id, else a new one at the end.
