@@ -160,8 +160,12 @@ private:
         while (m_first < current && lastFrom(m_first) < current)
             ++m_first;
         const int last = lastFrom(m_first);
+        // The current tab is never hidden: hiding it, Qt would choose another. A tab hidden before
+        // it became current (a strip filled before it had its width) is shown again, or Qt draws
+        // it at the strip's corner, cut above it.
+        setTabVisible(current, true);
         for (int index = 0; index < count(); ++index)
-            if (index != current)   // the current tab is never hidden: Qt would choose another
+            if (index != current)
                 setTabVisible(index, everyTab || (index >= m_first && index <= last));
         m_back->setVisible(!everyTab);
         m_forward->setVisible(!everyTab);
