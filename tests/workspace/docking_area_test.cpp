@@ -342,6 +342,36 @@ TEST_F(Docking, TheCurrentTabOfAStripBuiltBeforeItsWidthIsShown)
     screenshot(QStringLiteral("screens118/tab_strip_built_before_its_width"));
 }
 
+// A strip narrowed and widened again shows as many tabs as before: its run kept the first tab it
+// had moved to while narrow, and left the room before it empty (one tab of four shown in 745 px).
+TEST_F(Docking, AWidenedStripFillsItsRoomWithTheTabsBeforeTheCurrentOne)
+{
+    WorkspaceController &workspace = controller();
+    show(workspace);
+    area->resize(757, 768);
+    for (const QString &title : {QStringLiteral("Night Ferry"), QStringLiteral("The Lamp Keeper"), QStringLiteral("Moth and Moon"),
+                                 QStringLiteral("Ferry Year"), QStringLiteral("Gull Patrol")})
+        workspace.openTab(WorkspaceTab(WorkspaceTabKind::note, title, title));
+    QApplication::processEvents();
+    const auto shown = [&] {
+        QTabBar *bar = area->groups()[0]->tabBar();
+        QStringList titles;
+        for (int index = 0; index < bar->count(); ++index)
+            if (bar->isTabVisible(index))
+                titles << bar->tabText(index);
+        return titles;
+    };
+    const QStringList wide = shown();
+    ASSERT_GE(wide.size(), 2);
+    ASSERT_EQ(wide.back(), QStringLiteral("Gull Patrol"));
+    area->resize(260, 768);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Gull Patrol")});
+    area->resize(757, 768);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), wide);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, DockingStrip,
                          ::testing::Values(StripCase{"1280x800", QSize(757, 768), 6}, StripCase{"800x600", QSize(742, 568), 6},
                                            StripCase{"1280x800_many", QSize(757, 768), 14}),
