@@ -214,7 +214,10 @@ void ProjectSectionNew::showEvent(QShowEvent *event)
 void ProjectSectionNew::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const bool narrow = isMobileScreen(window()->width());
+    // The page's own width counts too: beside the navigation in an 800 px window the wide header
+    // (title, search and New Project on one row) runs past the page's edge.
+    constexpr int kWideHeaderRoom = 700;
+    const bool narrow = isMobileScreen(window()->width()) || width() < kWideHeaderRoom;
     if (narrow != m_narrow)
         arrange(narrow);
     else if (narrow && m_watching && event->size().width() != event->oldSize().width())

@@ -151,12 +151,16 @@ IllustrationAssetBrowser::IllustrationAssetBrowser(PictureBookImages *images, co
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(12, 10, 12, 8);
-    header->setSpacing(0);
+    // The caption has a line of its own: beside the four buttons a panel of 320 px or less cut it.
     auto *caption = new QLabel(tr("ILLUSTRATIONS"), this);
+    caption->setObjectName(QStringLiteral("illustrationLibraryCaption"));
     caption->setStyleSheet(QStringLiteral("font-size: 11px; font-weight: 700; letter-spacing: 1.4px; color: #6B6E80;"));
-    header->addWidget(caption, 1);
+    caption->setContentsMargins(12, 10, 12, 0);
+    column->addWidget(caption);
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(12, 6, 12, 8);
+    header->setSpacing(0);
+    header->addStretch(1);
     const auto generation = [&](const std::function<void()> &action, const char *icon, const QString &tip) {
         if (!action)
             return;
@@ -203,7 +207,7 @@ IllustrationAssetBrowser::IllustrationAssetBrowser(PictureBookImages *images, co
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     emptyColumn->addWidget(text);
-    auto *first = new QPushButton(common::Icon(QStringLiteral("upload_rounded"), m_theme.primary, 18), tr("Upload your first illustration"), m_empty);
+    auto *first = new QPushButton(common::Icon(QStringLiteral("upload_rounded"), m_theme.primary, 18), tr("Upload an illustration"), m_empty);
     first->setObjectName(QStringLiteral("uploadFirstIllustration"));
     first->setStyleSheet(QStringLiteral("QPushButton { background: #E8EAFB; color: %1; border: none; border-radius: 8px; padding: 8px 14px; font-weight: 600; }"
                                         "QPushButton:focus { border: 2px solid %2; }")

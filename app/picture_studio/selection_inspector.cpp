@@ -251,7 +251,13 @@ void SelectionInspector::build(const protocol::PictureBookPageElement &element)
             m_italic = new QToolButton(inner);
             m_italic->setText(tr("Italic"));
             m_italic->setIcon(common::Icon(QStringLiteral("format_italic"), QColor(0x3A, 0x3D, 0x52), 18));
+            // The application's buttons are filled with the accent for white words: these chips
+            // are white, in the icons' ink, as the style draws them lighter or pressed.
+            QPalette chipLook = m_bold->palette();
+            chipLook.setColor(QPalette::Button, Qt::white);
+            chipLook.setColor(QPalette::ButtonText, QColor(0x3A, 0x3D, 0x52));
             for (QToolButton *chip : {m_bold, m_italic}) {
+                chip->setPalette(chipLook);
                 chip->setCheckable(true);
                 chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
                 chip->setFocusPolicy(Qt::StrongFocus);

@@ -63,7 +63,7 @@ public:
         m_act = chapter.actLabel.value_or(QString()).toUpper();
         m_title = WrappedLines(chapter.title, displayFont(18), kColumnWidth, 2);
         const std::vector<protocol::PlotScene> scenes = scenesInOrder(chapter);
-        m_count = QString::number(scenes.size()) + QObject::tr(" scenes");
+        m_count = scenes.size() == 1 ? QObject::tr("1 scene") : QString::number(scenes.size()) + QObject::tr(" scenes");
         if (const qint64 target = targetTotal(scenes); target >= 1)
             m_count += QStringLiteral(" · ") + compactCount(target) + QObject::tr(" target");
         setFixedWidth(kColumnWidth);

@@ -281,6 +281,8 @@ ScreenplayBeatBoard::ScreenplayBeatBoard(BeatBoardCallbacks callbacks, QWidget *
         });
     // The tag menu is filled afresh when it opens; a choice rebuilds after the menu let go of it.
     column->addWidget(m_status);
+    for (QToolButton *chip : {m_unplanned, m_tag, m_status})
+        setButtonInk(*chip, m_inks);
     m_body = new QVBoxLayout;
     column->addLayout(m_body, 1);
     rebuild();
@@ -310,7 +312,7 @@ void ScreenplayBeatBoard::fillTagMenu()
 void ScreenplayBeatBoard::rebuild()
 {
     const QList<ScreenplayBeat> shown = filterScreenplayBeats(m_beats, m_filter);
-    m_count->setText(QString::number(shown.size()) + tr(" scenes"));
+    m_count->setText(shown.size() == 1 ? tr("1 scene") : QString::number(shown.size()) + tr(" scenes"));
     m_tag->setText(chipText(m_filter.tag.value_or(tr("All tags"))));
     m_status->setText(chipText(m_filter.status ? beatStatusLabel(*m_filter.status) : tr("All statuses")));
     // A key outside the headings changes no card, unless its scene's page count.

@@ -17,12 +17,14 @@ struct ScreenplayInks
 {
     QColor text = QColor::fromRgba(BrevadineColors().mist);   // on the page, the panels and the cards
     QColor muted = QColor(0x96, 0x98, 0xB4);                  // counts and captions
+    QColor buttonFill = QColor::fromRgba(BrevadineColors().surface1);   // the panels' ground, which the style lightens a little
 
     // Soft ink is too dim for the dark grounds of every palette: it is brought up until it reads
     // on the lightest of them, with room to spare for the selected card's tint over it.
     [[nodiscard]] static ScreenplayInks of(const BrevadineColors &colors)
     {
-        return {QColor::fromRgba(colors.mist), readableOn(QColor::fromRgba(colors.softInk), QColor::fromRgba(colors.surface3), kTintedMinimum)};
+        return {QColor::fromRgba(colors.mist), readableOn(QColor::fromRgba(colors.softInk), QColor::fromRgba(colors.surface3), kTintedMinimum),
+                QColor::fromRgba(colors.surface1)};
     }
     static constexpr double kTintedMinimum = 5.5;
 };
@@ -34,6 +36,18 @@ inline void setInk(QWidget &widget, const QColor &ink)
     palette.setColor(QPalette::WindowText, ink);
     palette.setColor(QPalette::Text, ink);
     widget.setPalette(palette);
+}
+
+// The application's palette fills a button or combo box with the accent for white words: on the
+// workspace's dark panels that is pale lavender under them (1.8:1), so the control is filled from
+// the panel's own ground, which the style's gradient lifts a little, and writes in the panel's ink.
+inline void setButtonInk(QWidget &control, const ScreenplayInks &inks)
+{
+    QPalette palette = control.palette();
+    palette.setColor(QPalette::Button, inks.buttonFill);
+    palette.setColor(QPalette::ButtonText, inks.text);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, inks.muted);
+    control.setPalette(palette);
 }
 
 // Every label of `root` (itself included) that styles itself in no way of its own writes in

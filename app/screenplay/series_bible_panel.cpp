@@ -109,8 +109,11 @@ SeriesBiblePanel::SeriesBiblePanel(ProviderContainer &container, protocol::Uuid 
     connect(m_name, &QLineEdit::returnPressed, m_add, &QPushButton::click);
     column->addWidget(m_add);
     column->addStretch(1);
-    m_ink = ScreenplayInks::of(m_container.read(brevadineColorsProvider)).text;
+    const ScreenplayInks inks = ScreenplayInks::of(m_container.read(brevadineColorsProvider));
+    m_ink = inks.text;
     inkLabels(*this, m_ink);
+    setButtonInk(*m_kind, inks);
+    setButtonInk(*m_add, inks);
     setEntries({});
 }
 

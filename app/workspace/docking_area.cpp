@@ -160,8 +160,19 @@ private:
         while (m_first < current && lastFrom(m_first) < current)
             ++m_first;
         const int last = lastFrom(m_first);
+        // Room left after the run's last tab takes the tabs before its first: a run moved on while
+        // the strip was narrow, or to a tab opened at the end, would leave it empty.
+        int used = 0;
+        for (int index = m_first; index <= last; ++index)
+            used += widths[size_t(index)];
+        while (m_first > 0 && used + widths[size_t(m_first - 1)] <= room)
+            used += widths[size_t(--m_first)];
+        // The current tab is never hidden: hiding it, Qt would choose another. A tab hidden before
+        // it became current (a strip filled before it had its width) is shown again, or Qt draws
+        // it at the strip's corner, cut above it.
+        setTabVisible(current, true);
         for (int index = 0; index < count(); ++index)
-            if (index != current)   // the current tab is never hidden: Qt would choose another
+            if (index != current)
                 setTabVisible(index, everyTab || (index >= m_first && index <= last));
         m_back->setVisible(!everyTab);
         m_forward->setVisible(!everyTab);

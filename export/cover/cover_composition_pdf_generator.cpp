@@ -252,7 +252,10 @@ QByteArray paintWrap(const CoverRenderDocument &document, const QHash<QString, P
     const PrintCoverGeometry geometry = document.geometry();
     const CoverComposition &composition = document.composition;
     const double bleed = composition.bleedPt;
-    PdfPages pages({geometry.fullWidthPt, geometry.fullHeightPt, {}}, documentInfo(document.title, document.creator));
+    // The sheet names its trim, the bleed in from each edge: a printer cuts there.
+    PdfDocumentInfo info = documentInfo(document.title, document.creator);
+    info.bleedPt = bleed;
+    PdfPages pages({geometry.fullWidthPt, geometry.fullHeightPt, {}}, info);
     QPainter &painter = pages.freePage();
     painter.setClipRect(QRectF(0, 0, geometry.fullWidthPt, geometry.fullHeightPt));
     const QHash<QString, QByteArray> assets = assetBytes(document);

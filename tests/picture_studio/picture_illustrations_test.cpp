@@ -4,10 +4,12 @@
 // removed or replaced; and a delete the server refuses, which leaves the book as it was.
 #include "tests/picture_studio/picture_studio_fixture.h"
 #include "tests/support/file_dialog_keys.h"
+#include "tests/support/widget_fit_check.h"
 
 #include "app/illustrations/illustration_asset_browser.h"
 #include "app/illustrations/illustration_file.h"
 #include "app/writing_panels/editor_right_toolbar.h"
+#include "app/writing_panels/width_box.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -116,6 +118,30 @@ protected:
     }
     using Elements = picture_books::Elements;
 };
+
+// The empty library in the studio's room on a 1280 by 800 screen, beside the navigation and the
+// tree, and in a window of 742 by 568: its caption, its buttons and its first-upload button stand whole in
+// the panel, where the caption read "ILLUSTRA" beside four buttons and the button's words ran
+// past the panel's edge.
+class PictureIllustrationsFit : public PictureIllustrations, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(PictureIllustrationsFit, TheEmptyLibraryReadsWholeInThePanel)
+{
+    window.resize(GetParam());
+    const PictureBookDocument book = makeBook(QStringLiteral("Moth and Moon"), {spreadOf(0, 1)});
+    openStudio(book.id);
+    IllustrationAssetBrowser *browser = library();
+    ASSERT_TRUE(spinUntil([&] { return browser->emptyState()->isVisible() && !loaded().rightToolbar()->panelBox()->isAnimating(); }));
+    EXPECT_EQ(labelsCut(*browser), QStringList());
+    EXPECT_EQ(widgetsPastSides(*browser), QStringList());
+    for (QAbstractButton *button : browser->findChildren<QAbstractButton *>())
+        if (button->isVisible() && !button->text().isEmpty())
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString() << " is cut";
+    shot(QStringLiteral("illustrations_library_empty_%1x%2").arg(GetParam().width()).arg(GetParam().height()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PictureIllustrationsFit, ::testing::Values(QSize(757, 768), QSize(742, 568)),
+                         [](const auto &info) { return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height()); });
 
 TEST_F(PictureIllustrations, AnUploadedPictureIsPlacedOnTheSelectedPageAndGetsItsAltTextAsTyped)
 {

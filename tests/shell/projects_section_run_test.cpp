@@ -237,5 +237,39 @@ TEST_F(ProjectsSectionRun, AnAuthorSearchesPinsOpensExportsAndDeletesProjects)
     screenshot(window, QStringLiteral("projects-08-narrow"));
 }
 
+// In an 800 by 600 window the page beside the navigation is under 600 px: the header goes under
+// the title there too, so the search and New Project stand inside the page, where the wide
+// header ran past its right edge and cut New Project to "+ New Pro".
+TEST_F(ProjectsSectionRun, TheHeaderStandsInsideThePageBesideTheNavigationAt800By600)
+{
+    std::unique_ptr<MainApp> app = start();
+    ShellWindow &window = app->window();
+    enter(*app);
+    makeProject(*app, "Salt Road");
+    window.resize(800, 600);
+    ASSERT_TRUE(spinUntil([&] { return window.size() == QSize(800, 600); }));
+    requestedSectionProvider.notifier(app->container()).set(BrevadineSection::projects);
+    ASSERT_TRUE(spinUntil([&] { return section(*app) && section(*app)->isVisible() && shownNames(*app).size() == 1; }));
+    auto *page = find<QWidget>(*section(*app), QStringLiteral("projectsPage"));
+    ASSERT_NE(page, nullptr);
+    for (const char *name : {"newProjectButton", "projectSearchBox", "projectsSubtitle"}) {
+        SCOPED_TRACE(name);
+        QWidget *widget = nullptr;
+        ASSERT_TRUE(spinUntil([&] { return (widget = find<QWidget>(*section(*app), QString::fromLatin1(name))) && widget->isVisible(); }));
+        ASSERT_TRUE(spinUntil([&] {
+            const QRect placed(widget->mapTo(page, QPoint(0, 0)), widget->size());
+            return placed.left() >= 0 && placed.right() < page->width();
+        })) << "at " << widget->mapTo(page, QPoint(0, 0)).x() << "+" << widget->width() << " in a page of " << page->width();
+    }
+    // The author reaches New Project and it opens its dialog.
+    auto *create = find<QPushButton>(*section(*app), QStringLiteral("newProjectButton"));
+    QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return dialog(*app) != nullptr; }));
+    screenshotWithDialog(window, *dialog(*app), QStringLiteral("projects-09-new-project-800x600"));
+    QTest::keyClick(dialog(*app), Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return dialog(*app) == nullptr; }));
+    screenshot(window, QStringLiteral("projects-10-800x600"));
+}
+
 } // namespace
 } // namespace brevadine::app

@@ -4,6 +4,8 @@
 
 #include "app/theme/text_contrast.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHash>
@@ -38,9 +40,14 @@ inline QStringList unreadableTexts(QWidget &root, const QStringList &names = {})
         const bool rich = qobject_cast<QLabel *>(widget) && Qt::mightBeRichText(text);
         if (!names.isEmpty() && !names.contains(widget->objectName()))
             continue;
-        const QRect shown = QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()) & picture.rect();
+        QRect shown = QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()) & picture.rect();
         if (shown.width() < 4 || shown.height() < 4)
             continue;
+        // A button's rounded corners show the ground beside it, which is no glyph of its text.
+        if (qobject_cast<QAbstractButton *>(widget)) {
+            const int corner = std::min({3, shown.width() / 4, shown.height() / 4});
+            shown.adjust(corner, corner, -corner, -corner);
+        }
         QHash<QRgb, int> counts;
         for (int y = shown.top(); y <= shown.bottom(); ++y)
             for (int x = shown.left(); x <= shown.right(); ++x)

@@ -319,6 +319,59 @@ TEST_P(DockingStrip, EveryTabStandsWholeWithItsTitleOrAnEllipsis)
     screenshot(QStringLiteral("screens118/tab_strip_%1").arg(QString::fromLatin1(GetParam().name)));
 }
 
+// A strip built with its tabs before it has its width (a session restored, a group built anew)
+// first hides every tab but one: the current tab is shown again once there is room, never left
+// hidden in the strip, where it was drawn cut above it.
+TEST_F(Docking, TheCurrentTabOfAStripBuiltBeforeItsWidthIsShown)
+{
+    WorkspaceController &workspace = controller();
+    for (const QString &title : {QStringLiteral("The Thaw"), QStringLiteral("Night Ferry"), QStringLiteral("The Lamp Keeper")})
+        workspace.openTab(WorkspaceTab(WorkspaceTabKind::note, title, title));
+    show(workspace);
+    area->resize(757, 768);
+    QApplication::processEvents();
+    QTabBar *bar = area->groups()[0]->tabBar();
+    ASSERT_EQ(bar->count(), 3);
+    ASSERT_EQ(bar->currentIndex(), 2);
+    for (int index = 0; index < bar->count(); ++index) {
+        SCOPED_TRACE(bar->tabText(index).toStdString());
+        EXPECT_TRUE(bar->isTabVisible(index));   // three short tabs fit in 757 px
+        EXPECT_GT(bar->tabRect(index).width(), 0);
+    }
+    EXPECT_GE(bar->tabRect(2).left(), bar->tabRect(1).right());
+    screenshot(QStringLiteral("screens118/tab_strip_built_before_its_width"));
+}
+
+// A strip narrowed and widened again shows as many tabs as before: its run kept the first tab it
+// had moved to while narrow, and left the room before it empty (one tab of four shown in 745 px).
+TEST_F(Docking, AWidenedStripFillsItsRoomWithTheTabsBeforeTheCurrentOne)
+{
+    WorkspaceController &workspace = controller();
+    show(workspace);
+    area->resize(757, 768);
+    for (const QString &title : {QStringLiteral("Night Ferry"), QStringLiteral("The Lamp Keeper"), QStringLiteral("Moth and Moon"),
+                                 QStringLiteral("Ferry Year"), QStringLiteral("Gull Patrol")})
+        workspace.openTab(WorkspaceTab(WorkspaceTabKind::note, title, title));
+    QApplication::processEvents();
+    const auto shown = [&] {
+        QTabBar *bar = area->groups()[0]->tabBar();
+        QStringList titles;
+        for (int index = 0; index < bar->count(); ++index)
+            if (bar->isTabVisible(index))
+                titles << bar->tabText(index);
+        return titles;
+    };
+    const QStringList wide = shown();
+    ASSERT_GE(wide.size(), 2);
+    ASSERT_EQ(wide.back(), QStringLiteral("Gull Patrol"));
+    area->resize(260, 768);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Gull Patrol")});
+    area->resize(757, 768);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), wide);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, DockingStrip,
                          ::testing::Values(StripCase{"1280x800", QSize(757, 768), 6}, StripCase{"800x600", QSize(742, 568), 6},
                                            StripCase{"1280x800_many", QSize(757, 768), 14}),

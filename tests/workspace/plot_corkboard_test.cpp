@@ -74,7 +74,7 @@ TEST_F(PlotCorkboardStrip, ColumnHeadsCountScenesAndTargetsAsTheyStand)
     const PlotChapter targets = chapter("Targets", 4, {1000, 500});
     show({none, one, zero, targets});
     EXPECT_EQ(countOf(none), u"0 scenes"_s);
-    EXPECT_EQ(countOf(one), u"1 scenes"_s);
+    EXPECT_EQ(countOf(one), u"1 scene"_s);
     EXPECT_EQ(countOf(zero), u"2 scenes"_s);
     EXPECT_EQ(countOf(targets), u"2 scenes · 1.5k target"_s);
     EXPECT_NE(column(none)->findChild<QAbstractButton *>(u"addSceneTile"_s), nullptr);

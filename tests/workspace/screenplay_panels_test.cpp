@@ -224,7 +224,9 @@ TEST_F(WidgetTest, TheBeatBoardKeepsAllFourColumnsAndHighlightsOnlyTheFocusedHea
     for (const BeatColumn *column : board.columns())
         headings << column->heading();
     EXPECT_EQ(headings, (QStringList{u"Outline · 0"_s, u"Draft · 1"_s, u"Revised · 0"_s, u"Final · 0"_s}));
-    EXPECT_EQ(board.countText(), u"1 scenes"_s);
+    EXPECT_EQ(board.countText(), u"1 scene"_s);
+    board.statusMenu()->menu()->actions()[0]->trigger();   // "All statuses"
+    EXPECT_EQ(board.countText(), u"2 scenes"_s);
 
     // A tag that no beat carries any more keeps the board empty until "All tags".
     emit board.tagMenu()->menu()->aboutToShow();

@@ -442,7 +442,7 @@ TEST_F(ScreenplayProjectRun, TheBeatBoardWritesStatusAndTagIntoTheHeadingsMetada
 
     // The Unplanned filter now leaves only the harbour office.
     click(board->unplannedChip());
-    ASSERT_TRUE(spinUntil([&] { return board->countText() == u"1 scenes"_s; }));
+    ASSERT_TRUE(spinUntil([&] { return board->countText() == u"1 scene"_s; }));
     EXPECT_EQ(board->card(pier), nullptr);
     screenshot(u"screenplay-panel-03-beats-unplanned"_s);
 }

@@ -158,6 +158,41 @@ TEST(CoverCompositionPdfGenerator, WrapsOfEveryPaperBothDirectionsAndBleedsAreTh
     }
 }
 
+// A printer cuts the wrap at its TrimBox: the sheet less the bleed on every side, the bleed
+// itself the BleedBox; a wrap without bleed is its trim.
+TEST(CoverCompositionPdfGenerator, MarksTheWrapsTrimInsideTheSheetByTheBleed)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "pdfinfo reads the page boxes";
+    Writer writer;
+    for (const double bleed : {9.0, 0.0}) {
+        SCOPED_TRACE(bleed);
+        const CoverRenderDocument document = dressedCover(PrintCoverPaperPreset::kdpWhite, PrintCoverReadingDirection::leftToRight, bleed);
+        const PrintCoverGeometry geometry = document.geometry();
+        const PdfReading reading(writer.wrap(document));
+        const QString info = runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-box"), reading.path()}).output;
+        const auto box = [&](const char *name) {
+            const QStringList numbers = QRegularExpression(QStringLiteral("%1:\\s+([-\\d. ]+)").arg(QLatin1String(name)))
+                                            .match(info).captured(1).simplified().split(u' ');
+            QList<double> values;
+            for (const QString &number : numbers)
+                values << number.toDouble();
+            return values;
+        };
+        const auto expectBox = [&](const char *name, double inset) {
+            const QList<double> values = box(name);
+            ASSERT_EQ(values.size(), 4) << name << "\n" << info.toStdString();
+            EXPECT_NEAR(values[0], inset, 0.01) << name;
+            EXPECT_NEAR(values[1], inset, 0.01) << name;
+            EXPECT_NEAR(values[2], geometry.fullWidthPt - inset, 0.01) << name;
+            EXPECT_NEAR(values[3], geometry.fullHeightPt - inset, 0.01) << name;
+        };
+        expectBox("MediaBox", 0);
+        expectBox("BleedBox", 0);
+        expectBox("TrimBox", bleed);
+    }
+}
+
 TEST(CoverCompositionPdfGenerator, SurfacesAreTrimHighAndTheirOwnWidthWhateverTheBleed)
 {
     Writer writer;
