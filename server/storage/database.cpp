@@ -705,8 +705,14 @@ Database::Rows Database::run(const QString &sql, const QVariantList &values)
     }
     for (int i = 0; i < int(values.size()); ++i)
         query.bindValue(i, values[i]);
-    if (!query.exec())
-        fail(c, query.lastError(), QStringLiteral("A statement failed on %1: %2").arg(m_description, errorText(query.lastError())));
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        // Kept for its next run: PostgreSQL's prepared statement outlives the transaction this
+        // failure aborted, and freeing it now, inside that transaction, would fail and leave it
+        // on the server (a write conflict under load fails many such statements).
+        (void)Rows(std::move(query), &c, sql, c.generation);
+        fail(c, error, QStringLiteral("A statement failed on %1: %2").arg(m_description, errorText(error)));
+    }
     return Rows(std::move(query), &c, sql, c.generation);
 }
 

@@ -429,10 +429,21 @@ TEST_F(CallLanes, OnPostgreSQLAWriteRefusedForAnotherLanesIsRunAgainAndAnsweredO
         database->run(QStringLiteral("UPDATE lane_counter SET n = ? WHERE id = ?"), {n + 1, 1});
         return Json(n + 1);
     });
+    // Qt says so when it cannot free a prepared statement: it is then left on the server.
+    static std::atomic<int> unfreed;
+    unfreed = 0;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        if (text.contains(QLatin1String("Unable to free statement")))
+            ++unfreed;
+    });
     const auto [ann, ben] = authorsInTwoLanes();
     const auto anns = start(QStringLiteral("countUp"), Json::object(), ann);
     const auto bens = start(QStringLiteral("countUp"), Json::object(), ben);
-    ASSERT_TRUE(spinUntil([&] { return anns->done && bens->done; }));
+    const bool ended = spinUntil([&] { return anns->done && bens->done; });
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(ended);
+    // The refused write's statement is kept for its next run, not freed inside the aborted transaction.
+    EXPECT_EQ(unfreed.load(), 0);
     ASSERT_EQ(anns->get().status, 200);
     ASSERT_EQ(bens->get().status, 200);
     // One of them was refused at its write and ran again on the other's count: no update lost,
