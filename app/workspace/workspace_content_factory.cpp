@@ -498,6 +498,8 @@ private:
                 showMissing(tr("Plot not found"));
             return;
         }
+        if (m_controller)
+            m_controller->updateTabTitle(m_tab.id(), (*value)->name);   // follows a rename, as above
         if (PlottingEditor *shown = editor()) {
             shown->setPlot(**value);
             return;
@@ -579,6 +581,10 @@ private:
                 showMissing(Kind::missingText());
             return;
         }
+        // The tab's label follows a rename, made here, in the tree or on another device: the
+        // stored layout would otherwise bring the old name back at every start.
+        if (m_controller)
+            m_controller->updateTabTitle(m_tab.id(), found->name);
         if (Editor *shown = editor()) {
             Kind::update(*shown, *found);
             return;

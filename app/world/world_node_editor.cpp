@@ -268,6 +268,9 @@ void WorldNodeEditor::fill(const WorldNode &node)
 {
     m_loading = true;
     m_node = node;
+    // The tab's label follows a rename made in the tree or on another device.
+    if (m_workspace)
+        m_workspace->updateTabTitle(m_tabId, node.name);
     m_basis = std::make_shared<WorldNodeBasis>(WorldNodeBasis{entryVersionOf(node), node});
     m_tags.clear();
     for (const QString &tag : node.tags.value_or(std::vector<QString>{}))

@@ -260,6 +260,9 @@ TEST_P(OwnSaveWindow, TheEchoChangesNothingAndTheOtherDevicesChangeSecondsLaterI
     kind.renameThere(*desk->client, projectId, itemId, u"Desk name"_s);
     ASSERT_TRUE(spinUntil([&] { return shownName(kind) == u"Desk name"_s; }))
         << "the desk's change was taken for the laptop's echo; shown: " << shownName(kind).value_or(QString()).toStdString();
+    // The tab's label follows the rename, not only the editor.
+    EXPECT_TRUE(spinUntil([&] { return laptopWindow->workspace->tab(tabId)->title() == u"Desk name"_s; }))
+        << laptopWindow->workspace->tab(tabId)->title().toStdString();
     EXPECT_TRUE(std::ranges::none_of(laptopSeen, [](const LiveReloadEvent &event) { return event.conflict; })) << toldOnLaptop();
 }
 
