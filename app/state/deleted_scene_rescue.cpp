@@ -189,6 +189,11 @@ QCoro::Task<RescuedWords> rescueDeletedSceneWords(ProviderContainer &container, 
     co_return RescuedWords{made, chapterTitle, notice};
 }
 
+QString sceneDeletedElsewhereNotice(const std::optional<QString> &title)
+{
+    return QObject::tr("%1 was deleted on another device.").arg(goneSceneName(title));
+}
+
 QString deletedSceneRescueFailedNotice(const std::optional<QString> &title, const QString &reason)
 {
     return QObject::tr("%1 was deleted on another device, and the words you had not saved yet could not be kept as a new "

@@ -51,6 +51,9 @@ struct RescuedWords
 QCoro::Task<RescuedWords> rescueDeletedSceneWords(ProviderContainer &container, DeletedScene scene, SceneWords words,
                                                   std::function<void(const protocol::Uuid &)> learn = {});
 
+// A scene open here with nothing to keep: "“Thaw” was deleted on another device."
+[[nodiscard]] QString sceneDeletedElsewhereNotice(const std::optional<QString> &title);
+
 // What the author is told when the words could be kept nowhere but in this device's recovery copy.
 [[nodiscard]] QString deletedSceneRescueFailedNotice(const std::optional<QString> &title, const QString &reason);
 

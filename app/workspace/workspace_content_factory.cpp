@@ -171,6 +171,12 @@ protected:
         if (!chapter && (holdsWordsNotKept() || (editor() && replayPending())))
             return;   // the author can still copy the words; or the replay is yet to name the item
         if (!chapter) {
+            if (!m_keptNotice) {
+                // Said once, also in the notices: the editor that knew the title goes next.
+                m_keptNotice = deletedElsewhereNotice(project);
+                if (m_keptNotice)
+                    liveReloadProvider.notifier(m_container).tell(m_tab.id(), *m_keptNotice);
+            }
             showMissing(m_keptNotice.value_or(sceneTab ? tr("Scene not found") : tr("Chapter not found")));
             return;
         }
@@ -266,7 +272,7 @@ private:
         if (!was)
             return false;
         const LocalDeletes &deletedHere = *m_container.read(localDeletesProvider);
-        if (deletedHere.contains(was->id) || deletedHere.contains(was->draftId) || (m_bookId && deletedHere.contains(*m_bookId)))
+        if (chapterDeletedHere(*was))
             return false;
         if (replayPending())
             return false;
@@ -284,7 +290,9 @@ private:
                 continue;   // moved to another chapter: its saves still find it
             if (names(queued, scene.id.toString()))
                 continue;   // made or changed offline, not on the server yet
-            std::optional<UnsavedSceneWords> words = state.holdUnsavedWords(scene.id);
+            // Words this device saved moments ago went with a delete made on a device that had not
+            // read them yet: they are kept as unsaved ones are.
+            std::optional<UnsavedSceneWords> words = state.holdUnsavedWords(scene.id, savedHereMomentsAgo(scene.id));
             if (!words)
                 continue;
             const DeletedScene deleted{.id = scene.id, .title = scene.title, .chapterId = was->id, .draftId = was->draftId};
@@ -295,6 +303,38 @@ private:
             keepDeletedSceneWords(deleted, unsaved, &state);   // runs on by itself
         }
         return started;
+    }
+
+    [[nodiscard]] bool chapterDeletedHere(const protocol::Chapter &was) const
+    {
+        const LocalDeletes &deletedHere = *m_container.read(localDeletesProvider);
+        return deletedHere.contains(was.id) || deletedHere.contains(was.draftId) || (m_bookId && deletedHere.contains(*m_bookId));
+    }
+
+    [[nodiscard]] bool savedHereMomentsAgo(const protocol::Uuid &sceneId) const
+    {
+        try {
+            return liveReloadProvider.notifier(m_container).isSavedBySelf(sceneId);
+        } catch (const std::exception &) {
+            return false;   // no live updates: no saves of this device known
+        }
+    }
+
+    // The scene this tab's editor showed is gone from the project by another device's delete:
+    // said by name, rather than as a scene never found.
+    [[nodiscard]] std::optional<QString> deletedElsewhereNotice(const std::optional<Project> &project) const
+    {
+        const DocumentEditor *shown = editor();
+        if (!shown || !project || project->id != m_projectId || m_tab.kind() != WorkspaceTabKind::scene)
+            return std::nullopt;
+        const DocumentEditorState &state = shown->state();
+        const std::optional<protocol::Chapter> &was = state.inputs().chapter;
+        const auto target = std::ranges::find_if(state.renderedScenes(),
+                                                 [&](const protocol::Scene &scene) { return scene.id.toString() == m_tab.targetId(); });
+        if (!was || target == state.renderedScenes().end() || chapterDeletedHere(*was)
+            || m_container.read(localDeletesProvider)->contains(target->id))
+            return std::nullopt;
+        return sceneDeletedElsewhereNotice(target->title);
     }
 
     QCoro::Task<> keepDeletedSceneWords(DeletedScene scene, SceneWords words, QPointer<DocumentEditorState> state)

@@ -2,13 +2,15 @@
 // server, each a whole workspace, with tabs open on the same chapter while the other device
 // changes it. A scene deleted on the desk while the laptop types in it leaves the laptop's words
 // in a new scene of the chapter, and the laptop is told where, and every key typed on across
-// it lands there at the caret, however fast the author types; a scene saved on the desk reads
-// anew in the laptop's chapter tab while its other scenes keep their words, and "Reload" on a
+// it lands there at the caret, however fast the author types; so do the words the laptop saved
+// moments before the delete, and a tab that only read the scene says it was deleted elsewhere;
+// a scene saved on the desk reads anew in the laptop's chapter tab while its other scenes keep their words, and "Reload" on a
 // conflict there reads only the scene named; a laptop whose update stream died while it was away
 // shows the desk's text as soon as it is back, and so does one whose stream the server took only
 // after the desk saved. A tab with edits not yet saved is asked about a change made while its
 // stream was down only when the other device really made one: a planning item of each kind,
 // and a chapter whose other scene was deleted. Pictures go to build/screenshots/.
+#include "app/components/tab_content_message.h"
 #include "app/local/live_stream_endpoints.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/live_reload.h"
@@ -311,6 +313,66 @@ TEST_P(DeletedWhileTypingOn, EveryKeyLandsInTheNewSceneAtTheCaret)
 
 INSTANTIATE_TEST_SUITE_P(Tabs, DeletedWhileTyping,
                          ::testing::Values(TabCase{"SceneTab", false}, TabCase{"ChapterTab", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A scene tab with nothing unsaved when the desk deletes its scene: words the laptop saved
+// moments before went with a delete made by a device that never read them, and are kept as
+// unsaved ones are; a tab that only read the scene keeps no copy and says what happened.
+struct SavedCase
+{
+    const char *name;
+    QString typed;   // saved on the laptop just before the delete; none: only read
+};
+
+class DeletedAfterItsSave : public TwoDeviceOpenTabs, public ::testing::WithParamInterface<SavedCase> {};
+
+TEST_P(DeletedAfterItsSave, TheLastSavedWordsAreKeptOrTheTabSaysTheSceneWasDeletedElsewhere)
+{
+    makeDevices();
+    ASSERT_NE(laptopWindow->open(thaw), nullptr);
+    const QString &typed = GetParam().typed;
+    if (!typed.isEmpty()) {
+        laptopWindow->typeAtEnd(thaw, typed);
+        ASSERT_TRUE(finish(laptopWindow->editor()->state().saveAll()));
+        ASSERT_TRUE(serverText(thaw).value_or(QString()).contains(typed)) << "the laptop's save never landed";
+    }
+    ASSERT_FALSE(laptopWindow->editor()->state().isDirty(thaw));
+
+    finish(desk->client->projects.deleteScene(thaw));
+    const QString recovered = u"Thaw (recovered)"_s;
+    if (typed.isEmpty()) {
+        const QString told = u"“Thaw” was deleted on another device."_s;
+        ASSERT_TRUE(spinUntil([&] {
+            const auto *message = laptopWindow->window->findChild<TabContentMessage *>();
+            return message && message->isVisible() && message->text() == told;
+        })) << "the tab never said the scene was deleted elsewhere";
+        EXPECT_EQ(laptopWindow->notice(), told);
+        EXPECT_EQ(laptopWindow->editor(), nullptr) << "the editor and its saved status stayed on a scene that is gone";
+        EXPECT_FALSE(serverScenes().contains(recovered)) << "a copy of words the desk had read";
+        laptopWindow->screenshot(u"deleted-elsewhere-clean-scene-tab"_s);
+        return;
+    }
+    ASSERT_TRUE(spinUntil([&] {
+        const auto scenes = serverScenes();
+        const auto made = scenes.find(recovered);
+        return made != scenes.end() && serverText(made->second).value_or(QString()).contains(typed);
+    })) << "the words saved here went with the scene: " << toldOnLaptop();
+    EXPECT_TRUE(serverText(serverScenes().at(recovered)).value_or(QString()).contains(u"The river froze."_s + typed));
+    const QString told = u"“Thaw” was deleted on another device. Your words in it are kept in the new scene "
+                         "“Thaw (recovered)” in “Snow”."_s;
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice() == told; })) << laptopWindow->notice().toStdString();
+    const Uuid madeId = serverScenes().at(recovered);
+    const QString movedTo = WorkspaceTab(WorkspaceTabKind::scene, madeId.toString(), recovered).id();
+    ASSERT_TRUE(spinUntil([&] {
+        const DocumentEditor *editor = laptopWindow->editorOf(movedTo);
+        return editor && editor->state().isLoaded(madeId);
+    })) << "the tab stayed on the gone scene";
+    laptopWindow->screenshot(u"deleted-elsewhere-after-own-save"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, DeletedAfterItsSave,
+                         ::testing::Values(SavedCase{"SavedMomentsBefore", u" The ice cracked at noon."_s},
+                                           SavedCase{"OnlyRead", QString()}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Tabs, DeletedWhileTypingOn,

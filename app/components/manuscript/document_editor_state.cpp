@@ -792,12 +792,15 @@ QCoro::Task<bool> DocumentEditorState::reloadScene(Uuid sceneId, bool discardEdi
     co_return true;
 }
 
-std::optional<UnsavedSceneWords> DocumentEditorState::holdUnsavedWords(const Uuid &sceneId)
+std::optional<UnsavedSceneWords> DocumentEditorState::holdUnsavedWords(const Uuid &sceneId, bool savedToo)
 {
     const auto it = m_scenes.find(sceneId);
-    if (it == m_scenes.end() || !it->second->dirty || it->second->held)
+    if (it == m_scenes.end() || it->second->held)
         return std::nullopt;
     Scene &scene = *it->second;
+    const bool showsStoredText = scene.read && !scene.unread;
+    if (!scene.dirty && !(savedToo && showsStoredText))
+        return std::nullopt;
     scene.held = true;
     scene.heldAt = scene.generation;
     scene.autosave.reset();

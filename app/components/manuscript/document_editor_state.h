@@ -165,8 +165,9 @@ public:
     // its words beyond the last save, none when it has none. The scene then saves nothing until
     // released, but the author may go on typing. Once the words are kept in a new scene, the
     // scene goes on as that one (continueHeldAs); released otherwise, it is as before. Kept
-    // elsewhere, it is clean unless the author typed on meanwhile.
-    std::optional<UnsavedSceneWords> holdUnsavedWords(const protocol::Uuid &sceneId);
+    // elsewhere, it is clean unless the author typed on meanwhile. `savedToo` takes the words of
+    // a clean scene as well (saved here moments before the other device deleted it unseen).
+    std::optional<UnsavedSceneWords> holdUnsavedWords(const protocol::Uuid &sceneId, bool savedToo = false);
     [[nodiscard]] bool isHeld(const protocol::Uuid &sceneId) const;
     void releaseHeldWords(const protocol::Uuid &sceneId, bool keptElsewhere);
     // The held scene's words were kept in `made`: the same text, caret, edits and history go on
