@@ -5,6 +5,7 @@
 #include "app/components/manuscript/rich_document_parser.h"
 #include "app/components/serial_saves.h"
 #include "app/components/thumbnail_service.h"
+#include "app/local/write_queue.h"
 #include "app/screens/startup_screens.h"
 #include "app/spell_check/spell_checked_rich_editor.h"
 #include "app/state/action_support.h"
@@ -196,6 +197,11 @@ NoteEditor::NoteEditor(ProviderContainer &container, TabHost *workspace, Note no
         m_workspace->registerDirtyAware(m_tabId, this);
     setNote(m_note);
     setStatus(SaveStatus::saved);
+    // "Saved" waits for the queue's replay: until then the words are on this device only.
+    if (m_container.holds(writeQueueProvider))
+        m_queueWatch = m_container.listen(writeQueueProvider, [this](const WriteQueueState *, const WriteQueueState &) {
+            setStatus(m_status);
+        });
 }
 
 NoteEditor::~NoteEditor()
@@ -342,7 +348,7 @@ void NoteEditor::captureThumbnail(bool force)
 
 void NoteEditor::setStatus(SaveStatus status)
 {
-    if (m_status == status && !m_statusText->text().isEmpty())
+    if (m_status == status && !m_statusText->text().isEmpty() && m_statusText->text() == statusText())
         return;
     m_status = status;
     const BrevadineColors colors = m_container.read(brevadineColorsProvider);
@@ -356,10 +362,19 @@ void NoteEditor::setStatus(SaveStatus status)
         m_statusIcon->setPixmap(common::Icon(status == SaveStatus::saved ? "check_circle" : "edit", colour, 14).pixmap());
 }
 
+bool NoteEditor::queuedHere() const
+{
+    if (!m_container.holds(writeQueueProvider))
+        return false;
+    const std::string id = m_note.id.toString().toStdString();
+    return std::ranges::any_of(m_container.read(writeQueueProvider).pending,
+                               [&id](const OperationEntry &entry) { return entry.payload.dump().find(id) != std::string::npos; });
+}
+
 QString NoteEditor::statusText() const
 {
     switch (m_status) {
-    case SaveStatus::saved: return tr("Saved");
+    case SaveStatus::saved: return queuedHere() ? tr("Saved on this device, not yet synced") : tr("Saved");
     case SaveStatus::unsaved: return tr("Unsaved changes");
     case SaveStatus::saving: return tr("Saving…");
     }

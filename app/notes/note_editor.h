@@ -94,6 +94,8 @@ private:
     static std::function<std::optional<NotePageWords>()> pageWords(QPointer<NoteEditor> self);
     void captureThumbnail(bool force);
     void setStatus(SaveStatus status);
+    // Whether the offline queue still holds a write of this note: saved on this device only.
+    [[nodiscard]] bool queuedHere() const;
 
     ProviderContainer &m_container;
     QPointer<TabHost> m_workspace;
@@ -101,6 +103,7 @@ private:
     QString m_tabId;
     std::unique_ptr<richtext::RichController> m_controller;
     richtext::ChangeStream::Subscription m_changes;
+    Subscription m_queueWatch;
     std::shared_ptr<SerialSaves> m_saves;
     std::shared_ptr<NoteBasis> m_basis;   // shared with the saves in flight
     QTimer m_autoSave;

@@ -118,10 +118,12 @@ TEST_F(NoteTab, OfflineTheSaveIsQueuedAndReplays)
     ASSERT_TRUE(spinUntil([&] { return editor()->status() == NoteEditor::SaveStatus::saved; }));
     ASSERT_FALSE(queue().pending.empty());
     EXPECT_TRUE(storedWords().isEmpty());
+    EXPECT_EQ(editor()->statusText(), u"Saved on this device, not yet synced"_s) << "says saved while the server has none of it";
     setOnline(true);
     ASSERT_TRUE(replayEnded());
     EXPECT_TRUE(queue().pending.empty());
     EXPECT_EQ(storedWords(), u"On the train.\n"_s);
+    EXPECT_TRUE(spinUntil([&] { return editor() && editor()->statusText() == u"Saved"_s; }));
 
     // Back online the tab builds on what its queue stored: the next save is no stale one, so it
     // is neither refused nor kept as a copy beside the note.
