@@ -200,12 +200,13 @@ quint16 LocalServer::start()
                                                common::assetPath(QStringLiteral("fonts")), m_options.dataDir);
     m_throttle = std::make_unique<SignInThrottle>(*m_database, m_options.signInDelayUnit);
     m_passwords = std::make_unique<PasswordWorker>();
-    m_dispatcher = std::make_unique<Dispatcher>(*m_database, *m_log);
+    m_dispatcher = std::make_unique<Dispatcher>(*m_database, *m_log, 0, m_options.writeLanes);
     m_streams = std::make_unique<StreamHub>(*m_database, *m_records, *m_sessions, *m_log, m_clock,
                                             m_options.maxJsonDepth);
     m_dispatcher->setIdentifier([this](const QString &authorization, protocol::Timestamp now) {
         return m_sessions->identify(authorization, now);
     });
+    m_dispatcher->setAuthorNamer(&Sessions::accountNamedBy);
     addMethods();
     m_dispatcher->setCommittedListener([this](const CallContext &call) {
         const std::optional<Uuid> writer = call.optionalIdentity() ? std::optional(call.optionalIdentity()->sessionId)
@@ -218,7 +219,10 @@ quint16 LocalServer::start()
             m_streams->endSession(session);
     });
 
-    m_log->info(QStringLiteral("Listening on %1 with %2").arg(baseUrl(), m_database->describe()));
+    const WriteLanes *lanes = m_dispatcher->writeLanes();
+    m_log->info(QStringLiteral("Listening on %1 with %2%3")
+                    .arg(baseUrl(), m_database->describe(),
+                         lanes ? QStringLiteral(", writing on %1 connections").arg(lanes->size()) : QString()));
     m_orphanSweep.setInterval(std::chrono::hours(1));
     connect(&m_orphanSweep, &QTimer::timeout, this, &LocalServer::removeOrphanUploads);
     m_orphanSweep.start();

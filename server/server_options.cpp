@@ -118,6 +118,8 @@ QString serverUsage()
         "                    environment variable BREVADINE_DATABASE_PASSWORD, or ~/.pgpass\n"
         "  --database-password-file FILE    PostgreSQL's password, in a file only its owner reads\n"
         "  --log-level LEVEL debug, info, warning or error (default info)\n"
+        "  --write-lanes N   PostgreSQL's writing connections: different authors' writes run on\n"
+        "                    them at once, each author's in order (default 4)\n"
         "  --ai-provider PLATFORM=URL       base address of a cloud platform's model provider\n"
         "  --ai-model PLATFORM=NAME         the text model asked for there\n"
         "  --ai-image-model PLATFORM=NAME   the image model asked for there\n"
@@ -207,6 +209,12 @@ ParsedOptions parseServerOptions(const QStringList &arguments, const QProcessEnv
             if (!ok || count < 1 || count > kMostRequestsPerProvider)
                 return fail(QStringLiteral("--ai-requests-per-provider needs a number from 1 to %1").arg(kMostRequestsPerProvider));
             parsed.options.ai.requestsPerProvider = count;
+        } else if (name == u"--write-lanes") {
+            bool ok = false;
+            const int count = value.toInt(&ok);
+            if (!ok || count < 1 || count > ServerOptions::kMostWriteLanes)
+                return fail(QStringLiteral("--write-lanes needs a number from 1 to %1").arg(ServerOptions::kMostWriteLanes));
+            parsed.options.writeLanes = count;
         } else if (name == u"--cloud-authorize" || name == u"--cloud-token" || name == u"--cloud-storage"
                    || name == u"--cloud-client-id") {
             if (const std::optional<QString> wrong = readCloudValue(name, value, parsed.options.cloud))

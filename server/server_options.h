@@ -91,6 +91,12 @@ struct ServerOptions
     qint64 uploadQuotaBytes = 256LL * 1024 * 1024;
     std::chrono::milliseconds orphanUploadGrace{std::chrono::hours(24)};
     int maxJsonDepth = 64;
+    // PostgreSQL's writing connections (--write-lanes): different authors' writes run on them at
+    // once, each author's on one, in order. A few are enough: they overlap their commits' syncs,
+    // and more meet each other's rows more often. SQLite has one writer whatever this says.
+    static constexpr int kDefaultWriteLanes = 4;
+    static constexpr int kMostWriteLanes = 64;
+    int writeLanes = kDefaultWriteLanes;
     AiOptions ai;
     CloudOptions cloud;
 };

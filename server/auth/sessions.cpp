@@ -33,11 +33,20 @@ bool marksPasswordChange(const QVariant &profileBody)
     return mark != profile.end() && mark->is_boolean() && mark->get<bool>();
 }
 
+// The token of an "authorization" header value ("Bearer <token>"); empty for any other.
+QString bearerToken(const QString &header)
+{
+    static const QString kBearer = QStringLiteral("Bearer ");
+    if (!header.startsWith(kBearer, Qt::CaseInsensitive))
+        return {};
+    return header.mid(kBearer.size()).trimmed();
+}
+
 } // namespace
 
-Sessions::Pair Sessions::issue(const Uuid &sessionId, Timestamp now)
+Sessions::Pair Sessions::issue(const Uuid &sessionId, const Uuid &accountId, Timestamp now)
 {
-    Pair pair{randomToken(), sessionId.toString() + u'.' + randomToken(),
+    Pair pair{accountId.toString() + u'.' + randomToken(), sessionId.toString() + u'.' + randomToken(),
               Timestamp::fromMillisecondsSinceEpoch(plus(now, m_options.accessTokenLifetime))};
     return pair;
 }
@@ -58,7 +67,7 @@ protocol::AuthSuccess Sessions::success(const Uuid &accountId, const Pair &pair)
 protocol::AuthSuccess Sessions::start(const Uuid &accountId, Timestamp now)
 {
     const Uuid sessionId = Uuid::random();
-    const Pair pair = issue(sessionId, now);
+    const Pair pair = issue(sessionId, accountId, now);
     const QString secret = pair.refreshToken.section(u'.', 1);
     m_db.run(QStringLiteral("INSERT INTO sessions (id, account_id, access_hash, access_expires_at, refresh_hash, "
                             "refresh_expires_at, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -110,7 +119,7 @@ protocol::AuthSuccess Sessions::refresh(const QString &refreshToken, CallContext
             protocol::RefreshTokenExpiredException{.refreshTokenId = sessionId,
                                                    .expiredAt = Timestamp::fromMillisecondsSinceEpoch(expiresAt)},
             401);
-    const Pair pair = issue(sessionId, now);
+    const Pair pair = issue(sessionId, accountId, now);
     m_db.run(QStringLiteral("UPDATE sessions SET access_hash = ?, access_expires_at = ?, refresh_hash = ?, "
                             "refresh_expires_at = ?, replaced_refresh_hash = ? WHERE id = ?"),
              {secretDigest(pair.accessToken), pair.accessExpiresAt.millisecondsSinceEpoch(),
@@ -124,10 +133,7 @@ protocol::AuthSuccess Sessions::refresh(const QString &refreshToken, CallContext
 
 std::optional<Identity> Sessions::identify(const QString &header, Timestamp now) const
 {
-    static const QString kBearer = QStringLiteral("Bearer ");
-    if (!header.startsWith(kBearer, Qt::CaseInsensitive))
-        return std::nullopt;
-    const QString token = header.mid(kBearer.size()).trimmed();
+    const QString token = bearerToken(header);
     if (token.isEmpty())
         return std::nullopt;
     // With the profile's row: every call's gate asks for its mark, and this way it costs no
@@ -147,6 +153,16 @@ std::optional<Identity> Sessions::identify(const QString &header, Timestamp now)
     return Identity{Uuid::parse(row.value(0).toString()), Uuid::parse(row.value(2).toString()),
                     Uuid::parse(row.value(3).toString()), scopesOf(row.value(4).toString()),
                     Timestamp::fromMillisecondsSinceEpoch(row.value(1).toLongLong()), marksPasswordChange(row.value(6))};
+}
+
+std::optional<QString> Sessions::accountNamedBy(const QString &header)
+{
+    const QString token = bearerToken(header);
+    const qsizetype dot = token.indexOf(u'.');
+    // Tokens issued before they named their account have no dot: base64url has none.
+    if (dot <= 0 || !Uuid::isValidText(QStringView(token).left(dot)))
+        return std::nullopt;
+    return token.left(dot);
 }
 
 void Sessions::end(const Uuid &sessionId)

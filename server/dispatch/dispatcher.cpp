@@ -108,6 +108,18 @@ std::optional<QString> Dispatcher::sessionKey(const Entry *entry, const Caller &
     return std::nullopt;
 }
 
+std::optional<QString> Dispatcher::authorKey(const Caller &caller, const std::optional<QString> &session) const
+{
+    if (!session)
+        return std::nullopt;
+    if (caller.identity)
+        return caller.identity->accountId.toString();
+    if (m_authorOf)
+        if (std::optional<QString> account = m_authorOf(caller.authorization))
+            return account;
+    return session;
+}
+
 QCoro::Task<CallAnswer> Dispatcher::runCall(QString endpoint, QString method, Json arguments, Caller caller,
                                             Timestamp now, QHostAddress peer)
 {
@@ -120,6 +132,8 @@ QCoro::Task<CallAnswer> Dispatcher::runCall(QString endpoint, QString method, Js
     // nothing else of its session is under way, and what comes after it waits for its answer.
     // Keyed before the caller is identified below, as the calls identified later are.
     const std::optional<QString> session = sessionKey(entry, caller);
+    // So is the author's line of writes, which every session of the author shares.
+    const std::optional<QString> author = authorKey(caller, session);
     // A call with a preparation or of steps knows its caller before it waits for anything (no
     // key is derived for a forged token); any other finds it in its own transaction.
     if (!caller.authorization.isEmpty() && (entry->prepare || entry->steps || !m_identify)) {
@@ -138,7 +152,11 @@ QCoro::Task<CallAnswer> Dispatcher::runCall(QString endpoint, QString method, Js
         if (it != m_sessions.end() && --it->second.calls <= 0 && !it->second.reading)
             m_sessions.erase(it);
     });
-    CallAnswer answer = co_await runLogged(endpoint, method, arguments, std::move(caller), now, std::move(peer), session, alone);
+    CallOrder order;   // named: g++ 12 frees a braced temporary that lives across a co_await too early
+    order.session = session;
+    order.author = author;
+    CallAnswer answer = co_await runLogged(endpoint, method, arguments, std::move(caller), now, std::move(peer),
+                                           std::move(order), alone);
     releaseOffTheLoop(std::move(arguments));
     if (alive.expired())
         co_return answer;
@@ -192,8 +210,9 @@ void Dispatcher::resumeLater(std::vector<std::coroutine_handle<>> waiters)
 }
 
 QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, const Json &arguments, Caller caller,
-                                              Timestamp now, QHostAddress peer, std::optional<QString> session, bool mayRead)
+                                              Timestamp now, QHostAddress peer, CallOrder order, bool mayRead)
 {
+    const std::optional<QString> &session = order.session;
     const Entry *entry = find(endpoint, method);
     if (!entry)
         co_return CallAnswer{404, {}};
@@ -286,8 +305,8 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
         // Copies, not moves: a batch that lost its database connection, or met a conflict, runs
         // its calls once more.
         std::function<void()> call = [&] { answer = runPrepared(*entry, endpoint, method, arguments, caller, now, peer, prepared); };
-        if (m_lanes && session)
-            co_await m_lanes->join(*session, std::move(call));
+        if (m_lanes && order.author)
+            co_await m_lanes->join(*order.author, std::move(call));
         else
             co_await m_batch.join(std::move(call));
     } catch (...) {

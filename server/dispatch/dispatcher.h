@@ -12,6 +12,7 @@
 #include "server/dispatch/on_worker.h"
 #include "server/dispatch/reader_pool.h"
 #include "server/dispatch/write_lanes.h"
+#include "server/server_options.h"
 
 #include "common/lifetime_guard.h"
 #include "protocol/codec.h"
@@ -77,10 +78,11 @@ public:
         bool reads = false;   // named as a read (get..., list..., search...): tried on a reader first
     };
 
-    // readerThreads 0: as many as ReaderPool chooses. On PostgreSQL a session's writes run in
-    // one of writeLanes lanes (write_lanes.h), different sessions' at once; on SQLite every write
+    // readerThreads 0: as many as ReaderPool chooses. On PostgreSQL an author's writes run in
+    // one of writeLanes lanes (write_lanes.h), different authors' at once; on SQLite every write
     // runs on the event loop.
-    Dispatcher(Database &database, ServerLog &log, int readerThreads = 0, int writeLanes = WriteLanes::kLanes);
+    Dispatcher(Database &database, ServerLog &log, int readerThreads = 0,
+               int writeLanes = ServerOptions::kDefaultWriteLanes);
     ~Dispatcher();
     Dispatcher(const Dispatcher &) = delete;
     Dispatcher &operator=(const Dispatcher &) = delete;
@@ -120,6 +122,11 @@ public:
     // read costs the event loop no round trip of its own.
     using Identifier = std::function<std::optional<Identity>(const QString &authorization, Timestamp now)>;
     void setIdentifier(Identifier identify) { m_identify = std::move(identify); }
+    // The account a call's authorisation header names before it is identified, unchecked: the
+    // writes of one author from all their sessions take one lane, in the order they came. None
+    // for a header that names none (its session's calls then keep their own order only).
+    using AuthorNamer = std::function<std::optional<QString>(const QString &authorization)>;
+    void setAuthorNamer(AuthorNamer authorOf) { m_authorOf = std::move(authorOf); }
     // Asked before every call that needs a session: an answer refuses the call with it. Runs
     // where the identifier does.
     using SessionGate = std::function<std::optional<CallAnswer>(const Identity &who, const QString &endpoint, const QString &method)>;
@@ -149,7 +156,7 @@ public:
     // session of its token): 503 while the database cannot be reached, 500 otherwise.
     [[nodiscard]] CallAnswer answerTo(const std::exception_ptr &error, const QString &endpoint, const QString &method) const;
 
-    // The lanes the writes of sessions run in; none on SQLite.
+    // The lanes the writes of authors run in; none on SQLite.
     [[nodiscard]] const WriteLanes *writeLanes() const { return m_lanes.get(); }
 
 private:
@@ -167,10 +174,19 @@ private:
                                     QHostAddress peer);
     // What a session's calls are kept in order by; none for a call outside that order.
     [[nodiscard]] static std::optional<QString> sessionKey(const Entry *entry, const Caller &caller);
-    // session: the key its session's calls are kept in order by (sessionKey); mayRead: nothing
-    // else of that session is under way, so a read may run on a reader.
+    // What the session's author's writes are kept in order by, across their sessions: the
+    // account, else the session's own key.
+    [[nodiscard]] std::optional<QString> authorKey(const Caller &caller, const std::optional<QString> &session) const;
+    // Where a session's call is kept in order: session, the key of its session's calls
+    // (sessionKey); author, that of its author's writes (authorKey).
+    struct CallOrder
+    {
+        std::optional<QString> session;
+        std::optional<QString> author;
+    };
+    // mayRead: nothing else of the call's session is under way, so a read may run on a reader.
     QCoro::Task<CallAnswer> runLogged(QString endpoint, QString method, const Json &arguments, Caller caller, Timestamp now,
-                                      QHostAddress peer, std::optional<QString> session, bool mayRead);
+                                      QHostAddress peer, CallOrder order, bool mayRead);
     CallAnswer runPrepared(const Entry &entry, const QString &endpoint, const QString &method, const Json &arguments,
                            const Caller &caller, Timestamp now, const QHostAddress &peer, std::any prepared);
     // A read on a reader thread; none when it turned out to write, and must go to the write lane.
@@ -217,6 +233,7 @@ private:
     std::map<std::pair<QString, QString>, Entry> m_entries;
     std::function<void(const CallContext &)> m_committed;
     Identifier m_identify;
+    AuthorNamer m_authorOf;
     SessionGate m_gate;
     std::set<std::pair<QString, QString>> m_failNext;
     std::set<std::pair<QString, QString>> m_failing;

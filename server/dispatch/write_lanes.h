@@ -1,9 +1,9 @@
-// server/dispatch/write_lanes.h: on PostgreSQL, the writes of different sessions run at once. A
-// lane is a thread with a writing connection of its own; a session's calls always take the same
-// lane, so they run in the order they arrived and each sees what the one before it wrote. The
-// calls that reach a lane while it runs a batch make its next batch: one transaction, each call
-// in a savepoint of its own, one commit, as CallBatch does on the event loop for SQLite. A call
-// resumes on the event loop once its batch is on disk.
+// server/dispatch/write_lanes.h: on PostgreSQL, the writes of different authors run at once. A
+// lane is a thread with a writing connection of its own; an author's calls, from any of their
+// sessions, always take the same lane, so they run in the order they arrived and each sees what
+// the one before it wrote. The calls that reach a lane while it runs a batch make its next batch:
+// one transaction, each call in a savepoint of its own, one commit, as CallBatch does on the
+// event loop for SQLite. A call resumes on the event loop once its batch is on disk.
 //
 // Each batch reads one snapshot (repeatable read): one that writes a row another lane changed
 // since (a shared draft's counts), takes a key another took meanwhile, or meets a deadlock, is
@@ -41,20 +41,20 @@ class WriteLanes
     using Waiting = WaitingCall;
 
 public:
-    // A few writing connections: PostgreSQL syncs each commit, and these overlap their syncs.
-    static constexpr int kLanes = 4;
     // The longest pause before a batch that met a conflict runs again (CallBatch::kConflictRuns
     // runs at most).
     static constexpr std::chrono::milliseconds kLongestPause{50};
 
-    explicit WriteLanes(Database &database, int lanes = kLanes);
+    // A few writing connections (ServerOptions::writeLanes): PostgreSQL syncs each commit, and
+    // these overlap their syncs.
+    WriteLanes(Database &database, int lanes);
     // Lets the batches that run end, drops those still queued; every caller still waiting resumes
     // later from the event loop with StorageError, so its owner must check its own lifetime first.
     ~WriteLanes();
     WriteLanes(const WriteLanes &) = delete;
     WriteLanes &operator=(const WriteLanes &) = delete;
 
-    // Awaitable: runs `call` in the next batch of the lane of `key` (a session) and resumes on
+    // Awaitable: runs `call` in the next batch of the lane of `key` (an author) and resumes on
     // the event loop once that batch is on disk. Throws the batch's StorageError when it could
     // not be committed: then nothing of it was written.
     [[nodiscard]] auto join(const QString &key, std::function<void()> call)

@@ -1,6 +1,8 @@
 // tests/server/call_lanes_test.cpp: where the dispatcher runs a call. Reads on the reader threads,
 // a read that writes after all in the write lane with its write kept, a session's reads in
-// order behind that session's unanswered writes, and calls of steps that hold nothing while they wait.
+// order behind that session's unanswered writes, calls of steps that hold nothing while they
+// wait, and on PostgreSQL an author's writes from all their sessions in one lane, in order.
+#include "server/auth/sessions.h"
 #include "server/dispatch/dispatcher.h"
 #include "server/server_log.h"
 #include "server/storage/database.h"
@@ -154,11 +156,20 @@ protected:
         return threads[method];
     }
 
-    std::shared_ptr<protocol::testing::Outcome<CallAnswer>> start(const QString &method, Json arguments, const Identity &who)
+    std::shared_ptr<protocol::testing::Outcome<CallAnswer>> start(const QString &method, Json arguments,
+                                                                  const std::optional<Identity> &who)
     {
         arguments["method"] = method.toStdString();
         return protocol::testing::start(dispatcher->run(QStringLiteral("notes"), method, std::move(arguments), who,
                                                         protocol::Timestamp::now()));
+    }
+    // A caller known by its authorisation header, identified in the call's own transaction.
+    std::shared_ptr<protocol::testing::Outcome<CallAnswer>> start(const QString &method, Json arguments,
+                                                                  const QString &authorization)
+    {
+        arguments["method"] = method.toStdString();
+        return protocol::testing::start(dispatcher->run(QStringLiteral("notes"), method, std::move(arguments),
+                                                        authorization, protocol::Timestamp::now()));
     }
     CallAnswer call(const QString &method, Json arguments, const Identity &who)
     {
@@ -171,15 +182,34 @@ protected:
     {
         return Identity{protocol::Uuid::random(), protocol::Uuid::random(), protocol::Uuid::random(), {}};
     }
-    // Two authors whose sessions' writes take different lanes.
+    // Two authors whose writes take different lanes.
     std::pair<Identity, Identity> authorsInTwoLanes() const
     {
         const Identity ann = author();
         Identity ben = author();
         const WriteLanes &lanes = *dispatcher->writeLanes();
-        while (lanes.laneOf(ben.sessionId.toString()) == lanes.laneOf(ann.sessionId.toString()))
+        while (lanes.laneOf(ben.accountId.toString()) == lanes.laneOf(ann.accountId.toString()))
             ben = author();
         return {ann, ben};
+    }
+    // "logNote" logs its text in lane_log, whose sequence numbers rows in the order they were
+    // inserted, whatever commits first. The text "first" waits at the hold before its insert: a
+    // later call run meanwhile would be numbered before it.
+    void addHeldLog(Hold &hold)
+    {
+        database->run(QStringLiteral("CREATE TABLE lane_log (seq SERIAL PRIMARY KEY, author VARCHAR(64), text VARCHAR(64))"));
+        dispatcher->add(QStringLiteral("notes"), QStringLiteral("logNote"), Access::Session, [&](CallContext &call, const Json &args) {
+            const QString text = QString::fromStdString(args.at("text").get<std::string>());
+            if (text == u"first")
+                hold.wait();
+            database->run(QStringLiteral("INSERT INTO lane_log (author, text) VALUES (?, ?)"),
+                          {call.identity().profileId.toString(), text});
+            return Json();
+        });
+    }
+    QStringList loggedBy(const Identity &who)
+    {
+        return column(QStringLiteral("SELECT text FROM lane_log WHERE author = ? ORDER BY seq"), {who.profileId.toString()});
     }
     QStringList column(const QString &sql, const QVariantList &values)
     {
@@ -351,7 +381,7 @@ TEST_F(CallLanes, ACallOfStepsWaitingWhenTheDispatcherGoesEndsAsStopping)
     EXPECT_EQ(waiting->get().status, 503);
 }
 
-TEST_F(CallLanes, OnPostgreSQLAWriteHeldInItsTransactionHoldsNoOtherSessionsWrite)
+TEST_F(CallLanes, OnPostgreSQLAWriteHeldInItsTransactionHoldsNoOtherAuthorsWrite)
 {
     if (!dispatcher->writeLanes())
         GTEST_SKIP() << "SQLite has one writer";
@@ -380,17 +410,9 @@ TEST_F(CallLanes, OnPostgreSQLASessionsWritesRunInTheOrderTheyCame)
 {
     if (!dispatcher->writeLanes())
         GTEST_SKIP() << "SQLite has one writer";
-    // The sequence numbers rows in the order they were inserted, whatever commits first.
-    database->run(QStringLiteral("CREATE TABLE lane_log (seq SERIAL PRIMARY KEY, author VARCHAR(64), text VARCHAR(64))"));
     Hold hold;
     const auto opened = qScopeGuard([&] { hold.open(); });
-    dispatcher->add(QStringLiteral("notes"), QStringLiteral("logNote"), Access::Session, [&](CallContext &call, const Json &args) {
-        const QString text = QString::fromStdString(args.at("text").get<std::string>());
-        if (text == u"first")
-            hold.wait();   // before its insert: a later call run meanwhile would be numbered first
-        database->run(QStringLiteral("INSERT INTO lane_log (author, text) VALUES (?, ?)"), {call.identity().profileId.toString(), text});
-        return Json();
-    });
+    addHeldLog(hold);
     const auto [ann, ben] = authorsInTwoLanes();
     const auto first = start(QStringLiteral("logNote"), Json{{"text", "first"}}, ann);
     ASSERT_TRUE(spinUntil([&] { return hold.arrived() == 1; }));
@@ -407,8 +429,144 @@ TEST_F(CallLanes, OnPostgreSQLASessionsWritesRunInTheOrderTheyCame)
     EXPECT_EQ(first->get().status, 200);
     for (const auto &outcome : later)
         EXPECT_EQ(outcome->get().status, 200);
-    EXPECT_EQ(column(QStringLiteral("SELECT text FROM lane_log WHERE author = ? ORDER BY seq"), {ann.profileId.toString()}),
-              (QStringList{"first", "second", "third", "fourth"}));
+    EXPECT_EQ(loggedBy(ann), (QStringList{"first", "second", "third", "fourth"}));
+}
+
+// Two devices of one author, each with a session of its own: known by identity (an in-process
+// caller), or by access tokens identified in the calls' own transactions, as over HTTP.
+enum class CallerKnown { ByIdentity, ByToken };
+
+class OneAuthorsSessions : public CallLanes, public ::testing::WithParamInterface<CallerKnown>
+{
+protected:
+    struct Device
+    {
+        Identity identity;
+        QString authorization;   // "Bearer <account>.<secret>", as Sessions issues them
+    };
+    Device deviceOf(const Identity &author)
+    {
+        Device device{author, {}};
+        device.identity.sessionId = protocol::Uuid::random();
+        device.authorization = QStringLiteral("Bearer %1.%2").arg(author.accountId.toString(), protocol::Uuid::random().toString());
+        m_tokens[device.authorization] = device.identity;
+        return device;
+    }
+    // What a session's own calls are told apart by: its id, or its token until it is identified.
+    QString sessionKeyOf(const Device &device) const
+    {
+        return GetParam() == CallerKnown::ByToken ? device.authorization : device.identity.sessionId.toString();
+    }
+    std::shared_ptr<protocol::testing::Outcome<CallAnswer>> startOn(const Device &device, const char *text)
+    {
+        const Json arguments{{"text", text}};
+        if (GetParam() == CallerKnown::ByToken)
+            return start(QStringLiteral("logNote"), arguments, device.authorization);
+        return start(QStringLiteral("logNote"), arguments, std::optional(device.identity));
+    }
+    void identifyByTokens()
+    {
+        dispatcher->setIdentifier([this](const QString &authorization, protocol::Timestamp) -> std::optional<Identity> {
+            const auto it = m_tokens.find(authorization);
+            return it == m_tokens.end() ? std::nullopt : std::optional(it->second);
+        });
+        dispatcher->setAuthorNamer(&Sessions::accountNamedBy);
+    }
+
+private:
+    std::map<QString, Identity> m_tokens;   // filled before any call: read on the lanes' threads
+};
+
+TEST_P(OneAuthorsSessions, OnPostgreSQLTheirWritesRunInTheOrderTheyCame)
+{
+    if (!dispatcher->writeLanes())
+        GTEST_SKIP() << "SQLite has one writer";
+    Hold hold;
+    const auto opened = qScopeGuard([&] { hold.open(); });
+    addHeldLog(hold);
+    const auto [ann, ben] = authorsInTwoLanes();
+    // Two sessions whose own keys would take two lanes: only the author keeps them in one.
+    const WriteLanes &lanes = *dispatcher->writeLanes();
+    const Device laptop = deviceOf(ann);
+    Device phone = deviceOf(ann);
+    while (lanes.laneOf(sessionKeyOf(phone)) == lanes.laneOf(sessionKeyOf(laptop)))
+        phone = deviceOf(ann);
+    const Device bens = deviceOf(ben);
+    identifyByTokens();
+
+    const auto first = startOn(laptop, "first");
+    ASSERT_TRUE(spinUntil([&] { return hold.arrived() == 1; }));
+    const std::vector<std::shared_ptr<protocol::testing::Outcome<CallAnswer>>> later{
+        startOn(phone, "second"), startOn(laptop, "third"), startOn(phone, "fourth")};
+    // Another author's write is not held behind them.
+    const auto other = startOn(bens, "other");
+    ASSERT_TRUE(spinUntil([&] { return other->done; }));
+    EXPECT_EQ(other->get().status, 200);
+    for (const auto &outcome : later)
+        EXPECT_FALSE(outcome->done);
+    hold.open();
+    ASSERT_TRUE(spinUntil([&] {
+        return first->done && std::all_of(later.begin(), later.end(), [](const auto &outcome) { return outcome->done; });
+    }));
+    EXPECT_EQ(first->get().status, 200);
+    for (const auto &outcome : later)
+        EXPECT_EQ(outcome->get().status, 200);
+    EXPECT_EQ(loggedBy(ann), (QStringList{"first", "second", "third", "fourth"}));
+    EXPECT_EQ(loggedBy(ben), QStringList{"other"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers, OneAuthorsSessions, ::testing::Values(CallerKnown::ByIdentity, CallerKnown::ByToken),
+                         [](const auto &info) { return info.param == CallerKnown::ByToken ? "ByToken" : "ByIdentity"; });
+
+// The event loop's batch (sign-ins, calls of steps) meets a lane's write as lanes meet each
+// other: refused at its write, it keeps nothing and runs again on what the lane committed.
+TEST_F(CallLanes, OnPostgreSQLTheEventLoopsBatchRefusedForALanesWriteRunsAgainAndIsAnsweredOnce)
+{
+    if (!dispatcher->writeLanes())
+        GTEST_SKIP() << "SQLite has one writer";
+    database->run(QStringLiteral("CREATE TABLE lane_counter (id INTEGER PRIMARY KEY, n INTEGER NOT NULL)"));
+    database->run(QStringLiteral("INSERT INTO lane_counter (id, n) VALUES (1, 0)"));
+    Hold read;        // the event loop's call has read the count: its snapshot is older than the lane's write
+    Hold committed;   // the lane's write is committed
+    const auto opened = qScopeGuard([&] {
+        read.open();
+        committed.open();
+    });
+    const auto count = [&] {
+        Database::Rows rows = database->run(QStringLiteral("SELECT n FROM lane_counter WHERE id = ?"), {1});
+        const int n = rows.next() ? rows.value(0).toInt() : -1;
+        rows.finish();
+        return n;
+    };
+    std::atomic<int> laneRuns{0};
+    std::atomic<int> loopRuns{0};
+    dispatcher->add(QStringLiteral("notes"), QStringLiteral("countUpInLane"), Access::Session, [&](CallContext &, const Json &) {
+        ++laneRuns;
+        read.wait();
+        const int n = count();
+        database->run(QStringLiteral("UPDATE lane_counter SET n = ? WHERE id = ?"), {n + 1, 1});
+        database->afterCommit([&] { committed.open(); });
+        return Json(n + 1);
+    });
+    // A call without a session: it runs in the event loop's batch.
+    dispatcher->add(QStringLiteral("notes"), QStringLiteral("countUpOnTheLoop"), Access::Public, [&](CallContext &, const Json &) {
+        ++loopRuns;
+        const int n = count();
+        read.open();
+        committed.wait();
+        database->run(QStringLiteral("UPDATE lane_counter SET n = ? WHERE id = ?"), {n + 1, 1});
+        return Json(n + 1);
+    });
+    const auto inLane = start(QStringLiteral("countUpInLane"), Json::object(), author());
+    const auto onLoop = start(QStringLiteral("countUpOnTheLoop"), Json::object(), std::optional<Identity>());
+    ASSERT_TRUE(spinUntil([&] { return inLane->done && onLoop->done; }));
+    ASSERT_EQ(inLane->get().status, 200);
+    ASSERT_EQ(onLoop->get().status, 200);
+    EXPECT_EQ(inLane->get().body, QByteArray("1"));
+    EXPECT_EQ(onLoop->get().body, QByteArray("2"));   // the run that committed, on the lane's count
+    EXPECT_EQ(laneRuns.load(), 1);
+    EXPECT_EQ(loopRuns.load(), 2);
+    EXPECT_EQ(count(), 2);
 }
 
 TEST_F(CallLanes, OnPostgreSQLAWriteRefusedForAnotherLanesIsRunAgainAndAnsweredOnce)

@@ -2,6 +2,7 @@
 // registration with the code from the log, the manuscript tree end to end, project updates on
 // a second device, token renewal past expiry, and one author kept out of another's work.
 #include "protocol/client/call_errors.h"
+#include "server/auth/sessions.h"
 #include "server/storage/database.h"
 #include "tests/server/first_chapter.h"
 #include "tests/server/server_fixture.h"
@@ -331,6 +332,33 @@ TEST_F(ClientAgainstServer, AnExpiredAccessTokenIsRenewedAndTheCallSucceeds)
     EXPECT_TRUE(refused->as<RefreshTokenInvalidSecretException>());
     EXPECT_TRUE(protocol::testing::failureOf<ServerCallUnauthorized>(
         ann->client->projects.getBooksForProject(project.id)));
+}
+
+// The lanes of PostgreSQL's writes are chosen by the account an access token names before the
+// token is checked: every token of an author names them, and one made to name another is refused.
+TEST_F(ClientAgainstServer, EveryAccessTokenNamesItsAuthorAndOneChangedToNameAnotherIsRefused)
+{
+    const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    const auto annsPhone = logIn(QStringLiteral("ann@example.com"));
+    const auto ben = registerAuthor(QStringLiteral("ben@example.com"));
+    const auto named = [](const SignedInAuthor &device) {
+        return Sessions::accountNamedBy(QStringLiteral("Bearer ") + device.sessions->session()->token);
+    };
+    const QString annsAccount = ann->sessions->session()->authUserId.toString();
+    EXPECT_EQ(named(*ann), annsAccount);
+    EXPECT_EQ(named(*annsPhone), annsAccount);
+    EXPECT_EQ(named(*ben), ben->sessions->session()->authUserId.toString());
+    clock.advance(std::chrono::duration_cast<std::chrono::milliseconds>(ServerOptions().accessTokenLifetime) + 1min);
+    const QString expired = ann->sessions->session()->token;
+    createProject(*ann, QStringLiteral("Renewed"));
+    ASSERT_NE(ann->sessions->session()->token, expired);
+    EXPECT_EQ(named(*ann), annsAccount);
+
+    const QString token = ann->sessions->session()->token;
+    ASSERT_TRUE(token.startsWith(annsAccount + u'.'));
+    expectRefused(ben->sessions->session()->authUserId.toString() + token.mid(annsAccount.size()));
+    EXPECT_EQ(finish(ann->client->projects.getProjectsForAuthor(ann->profile)).size(), 1U);
+    EXPECT_EQ(ann->sessions->session()->token, token) << "taken as it is, not renewed";
 }
 
 TEST_F(ClientAgainstServer, SigningOutEndsTheSessionAndItsStreamsOnTheServer)

@@ -1,9 +1,12 @@
 // tests/server/server_options_test.cpp: the command line of brevadine-server.
 #include "server/server_options.h"
+#include "tests/server/server_fixture.h"
 #include "tests/support/qt_printers.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -13,13 +16,41 @@ namespace {
 TEST(ServerOptions, ReadsEveryOption)
 {
     const ParsedOptions parsed = parseServerOptions({"--port", "0", "--host", "::1", "--data", "/tmp/d", "--database",
-                                                     "postgresql://u@db/brevadine", "--log-level", "debug"});
+                                                     "postgresql://u@db/brevadine", "--log-level", "debug",
+                                                     "--write-lanes", "8"});
     ASSERT_FALSE(parsed.error) << parsed.error->toStdString();
     EXPECT_EQ(parsed.options.port, 0);
     EXPECT_EQ(parsed.options.host, u"::1");
     EXPECT_EQ(parsed.options.dataDir, u"/tmp/d");
     EXPECT_EQ(parsed.options.databaseUrl, u"postgresql://u@db/brevadine");
     EXPECT_EQ(parsed.options.logLevel, LogLevel::Debug);
+    EXPECT_EQ(parsed.options.writeLanes, 8);
+    EXPECT_EQ(parseServerOptions({"--data", "d"}).options.writeLanes, 4);
+}
+
+// The option reaches the server: on PostgreSQL its start line says how many connections write;
+// SQLite has one writer whatever it says.
+class WriteLanesOption : public testing::ServerFixture
+{
+};
+
+TEST_F(WriteLanesOption, TheServerWritesOnAsManyConnectionsOnPostgreSQL)
+{
+    ServerOptions options;
+    options.dataDir = dir.path();
+    options.databaseUrl = store.url();
+    options.logToStderr = false;
+    options.writeLanes = 2;
+    startOnAPortOfItsOwn(options);
+    QFile log(server->logPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().trimmed().split('\n');
+    const auto started = std::find_if(lines.rbegin(), lines.rend(), [](const QByteArray &line) { return line.contains("Listening on"); });
+    ASSERT_NE(started, lines.rend());
+    if (store.url().isEmpty())
+        EXPECT_FALSE(started->contains("writing on")) << started->toStdString();
+    else
+        EXPECT_TRUE(started->endsWith(", writing on 2 connections")) << started->toStdString();
 }
 
 TEST(ServerOptions, ReadsTheAiProvidersAndTheDefaultKeyFromTheEnvironmentOnly)
@@ -152,6 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLine, ::testing::Values(
             "--ai-default needs its key in the environment variable BREVADINE_AI_DEFAULT_KEY"},
     BadLine{"ai_key_on_the_command_line", {"--data", "d", "--ai-key", "sk-visible"}, "Unknown option --ai-key"},
     BadLine{"ai_timeout_not_a_number", {"--data", "d", "--ai-generation-timeout", "soon"}, "needs a number of seconds"},
+    BadLine{"write_lanes_zero", {"--data", "d", "--write-lanes", "0"}, "--write-lanes needs a number from 1 to 64"},
+    BadLine{"write_lanes_too_many", {"--data", "d", "--write-lanes", "65"}, "--write-lanes needs a number from 1 to 64"},
     BadLine{"ai_requests_per_provider_zero", {"--data", "d", "--ai-requests-per-provider", "0"}, "needs a number from 1 to 256"},
     BadLine{"database_password_in_the_url", {"--data", "d", "--database", "postgresql://u:visible@db/b"},
             "--database must not hold the password"},
