@@ -202,10 +202,11 @@ QCoro::Task<Timeline> TimelineActions::updateTimeline(ProviderContainer &contain
     const Timeline normal = normalizeTimelineForStudio(timeline);
     Timeline answer = normal;
     if (readIsOnline(container)) {
-        answer = normalizeTimelineForStudio(co_await asOwnSave(container, normal.id, [&] {
+        const Timeline saved = co_await asOwnSave(container, normal.id, [&] {
             return invalidatingOnFailure(refresh, "Error updating timeline: ",
                                          serverClient(container).timeline.updateTimeline(normal, basedOn));
-        }));
+        });
+        answer = normalizeTimelineForStudio(saved);
         AppEvent::fire<TimelineUpdatedEvent>(container, normal);
     } else {
         markSaved(container, normal.id);

@@ -770,6 +770,11 @@ const OwnFieldsCase kOwnFieldsCases[] = {
      u"South #C0504D"_s},
 };
 
+void PrintTo(const OwnFieldsCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class OwnFieldsSavedOnAnOlderVersion : public TwoDevicePlanningTabs, public ::testing::WithParamInterface<OwnFieldsCase> {};
 
 // The laptop's update stream carries nothing, as in the second before the desk's save reaches it:
