@@ -123,7 +123,8 @@ QCoro::Task<BrevadineDialog::Result> RenamePlotDialog::show(ProviderContainer &c
     return NameDialog::show(container, parent, kRenamePlot, plot.name, [plot, projectId](ProviderContainer &c, QString name) {
         protocol::Plot renamed = plot;
         renamed.name = std::move(name);
-        return ignoringResult(PlotActions::updatePlot(c, projectId, std::move(renamed)));
+        // Only the name goes onto the plot: the one the dialog was opened on may have changed since.
+        return ignoringResult(PlotActions::savePlotFields(c, projectId, plot, std::move(renamed)));
     });
 }
 

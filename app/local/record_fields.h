@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace brevadine::app {
@@ -22,6 +24,27 @@ inline common::Json withFields(common::Json onto, const common::Json &from, cons
             onto.erase(key);
     }
     return onto;
+}
+
+// The keys whose values differ between two versions of a record, those in `ignored` aside: what a
+// save of `after`, made on `before`, changes. A key one side lacks counts as a change.
+inline std::vector<QString> changedFields(const common::Json &before, const common::Json &after,
+                                          const std::vector<std::string> &ignored)
+{
+    std::vector<QString> changed;
+    const auto note = [&](const std::string &key) {
+        if (std::ranges::find(ignored, key) != ignored.end() || std::ranges::find(changed, QString::fromStdString(key)) != changed.end())
+            return;
+        const auto was = before.find(key);
+        const auto is = after.find(key);
+        if ((was == before.end()) != (is == after.end()) || (was != before.end() && *was != *is))
+            changed.push_back(QString::fromStdString(key));
+    };
+    for (auto it = before.begin(); it != before.end(); ++it)
+        note(it.key());
+    for (auto it = after.begin(); it != after.end(); ++it)
+        note(it.key());
+    return changed;
 }
 
 } // namespace brevadine::app

@@ -80,10 +80,11 @@ QCoro::Task<> PlottingEditor::updateTemplate(StructureTemplate value)
     const Uuid projectId = m_projectId;
     m_template = value;
     showTemplate();
-    protocol::Plot plot = m_plot;
+    const protocol::Plot shown = m_plot;
+    protocol::Plot plot = shown;
     plot.structureTemplate = templateName(value);
     try {
-        co_await PlotActions::updatePlot(container, projectId, plot);
+        co_await PlotActions::savePlotFields(container, projectId, shown, plot);
     } catch (...) {
         if (!self)
             co_return;
@@ -446,19 +447,19 @@ void PlottingEditor::saveThumbnail()
     service->capture(plotId.toString(), m_viewArea, [self, container, projectId, plotId](const QString &path) {
         if (!self)
             return;
-        // The newest record, so the save carries what the outline holds now; the server takes
-        // only the plot's own fields of it in any case.
-        protocol::Plot plot = self->m_plot;
-        if (plot.id != plotId)
+        // Only the path goes onto the plot: the record shown may be older than another device's save.
+        const protocol::Plot shown = self->m_plot;
+        if (shown.id != plotId)
             return;
+        protocol::Plot plot = shown;
         plot.thumbnailPath = path;
-        [](ProviderContainer &on, Uuid project, protocol::Plot record) -> QCoro::Task<> {
+        [](ProviderContainer &on, Uuid project, protocol::Plot before, protocol::Plot record) -> QCoro::Task<> {
             try {
-                co_await PlotActions::updatePlot(on, project, std::move(record));
+                co_await PlotActions::savePlotFields(on, project, std::move(before), std::move(record));
             } catch (const std::exception &) {
                 // A thumbnail that did not save is made again after the next edit.
             }
-        }(*container, projectId, std::move(plot));
+        }(*container, projectId, shown, std::move(plot));
     });
 }
 

@@ -6,6 +6,7 @@
 #include "app/local/connectivity.h"
 #include "app/state/action_support.h"
 #include "app/state/live_reload.h"
+#include "app/state/own_fields_save.h"
 #include "app/state/plot_state.h"
 #include "app/state/plot_tree_cache.h"
 #include "protocol/client/client.h"
@@ -91,12 +92,12 @@ QCoro::Task<Plot> PlotActions::createPlot(ProviderContainer &container, NewPlotR
     co_return local;
 }
 
-QCoro::Task<Plot> PlotActions::updatePlot(ProviderContainer &container, Uuid projectId, Plot plot)
+QCoro::Task<Plot> PlotActions::updatePlot(ProviderContainer &container, Uuid projectId, Plot plot, std::optional<QString> basedOn)
 {
     const Refresh refresh = refreshPlot(container, projectId, plot.id);
     if (readIsOnline(container)) {
         const Plot saved = co_await asOwnSave(container, plot.id, [&] {
-            return invalidatingOnFailure(refresh, "Error updating plot: ", serverClient(container).plot.updatePlot(plot));
+            return invalidatingOnFailure(refresh, "Error updating plot: ", serverClient(container).plot.updatePlot(plot, basedOn));
         });
         AppEvent::fire<PlotUpdatedEvent>(container, saved);
         refresh();
@@ -110,6 +111,18 @@ QCoro::Task<Plot> PlotActions::updatePlot(ProviderContainer &container, Uuid pro
     co_await queueWrite<OpType::updatePlot>(container, QStringLiteral("update_plot"), payload);
     refresh();
     co_return plot;
+}
+
+QCoro::Task<Plot> PlotActions::savePlotFields(ProviderContainer &container, Uuid projectId, Plot shown, Plot edited)
+{
+    const Uuid plotId = edited.id;
+    // Its outline has calls of its own; the server keeps the plot's place and making.
+    std::vector<std::string> ignored{"projectId", "project", "book", "createdAt", "updatedAt", "chapters", "books", "parts"};
+    const auto send = [&container, projectId](Plot plot, QString basedOn) {
+        return updatePlot(container, projectId, std::move(plot), std::move(basedOn));
+    };
+    const auto readStored = [&container, plotId] { return serverClient(container).plot.getPlot(plotId); };
+    return saveOwnFields(std::move(shown), std::move(edited), std::move(ignored), send, readStored);
 }
 
 QCoro::Task<> PlotActions::deletePlot(ProviderContainer &container, Uuid projectId, Uuid plotId)

@@ -20,7 +20,15 @@ class PlotActions
 {
 public:
     static QCoro::Task<protocol::Plot> createPlot(ProviderContainer &container, protocol::NewPlotRequest request);
-    static QCoro::Task<protocol::Plot> updatePlot(ProviderContainer &container, protocol::Uuid projectId, protocol::Plot plot);
+    // Online a save naming the version it was based on (`basedOn`) is refused once the plot changed
+    // since; a queued one names none and is saved as it comes.
+    static QCoro::Task<protocol::Plot> updatePlot(ProviderContainer &container, protocol::Uuid projectId, protocol::Plot plot,
+                                                  std::optional<QString> basedOn = std::nullopt);
+    // The plot's own fields as `edited` has them, saved on the version `shown` is: refused because
+    // another device saved the plot since, the fields changed here go onto the stored plot and are
+    // sent again (own_fields_save.h). What the editors, the rename and the tree save of a plot.
+    static QCoro::Task<protocol::Plot> savePlotFields(ProviderContainer &container, protocol::Uuid projectId, protocol::Plot shown,
+                                                      protocol::Plot edited);
     static QCoro::Task<> deletePlot(ProviderContainer &container, protocol::Uuid projectId, protocol::Uuid plotId);
 
     static QCoro::Task<protocol::PlotChapter> createChapter(ProviderContainer &container, protocol::Uuid projectId,

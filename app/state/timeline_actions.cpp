@@ -7,6 +7,7 @@
 #include "app/local/write_queue.h"
 #include "app/state/action_support.h"
 #include "app/state/live_reload.h"
+#include "app/state/own_fields_save.h"
 #include "app/state/timeline_normal_form.h"
 #include "app/state/timeline_state.h"
 #include "protocol/client/client.h"
@@ -68,6 +69,18 @@ template<OpType Kind>
 QCoro::Task<> queueChildWrite(ProviderContainer &container, const OpTypeRecordOf<Kind> &payload)
 {
     return queueWrite<Kind>(container, kindName(Kind), payload);
+}
+
+// The lane as the server holds it now; none once it or its timeline is gone.
+QCoro::Task<std::optional<TimelineLane>> readStoredLane(ProviderContainer &container, Uuid projectId, Uuid timelineId, Uuid laneId)
+{
+    const std::optional<Timeline> timeline = co_await TimelineActions::readStoredTimeline(container, projectId, timelineId);
+    std::optional<TimelineLane> stored;
+    if (timeline)
+        for (const TimelineLane &lane : timeline->lanes.value_or(RecordList<TimelineLane>{}))
+            if (lane.id == laneId)
+                stored = lane;
+    co_return stored;
 }
 
 } // namespace
@@ -182,14 +195,18 @@ QCoro::Task<Timeline> TimelineActions::addTimeline(ProviderContainer &container,
     co_return local;
 }
 
-QCoro::Task<> TimelineActions::updateTimeline(ProviderContainer &container, Uuid projectId, Timeline timeline)
+QCoro::Task<Timeline> TimelineActions::updateTimeline(ProviderContainer &container, Uuid projectId, Timeline timeline,
+                                                      std::optional<QString> basedOn)
 {
     const Refresh refresh = refreshTimelines(container, projectId);
     const Timeline normal = normalizeTimelineForStudio(timeline);
+    Timeline answer = normal;
     if (readIsOnline(container)) {
-        co_await asOwnSave(container, normal.id, [&] {
-            return invalidatingOnFailure(refresh, "Error updating timeline: ", serverClient(container).timeline.updateTimeline(normal));
+        const Timeline saved = co_await asOwnSave(container, normal.id, [&] {
+            return invalidatingOnFailure(refresh, "Error updating timeline: ",
+                                         serverClient(container).timeline.updateTimeline(normal, basedOn));
         });
+        answer = normalizeTimelineForStudio(saved);
         AppEvent::fire<TimelineUpdatedEvent>(container, normal);
     } else {
         markSaved(container, normal.id);
@@ -208,8 +225,33 @@ QCoro::Task<> TimelineActions::updateTimeline(ProviderContainer &container, Uuid
         patchTimelineList(container, projectId, edit);
         const TimelinePayload payload{.id = normal.id, .projectId = projectId, .timelineJson = jsonText(normal.toJson())};
         co_await queueWrite<OpType::updateTimeline>(container, QStringLiteral("update_timeline"), payload);
+        answer = patched;
     }
     refresh();
+    co_return answer;
+}
+
+QCoro::Task<Timeline> TimelineActions::saveTimelineFields(ProviderContainer &container, Uuid projectId, Timeline shown,
+                                                          Timeline edited)
+{
+    const Uuid timelineId = edited.id;
+    // Its lanes and events have writes of their own; the server keeps the timeline's place and making.
+    std::vector<std::string> ignored{"projectId", "project", "createdAt", "updatedAt", "lanes", "events"};
+    const auto send = [&container, projectId](Timeline timeline, QString basedOn) {
+        return updateTimeline(container, projectId, std::move(timeline), std::move(basedOn));
+    };
+    const auto readStored = [&container, projectId, timelineId] { return readStoredTimeline(container, projectId, timelineId); };
+    return saveOwnFields(normalizeTimelineForStudio(shown), normalizeTimelineForStudio(edited), std::move(ignored), send, readStored);
+}
+
+QCoro::Task<std::optional<Timeline>> TimelineActions::readStoredTimeline(ProviderContainer &container, Uuid projectId, Uuid timelineId)
+{
+    const RecordList<Timeline> timelines = co_await serverClient(container).timeline.getTimelinesForProject(projectId);
+    const auto found = std::ranges::find(timelines, timelineId, &Timeline::id);
+    if (found == timelines.end())
+        co_return std::nullopt;
+    std::optional<Timeline> stored = normalizeTimelineForStudio(*found);
+    co_return stored;
 }
 
 QCoro::Task<> TimelineActions::deleteTimeline(ProviderContainer &container, Uuid projectId, Uuid timelineId)
@@ -338,12 +380,14 @@ QCoro::Task<TimelineLane> TimelineActions::addLane(ProviderContainer &container,
     co_return local;
 }
 
-QCoro::Task<> TimelineActions::updateLane(ProviderContainer &container, Uuid projectId, TimelineLane lane)
+QCoro::Task<TimelineLane> TimelineActions::updateLane(ProviderContainer &container, Uuid projectId, TimelineLane lane,
+                                                      std::optional<QString> basedOn)
 {
     const Refresh refresh = refreshTimelines(container, projectId);
+    TimelineLane answer = lane;
     if (readIsOnline(container)) {
-        co_await asOwnSave(container, lane.timelineId, [&] {
-            return invalidatingOnFailure(refresh, nullptr, serverClient(container).timeline.updateTimelineLane(lane));
+        answer = co_await asOwnSave(container, lane.timelineId, [&] {
+            return invalidatingOnFailure(refresh, nullptr, serverClient(container).timeline.updateTimelineLane(lane, basedOn));
         });
     } else {
         markSaved(container, lane.timelineId);
@@ -354,6 +398,20 @@ QCoro::Task<> TimelineActions::updateLane(ProviderContainer &container, Uuid pro
         co_await queueChildWrite<OpType::updateTimelineLane>(container, payload);
     }
     refresh();
+    co_return answer;
+}
+
+QCoro::Task<TimelineLane> TimelineActions::saveLaneFields(ProviderContainer &container, Uuid projectId, TimelineLane shown,
+                                                          TimelineLane edited)
+{
+    std::vector<std::string> ignored{"timelineId", "timeline", "createdAt", "updatedAt"};
+    const auto send = [&container, projectId](TimelineLane lane, QString basedOn) {
+        return updateLane(container, projectId, std::move(lane), std::move(basedOn));
+    };
+    const auto readStored = [&container, projectId, timelineId = edited.timelineId, laneId = edited.id] {
+        return readStoredLane(container, projectId, timelineId, laneId);
+    };
+    return saveOwnFields(std::move(shown), std::move(edited), std::move(ignored), send, readStored);
 }
 
 QCoro::Task<> TimelineActions::deleteLane(ProviderContainer &container, Uuid projectId, Uuid timelineId, Uuid laneId)

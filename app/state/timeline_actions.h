@@ -34,7 +34,19 @@ class TimelineActions
 public:
     static QCoro::Task<protocol::Timeline> addTimeline(ProviderContainer &container, protocol::Uuid projectId,
                                                        protocol::Timeline timeline);
-    static QCoro::Task<> updateTimeline(ProviderContainer &container, protocol::Uuid projectId, protocol::Timeline timeline);
+    // Online a save naming the version it was based on (`basedOn`) is refused once the timeline
+    // changed since; a queued one names none and is saved as it comes. Answers the timeline saved
+    // (offline: as the cache now holds it).
+    static QCoro::Task<protocol::Timeline> updateTimeline(ProviderContainer &container, protocol::Uuid projectId,
+                                                          protocol::Timeline timeline, std::optional<QString> basedOn = std::nullopt);
+    // The timeline's own fields (name, axis and bounds, folder, thumbnail) as `edited` has them,
+    // saved on the version `shown` is: refused because another device saved the timeline since,
+    // the fields changed here go onto the stored timeline and are sent again (own_fields_save.h).
+    static QCoro::Task<protocol::Timeline> saveTimelineFields(ProviderContainer &container, protocol::Uuid projectId,
+                                                              protocol::Timeline shown, protocol::Timeline edited);
+    // The timeline as the server holds it now, past the cache; nothing once it is gone.
+    static QCoro::Task<std::optional<protocol::Timeline>> readStoredTimeline(ProviderContainer &container, protocol::Uuid projectId,
+                                                                             protocol::Uuid timelineId);
     static QCoro::Task<> deleteTimeline(ProviderContainer &container, protocol::Uuid projectId, protocol::Uuid timelineId);
 
     static QCoro::Task<protocol::TimelineEvent> addEvent(ProviderContainer &container, protocol::Uuid projectId,
@@ -55,7 +67,13 @@ public:
 
     static QCoro::Task<protocol::TimelineLane> addLane(ProviderContainer &container, protocol::Uuid projectId,
                                                        protocol::Uuid timelineId, protocol::TimelineLane lane);
-    static QCoro::Task<> updateLane(ProviderContainer &container, protocol::Uuid projectId, protocol::TimelineLane lane);
+    // Based on a version as updateTimeline; answers the lane saved (offline: as sent).
+    static QCoro::Task<protocol::TimelineLane> updateLane(ProviderContainer &container, protocol::Uuid projectId,
+                                                          protocol::TimelineLane lane, std::optional<QString> basedOn = std::nullopt);
+    // The lane's name and colour as `edited` has them, saved on the version `shown` is, as
+    // saveTimelineFields does for the timeline.
+    static QCoro::Task<protocol::TimelineLane> saveLaneFields(ProviderContainer &container, protocol::Uuid projectId,
+                                                              protocol::TimelineLane shown, protocol::TimelineLane edited);
     static QCoro::Task<> deleteLane(ProviderContainer &container, protocol::Uuid projectId, protocol::Uuid timelineId,
                                     protocol::Uuid laneId);
 

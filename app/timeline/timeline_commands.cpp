@@ -14,6 +14,7 @@
 #include "app/state/live_reload.h"
 #include "app/state/tab_host.h"
 #include "app/state/timeline_actions.h"
+#include "app/state/timeline_normal_form.h"
 #include "app/state/timeline_state.h"
 #include "app/timeline/timeline_image.h"
 #include "app/timeline/timeline_widget.h"
@@ -160,10 +161,10 @@ QCoro::Task<EventSave> saveEventOnBasis(ProviderContainer &container, Uuid proje
 }
 
 // Runs on by itself: a failure is only logged, as thumbnails are.
-QCoro::Task<> saveThumbnailPath(ProviderContainer &container, Uuid projectId, Timeline record)
+QCoro::Task<> saveThumbnailPath(ProviderContainer &container, Uuid projectId, Timeline shown, Timeline record)
 {
     try {
-        co_await TimelineActions::updateTimeline(container, projectId, std::move(record));
+        co_await TimelineActions::saveTimelineFields(container, projectId, std::move(shown), std::move(record));
     } catch (const std::exception &error) {
         qWarning().noquote() << QStringLiteral("Saving the timeline's thumbnail path failed: ") + QString::fromUtf8(error.what());
     }
@@ -428,13 +429,15 @@ QCoro::Task<> TimelineEditor::editLane(TimelineLane lane)
     TimelineLane changed = lane;
     changed.name = result->name;
     changed.color = result->color;
-    QCoro::Task<> write = TimelineActions::updateLane(container, projectId, changed);
-    if (!co_await writeWent(self, running, std::move(write), tr("updating lane")))
+    // The lane shown when the dialog opened is the version the edit was made on.
+    QCoro::Task<TimelineLane> write = TimelineActions::saveLaneFields(container, projectId, lane, changed);
+    const std::optional<TimelineLane> saved = co_await answerOfWrite(self, running, std::move(write), tr("updating lane"));
+    if (!saved)
         co_return;
     if (m_timeline.lanes)
         for (TimelineLane &each : *m_timeline.lanes)
-            if (each.id == changed.id)
-                each = changed;
+            if (each.id == saved->id)
+                each = *saved;
     showTimeline();
 }
 
@@ -464,16 +467,18 @@ QCoro::Task<> TimelineEditor::editSettings()
     QPointer self(this);
     Running running(m_running);
     ProviderContainer &container = m_container;
-    const std::optional<TimelineSettingsResult> result = co_await EditTimelineSettingsDialog::show(container, this, m_timeline);
+    // The dialog shows the settings of this version: the save is based on it.
+    const Timeline opened = m_timeline;
+    const std::optional<TimelineSettingsResult> result = co_await EditTimelineSettingsDialog::show(container, this, opened);
     if (!goesOn(self, running, result))
         co_return;
+    if (hasSameSettings(withTimelineSettings(opened, *result), opened))
+        co_return;   // nothing to send
     const Timeline previous = m_timeline;
     const Timeline candidate = withTimelineSettings(previous, *result);
-    if (hasSameSettings(candidate, previous))
-        co_return;   // nothing to send
     m_timeline = candidate;
     showTimeline();
-    const bool saved = co_await saveTimeline();
+    const bool saved = co_await saveTimeline(opened);
     if (!self)
         co_return running.release();
     if (!saved) {
@@ -492,7 +497,7 @@ QCoro::Task<> TimelineEditor::editSettings()
     }
 }
 
-QCoro::Task<bool> TimelineEditor::saveTimeline()
+QCoro::Task<bool> TimelineEditor::saveTimeline(Timeline shown)
 {
     QPointer self(this);
     Running running(m_running);
@@ -501,8 +506,9 @@ QCoro::Task<bool> TimelineEditor::saveTimeline()
     const Timeline timeline = m_timeline;
     m_saving = true;
     showSaving();
+    Timeline saved;
     try {
-        co_await TimelineActions::updateTimeline(container, projectId, timeline);
+        saved = co_await TimelineActions::saveTimelineFields(container, projectId, std::move(shown), timeline);
     } catch (...) {
         if (!self) {
             running.release();
@@ -516,6 +522,14 @@ QCoro::Task<bool> TimelineEditor::saveTimeline()
     if (!self) {
         running.release();
         co_return true;
+    }
+    // What was saved, which holds another device's change of the other fields when this save
+    // was refused and sent again; the lanes and events shown stay, they have writes of their own.
+    if (saved.id == m_timeline.id) {
+        saved.lanes = m_timeline.lanes;
+        saved.events = m_timeline.events;
+        m_timeline = normalizeTimelineForStudio(saved);
+        showTimeline();
     }
     captureThumbnail(timeline.id);
     m_saving = false;
@@ -602,13 +616,15 @@ void TimelineEditor::captureThumbnail(const Uuid &timelineId)
     service->capture(timelineId.toString(), m_view->repaintBoundary(), [self, container, projectId, timelineId](const QString &path) {
         if (!self || self->m_timeline.id != timelineId)
             return;
+        // Only the path goes onto the timeline: the one shown may be older than another device's
+        // save. Without its lanes and events, which have writes of their own.
+        Timeline shown = self->m_timeline;
+        shown.lanes.reset();
+        shown.events.reset();
         self->m_timeline.thumbnailPath = path;
-        // Only the timeline's own fields: its lanes and events have writes of their own, and this
-        // copy may be older than what those wrote.
-        Timeline record = self->m_timeline;
-        record.lanes.reset();
-        record.events.reset();
-        saveThumbnailPath(*container, projectId, std::move(record));
+        Timeline record = shown;
+        record.thumbnailPath = path;
+        saveThumbnailPath(*container, projectId, std::move(shown), std::move(record));
     });
 }
 

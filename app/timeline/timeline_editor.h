@@ -84,7 +84,8 @@ private:
     QCoro::Task<> editLane(protocol::TimelineLane lane);
     QCoro::Task<> deleteLane(protocol::TimelineLane lane);
     QCoro::Task<> editSettings();
-    QCoro::Task<bool> saveTimeline();
+    // Saves the timeline's own fields as shown now, made on `shown`.
+    QCoro::Task<bool> saveTimeline(protocol::Timeline shown);
     QCoro::Task<> deleteTimeline();
     QCoro::Task<> exportImage();
     void captureThumbnail(const protocol::Uuid &timelineId);

@@ -176,10 +176,11 @@ void addLanes(Dispatcher &dispatcher, RecordStore &records)
     dispatcher.on<timeline::updateTimelineLane>([&](CallContext &call, const timeline::updateTimelineLane::Args &args) {
         const TimelineLane stored = requireRecord<TimelineLane>(records, call, args.lane.id, Act::Write);
         const TimelineRow row = requireTimeline(records, call, stored.timelineId, Act::Write);
+        refuseStaleSave(stored, args.expectedLastUpdated, "lane");
         TimelineLane saved = args.lane;
         saved.timelineId = stored.timelineId;
         saved.createdAt = stored.createdAt;
-        saved.updatedAt = call.now();
+        saved.updatedAt = nextStamp(versionOf(stored), call.now());
         storeLane(records, saved, row.place);
         timelineChanged(call, row.timeline);
         saved.timeline = std::nullopt;

@@ -104,6 +104,15 @@ TimelineEvent eventIn(const RecordList<Timeline> &timelines, const Uuid &id)
     return TimelineEvent{};
 }
 
+TimelineLane laneIn(const RecordList<Timeline> &timelines, const Uuid &id)
+{
+    for (const Timeline &timeline : timelines)
+        for (const TimelineLane &lane : timeline.lanes.value_or(RecordList<TimelineLane>{}))
+            if (lane.id == id)
+                return lane;
+    return TimelineLane{};
+}
+
 const StampedKind kStampedKinds[] = {
     {"Note",
      [](Client &c, const Uuid &p) {
@@ -167,6 +176,19 @@ const StampedKind kStampedKinds[] = {
          co_return stampOf(co_await c.timeline.updateTimelineEvent(item, none, none, basedOn));
      },
      [](Client &c, const Uuid &p, const Uuid &id) { return eventIn(finish(c.timeline.getTimelinesForProject(p)), id).title; }},
+    {"TimelineLane",
+     [](Client &c, const Uuid &p) {
+         const Timeline timeline = finish(c.timeline.createTimeline(Timeline{.projectId = p, .name = QStringLiteral("Seasons")}));
+         const TimelineLane sent{.timelineId = timeline.id, .name = QStringLiteral("North"), .color = QStringLiteral("#7C9C74")};
+         const TimelineLane made = finish(c.timeline.createTimelineLane(sent));
+         return std::pair(made.id, stampOf(made));
+     },
+     [](Client &c, Uuid p, Uuid id, QString text, std::optional<QString> basedOn) -> QCoro::Task<Timestamp> {
+         TimelineLane item = laneIn(co_await c.timeline.getTimelinesForProject(p), id);
+         item.name = text;
+         co_return stampOf(co_await c.timeline.updateTimelineLane(item, basedOn));
+     },
+     [](Client &c, const Uuid &p, const Uuid &id) { return laneIn(finish(c.timeline.getTimelinesForProject(p)), id).name; }},
     {"WorldNode",
      [](Client &c, const Uuid &p) {
          const WorldNode made = finish(c.world.createNode(WorldNode{.projectId = p, .name = QStringLiteral("Mara"), .type = WorldNodeType::character}));

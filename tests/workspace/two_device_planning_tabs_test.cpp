@@ -3,12 +3,14 @@
 // update stream and changes nothing on screen; the desk's change of the same item seconds after
 // that save is not taken for its echo: the clean tab shows it, one with edits is asked. A timeline
 // asked while its event dialog was open settles the question once the dialog is saved. A save
-// based on a version the other device has since replaced keeps the work of both devices.
+// based on a version the other device has since replaced keeps the work of both devices; for a
+// plot's or a timeline's own fields, in the one record.
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/dialogs/edit_timeline_event_dialog.h"
 #include "app/mind_map/mind_map_editor.h"
 #include "app/mind_map/mind_map_widget.h"
 #include "app/notes/note_editor.h"
+#include "app/plot/plot_corkboard.h"
 #include "app/plot/plotting_editor.h"
 #include "app/research_board/research_board_canvas.h"
 #include "app/research_board/research_board_editor.h"
@@ -27,6 +29,10 @@
 #include "app/world/world_node_editor.h"
 #include "richtext/editor/raw_editor/raw_editor.h"
 #include "tests/workspace/device_window.h"
+#include "tests/workspace/update_stream_plug.h"
+
+#include <QMenu>
+#include <QToolButton>
 
 namespace brevadine::app::testing {
 namespace {
@@ -180,10 +186,19 @@ protected:
         laptopWindow.reset();
     }
 
-    // The laptop with the item's tab open and shown, and its update stream taken by the server.
-    void openOnLaptop(const PlanningKind &kind, const Uuid &itemId)
+    // The laptop with the item's tab open and shown, and its update stream taken by the server;
+    // through `plug` when given, which can stop what the stream carries.
+    void openOnLaptop(const PlanningKind &kind, const Uuid &itemId, std::shared_ptr<UpdateStreamPlug> plug = nullptr)
     {
-        laptopWindow = std::make_unique<DeviceWindow>(*laptop, projectId);
+        protocol::Client *laptopClient = laptop->client.get();
+        const auto plugged = [plug, laptopClient](ProviderContainer &container) {
+            if (plug)
+                container.overrideWithValue(liveStreamEndpointsProvider,
+                                            laptopStreams(laptopClient, [plug, laptopClient](protocol::Stream<QString> out, protocol::Uuid id) {
+                                                return plug->open(*laptopClient, std::move(out), id);
+                                            }));
+        };
+        laptopWindow = std::make_unique<DeviceWindow>(*laptop, projectId, nullptr, plugged);
         laptopEvents = laptopWindow->container.listen(liveReloadProvider, [this](const auto *, const LiveReloadState &state) {
             if (state.lastEvent)
                 laptopSeen.push_back(*state.lastEvent);
@@ -598,6 +613,200 @@ TEST_F(TwoDevicePlanningTabs, ATimelineAskedWhileItsEventDialogWasOpenSettlesOnc
                                     [](const TimelineEvent &e) { return e.title == u"Thaw"_s; }));
     laptopWindow->screenshot(u"timeline-question-settled-after-event-saved"_s);
 }
+
+
+// The dialog the laptop shows, answered: `text` typed into its field `field`, then `confirm` pressed.
+BrevadineDialog *visibleDialogOf(DeviceWindow &device)
+{
+    for (BrevadineDialog *each : device.window->findChildren<BrevadineDialog *>())
+        if (each->isVisible())
+            return each;
+    return nullptr;
+}
+
+void answerDialog(DeviceWindow &device, const QString &field, const QString &text, const QString &confirm)
+{
+    ASSERT_TRUE(spinUntil([&] { return visibleDialogOf(device) != nullptr; }));
+    auto *edit = visibleDialogOf(device)->findChild<QLineEdit *>(field);
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    for (DialogButton *each : visibleDialogOf(device)->findChildren<DialogButton *>())
+        if (each->text() == confirm) {
+            QTest::mouseClick(each, Qt::LeftButton);
+            break;
+        }
+    ASSERT_TRUE(spinUntil([&] { return visibleDialogOf(device) == nullptr; }));
+}
+
+Timestamp recordVersion(const auto &record)
+{
+    return record.updatedAt.value_or(record.createdAt);
+}
+
+std::optional<Plot> storedPlot(protocol::Client &c, const Uuid &id)
+{
+    return finish(c.plot.getPlot(id));
+}
+
+Timeline storedTimeline(protocol::Client &c, const Uuid &projectId, const Uuid &id)
+{
+    return itemIn(finish(c.timeline.getTimelinesForProject(projectId)), id);
+}
+
+QString endOf(const Timeline &timeline)
+{
+    return timeline.endTimestamp ? timeline.endTimestamp->toIsoString() : QString();
+}
+
+QString firstLaneOf(const Timeline &timeline)
+{
+    const RecordList<TimelineLane> lanes = timeline.lanes.value_or(RecordList<TimelineLane>{});
+    return lanes.empty() ? QString() : lanes.front().name + u' ' + lanes.front().color;
+}
+
+const Timestamp kDeskEnd = Timestamp::fromMicrosecondsSinceEpoch(3'000'000'000'000'000);
+
+// A save of a plot's or a timeline's own fields: the desk changes one field on the version it
+// read, the laptop, which has not heard of it, another through its editor. Both changes, as the
+// server holds the item and as the laptop's tab shows it, read as `both`.
+struct OwnFieldsCase
+{
+    const char *name;
+    const PlanningKind *planning;
+    void (*prepare)(protocol::Client &, const Uuid &id);   // none: the item as made
+    void (*changeThere)(protocol::Client &, const Uuid &projectId, const Uuid &id);
+    void (*changeHere)(DeviceWindow &, QWidget &tab);
+    QString (*stored)(protocol::Client &, const Uuid &projectId, const Uuid &id);
+    std::optional<QString> (*shown)(QWidget &tab);
+    QString both;
+};
+
+const OwnFieldsCase kOwnFieldsCases[] = {
+    {"PlotTemplateChosenAfterARenameElsewhere", &kKinds[5], nullptr,
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         Plot plot = *storedPlot(c, id);
+         plot.name = u"Desk arc"_s;
+         finish(c.plot.updatePlot(plot, recordVersion(plot).toIsoString()));
+     },
+     [](DeviceWindow &, QWidget &tab) {
+         auto *templates = tab.findChild<QToolButton *>(u"templateSelector"_s);
+         ASSERT_NE(templates, nullptr);
+         QTest::mouseClick(templates, Qt::LeftButton);
+         ASSERT_TRUE(spinUntil([&] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; }));
+         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+         for (int step = 0; step < 8 && !(menu->activeAction() && menu->activeAction()->text() == u"Save the Cat"); ++step)
+             QTest::keyClick(menu, Qt::Key_Down);
+         QTest::keyClick(menu, Qt::Key_Return);
+     },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         const std::optional<Plot> plot = storedPlot(c, id);
+         return plot ? plot->name + u' ' + plot->structureTemplate.value_or(QString()) : QString();
+     },
+     [](QWidget &tab) {
+         return nameIn<PlottingEditor>(tab, [](const PlottingEditor &e) { return e.plot().name + u' ' + e.plot().structureTemplate.value_or(QString()); });
+     },
+     u"Desk arc saveTheCat"_s},
+    {"PlotRenamedAfterATemplateChosenElsewhere", &kKinds[5], nullptr,
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         Plot plot = *storedPlot(c, id);
+         plot.structureTemplate = u"herosJourney"_s;
+         finish(c.plot.updatePlot(plot, recordVersion(plot).toIsoString()));
+     },
+     [](DeviceWindow &device, QWidget &tab) {
+         auto *options = tab.findChild<MenuButton *>(u"plotOptionsButton"_s);
+         ASSERT_NE(options, nullptr);
+         QTest::mouseClick(options, Qt::LeftButton);
+         ASSERT_TRUE(spinUntil([&] { return options->shownMenu() != nullptr; }));
+         for (QAction *each : options->shownMenu()->actions())
+             if (each->text() == u"Rename"_s)
+                 each->trigger();
+         answerDialog(device, u"nameField"_s, u"Laptop arc"_s, u"Rename"_s);
+     },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         const std::optional<Plot> plot = storedPlot(c, id);
+         return plot ? plot->name + u' ' + plot->structureTemplate.value_or(QString()) : QString();
+     },
+     [](QWidget &tab) {
+         return nameIn<PlottingEditor>(tab, [](const PlottingEditor &e) { return e.plot().name + u' ' + e.plot().structureTemplate.value_or(QString()); });
+     },
+     u"Laptop arc herosJourney"_s},
+    {"TimelineRenamedAfterItsBoundsMovedElsewhere", &kKinds[0], nullptr,
+     [](protocol::Client &c, const Uuid &p, const Uuid &id) {
+         Timeline timeline = storedTimeline(c, p, id);
+         timeline.endTimestamp = kDeskEnd;
+         finish(c.timeline.updateTimeline(timeline, recordVersion(timeline).toIsoString()));
+     },
+     [](DeviceWindow &device, QWidget &tab) {
+         auto *settings = tab.findChild<QToolButton *>(u"editSettingsButton"_s);
+         ASSERT_NE(settings, nullptr);
+         QTest::mouseClick(settings, Qt::LeftButton);
+         answerDialog(device, u"nameField"_s, u"Laptop seasons"_s, u"Save"_s);
+     },
+     [](protocol::Client &c, const Uuid &p, const Uuid &id) {
+         const Timeline timeline = storedTimeline(c, p, id);
+         return timeline.name + u' ' + endOf(timeline);
+     },
+     [](QWidget &tab) { return nameIn<TimelineEditor>(tab, [](const TimelineEditor &e) { return e.timeline().name + u' ' + endOf(e.timeline()); }); },
+     u"Laptop seasons "_s + kDeskEnd.toIsoString()},
+    {"LaneRenamedAfterItsColourChangedElsewhere", &kKinds[0],
+     [](protocol::Client &c, const Uuid &id) {
+         finish(c.timeline.createTimelineLane(TimelineLane{.timelineId = id, .name = u"North"_s, .color = u"#7C9C74"_s}));
+     },
+     [](protocol::Client &c, const Uuid &p, const Uuid &id) {
+         TimelineLane lane = storedTimeline(c, p, id).lanes->front();
+         lane.color = u"#C0504D"_s;
+         finish(c.timeline.updateTimelineLane(lane, recordVersion(lane).toIsoString()));
+     },
+     [](DeviceWindow &device, QWidget &tab) {
+         auto *chip = tab.findChild<QPushButton *>(u"laneChip"_s);
+         ASSERT_NE(chip, nullptr);
+         QTest::mouseClick(chip, Qt::LeftButton);
+         answerDialog(device, u"nameField"_s, u"South"_s, u"Save"_s);
+     },
+     [](protocol::Client &c, const Uuid &p, const Uuid &id) { return firstLaneOf(storedTimeline(c, p, id)); },
+     [](QWidget &tab) { return nameIn<TimelineEditor>(tab, [](const TimelineEditor &e) { return firstLaneOf(e.timeline()); }); },
+     u"South #C0504D"_s},
+};
+
+void PrintTo(const OwnFieldsCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class OwnFieldsSavedOnAnOlderVersion : public TwoDevicePlanningTabs, public ::testing::WithParamInterface<OwnFieldsCase> {};
+
+// The laptop's update stream carries nothing, as in the second before the desk's save reaches it:
+// its save is made on the version before the desk's. Refused, only the field the laptop changed
+// goes onto the desk's version: the server keeps both changes in the one item, no copy is made,
+// and the laptop's tab shows both.
+TEST_P(OwnFieldsSavedOnAnOlderVersion, KeepsTheChangesOfBothDevices)
+{
+    const OwnFieldsCase &row = GetParam();
+    const Uuid itemId = row.planning->make(*desk->client, projectId);
+    if (row.prepare)
+        row.prepare(*desk->client, itemId);
+    auto plug = std::make_shared<UpdateStreamPlug>();
+    ASSERT_NO_FATAL_FAILURE(openOnLaptop(*row.planning, itemId, plug));
+    plug->unplug();
+    row.changeThere(*desk->client, projectId, itemId);
+    QApplication::setActiveWindow(laptopWindow->window.get());
+    ASSERT_NO_FATAL_FAILURE(row.changeHere(*laptopWindow, *laptopWindow->area->content(tabId)));
+
+    EXPECT_TRUE(spinUntil([&] { return row.stored(*desk->client, projectId, itemId) == row.both; }))
+        << "the server holds " << row.stored(*desk->client, projectId, itemId).toStdString() << ": " << toldOnLaptop();
+    EXPECT_TRUE(spinUntil([&] { return row.shown(*laptopWindow->area->content(tabId)) == row.both; }))
+        << "the tab shows " << row.shown(*laptopWindow->area->content(tabId)).value_or(QString()).toStdString();
+    const RecordList<Timeline> timelines = finish(desk->client->timeline.getTimelinesForProject(projectId));
+    const RecordList<Plot> plots = finish(desk->client->plot.getPlotsForProject(projectId));
+    EXPECT_EQ(timelines.size() + plots.size(), 1u) << "a copy was made";
+    EXPECT_TRUE(laptopWindow->notice().isEmpty()) << laptopWindow->notice().toStdString();
+    laptopWindow->screenshot(u"own-fields-"_s + QString::fromLatin1(row.name).toLower());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OwnFieldsSavedOnAnOlderVersion, ::testing::ValuesIn(kOwnFieldsCases),
+                         [](const ::testing::TestParamInfo<OwnFieldsCase> &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace brevadine::app::testing

@@ -443,9 +443,11 @@ QCoro::Task<> TreeActionRunner::moveItemToFolder(WSKind kind, protocol::Uuid ite
     // A save even when the folder stays the same.
     switch (kind) {
     case WSKind::plot:
-        if (std::optional<protocol::Plot> plot = co_await futureOf(c, plotProvider(itemId))) {
-            plot->folderId = folderId;
-            co_await PlotActions::updatePlot(c, projectId, *plot);
+        // Only the folder goes onto the plot: the listed one may be older than the server's.
+        if (const std::optional<protocol::Plot> plot = co_await futureOf(c, plotProvider(itemId))) {
+            protocol::Plot moved = *plot;
+            moved.folderId = folderId;
+            co_await PlotActions::savePlotFields(c, projectId, *plot, std::move(moved));
         }
         co_return;
     case WSKind::note: {
@@ -466,9 +468,11 @@ QCoro::Task<> TreeActionRunner::moveItemToFolder(WSKind kind, protocol::Uuid ite
         co_return;
     }
     case WSKind::timeline:
-        if (std::optional<protocol::Timeline> timeline = entryOf(loaded(c.read(timelinesProvider(projectId))), itemId)) {
-            timeline->folderId = folderId;
-            co_await TimelineActions::updateTimeline(c, projectId, *timeline);
+        // Only the folder goes onto the timeline: the listed one may be older than the server's.
+        if (const std::optional<protocol::Timeline> timeline = entryOf(loaded(c.read(timelinesProvider(projectId))), itemId)) {
+            protocol::Timeline moved = *timeline;
+            moved.folderId = folderId;
+            co_await TimelineActions::saveTimelineFields(c, projectId, *timeline, std::move(moved));
         }
         co_return;
     default: co_return;
