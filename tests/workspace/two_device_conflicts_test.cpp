@@ -325,6 +325,17 @@ struct TopBarIndicator : TopWindowBarSink
     ~TopBarIndicator() override { bar->detach(this); }
     void setWordCount(int) override {}
     void setLastSaved(const QDateTime &time) override { indicator.present(time, saveAgeLabel(time, QDateTime::currentDateTimeUtc())); }
+    // On the bar's own dark ground, as the author sees it.
+    void screenshot(const QString &name)
+    {
+        indicator.adjustSize();
+        QPixmap picture(indicator.size() + QSize(24, 16));
+        picture.fill(QColor::fromRgba(0xFF141838));   // the bar's midnight
+        indicator.render(&picture, QPoint(12, 8), QRegion(), QWidget::DrawChildren);
+        const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+        folder.mkpath(u"."_s);
+        EXPECT_TRUE(picture.save(folder.filePath(name + u".png"_s)));
+    }
 
     SaveOrOfflineIndicator indicator;
     std::shared_ptr<TopWindowBarState> bar;
@@ -396,7 +407,7 @@ TEST_F(ConflictUnderTyping, TheTopBarNeverSaysSavedWhileTheRefusedWordsWaitOnThe
     raiseConflict();
     const QString waiting = u"Not saved — conflict to resolve"_s;
     ASSERT_TRUE(spinUntil([&] { return top->indicator.text() == waiting; })) << top->indicator.text().toStdString();
-    laptopWindow->screenshot(u"conflict-under-typing-02-top-bar"_s);
+    top->screenshot(u"conflict-under-typing-02-top-bar"_s);
     QTest::mouseClick(laptopWindow->dialog()->useServerButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return !laptopWindow->editor()->state().hasConflict(sceneId); }));
     ASSERT_TRUE(spinUntil([&] { return top->indicator.text() != waiting; }));
