@@ -5,6 +5,7 @@
 #include "app/components/snack_bar.h"
 #include "app/components/view_helpers.h"
 #include "app/dialogs/dialog_style.h"
+#include "app/dialogs/typing_grace.h"
 #include "app/providers/provider_container.h"
 #include "app/screens/startup_screens.h"
 #include "app/theme/appearance_state.h"
@@ -212,10 +213,20 @@ QCoro::Task<BrevadineDialog::Result> BrevadineDialog::run()
 {
     const std::shared_ptr<Waiter> waiter = m_waiter;   // outlives the dialog
     if (!waiter->done) {
+        QWidget *typing = m_opensOnItsOwn ? QApplication::focusWidget() : nullptr;
+        const bool graced = typing && m_host && typing->window() == m_host;
+        if (graced) {
+            new TypingGrace(this, typing, [this] {
+                if (m_firstFocus)
+                    m_firstFocus->setFocus(Qt::OtherFocusReason);
+            });
+        }
         show();
         raise();
         activateWindow();
-        if (m_firstFocus)
+        if (graced)
+            setFocus(Qt::OtherFocusReason);   // the dialog itself, which passes the keys on
+        else if (m_firstFocus)
             m_firstFocus->setFocus(Qt::OtherFocusReason);
     }
     ClosedAwaiter closed{waiter};   // a named local: g++ 12 mishandles aggregate temporaries across co_await

@@ -71,6 +71,9 @@ public:
     void addLeadingAction(QWidget *widget);
     // The widget that takes the focus when the dialog opens.
     void setFirstFocus(QWidget *widget) { m_firstFocus = widget; }
+    // A dialog that opens on its own, not at the author's asking: the keys typed as it opens go
+    // on to the text that had the keyboard, and its first focus waits until they pause.
+    void setOpensOnItsOwn(bool onItsOwn) { m_opensOnItsOwn = onItsOwn; }
     // A click on the dimmed window beside the card closes the dialog unless this is turned off.
     void setClosesOnOutsideClick(bool closes) { m_closesOnOutsideClick = closes; }
     // On a window narrow enough for the mobile layout the dialog covers all of it, square, in
@@ -156,6 +159,7 @@ private:
     bool m_refitPending = false;
     bool m_closesOnOutsideClick = true;
     bool m_fillsNarrowWindow = false;
+    bool m_opensOnItsOwn = false;
     QString m_sheet;             // the frame's style sheet as last built from the theme
     Subscription m_accentWatch;  // the frame and its buttons follow the accent while open
 };

@@ -54,6 +54,9 @@ SceneConflictDialog::SceneConflictDialog(ProviderContainer &container, const QSt
     // Nor does a click beside the card: the scene would wait unsaved with nobody left to ask.
     setClosesOnOutsideClick(false);
     setFirstFocus(m_keepMine);
+    // It comes up when a save is refused, often under the author's typing: a Space meant for the
+    // text would otherwise press "Keep my changes".
+    setOpensOnItsOwn(true);
 }
 
 } // namespace brevadine::app

@@ -24,7 +24,7 @@ using namespace protocol;
 
 namespace {
 
-const QColor kInk(0x26, 0x2A, 0x3C);
+const QColor kPickerInk(0x26, 0x2A, 0x3C);
 const QColor kError(0x8A, 0x4A, 0x4A);
 const QColor kMuted(0x96, 0x98, 0xB4);
 
@@ -33,7 +33,7 @@ enum Page { Loading, Message, Folders };
 QToolButton *iconButton(const char *icon, const QString &tooltip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
-    button->setIcon(common::Icon(QLatin1String(icon), kInk, 20));
+    button->setIcon(common::Icon(QLatin1String(icon), kPickerInk, 20));
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setAutoRaise(true);

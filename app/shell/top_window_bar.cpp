@@ -16,6 +16,7 @@
 #include "app/state/discussion_poll.h"
 #include "app/state/notification_state.h"
 #include "app/state/project_state.h"
+#include "app/state/scene_conflicts_waiting.h"
 #include "app/state/session_state.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/theme_fonts.h"
@@ -154,6 +155,7 @@ SaveOrOfflineIndicator::SaveOrOfflineIndicator(ProviderContainer &container, QWi
     m_cachingWord = word;
     m_connectivityWatch = container.listen(connectivityProvider, [this](const auto *, const auto &) { refresh(); });
     m_warmingWatch = container.listen(cacheWarmingProvider, [this](const auto *, const auto &) { refresh(); });
+    m_conflictWatch = container.listen(sceneConflictsWaitingProvider, [this](const auto *, const auto &) { refresh(); });
     refresh();
 }
 
@@ -183,11 +185,17 @@ void SaveOrOfflineIndicator::refresh()
     }
     // A save waiting in the queue is on this device only: "Auto-saved" would say more than is true.
     m_waiting = m_queueWatched && !m_container.read(writeQueueProvider).pending.empty();
+    // Nor over words the server refused, until the author says which version stays.
+    // (A queued save that meets a conflict is still on this device: it waits to sync.)
+    m_conflicted = !m_container.read(sceneConflictsWaitingProvider).isEmpty();
     const QColor mist = QColor::fromRgba(FrameLook::read(m_container).mist.rgba());
     QPalette colors = m_label->palette();
     colors.setColor(QPalette::WindowText, m_online ? mist : topWindowBarWithAlpha(mist, 0.6));
     m_label->setPalette(colors);
-    m_label->setText(!m_online ? tr("Offline") : m_waiting ? tr("Waiting to sync") : m_label->property("ageText").toString());
+    m_label->setText(!m_online     ? tr("Offline")
+                     : m_conflicted ? tr("Not saved — conflict to resolve")
+                     : m_waiting    ? tr("Waiting to sync")
+                                    : m_label->property("ageText").toString());
     if (m_label->text().isEmpty())
         m_label->setText(saveAgeLabel(std::nullopt, QDateTime::currentDateTimeUtc()));
     const WarmingState warming = m_container.read(cacheWarmingProvider);
@@ -201,7 +209,9 @@ void SaveOrOfflineIndicator::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRectF box(0, (height() - 16) / 2.0, 16, 16);
-    if (m_online && m_waiting)
+    if (m_online && m_conflicted)
+        common::Icon("sync_problem", kGrey).paint(painter, box);
+    else if (m_online && m_waiting)
         common::Icon("cloud_upload", kGrey).paint(painter, box);
     else if (m_online)
         common::Icon("check_circle", m_lastSaved ? QColor::fromRgba(0xFF86B78B) : kGrey).paint(painter, box);

@@ -70,8 +70,10 @@ private:
     Subscription m_connectivityWatch;
     Subscription m_warmingWatch;
     Subscription m_queueWatch;   // once the signed-in application runs its queue
+    Subscription m_conflictWatch;
     bool m_queueWatched = false;
     bool m_waiting = false;      // saves wait in the queue
+    bool m_conflicted = false;   // a refused save waits on the author's answer
 };
 
 class TopWindowBar : public QWidget, public TopWindowBarSink

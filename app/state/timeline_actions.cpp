@@ -23,12 +23,12 @@ Refresh refreshTimelines(ProviderContainer &container, const Uuid &projectId)
     return [&container, projectId] { container.invalidate(timelinesProvider(projectId)); };
 }
 
-void markSaved(ProviderContainer &container, const Uuid &timelineId)
+void markTimelineSaved(ProviderContainer &container, const Uuid &timelineId)
 {
     liveReloadProvider.notifier(container).markSelfSaved(timelineId);
 }
 
-QString jsonText(const Json &json) { return QString::fromStdString(common::writeJson(json)); }
+QString timelineJsonText(const Json &json) { return QString::fromStdString(common::writeJson(json)); }
 
 QString kindName(OpType type)
 {
@@ -189,7 +189,7 @@ QCoro::Task<Timeline> TimelineActions::addTimeline(ProviderContainer &container,
     const Timeline local = normalizeTimelineForStudio(Timeline::fromJson(json));
     const ListEdit<Timeline> edit{.add = local};
     patchTimelineList(container, projectId, edit);
-    const NewTimelinePayload payload{.tempId = tempId, .projectId = projectId, .timelineJson = jsonText(json)};
+    const NewTimelinePayload payload{.tempId = tempId, .projectId = projectId, .timelineJson = timelineJsonText(json)};
     co_await queueWrite<OpType::createTimeline>(container, QStringLiteral("create_timeline"), payload);
     refresh();
     co_return local;
@@ -209,7 +209,7 @@ QCoro::Task<Timeline> TimelineActions::updateTimeline(ProviderContainer &contain
         answer = normalizeTimelineForStudio(saved);
         AppEvent::fire<TimelineUpdatedEvent>(container, normal);
     } else {
-        markSaved(container, normal.id);
+        markTimelineSaved(container, normal.id);
         // As on the server: the timeline's own fields only. Its lanes and events have writes of
         // their own, and a record older than those (or one sent without them) must not undo them.
         Timeline patched = normal;
@@ -223,7 +223,7 @@ QCoro::Task<Timeline> TimelineActions::updateTimeline(ProviderContainer &contain
         }
         const ListEdit<Timeline> edit{.update = patched};
         patchTimelineList(container, projectId, edit);
-        const TimelinePayload payload{.id = normal.id, .projectId = projectId, .timelineJson = jsonText(normal.toJson())};
+        const TimelinePayload payload{.id = normal.id, .projectId = projectId, .timelineJson = timelineJsonText(normal.toJson())};
         co_await queueWrite<OpType::updateTimeline>(container, QStringLiteral("update_timeline"), payload);
         answer = patched;
     }
@@ -289,7 +289,7 @@ QCoro::Task<TimelineEvent> TimelineActions::addEvent(ProviderContainer &containe
         refresh();
         co_return created;
     }
-    markSaved(container, timelineId);
+    markTimelineSaved(container, timelineId);
     TimelineEvent placed = event;
     placed.id = Uuid::random();
     placed.timelineId = timelineId;
@@ -315,7 +315,7 @@ QCoro::Task<TimelineEvent> TimelineActions::updateEvent(ProviderContainer &conta
         refresh();
         co_return saved;
     }
-    markSaved(container, event.timelineId);
+    markTimelineSaved(container, event.timelineId);
     const TimelineEvent local = withRelationshipLinks(event, sceneIds, worldNodeIds, actionTime(container));
     TimelineChildEdit edit;
     edit.updateEvent = local;
@@ -345,7 +345,7 @@ QCoro::Task<> TimelineActions::deleteEvent(ProviderContainer &container, Uuid pr
             return invalidatingOnFailure(refresh, nullptr, serverClient(container).timeline.deleteTimelineEvent(eventId));
         });
     } else {
-        markSaved(container, timelineId);
+        markTimelineSaved(container, timelineId);
         TimelineChildEdit edit;
         edit.removeEventId = eventId;
         patchTimelineChildren(container, projectId, timelineId, edit);
@@ -368,13 +368,13 @@ QCoro::Task<TimelineLane> TimelineActions::addLane(ProviderContainer &container,
         refresh();
         co_return created;
     }
-    markSaved(container, timelineId);
+    markTimelineSaved(container, timelineId);
     TimelineLane local = lane;
     local.id = Uuid::random();
     TimelineChildEdit edit;
     edit.addLane = local;
     patchTimelineChildren(container, projectId, timelineId, edit);
-    const TimelineLanePayload payload{.laneJson = jsonText(local.toJson())};
+    const TimelineLanePayload payload{.laneJson = timelineJsonText(local.toJson())};
     co_await queueChildWrite<OpType::createTimelineLane>(container, payload);
     refresh();
     co_return local;
@@ -390,11 +390,11 @@ QCoro::Task<TimelineLane> TimelineActions::updateLane(ProviderContainer &contain
             return invalidatingOnFailure(refresh, nullptr, serverClient(container).timeline.updateTimelineLane(lane, basedOn));
         });
     } else {
-        markSaved(container, lane.timelineId);
+        markTimelineSaved(container, lane.timelineId);
         TimelineChildEdit edit;
         edit.updateLane = lane;
         patchTimelineChildren(container, projectId, lane.timelineId, edit);
-        const TimelineLanePayload payload{.laneJson = jsonText(lane.toJson())};
+        const TimelineLanePayload payload{.laneJson = timelineJsonText(lane.toJson())};
         co_await queueChildWrite<OpType::updateTimelineLane>(container, payload);
     }
     refresh();
@@ -422,7 +422,7 @@ QCoro::Task<> TimelineActions::deleteLane(ProviderContainer &container, Uuid pro
             return invalidatingOnFailure(refresh, nullptr, serverClient(container).timeline.deleteTimelineLane(laneId));
         });
     } else {
-        markSaved(container, timelineId);
+        markTimelineSaved(container, timelineId);
         TimelineChildEdit edit;
         edit.removeLaneId = laneId;
         patchTimelineChildren(container, projectId, timelineId, edit);

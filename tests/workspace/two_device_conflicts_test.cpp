@@ -7,9 +7,11 @@
 #include "app/components/manuscript/editor_status_bar.h"
 #include "app/components/modal_barrier.h"
 #include "app/local/server_reachability.h"
+#include "app/shell/top_window_bar.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/live_reload.h"
 #include "app/state/project_state.h"
+#include "app/state/top_window_bar_state.h"
 #include "app/state/workspace_tabs.h"
 #include "tests/workspace/device_window.h"
 #include "tests/workspace/update_stream_plug.h"
@@ -301,6 +303,116 @@ INSTANTIATE_TEST_SUITE_P(Answers, ConflictAnswers,
                          ::testing::Values(Answer{"KeepMine", true}, Answer{"UseServer", false},
                                            Answer{"KeepMineInANewScene", true, true}, Answer{"UseServerInANewScene", false, true}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Keys as the keyboard sends them: to whatever has the focus of the active window.
+void typeOnKeyboard(const QString &keys)
+{
+    for (const QChar key : keys) {
+        QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key.toLatin1());
+    }
+}
+
+// The top bar's save indicator, told of each save as the bar is.
+struct TopBarIndicator : TopWindowBarSink
+{
+    explicit TopBarIndicator(DeviceWindow &device)
+        : indicator(device.container), bar(device.container.read(topWindowBarStateProvider))
+    {
+        bar->attach(this);
+    }
+    ~TopBarIndicator() override { bar->detach(this); }
+    void setWordCount(int) override {}
+    void setLastSaved(const QDateTime &time) override { indicator.present(time, saveAgeLabel(time, QDateTime::currentDateTimeUtc())); }
+    // On the bar's own dark ground, as the author sees it.
+    void screenshot(const QString &name)
+    {
+        indicator.adjustSize();
+        QPixmap picture(indicator.size() + QSize(24, 16));
+        picture.fill(QColor::fromRgba(0xFF141838));   // the bar's midnight
+        indicator.render(&picture, QPoint(12, 8), QRegion(), QWidget::DrawChildren);
+        const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+        folder.mkpath(u"."_s);
+        EXPECT_TRUE(picture.save(folder.filePath(name + u".png"_s)));
+    }
+
+    SaveOrOfflineIndicator indicator;
+    std::shared_ptr<TopWindowBarState> bar;
+};
+
+// The laptop saves, the desk reads that and saves a word after it; the laptop, still typing in
+// the same scene, saves next and is refused: "Sync Conflict" opens under its author's typing.
+class ConflictUnderTyping : public TwoDeviceConflicts
+{
+protected:
+    void raiseConflict()
+    {
+        openOnBoth();
+        top = std::make_unique<TopBarIndicator>(*laptopWindow);
+        laptopWindow->typeAtEnd(sceneId, u" Early."_s);
+        laptopWindow->editor()->state().saveFocusedSceneNow();
+        ASSERT_TRUE(spinUntil([&] { return deskWindow->text(sceneId) == u"The river froze. Early.\n"_s; }));
+        ASSERT_TRUE(top->indicator.text().startsWith(u"Auto-saved "_s)) << top->indicator.text().toStdString();
+        deskWindow->typeAtEnd(sceneId, u" Ice."_s);
+        deskWindow->editor()->state().saveFocusedSceneNow();
+        ASSERT_TRUE(spinUntil([&] { return !deskWindow->editor()->state().isDirty(sceneId); }));
+        laptopWindow->typeAtEnd(sceneId, u" Laptop"_s);
+        laptopWindow->editor()->state().saveFocusedSceneNow();   // as its autosave would
+        ASSERT_TRUE(spinUntil([&] {
+            return laptopWindow->dialog() && QApplication::activeWindow() == laptopWindow->dialog();
+        }));
+    }
+    void TearDown() override
+    {
+        top.reset();
+        TwoDeviceConflicts::TearDown();
+    }
+
+    std::unique_ptr<TopBarIndicator> top;
+};
+
+TEST_F(ConflictUnderTyping, KeysTypedAsTheQuestionOpensGoToTheTextAndAnswerNothing)
+{
+    raiseConflict();
+    SceneConflictDialog *dialog = laptopWindow->dialog();
+    EXPECT_FALSE(dialog->keepMineButton()->isDefault());
+    EXPECT_FALSE(dialog->useServerButton()->isDefault());
+    // The author types on: a Space aimed at the text pressed "Keep my changes" and was lost.
+    typeOnKeyboard(u" thaw on"_s);
+    ASSERT_EQ(laptopWindow->dialog(), dialog) << "a key meant for the text answered the question";
+    EXPECT_FALSE(dialog->keepMineButton()->hasFocus());
+    EXPECT_FALSE(dialog->useServerButton()->hasFocus());
+    EXPECT_EQ(laptopWindow->text(sceneId), u"The river froze. Early. Laptop thaw on\n"_s);
+    laptopWindow->screenshot(u"conflict-under-typing-01-keys-in-text"_s);
+
+    // Once the keys pause, the keyboard answers as before: the first choice takes the focus,
+    // Tab goes between the two, Space presses the one focused.
+    ASSERT_TRUE(spinUntil([&] { return dialog->keepMineButton()->hasFocus(); }));
+    typeOnKeyboard(u"\t"_s);
+    EXPECT_TRUE(dialog->useServerButton()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(dialog->keepMineButton()->hasFocus());
+    typeOnKeyboard(u" "_s);
+    ASSERT_TRUE(spinUntil([&] {
+        const DocumentEditorState &state = laptopWindow->editor()->state();
+        return !laptopWindow->dialog() && !state.hasConflict(sceneId) && !state.isDirty(sceneId) && !state.isSaving(sceneId);
+    }));
+    EXPECT_EQ(serverText(), deltaOf(u"The river froze. Early. Laptop thaw on"_s)) << "the keys typed under the question are kept";
+    EXPECT_TRUE(snapshotTexts().contains(deltaOf(u"The river froze. Early. Ice."_s))) << snapshotTexts().join(u" | ").toStdString();
+}
+
+TEST_F(ConflictUnderTyping, TheTopBarNeverSaysSavedWhileTheRefusedWordsWaitOnTheAnswer)
+{
+    raiseConflict();
+    const QString waiting = u"Not saved — conflict to resolve"_s;
+    ASSERT_TRUE(spinUntil([&] { return top->indicator.text() == waiting; })) << top->indicator.text().toStdString();
+    top->screenshot(u"conflict-under-typing-02-top-bar"_s);
+    QTest::mouseClick(laptopWindow->dialog()->useServerButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return !laptopWindow->editor()->state().hasConflict(sceneId); }));
+    ASSERT_TRUE(spinUntil([&] { return top->indicator.text() != waiting; }));
+    EXPECT_TRUE(top->indicator.text().startsWith(u"Auto-saved "_s)) << "the text shown is the server's: nothing waits";
+}
 
 TEST_F(TwoDeviceConflicts, EveryLetterTypedWhileTheServerGoesAndComesBackReachesItInOrderOnce)
 {

@@ -17,6 +17,7 @@
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
 #include "app/state/scene_bases.h"
+#include "app/state/scene_conflicts_waiting.h"
 #include "app/state/scene_revisions.h"
 #include "app/state/session_state.h"
 #include "app/state/world_state.h"
@@ -196,6 +197,9 @@ DocumentEditorState::~DocumentEditorState()
         application->removeEventFilter(this);
     for (std::coroutine_handle<> waiter : std::exchange(m_saveWaiters, {}))
         waiter.resume();   // each sees the editor gone and gives up
+    // Words still refused here go to the queue with their host, which the top bar reads from there.
+    for (const Uuid &id : std::exchange(m_conflictsPublished, {}))
+        sceneConflictsWaitingProvider.notifier(*m_services.container).remove(id);
     m_activeSpellChecker = nullptr;
     m_scanTimers->cancelAll();
     // Hosts save first; words still unsaved here keep their copy, up to the last key.
@@ -1069,8 +1073,27 @@ void DocumentEditorState::notifyChanged()
     // read the controller yet.
     QTimer::singleShot(0, this, [this] {
         m_notifyDue = false;
+        publishConflicts();
         Q_EMIT changed();
     });
+}
+
+void DocumentEditorState::publishConflicts()
+{
+    std::set<Uuid> waiting;
+    for (const auto &[id, scene] : m_scenes)
+        if (scene->conflict)
+            waiting.insert(id);
+    if (waiting == m_conflictsPublished)
+        return;
+    SceneConflictsWaiting &shared = sceneConflictsWaitingProvider.notifier(*m_services.container);
+    for (const Uuid &id : m_conflictsPublished)
+        if (!waiting.contains(id))
+            shared.remove(id);
+    for (const Uuid &id : waiting)
+        if (!m_conflictsPublished.contains(id))
+            shared.add(id);
+    m_conflictsPublished = std::move(waiting);
 }
 
 // ---- the writing panels' operations

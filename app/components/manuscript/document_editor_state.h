@@ -33,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace brevadine::app {
@@ -272,6 +273,7 @@ private:
     void bindSpellChecker(const protocol::Uuid &sceneId);
     void applyReadOnly(Scene &scene) const;
     void notifyChanged();
+    void publishConflicts();
     void wakeSaveWaiters();
     void watchWorldNodes();
     void onVisibilityChanged(WorldNodeLinksVisibility visibility);
@@ -292,6 +294,7 @@ private:
     Subscription m_lastUpdatedWatch;
     std::vector<std::coroutine_handle<>> m_saveWaiters;   // saveAll() waiting for a save in flight
     bool m_notifyDue = false;
+    std::set<protocol::Uuid> m_conflictsPublished;   // as sceneConflictsWaitingProvider has them from here
     // After the scenes: it lets their controllers go when it ends.
     ChangeTracking m_tracking;
     std::unique_ptr<SceneScanTimers> m_scanTimers;

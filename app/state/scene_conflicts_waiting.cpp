@@ -1,0 +1,25 @@
+// app/state/scene_conflicts_waiting.cpp
+#include "app/state/scene_conflicts_waiting.h"
+
+namespace brevadine::app {
+
+void SceneConflictsWaiting::add(const protocol::Uuid &sceneId)
+{
+    WaitingConflicts next = state();
+    ++next[sceneId];
+    setState(std::move(next));
+}
+
+void SceneConflictsWaiting::remove(const protocol::Uuid &sceneId)
+{
+    if (!state().contains(sceneId))
+        return;
+    WaitingConflicts next = state();
+    if (--next[sceneId] <= 0)
+        next.remove(sceneId);
+    setState(std::move(next));
+}
+
+const NotifierProvider<SceneConflictsWaiting> sceneConflictsWaitingProvider(QStringLiteral("sceneConflictsWaitingProvider"));
+
+} // namespace brevadine::app
