@@ -2,6 +2,7 @@
 // reviewed and imported into the current project on the local server.
 #include "app/events/import_export_events.h"
 #include "app/import/markdown_import_dialog.h"
+#include "app/state/project_state.h"
 #include "tests/import_dialogs/import_fixture.h"
 
 #include <QScrollArea>
@@ -120,6 +121,7 @@ TEST_F(MarkdownImport, ALongListBuildsTheRowsReachedAndImportsEverySection)
     ASSERT_TRUE(spinUntil([&] { return shown->listBuilt(); }));
     QApplication::processEvents();
     EXPECT_LT(shown->rowsBuilt(), 40);
+    screenshot(QStringLiteral("import_markdown_long_list"));
 
     // Tab goes from row to row past the rows first built.
     ASSERT_EQ(QApplication::focusWidget(), shown->kindBox(0));
@@ -134,6 +136,7 @@ TEST_F(MarkdownImport, ALongListBuildsTheRowsReachedAndImportsEverySection)
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
     ASSERT_TRUE(spinUntil([&] { return shown->kindBox(79) != nullptr; })) << shown->rowsBuilt();
     chooseWithKeys(shown->kindBox(77), int(SectionKind::ignore));
+    screenshot(QStringLiteral("import_markdown_long_list_end"));
     EXPECT_EQ(shown->sectionsCaption(), QStringLiteral("SECTIONS  ·  79 chapters  0 scenes  1 ignored"));
 
     QPointer<MarkdownImportDialog> guard(shown);
@@ -142,6 +145,19 @@ TEST_F(MarkdownImport, ALongListBuildsTheRowsReachedAndImportsEverySection)
     const std::optional<Book> book = serverBook(QStringLiteral("My Book"));
     ASSERT_TRUE(book);
     EXPECT_EQ(outline(*book), expected);
+
+    // The tree the window shows, read anew once the import ended, holds the same book.
+    const auto shownBook = [&]() -> std::optional<Book> {
+        const AsyncValue<std::optional<Project>> tree = container->read(initialLoadProvider);
+        if (!tree.valueOrNull() || !*tree.valueOrNull())
+            return std::nullopt;
+        for (const Book &held : listOf((*tree.valueOrNull())->books))
+            if (held.id == book->id)
+                return held;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(spinUntil([&] { return shownBook().has_value(); }));
+    EXPECT_EQ(outline(*shownBook()), expected);
 }
 
 // A section whose scene the server would refuse to save is refused at the review, with the
