@@ -15,8 +15,11 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace brevadine::app {
 
@@ -103,6 +106,21 @@ private:
     QString m_full;
 };
 
+// A row's kind box, which asks for the rows after it once Tab or a click reaches it.
+class SectionKindBox : public QComboBox
+{
+public:
+    explicit SectionKindBox(std::function<void()> focused) : m_focused(std::move(focused)) {}
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QComboBox::focusInEvent(event);
+        m_focused();
+    }
+private:
+    std::function<void()> m_focused;
+};
+
 } // namespace
 
 // Rows stacked at fixed offsets, without a layout: a layout would place every row again for each
@@ -111,6 +129,14 @@ void SectionRows::clear()
 {
     qDeleteAll(m_rows);
     m_rows.clear();
+    m_total = 0;
+    updateGeometry();
+}
+
+void SectionRows::setTotal(qsizetype total)
+{
+    m_total = total;
+    setMinimumHeight(sizeHint().height());
     updateGeometry();
 }
 
@@ -135,7 +161,7 @@ void SectionRows::dropLast(qsizetype count)
 
 QSize SectionRows::sizeHint() const
 {
-    return {200, kMargin + int(m_rows.size()) * m_rowHeight};
+    return {200, kMargin + int(std::max(m_total, m_rows.size())) * m_rowHeight};
 }
 
 void SectionRows::resizeEvent(QResizeEvent *event)
@@ -182,6 +208,7 @@ SectionImportDialog::SectionImportDialog(ProviderContainer &container, const QSt
     list->setStyleSheet(QStringLiteral("QScrollArea#sectionList { border: 1px solid %1; border-radius: 8px; background: transparent; }")
                             .arg(cssColor(withOpacity(QColor::fromRgba(colors().softInk), 0.2))));
     list->setWidget(m_rows);
+    connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, &SectionImportDialog::wantRowsInView);
     column->addWidget(list);
     column->addWidget(new ImportDivider(colors(), tr("DESTINATION")));
 
@@ -332,15 +359,39 @@ void SectionImportDialog::buildRows()
 {
     m_moreRows.stop();
     m_rows->clear();
+    m_rows->setTotal(sectionCount());
     m_kindBoxes.clear();
     m_titles.clear();
+    m_rowsWanted = 0;
+    wantRowsInView();
     buildMoreRows();
     refreshCounts();
 }
 
+void SectionImportDialog::wantRowsInView()
+{
+    const int height = m_rows->rowHeight();
+    if (height == 0) {   // none built yet: its height is not known
+        wantRowsThrough(kRowsPerTurn - 1);
+        return;
+    }
+    const qsizetype first = m_list->verticalScrollBar()->value() / height;
+    wantRowsThrough(first + kMaxListHeight / height + kRowsAhead);
+}
+
+void SectionImportDialog::wantRowsThrough(qsizetype row)
+{
+    if (row < m_rowsWanted)
+        return;
+    m_rowsWanted = row + 1;
+    // Only while reviewing: the rows of a closed dialog go, and none is to be built meanwhile.
+    if (m_kindBoxes.size() < rowsWanted() && m_phase == ImportPhase::review && isShown() && !m_moreRows.isActive())
+        m_moreRows.start();
+}
+
 void SectionImportDialog::buildMoreRows()
 {
-    const qsizetype end = std::min<qsizetype>(sectionCount(), m_kindBoxes.size() + kRowsPerTurn);
+    const qsizetype end = std::min<qsizetype>(rowsWanted(), m_kindBoxes.size() + kRowsPerTurn);
     for (qsizetype i = m_kindBoxes.size(); i < end; ++i) {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("sectionRow"));
@@ -348,7 +399,7 @@ void SectionImportDialog::buildMoreRows()
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(4, 6, 4, 6);
         layout->setSpacing(10);
-        auto *box = new QComboBox;
+        auto *box = new SectionKindBox([this, i] { wantRowsThrough(i + kRowsAhead); });
         box->setObjectName(QStringLiteral("kindBox"));
         for (const SectionKind kind : {SectionKind::chapter, SectionKind::scene, SectionKind::ignore}) {
             box->addItem(kind == SectionKind::chapter ? tr("Chapter") : kind == SectionKind::scene ? tr("Scene") : tr("Ignore"));
@@ -376,9 +427,10 @@ void SectionImportDialog::buildMoreRows()
         m_kindBoxes << box;
         m_titles << title;
     }
-    // As high as its rows, up to the most it may take; beyond that it scrolls.
+    // As high as all its rows, up to the most it may take; beyond that it scrolls.
     m_list->setFixedHeight(std::min(kMaxListHeight, m_rows->sizeHint().height() + 2));
-    if (m_kindBoxes.size() < sectionCount())
+    wantRowsInView();   // the first row gives the height that says how many are in view
+    if (m_kindBoxes.size() < rowsWanted())
         m_moreRows.start();
 }
 

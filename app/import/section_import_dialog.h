@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -34,14 +35,19 @@ class SectionRows : public QWidget
 public:
     static constexpr int kMargin = 8;
     void clear();
+    // How many rows the list holds, built or not: its height, so that the scroll bar covers
+    // them all while only those in view are built.
+    void setTotal(qsizetype total);
     void append(QWidget *row);
     void dropLast(qsizetype count);   // the last rows go; the others stay where they are
     [[nodiscard]] qsizetype count() const { return m_rows.size(); }
+    [[nodiscard]] int rowHeight() const { return m_rowHeight; }
     [[nodiscard]] QSize sizeHint() const override;
 protected:
     void resizeEvent(QResizeEvent *event) override;
 private:
     QList<QWidget *> m_rows;
+    qsizetype m_total = 0;
     int m_rowHeight = 0;
 };
 
@@ -53,6 +59,11 @@ public:
     // Rows of the review list made per turn of the event loop: a long list builds while the
     // window goes on answering.
     static constexpr int kRowsPerTurn = 10;
+    // Rows built past the last one in view and past the focused one, so that the wheel and Tab
+    // find them ready. The rows below are built when scrolled to: a long document's thousands
+    // of rows cost the window seconds to build, and each show, hide and close of the dialog
+    // walked them all, on the thread that stores the import.
+    static constexpr int kRowsAhead = 10;
     // Rows let go of at a time once the dialog has closed, before it goes itself: freeing
     // thousands at once held the window for most of a second, and freeing them while the import
     // ran took that second from the import, on the thread that stores it.
@@ -68,7 +79,8 @@ public:
     // The review page's pieces, for the author's keyboard and for tests.
     [[nodiscard]] QComboBox *kindBox(int row) const;   // none until that row is built
     [[nodiscard]] int rowsBuilt() const { return int(m_kindBoxes.size()); }
-    [[nodiscard]] bool listBuilt() const { return m_kindBoxes.size() == sectionCount(); }
+    // Whether the rows in view (and those just past them) are built.
+    [[nodiscard]] bool listBuilt() const { return m_kindBoxes.size() >= rowsWanted(); }
     [[nodiscard]] QComboBox *bookBox() const { return m_bookBox; }
     [[nodiscard]] QComboBox *draftBox() const { return m_draftBox; }
     [[nodiscard]] DialogTextField *bookTitleField() const { return m_bookTitle; }
@@ -111,6 +123,9 @@ private:
     void showPhase(ImportPhase phase);
     void buildRows();
     void buildMoreRows();
+    void wantRowsInView();
+    void wantRowsThrough(qsizetype row);
+    [[nodiscard]] qsizetype rowsWanted() const { return std::min(sectionCount(), m_rowsWanted); }
     void dropMoreRows();
     void cancelReading();
     void showReadingProgress();
@@ -131,6 +146,7 @@ private:
     SectionRows *m_rows;
     QList<QComboBox *> m_kindBoxes;
     QList<QLabel *> m_titles;
+    qsizetype m_rowsWanted = 0;                 // rows from the first that are to be built
     QTimer m_moreRows;                          // builds the next rows on the next turn
     QTimer m_fewerRows;                         // once closed, lets the next rows go a frame later
     std::shared_ptr<ReadingControl> m_reading;  // the read running, if any

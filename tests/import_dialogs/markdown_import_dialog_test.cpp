@@ -2,10 +2,16 @@
 // reviewed and imported into the current project on the local server.
 #include "app/events/import_export_events.h"
 #include "app/import/markdown_import_dialog.h"
+#include "app/state/project_state.h"
 #include "tests/import_dialogs/import_fixture.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace brevadine::app::testing {
 namespace {
+
+using importer::SectionKind;
 
 class MarkdownImport : public ImportFixture
 {
@@ -94,6 +100,64 @@ TEST_F(MarkdownImport, AGatheredFileKeepsItsSceneBreaksAndItsTableRows)
                              R"({"insert":"\n"},{"insert":"Ship","attributes":{"bold":true}},{"insert":" | "},)"
                              R"({"insert":"Crew","attributes":{"bold":true}},{"insert":"\n"},{"insert":"Wren | 12"},{"insert":"\n"},)"
                              R"({"insert":"Osprey | 9"},{"insert":"\n"}])"));
+}
+
+// A long file's review builds only the rows in view and those Tab or the scroll bar reach; the
+// import takes every section all the same, a kind chosen on a row built late included.
+TEST_F(MarkdownImport, ALongListBuildsTheRowsReachedAndImportsEverySection)
+{
+    QByteArray text;
+    QStringList expected;
+    for (int chapter = 0; chapter < 80; ++chapter) {
+        text += "# Chapter " + QByteArray::number(chapter) + "\n\nThe tide " + QByteArray::number(chapter) + ".\n\n";
+        if (chapter != 77)
+            expected << QStringLiteral("Chapter %1: Chapter %1").arg(chapter);
+    }
+    answers->files = {writeFile(QStringLiteral("long.md"), text)};
+    MarkdownImportDialog *shown = openDialog();
+    ASSERT_NE(shown, nullptr);
+    press(shown, "singleFile");
+    ASSERT_EQ(shown->phase(), ImportPhase::review);
+    ASSERT_TRUE(spinUntil([&] { return shown->listBuilt(); }));
+    QApplication::processEvents();
+    EXPECT_LT(shown->rowsBuilt(), 40);
+    screenshot(QStringLiteral("import_markdown_long_list"));
+
+    // Tab goes from row to row past the rows first built.
+    ASSERT_EQ(QApplication::focusWidget(), shown->kindBox(0));
+    for (int row = 1; row <= 30; ++row) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(spinUntil([&] { return shown->listBuilt(); }));
+        ASSERT_EQ(QApplication::focusWidget(), shown->kindBox(row)) << "row " << row;
+    }
+    // The end of the list, reached by its scroll bar, is built and can be changed.
+    auto *list = shown->findChild<QScrollArea *>(QStringLiteral("sectionList"));
+    ASSERT_NE(list, nullptr);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    ASSERT_TRUE(spinUntil([&] { return shown->kindBox(79) != nullptr; })) << shown->rowsBuilt();
+    chooseWithKeys(shown->kindBox(77), int(SectionKind::ignore));
+    screenshot(QStringLiteral("import_markdown_long_list_end"));
+    EXPECT_EQ(shown->sectionsCaption(), QStringLiteral("SECTIONS  ·  79 chapters  0 scenes  1 ignored"));
+
+    QPointer<MarkdownImportDialog> guard(shown);
+    QTest::keyClick(shown->importButton(), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return !guard; }));
+    const std::optional<Book> book = serverBook(QStringLiteral("My Book"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(outline(*book), expected);
+
+    // The tree the window shows, read anew once the import ended, holds the same book.
+    const auto shownBook = [&]() -> std::optional<Book> {
+        const AsyncValue<std::optional<Project>> tree = container->read(initialLoadProvider);
+        if (!tree.valueOrNull() || !*tree.valueOrNull())
+            return std::nullopt;
+        for (const Book &held : listOf((*tree.valueOrNull())->books))
+            if (held.id == book->id)
+                return held;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(spinUntil([&] { return shownBook().has_value(); }));
+    EXPECT_EQ(outline(*shownBook()), expected);
 }
 
 // A section whose scene the server would refuse to save is refused at the review, with the

@@ -175,7 +175,7 @@ TEST_F(OutsideFileImport, CancelWhileReadingGoesBackToThePick)
     EXPECT_EQ(shown->phase(), ImportPhase::reading);
     ASSERT_TRUE(spinUntil([&] { return shown->phase() == ImportPhase::review; })) << shown->pickError().toStdString();
     EXPECT_EQ(shown->sectionsCaption(), QStringLiteral("SECTIONS  ·  400 chapters  0 scenes"));
-    ASSERT_TRUE(spinUntil([&] { return shown->rowsBuilt() == 400; })) << shown->rowsBuilt();   // the list builds in turns
+    ASSERT_TRUE(spinUntil([&] { return shown->listBuilt(); })) << shown->rowsBuilt();   // the rows in view, in turns
     closeNow(shown);
 }
 
