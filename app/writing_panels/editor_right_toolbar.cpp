@@ -348,16 +348,18 @@ void EditorRightToolbar::fitPanelWidth()
         if (aside)
             asides += aside->maximumWidth() < QWIDGETSIZE_MAX ? aside->maximumWidth() : aside->sizeHint().width();
     const int canvasGives = kStudioCanvasFloorWidth - kStudioCanvasLeastWidth;
-    // The pages step aside only while a panel shows: closing it brings them back.
-    m_asidesAway = asides > 0 && m_panelOpen && !m_railCollapsed && room + canvasGives < floor;
-    if (m_asidesAway)
-        room += asides;
-    else if (room < floor)
-        room = std::min(floor, room + canvasGives);
+    // The pages step aside only while a panel shows: closing it brings them back. Only in a studio
+    // on screen: one still being built is laid out at sizes it never shows, and a canvas fitted
+    // while they were away kept its page under them once they came back.
+    m_asidesAway = asides > 0 && m_panelOpen && !m_railCollapsed && parentWidget()->isVisible() && room + canvasGives < floor;
     for (const QPointer<QWidget> &aside : m_asides)
         if (aside)
             aside->setVisible(!m_asidesAway);
-    m_panelBox->setOpenWidth(std::clamp(room, std::min(floor, m_look.px(kPanelLeastWidth)), full));
+    if (!m_asidesAway) {
+        m_panelBox->setOpenWidth(std::clamp(room, floor, full));   // the canvas gives what the panel's floor takes
+        return;
+    }
+    m_panelBox->setOpenWidth(std::clamp(room + asides, std::min(floor, m_look.px(kPanelLeastWidth)), full));
 }
 
 void EditorRightToolbar::choose(const QString &id)
