@@ -113,7 +113,7 @@ LoadedComicBookStudio::LoadedComicBookStudio(ProviderContainer &container, QPoin
     row->addWidget(m_rail);
     row->addWidget(main, 1);
     row->addWidget(m_right);
-    m_right->keepRoomBeside(ComicPageRail::kWidth + kStudioCanvasFloorWidth);
+    m_right->keepRoomBeside(ComicPageRail::kWidth + kStudioCanvasFloorWidth, {m_rail});
 
     connect(m_state, &ComicStudioState::rebuilt, this, &LoadedComicBookStudio::refresh);
     m_assetsWatch = container.listen(

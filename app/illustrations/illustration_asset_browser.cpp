@@ -103,12 +103,14 @@ void IllustrationTile::resizeEvent(QResizeEvent *)
 {
     const int top = pictureRect().bottom() + 1;
     const int buttons = 2 * 26;
-    m_altText->setGeometry(width() - buttons - 4, top + 10, 26, 26);
-    m_delete->setGeometry(width() - 26 - 4, top + 10, 26, 26);
+    // The buttons stand beside the name, which elides; the size has the caption's whole width
+    // below them: beside them a narrow tile cut it ("1280 × 8").
+    m_altText->setGeometry(width() - buttons - 4, top + 3, 26, 26);
+    m_delete->setGeometry(width() - 26 - 4, top + 3, 26, 26);
     const int textWidth = std::max(0, width() - buttons - 16);
     m_name->setGeometry(8, top + 6, textWidth, 18);
     m_name->setText(m_name->fontMetrics().elidedText(m_asset.originalFileName, Qt::ElideRight, textWidth));
-    m_size->setGeometry(8, top + 24, textWidth, 16);
+    m_size->setGeometry(8, top + 29, std::max(0, width() - 16), 16);
 }
 
 void IllustrationTile::paintEvent(QPaintEvent *)

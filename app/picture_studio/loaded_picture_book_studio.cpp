@@ -152,7 +152,8 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
     for (const EditorRightToolbarPanel &panel : panels)
         panel.child->hide();   // the toolbar takes in the panel it shows; the others wait out of sight
     m_rightToolbar = new EditorRightToolbar(container, std::move(panels), this);
-    m_rightToolbar->keepRoomBeside(kSpreadRailWidth + 1 + kStudioCanvasFloorWidth);   // the pages, their divider, the canvas
+    // The pages, their divider, the canvas; the pages and divider step aside in a narrow tab.
+    m_rightToolbar->keepRoomBeside(kSpreadRailWidth + 1 + kStudioCanvasFloorWidth, {m_rail, divider});
     row->addWidget(m_rightToolbar);
 
     const CreativeProgressTarget target{protocol::CreativeDocumentType::pictureBook, m_document.id};

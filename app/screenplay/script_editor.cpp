@@ -95,8 +95,16 @@ ScriptEditor::ScriptEditor(ProviderContainer &container, ScriptEditorInputs inpu
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     buildToolbar();
-    m_toolbar->setStyleSheet(QStringLiteral("QLabel { color: %1; } #scriptToolbar { background: %2; border-bottom: 1px solid %3; }")
-                                 .arg(ink.name(), QColor::fromRgba(colors.interfaceBlue).name(), QColor::fromRgba(colors.deepSlate).name()));
+    // The buttons' hover and pressed fills are the toolbar's own dark shades: the style's would
+    // be the light palette's button colour, under which the pale glyphs vanish, and a menu
+    // button keeps it after its menu closes until the pointer crosses it again.
+    m_toolbar->setStyleSheet(QStringLiteral("QLabel { color: %1; } #scriptToolbar { background: %2; border-bottom: 1px solid %3; }"
+                                            " QToolButton { background: transparent; border: none; border-radius: 6px; padding: 4px; }"
+                                            " QToolButton:hover { background: %4; }"
+                                            " QToolButton:pressed, QToolButton:open { background: %3; }"
+                                            " QToolButton::menu-indicator { image: none; width: 0; }")
+                                 .arg(ink.name(), QColor::fromRgba(colors.interfaceBlue).name(), QColor::fromRgba(colors.deepSlate).name(),
+                                      QColor::fromRgba(colors.surface3).name()));
     layout->addWidget(m_toolbar);
 
     m_scroll = new QScrollArea(this);

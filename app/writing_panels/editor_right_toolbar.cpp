@@ -24,6 +24,7 @@ constexpr double kToolbarStripWidth = 20;
 constexpr double kStripChevron = 18;
 constexpr double kEditorRightToolbarRailFoot = 12;
 constexpr double kPanelFloorWidth = 240;   // the cards' words still wrap to a few lines
+constexpr double kPanelLeastWidth = 160;   // below the floor, in a studio too narrow even without its pages
 
 QString hex(const QColor &colour) { return colour.name(QColor::HexArgb); }
 
@@ -316,9 +317,10 @@ void EditorRightToolbar::buildRail()
     }
 }
 
-void EditorRightToolbar::keepRoomBeside(int width)
+void EditorRightToolbar::keepRoomBeside(int width, std::vector<QPointer<QWidget>> asides)
 {
     m_roomBeside = width;
+    m_asides = std::move(asides);
     if (parentWidget())
         parentWidget()->installEventFilter(this);
     fitPanelWidth();
@@ -338,8 +340,26 @@ void EditorRightToolbar::fitPanelWidth()
         m_panelBox->setOpenWidth(full);
         return;
     }
-    const int room = parentWidget()->width() - m_roomBeside - m_toggle->width() - m_look.px(kRailWidth);
-    m_panelBox->setOpenWidth(std::clamp(room, std::min(full, m_look.px(kPanelFloorWidth)), full));
+    const int floor = std::min(full, m_look.px(kPanelFloorWidth));
+    // The strip and the rail as they stand open: the panel is fitted before either shows.
+    int room = parentWidget()->width() - m_roomBeside - m_look.px(kToolbarStripWidth) - m_look.px(kRailWidth);
+    int asides = 0;
+    for (const QPointer<QWidget> &aside : m_asides)
+        if (aside)
+            asides += aside->maximumWidth() < QWIDGETSIZE_MAX ? aside->maximumWidth() : aside->sizeHint().width();
+    const int canvasGives = kStudioCanvasFloorWidth - kStudioCanvasLeastWidth;
+    // The pages step aside only while a panel shows: closing it brings them back. Only in a studio
+    // on screen: one still being built is laid out at sizes it never shows, and a canvas fitted
+    // while they were away kept its page under them once they came back.
+    m_asidesAway = asides > 0 && m_panelOpen && !m_railCollapsed && parentWidget()->isVisible() && room + canvasGives < floor;
+    for (const QPointer<QWidget> &aside : m_asides)
+        if (aside)
+            aside->setVisible(!m_asidesAway);
+    if (!m_asidesAway) {
+        m_panelBox->setOpenWidth(std::clamp(room, floor, full));   // the canvas gives what the panel's floor takes
+        return;
+    }
+    m_panelBox->setOpenWidth(std::clamp(room + asides, std::min(floor, m_look.px(kPanelLeastWidth)), full));
 }
 
 void EditorRightToolbar::choose(const QString &id)
@@ -375,6 +395,7 @@ void EditorRightToolbar::rebuild()
             m_content->setCurrentWidget(shown.child);
         }
     }
+    fitPanelWidth();   // opening or closing the panel may move the studio's pages aside or back
     m_panelBox->setOpen(m_panelOpen && !m_railCollapsed);
     m_railBox->setOpen(!m_railCollapsed);
     static_cast<CollapseStrip *>(m_toggle)->setCollapsed(m_railCollapsed);

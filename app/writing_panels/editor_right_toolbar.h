@@ -24,6 +24,10 @@ class WidthBox;
 
 // The least width a studio's canvas keeps beside the toolbar when the window is narrow.
 inline constexpr int kStudioCanvasFloorWidth = 240;
+// What the canvas narrows to, below its floor, before the studio's pages step aside for a panel:
+// its empty page's button (about 190 px) still whole. Beside the tree at 1280 by 800 the picture
+// book's canvas has 197 px: its pages stay.
+inline constexpr int kStudioCanvasLeastWidth = 190;
 
 struct EditorRightToolbarPanel
 {
@@ -55,9 +59,14 @@ public:
     [[nodiscard]] WidthBox *panelBox() const { return m_panelBox; }
     [[nodiscard]] WidthBox *railBox() const { return m_railBox; }
 
-    // The width the studio keeps for its own work (pages, canvas) beside the toolbar: in a narrow
-    // studio the panel gives way, down to a floor, rather than the toolbar running past its edge.
-    void keepRoomBeside(int width);
+    // The width the studio keeps for its own work beside the toolbar (its pages and the canvas
+    // floor): in a narrow studio the panel gives way, down to a floor, then the canvas, down to
+    // its least. Where even that does not fit, the studio's `asides` (its pages' column, counted
+    // in `width`) step aside while a panel is open, and the panel narrows below its floor only
+    // where that is still not room enough: the toolbar never runs past the studio's edge nor its
+    // panel under the rail.
+    void keepRoomBeside(int width, std::vector<QPointer<QWidget>> asides = {});
+    [[nodiscard]] bool asidesStepAside() const { return m_asidesAway; }
 
     void choose(const QString &id);   // a rail button's tap
     void closePanel();
@@ -80,6 +89,8 @@ private:
     bool m_panelOpen = true;
     bool m_railCollapsed = false;
     int m_roomBeside = 0;
+    std::vector<QPointer<QWidget>> m_asides;
+    bool m_asidesAway = false;
 
     QAbstractButton *m_toggle;
     WidthBox *m_panelBox;

@@ -6,9 +6,12 @@
 #include "app/theme/appearance_state.h"
 #include "tests/protocol/client/task_runner.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +89,41 @@ INSTANTIATE_TEST_SUITE_P(Presses, IllustrationTilePlacing,
                                                          QTest::keyClick(tile, Qt::Key_Space);
                                                      }}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// In the panel widths a studio gives its library (the least, the comic's beside the tree, the
+// full): each tile's size reads whole inside the tile, clear of its buttons, and its name elides.
+class IllustrationTileCaption : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(IllustrationTileCaption, ShowsTheWholeSizeBesideANameThatElides)
+{
+    PictureBookImages images(ImageDownloadLimits{}, QString());
+    const BrevadineTheme theme = BrevadineTheme::lightEditorial(kDefaultAccentColor, BrevadineColors());
+    IllustrationAsset wide = tileAsset(u"harbour-at-dawn-from-the-north-pier.png"_s, 2000);
+    wide.pixelWidth = 12800;
+    wide.pixelHeight = 8000;
+    QWidget window;
+    window.resize(GetParam(), 600);
+    auto *browser = new IllustrationAssetBrowser(&images, theme, IllustrationBrowserActions{}, &window);
+    browser->resize(window.size());
+    browser->setInputs({wide, tileAsset(u"lighthouse.png"_s, 1000)}, false, std::nullopt);
+    window.show();
+    ASSERT_TRUE(protocol::testing::spinUntil([&] { return browser->tiles().size() == 2 && browser->tiles().front()->width() > 0; }));
+    QApplication::processEvents();
+    IllustrationTile *tile = browser->tiles().front();
+    auto *size = tile->findChild<QLabel *>(u"illustrationSize"_s);
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->text(), u"12800 × 8000"_s);
+    EXPECT_GE(size->width(), size->sizeHint().width()) << "the size is cut in a tile " << tile->width() << " px wide";
+    EXPECT_TRUE(tile->rect().contains(size->geometry()));
+    for (QToolButton *button : tile->findChildren<QToolButton *>()) {
+        EXPECT_FALSE(button->geometry().intersects(size->geometry())) << button->toolTip().toStdString() << " over the size";
+        EXPECT_TRUE(tile->rect().contains(button->geometry()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PanelWidths, IllustrationTileCaption, ::testing::Values(240, 264, 320));
 
 } // namespace
 } // namespace brevadine::app::testing

@@ -22,10 +22,14 @@
 #include "app/workspace/workspace_controller.h"
 #include "export/screenplay/screenplay_paginator.h"
 #include "tests/app/device_fixture.h"
+#include "tests/support/app_palette_scope.h"
+#include "app/theme/text_contrast.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
 #include <QTest>
 #include <QTextBlock>
 #include <QLabel>
@@ -984,6 +988,72 @@ TEST_F(ScreenplayTab, TheScriptCheckTheNameChipsAndTheCompactToolbarWorkInTheEdi
     EXPECT_EQ(compactHeading, u"1 script finding"_s);   // the unspoken line is still unspoken: the cue follows it
     ASSERT_TRUE(spinUntil([&] { return view->status() == SaveStatus::saved && serverHolds(view->controller()->document()); }));
 }
+
+// In each built-in palette: the script toolbar's menu buttons read after their menu closes, with
+// the pointer still over them and after it left, as they read before.
+class ScriptToolbarMenus : public ScreenplayTab, public ::testing::WithParamInterface<std::string>
+{
+protected:
+    // The share of the button's middle that stands out from the colour most of it shows by 3:1:
+    // the glyph's strokes cross the middle half, where no edge or menu arrow of the button is
+    // drawn; a stray smoothed pixel of a glyph that does not read is no glyph.
+    double glyphShare(QToolButton &button)
+    {
+        QApplication::processEvents();
+        const QRect shown(button.mapTo(window.get(), QPoint(0, 0)), button.size());
+        const int inset = std::min(shown.width(), shown.height()) / 4;
+        const QImage picture = window->grab(shown.adjusted(inset, inset, -inset, -inset)).toImage().convertToFormat(QImage::Format_RGB32);
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                ++counts[picture.pixel(x, y)];
+        QRgb ground = 0;
+        int most = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most)
+                std::tie(ground, most) = std::pair(it.key(), it.value());
+        int standing = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (contrastRatio(QColor::fromRgb(it.key()), QColor::fromRgb(ground)) >= 3.0)
+                standing += it.value();
+        return double(standing) / std::max(1, picture.width() * picture.height());
+    }
+};
+
+TEST_P(ScriptToolbarMenus, ReadAgainOnceTheirMenuCloses)
+{
+    const AppPaletteScope themed(*container, BrevadinePalette::byId(QString::fromStdString(GetParam())));
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    focusedField(*view);
+    auto *sheet = view->editor()->findChild<QWidget *>(u"scriptSheet"_s);
+    ASSERT_NE(sheet, nullptr);
+    // "+" chooses its first element; the commands' menu is left with Escape.
+    const std::vector<std::pair<QString, Qt::Key>> menus{{u"scriptAddElement"_s, Qt::Key_Return}, {u"scriptCommands"_s, Qt::Key_Escape}};
+    const qsizetype blocks = view->controller()->document().blocks.size();
+    for (const auto &[name, key] : menus) {
+        SCOPED_TRACE(name.toStdString());
+        auto *button = view->editor()->findChild<QToolButton *>(name);
+        ASSERT_TRUE(button && button->isVisible());
+        EXPECT_GE(glyphShare(*button), 0.05) << "before its menu";
+        QTest::mouseMove(button);
+        whenShown([] { return QApplication::activePopupWidget(); }, [key](QWidget *menu) {
+            QTest::keyClick(menu, Qt::Key_Down);   // the first entry
+            QTest::keyClick(menu, key);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(spinUntil([] { return !QApplication::activePopupWidget(); }));
+        EXPECT_GE(glyphShare(*button), 0.05) << "with the pointer over it";
+        screenshot(u"screenplay-menu-closed-%1-%2"_s.arg(name, QString::fromStdString(GetParam())));
+        QTest::mouseMove(sheet, QPoint(8, 8));
+        ASSERT_TRUE(spinUntil([&] { return !button->underMouse(); }));
+        EXPECT_GE(glyphShare(*button), 0.05) << "after the pointer left";
+    }
+    EXPECT_EQ(view->controller()->document().blocks.size(), blocks + 1) << "the element chosen under +";
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltIns, ScriptToolbarMenus, ::testing::ValuesIn(builtInPaletteIdList()),
+                         [](const auto &info) { return info.param; });
 
 TEST_F(ScreenplayTab, ALongScriptOpensAtItsTopAndTheRestFollowsInOrder)
 {
