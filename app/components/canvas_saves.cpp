@@ -349,10 +349,17 @@ bool CanvasSaves<Record>::takeNewer(Record newer, const QString &shown)
     if (version > m_basis->version && newer.content == m_basis->content)
         m_basis->version = version;
     if (unsaved || newer.content.value_or(QString()) == shown) {
-        if (!unsaved)
+        if (!unsaved) {
             m_record = std::move(newer);   // the same content: keep the newest name and times
-        else
-            m_record.id = newer.id;   // the author's work stays; its saves go to the id the server knows
+            return false;
+        }
+        m_record.id = newer.id;   // the author's work stays; its saves go to the id the server knows
+        // A rename or a move built on what this tab stored is taken too: the next save would
+        // otherwise write the old name or folder back.
+        if (version == m_basis->version) {
+            m_record.name = newer.name;
+            m_record.folderId = newer.folderId;
+        }
         return false;
     }
     m_record = std::move(newer);
@@ -362,6 +369,15 @@ bool CanvasSaves<Record>::takeNewer(Record newer, const QString &shown)
     m_onlySettled = false;
     m_autoSave.stop();
     return true;
+}
+
+template<typename Record>
+Record CanvasSaves<Record>::stored() const
+{
+    Record stored = m_record;
+    stored.content = m_basis->content;
+    stored.updatedAt = m_basis->version;
+    return stored;
 }
 
 template<typename Record>
