@@ -194,6 +194,12 @@ QString sceneDeletedElsewhereNotice(const std::optional<QString> &title)
     return QObject::tr("%1 was deleted on another device.").arg(goneSceneName(title));
 }
 
+QString chapterDeletedElsewhereNotice(const std::optional<QString> &title)
+{
+    const QString named = title && !title->trimmed().isEmpty() ? u'“' + *title + u'”' : QObject::tr("A chapter");
+    return QObject::tr("%1 was deleted on another device.").arg(named);
+}
+
 QString deletedSceneRescueFailedNotice(const std::optional<QString> &title, const QString &reason)
 {
     return QObject::tr("%1 was deleted on another device, and the words you had not saved yet could not be kept as a new "
