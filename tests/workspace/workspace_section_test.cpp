@@ -278,6 +278,35 @@ TEST_F(Section, ANoticeThatStaysAndTheWindowsShortMessageNeverCoverEachOther)
     }
 }
 
+// A notice that stays tells of a tab: once the author closes that tab its matter is settled and
+// the notice goes; closing another tab leaves it, and one told after its tab went stays.
+TEST_F(Section, ANoticeThatStaysGoesOnceTheTabItTellsOfIsClosed)
+{
+    WorkspaceSection &shown = show();
+    LiveReloadNotice *notice = shown.liveReloadNotice();
+    const WorkspaceTab told(WorkspaceTabKind::note, Uuid::random().toString(), QStringLiteral("Harbour"));
+    const WorkspaceTab other(WorkspaceTabKind::note, Uuid::random().toString(), QStringLiteral("Lighthouse"));
+    shown.controller().openTab(told);
+    shown.controller().openTab(other);
+    const QString text = QStringLiteral("“Harbour” was deleted on another device.");
+    liveReloadProvider.notifier(container).tell(told.id(), text);
+    ASSERT_TRUE(spinUntil([&] { return notice->isVisible() && notice->text() == text; }));
+
+    shown.controller().discardTab(other.id());
+    ASSERT_TRUE(spinUntil([&] { return !shown.controller().tab(other.id()); }));
+    EXPECT_TRUE(notice->isVisible()) << "closing another tab took the notice";
+    shown.controller().discardTab(told.id());
+    EXPECT_TRUE(spinUntil([&] { return !notice->isVisible(); })) << "the notice stayed after its tab was closed";
+
+    // Told of a tab already gone: the author has not seen it, and it waits to be dismissed.
+    liveReloadProvider.notifier(container).tell(told.id(), text);
+    ASSERT_TRUE(spinUntil([&] { return notice->isVisible() && notice->text() == text; }));
+    shown.controller().openTab(other);
+    shown.controller().discardTab(other.id());
+    ASSERT_TRUE(spinUntil([&] { return !shown.controller().tab(other.id()); }));
+    EXPECT_TRUE(notice->isVisible());
+}
+
 TEST_F(Section, AWorldNodeAskedForElsewhereOpensInItsTab)
 {
     WorkspaceSection &shown = show();
