@@ -358,6 +358,12 @@ TEST_P(DeletedAfterItsSave, TheLastSavedWordsAreKeptOrTheTabSaysTheSceneWasDelet
         return made != scenes.end() && serverText(made->second).value_or(QString()).contains(typed);
     })) << "the words saved here went with the scene: " << toldOnLaptop();
     EXPECT_TRUE(serverText(serverScenes().at(recovered)).value_or(QString()).contains(u"The river froze."_s + typed));
+    // Today counts each kept word once: the desk's six, and the laptop's five saved before the
+    // delete, not again as the new scene's.
+    qint64 today = 0;
+    for (const protocol::AuthorWordGoal &day : finish(desk->client->projects.getWordGoalHistory(desk->profile.id)))
+        today += day.currentWordCount.value_or(0);
+    EXPECT_EQ(today, 6 + 5);
     const QString told = u"“Thaw” was deleted on another device. Your words in it are kept in the new scene "
                          "“Thaw (recovered)” in “Snow”."_s;
     ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice() == told; })) << laptopWindow->notice().toStdString();
@@ -403,6 +409,11 @@ TEST_P(ChapterDeletedElsewhere, TheTabSaysItByNameAndKeepsTheUnsavedWords)
         const LiveReloadNotifier &live = liveReloadProvider.notifier(laptopWindow->container);
         return live.connection().live() && live.updatesInFlight() == 0;
     }));
+    const auto shownToday = [&] {
+        const AsyncValue<std::optional<protocol::AuthorWordGoal>> today = laptopWindow->container.read(authorDailyWordGoalProvider);
+        return today.hasData() && today.value() ? today.value()->currentWordCount.value_or(0) : -1;
+    };
+    ASSERT_TRUE(spinUntil([&] { return shownToday() == 6; })) << "the laptop shows " << shownToday();
     const QString &typed = GetParam().typed;
     if (!typed.isEmpty()) {
         laptopWindow->typeAtEnd(thaw, typed);
@@ -427,6 +438,12 @@ TEST_P(ChapterDeletedElsewhere, TheTabSaysItByNameAndKeepsTheUnsavedWords)
     } else {
         ASSERT_TRUE(texts.contains(u"Thaw (recovered)"_s)) << toldOnLaptop();
         EXPECT_EQ(texts.at(u"Thaw (recovered)"_s), deltaOf(u"The river froze."_s + typed));
+        // Today counts the kept words once, the desk's six and the laptop's five, and the
+        // laptop shows the server's figure, not the one it read before its words were kept.
+        const std::optional<protocol::AuthorWordGoal> day = finish(desk->client->projects.getTodaysWordGoal(desk->profile.id));
+        ASSERT_TRUE(day);
+        EXPECT_EQ(day->currentWordCount, 6 + 5);
+        EXPECT_TRUE(spinUntil([&] { return shownToday() == 6 + 5; })) << "the laptop shows " << shownToday();
     }
     laptopWindow->screenshot(u"chapter-deleted-elsewhere-"_s + QString::fromLatin1(GetParam().name).toLower());
 }
