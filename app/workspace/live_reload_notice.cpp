@@ -42,7 +42,7 @@ void LiveReloadNotice::present(const LiveReloadEvent &event, std::function<void(
     m_conflictScene = event.conflict && event.text.isEmpty() ? event.sceneId : std::nullopt;
     m_toldTab = event.text.isEmpty() ? QString() : event.tabId;
     if (!event.text.isEmpty()) {
-        textLabel()->setText(event.text);   // stays until dismissed: it says where words are
+        textLabel()->setText(event.text);   // stays until dismissed or its tab is closed: it says where words are
         m_onReload = nullptr;
         m_reload->hide();
     } else if (event.conflict) {

@@ -479,7 +479,7 @@ protected:
     {
         std::string names;
         for (const auto &[each, content] : GetParam().stored(*desk->client, projectId))
-            names += each.toStdString() + " = " + content.value_or(u"none"_s).left(60).toStdString() + "\n";
+            names += each.toStdString() + " = " + content.value_or(u"none"_s).left(400).toStdString() + "\n";
         return names;
     }
     std::optional<std::optional<QString>> storedContentOf(const QString &named) const
@@ -540,7 +540,7 @@ TEST_P(CanvasRenamedHere, WhileItsTabHoldsUnsavedWorkKeepsTheNameThroughTheTabsS
         })) << "the tab's work did not reach the renamed item: " << storedNames() << toldOnLaptop();
         EXPECT_FALSE(storedContentOf(before)) << "the tab's save wrote the old name back: " << storedNames();
         EXPECT_FALSE(storedContentOf(renamed + u" (your version)"_s) || storedContentOf(before + u" (your version)"_s))
-            << "the laptop's own rename was taken for another device's save";
+            << "the laptop's own rename was taken for another device's save: " << storedNames();
         EXPECT_TRUE(laptopWindow->notice().isEmpty()) << laptopWindow->notice().toStdString();
         laptopEvents.close();
         laptopWindow.reset();
