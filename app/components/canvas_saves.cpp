@@ -42,8 +42,11 @@ QCoro::Task<BasedWrite<Record>> writeOnBasis(typename CanvasSaves<Record>::Store
     BasedWrite<Record> outcome;
     for (int attempt = 0; attempt < 2; ++attempt) {
         bool refused = false;
+        // The version this write names; the basis may move on while it is out (the list read
+        // anew after a rename made here), and a refusal is measured against what was sent.
+        const protocol::Timestamp sentOn = basis->version;
         try {
-            const std::optional<QString> basedOn = basis->version.toIsoString();
+            const std::optional<QString> basedOn = sentOn.toIsoString();
             const Record saved = co_await store(container, record, basedOn);
             // Offline the caller's record comes back and the version stays: once the queue has
             // stored this content, the list's newer copy holding it moves the version on.
@@ -58,11 +61,19 @@ QCoro::Task<BasedWrite<Record>> writeOnBasis(typename CanvasSaves<Record>::Store
         }
         outcome.refused = refused;
         outcome.stored = co_await PlanningItemActions<Record>::readStored(container, record);
+        // Another write of this device (a thumbnail's) stored this very content and name
+        // meanwhile: nothing of another device's is there to keep apart.
+        if (outcome.stored && outcome.stored->content == record.content && outcome.stored->name == record.name) {
+            basis->version = std::max(basis->version, PlanningItemActions<Record>::versionOf(*outcome.stored));
+            basis->content = record.content;
+            outcome = BasedWrite<Record>{};
+            co_return outcome;
+        }
         const bool own = outcome.stored && outcome.stored->content == basis->content
-                         && PlanningItemActions<Record>::versionOf(*outcome.stored) > basis->version;
+                         && PlanningItemActions<Record>::versionOf(*outcome.stored) > sentOn;
         if (!own)
             co_return outcome;
-        basis->version = PlanningItemActions<Record>::versionOf(*outcome.stored);
+        basis->version = std::max(basis->version, PlanningItemActions<Record>::versionOf(*outcome.stored));
     }
     co_return outcome;
 }
@@ -349,10 +360,17 @@ bool CanvasSaves<Record>::takeNewer(Record newer, const QString &shown)
     if (version > m_basis->version && newer.content == m_basis->content)
         m_basis->version = version;
     if (unsaved || newer.content.value_or(QString()) == shown) {
-        if (!unsaved)
+        if (!unsaved) {
             m_record = std::move(newer);   // the same content: keep the newest name and times
-        else
-            m_record.id = newer.id;   // the author's work stays; its saves go to the id the server knows
+            return false;
+        }
+        m_record.id = newer.id;   // the author's work stays; its saves go to the id the server knows
+        // A rename or a move built on what this tab stored is taken too: the next save would
+        // otherwise write the old name or folder back.
+        if (version == m_basis->version) {
+            m_record.name = newer.name;
+            m_record.folderId = newer.folderId;
+        }
         return false;
     }
     m_record = std::move(newer);
@@ -362,6 +380,15 @@ bool CanvasSaves<Record>::takeNewer(Record newer, const QString &shown)
     m_onlySettled = false;
     m_autoSave.stop();
     return true;
+}
+
+template<typename Record>
+Record CanvasSaves<Record>::stored() const
+{
+    Record stored = m_record;
+    stored.content = m_basis->content;
+    stored.updatedAt = m_basis->version;
+    return stored;
 }
 
 template<typename Record>

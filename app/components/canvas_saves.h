@@ -81,6 +81,10 @@ public:
     // offline) only while nothing of the author's is unsaved. True when the content is to be read
     // anew: another item, or this one with content other than `shown`.
     [[nodiscard]] bool takeNewer(Record newer, const QString &shown);
+    // The shown item as this tab last knew it stored: the version its saves are based on and the
+    // content that version holds. A rename is written on it, never on the tab's own stamp, so it
+    // writes over no other device's newer content.
+    [[nodiscard]] Record stored() const;
 
 private:
     [[nodiscard]] bool isShownItem(const protocol::Uuid &id) const;   // by any id it had

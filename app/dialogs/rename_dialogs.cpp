@@ -135,14 +135,14 @@ QCoro::Task<BrevadineDialog::Result> RenameNoteDialog::show(ProviderContainer &c
 
 QCoro::Task<BrevadineDialog::Result> RenameMindMapDialog::show(ProviderContainer &container, QWidget *parent, protocol::MindMap &map)
 {
-    return showRecordRename<protocol::MindMap, &renamedWhole<protocol::MindMap, &MindMapActions::updateMindMap>>(container, parent, kRenameMindMap, map);
+    return showRecordRename<protocol::MindMap, &MindMapActions::renameMindMap>(container, parent, kRenameMindMap, map);
 }
 
 QCoro::Task<BrevadineDialog::Result> RenameResearchBoardDialog::show(ProviderContainer &container, QWidget *parent,
                                                                      protocol::ResearchBoard &board)
 {
-    return showRecordRename<protocol::ResearchBoard, &renamedWhole<protocol::ResearchBoard, &ResearchBoardActions::updateResearchBoard>>(container, parent,
-                                                                                                 kRenameResearchBoard, board);
+    return showRecordRename<protocol::ResearchBoard, &ResearchBoardActions::renameResearchBoard>(container, parent, kRenameResearchBoard,
+                                                                                            board);
 }
 
 QCoro::Task<BrevadineDialog::Result> RenamePlanningFolderDialog::show(ProviderContainer &container, QWidget *parent,

@@ -242,9 +242,14 @@ void MindMapEditor::openLinkedEntity(const MindMapNode &node)
 QCoro::Task<> MindMapEditor::rename()
 {
     QPointer self(this);
-    const BrevadineDialog::Result renamed = co_await RenameMindMapDialog::show(m_container, this, m_record);
-    if (self && renamed.value_or(false))
+    // Written on the version this tab last stored, with that content: another device's newer
+    // content is kept, and the tab's unsaved work follows in its own save.
+    protocol::MindMap stored = m_saves.stored();
+    const BrevadineDialog::Result renamed = co_await RenameMindMapDialog::show(m_container, this, stored);
+    if (self && renamed.value_or(false)) {
+        m_record.name = stored.name;
         showHeader();
+    }
 }
 
 QCoro::Task<> MindMapEditor::remove()

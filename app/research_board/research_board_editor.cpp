@@ -218,8 +218,12 @@ void ResearchBoardEditor::takeContentInCanvas()
 QCoro::Task<> ResearchBoardEditor::rename()
 {
     QPointer self(this);
-    const BrevadineDialog::Result renamed = co_await RenameResearchBoardDialog::show(m_container, this, m_record);
+    // Written on the version this tab last stored, with that content: another device's newer
+    // content is kept, and the tab's unsaved work follows in its own save.
+    protocol::ResearchBoard stored = m_saves.stored();
+    const BrevadineDialog::Result renamed = co_await RenameResearchBoardDialog::show(m_container, this, stored);
     if (self && renamed.value_or(false)) {
+        m_record.name = stored.name;
         showHeader();
         if (m_workspace)
             m_workspace->updateTabTitle(m_tabId, m_record.name);

@@ -180,8 +180,13 @@ QCoro::Task<RescuedWords> rescueDeletedSceneWords(ProviderContainer &container, 
         made.id, words.content, words.wordCount, words.wordCountDiff, words.characterCount, basedOn);
     if (saved)
         container.read(sceneBasesProvider)->set(made.id, saved->toIsoString());
-    // This device hears no update of its own saves: the manuscript counts the words kept from here.
+    // This device hears no update of its own saves: the manuscript counts the words kept from here,
+    // and today's count the words written since the last save, which the server has now added.
     sceneWordCountOverridesProvider.notifier(container).set(made.id, words.wordCount);
+    if (words.wordCountDiff != 0) {
+        container.invalidate(authorDailyWordGoalProvider);
+        container.invalidate(authorWordGoalHistoryProvider);
+    }
     container.read(cacheStoreProvider)->put(CK::sceneContent(made.id), words.content);
     container.invalidate(initialLoadProvider);   // the tree shows the new scene
     const QString notice = QObject::tr("%1 was deleted on another device. Your words in it are kept in the new scene %2.")
@@ -192,6 +197,12 @@ QCoro::Task<RescuedWords> rescueDeletedSceneWords(ProviderContainer &container, 
 QString sceneDeletedElsewhereNotice(const std::optional<QString> &title)
 {
     return QObject::tr("%1 was deleted on another device.").arg(goneSceneName(title));
+}
+
+QString chapterDeletedElsewhereNotice(const std::optional<QString> &title)
+{
+    const QString named = title && !title->trimmed().isEmpty() ? u'“' + *title + u'”' : QObject::tr("A chapter");
+    return QObject::tr("%1 was deleted on another device.").arg(named);
 }
 
 QString deletedSceneRescueFailedNotice(const std::optional<QString> &title, const QString &reason)

@@ -53,6 +53,8 @@ QCoro::Task<RescuedWords> rescueDeletedSceneWords(ProviderContainer &container, 
 
 // A scene open here with nothing to keep: "“Thaw” was deleted on another device."
 [[nodiscard]] QString sceneDeletedElsewhereNotice(const std::optional<QString> &title);
+// The same of a chapter open here: "“Snow” was deleted on another device."
+[[nodiscard]] QString chapterDeletedElsewhereNotice(const std::optional<QString> &title);
 
 // What the author is told when the words could be kept nowhere but in this device's recovery copy.
 [[nodiscard]] QString deletedSceneRescueFailedNotice(const std::optional<QString> &title, const QString &reason);

@@ -417,6 +417,16 @@ std::optional<protocol::Scene> sceneIn(const Project &project, const Uuid &scene
     return std::nullopt;
 }
 
+bool chapterIn(const Project &project, const Uuid &chapterId)
+{
+    for (const protocol::Book &book : project.books.value_or(protocol::RecordList<protocol::Book>{}))
+        for (const protocol::Draft &draft : book.drafts.value_or(protocol::RecordList<protocol::Draft>{}))
+            for (const protocol::Chapter &chapter : draft.chapters.value_or(protocol::RecordList<protocol::Chapter>{}))
+                if (chapter.id == chapterId)
+                    return true;
+    return false;
+}
+
 } // namespace
 
 const NotifierProvider<LiveReloadNotifier> liveReloadProvider(QStringLiteral("liveReloadProvider"));
@@ -812,6 +822,11 @@ QCoro::Task<> LiveReloadNotifier::onUpdate(ProjectEntityUpdate update, bool afte
         for (const QString &tabId : openTabsFor(update))
             settleSceneTab(tabId, update.entityId, textBefore);
         co_return;
+    }
+    if (update.entityType == kChapter) {
+        const std::optional<Project> project = currentProject(container);
+        if (project && !chapterIn(*project, update.entityId))
+            co_return;   // deleted: as a scene's, its tab keeps the words of its scenes and tells of it
     }
     const std::shared_ptr<WorkspaceTabRegistry> workspace = container.read(workspaceTabRegistryProvider);
     const QString label = liveReloadLabelFor(update.entityType);

@@ -80,6 +80,11 @@ public:
     {
         return Item::update(c, std::move(map), std::move(basedOn));
     }
+    // A rename or a move of the map as listed: only its name and folder change, never its content.
+    // Based on the listed version; refused, it is put on the server's newer record and sent again.
+    static QCoro::Task<protocol::MindMap> renameMindMap(ProviderContainer &c, protocol::MindMap listed, QString name);
+    static QCoro::Task<protocol::MindMap> refileMindMap(ProviderContainer &c, protocol::MindMap listed,
+                                                        std::optional<protocol::Uuid> folderId);
     static QCoro::Task<> deleteMindMap(ProviderContainer &c, protocol::MindMap map) { return Item::remove(c, std::move(map)); }
 };
 
@@ -101,6 +106,10 @@ public:
     {
         return Item::update(c, std::move(board), std::move(basedOn));
     }
+    // A rename or a move of the board as listed, as a map's.
+    static QCoro::Task<protocol::ResearchBoard> renameResearchBoard(ProviderContainer &c, protocol::ResearchBoard listed, QString name);
+    static QCoro::Task<protocol::ResearchBoard> refileResearchBoard(ProviderContainer &c, protocol::ResearchBoard listed,
+                                                                    std::optional<protocol::Uuid> folderId);
     static QCoro::Task<> deleteResearchBoard(ProviderContainer &c, protocol::ResearchBoard board) { return Item::remove(c, std::move(board)); }
 };
 

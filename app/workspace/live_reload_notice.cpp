@@ -40,8 +40,9 @@ void LiveReloadNotice::present(const LiveReloadEvent &event, std::function<void(
     const QString subject = event.sceneTitle.isEmpty() ? event.label : event.label + tr(" “%1”").arg(event.sceneTitle);
     m_conflictTab = event.conflict && event.text.isEmpty() ? event.tabId : QString();
     m_conflictScene = event.conflict && event.text.isEmpty() ? event.sceneId : std::nullopt;
+    m_toldTab = event.text.isEmpty() ? QString() : event.tabId;
     if (!event.text.isEmpty()) {
-        textLabel()->setText(event.text);   // stays until dismissed: it says where words are
+        textLabel()->setText(event.text);   // stays until dismissed or its tab is closed: it says where words are
         m_onReload = nullptr;
         m_reload->hide();
     } else if (event.conflict) {
@@ -55,6 +56,20 @@ void LiveReloadNotice::present(const LiveReloadEvent &event, std::function<void(
         m_hide.start(kReloadedDuration);
     }
     showOverSection();
+}
+
+void LiveReloadNotice::followTab(const QString &fromTabId, const QString &toTabId)
+{
+    if (!m_toldTab.isEmpty() && m_toldTab == fromTabId)
+        m_toldTab = toTabId;
+}
+
+void LiveReloadNotice::withdrawTold(const QString &tabId)
+{
+    if (m_toldTab.isEmpty() || m_toldTab != tabId)
+        return;
+    m_toldTab.clear();
+    hide();
 }
 
 void LiveReloadNotice::withdrawConflict(const QString &tabId, const std::optional<protocol::Uuid> &sceneId)

@@ -33,6 +33,14 @@ public:
     // A scene of none stands for every scene of the tab.
     void withdrawConflict(const QString &tabId, const std::optional<protocol::Uuid> &sceneId);
     [[nodiscard]] QString conflictTab() const { return m_conflictTab; }
+
+    // A notice that stays (where words are, or that an item went) tells of a tab open when it
+    // came: once the author closes that tab, its matter is settled and the notice goes. One told
+    // of a tab already gone has no tab, and stays until dismissed.
+    [[nodiscard]] QString toldTab() const { return m_toldTab; }
+    void untieFromTab() { m_toldTab.clear(); }
+    void followTab(const QString &fromTabId, const QString &toTabId);
+    void withdrawTold(const QString &tabId);
     [[nodiscard]] std::optional<protocol::Uuid> conflictScene() const { return m_conflictScene; }
 
     [[nodiscard]] QPushButton *reloadButton() const { return m_reload; }
@@ -42,6 +50,7 @@ private:
     std::function<void()> m_onReload;
     QTimer m_hide;
     QString m_conflictTab;   // the conflict shown, while it is
+    QString m_toldTab;       // the tab a notice that stays tells of, while it shows
     std::optional<protocol::Uuid> m_conflictScene;
 };
 

@@ -1,6 +1,9 @@
 // app/workspace/section_notice.cpp
 #include "app/workspace/section_notice.h"
 
+#include "app/components/snack_bar.h"
+
+#include <QChildEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +16,8 @@ namespace {
 
 constexpr QRgb kSectionNoticeBackground = 0xFF30344B;   // as the window's other short notices
 constexpr int kSectionNoticeMaxWidth = 640;
+constexpr int kSectionNoticeMargin = 16;
+constexpr int kStackedNoticeGap = 8;
 
 } // namespace
 
@@ -53,14 +58,37 @@ QPushButton *SectionNotice::addAction(const QString &label)
 
 void SectionNotice::showOverSection()
 {
+    // The window is known only once the section is in it; its short message may come later.
+    if (QWidget *window = this->window(); window != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window;
+        m_window->installEventFilter(this);
+    }
+    followSnack(m_window->findChild<SnackBar *>(QString(), Qt::FindDirectChildrenOnly));
     place();
     show();
     raise();
 }
 
+void SectionNotice::followSnack(QWidget *snack)
+{
+    if (!snack || snack == m_snack)
+        return;
+    m_snack = snack;
+    snack->installEventFilter(this);
+}
+
 bool SectionNotice::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+    const QEvent::Type type = event->type();
+    if (watched == parentWidget() && type == QEvent::Resize && isVisible())
+        place();
+    // Polished, not added: a child is added before it is all made, when it is no snack yet.
+    if (watched == m_window && type == QEvent::ChildPolished)
+        followSnack(qobject_cast<SnackBar *>(static_cast<QChildEvent *>(event)->child()));
+    const bool snackMoved = type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move || type == QEvent::Resize;
+    if (watched == m_snack && snackMoved && isVisible() && m_edge == Edge::Bottom)
         place();
     return QWidget::eventFilter(watched, event);
 }
@@ -80,7 +108,21 @@ void SectionNotice::place()
     const int width = std::min(host->width() - 32, kSectionNoticeMaxWidth);
     setFixedWidth(width);
     adjustSize();
-    move((host->width() - width) / 2, m_edge == Edge::Top ? 16 : host->height() - height() - 16);
+    const int left = (host->width() - width) / 2;
+    if (m_edge == Edge::Top) {
+        move(left, kSectionNoticeMargin);
+        return;
+    }
+    int bottom = host->height() - kSectionNoticeMargin;
+    // The window's short message shows at its bottom, which may be the section's too: this
+    // notice goes above it, so that neither hides the other.
+    if (m_snack && m_snack->isVisible() && m_snack->parentWidget() && m_snack->parentWidget()->isAncestorOf(host)) {
+        const QRect snack(host->mapFrom(m_snack->parentWidget(), m_snack->pos()), m_snack->size());
+        const bool across = snack.left() < left + width && left < snack.right() + 1;
+        if (across && snack.top() < bottom)
+            bottom = snack.top() - kStackedNoticeGap;
+    }
+    move(left, bottom - height());
 }
 
 } // namespace brevadine::app

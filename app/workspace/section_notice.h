@@ -1,8 +1,10 @@
 // app/workspace/section_notice.h: the short notice that floats over the Workspace section, centred
 // near its top or bottom edge: a line of text, the notice's actions and a dismiss button, on the
-// rounded dark strip the window's other short notices use. It follows the section's size.
+// rounded dark strip the window's other short notices use. It follows the section's size, and a
+// notice at the bottom stands above the window's short message while that shows, never under it.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -35,8 +37,11 @@ protected:
 
 private:
     void place();
+    void followSnack(QWidget *snack);
 
     Edge m_edge;
+    QPointer<QWidget> m_window;   // watched for the short message it makes when first needed
+    QPointer<QWidget> m_snack;
     QLabel *m_text;
     QToolButton *m_dismiss;
     QHBoxLayout *m_row;

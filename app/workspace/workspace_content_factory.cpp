@@ -320,15 +320,22 @@ private:
         }
     }
 
-    // The scene this tab's editor showed is gone from the project by another device's delete:
-    // said by name, rather than as a scene never found.
+    // The scene or chapter this tab's editor showed is gone from the project by another device's
+    // delete: said by name, rather than as an item never found.
     [[nodiscard]] std::optional<QString> deletedElsewhereNotice(const std::optional<Project> &project) const
     {
         const DocumentEditor *shown = editor();
-        if (!shown || !project || project->id != m_projectId || m_tab.kind() != WorkspaceTabKind::scene)
+        if (!shown || !project || project->id != m_projectId)
             return std::nullopt;
         const DocumentEditorState &state = shown->state();
         const std::optional<protocol::Chapter> &was = state.inputs().chapter;
+        if (m_tab.kind() == WorkspaceTabKind::chapter) {
+            if (!was || was->id.toString() != m_tab.targetId() || chapterDeletedHere(*was))
+                return std::nullopt;
+            return chapterDeletedElsewhereNotice(was->title);
+        }
+        if (m_tab.kind() != WorkspaceTabKind::scene)
+            return std::nullopt;
         const auto target = std::ranges::find_if(state.renderedScenes(),
                                                  [&](const protocol::Scene &scene) { return scene.id.toString() == m_tab.targetId(); });
         if (!was || target == state.renderedScenes().end() || chapterDeletedHere(*was)

@@ -143,6 +143,11 @@ WorkspaceSection::WorkspaceSection(ProviderContainer &container, QWidget *parent
     connect(m_controller.get(), &WorkspaceController::stateChanged, this, &WorkspaceSection::placeContextToolbar);
     connect(m_controller.get(), &WorkspaceController::layoutChanged, this, &WorkspaceSection::placeContextToolbar);
     m_notice = new LiveReloadNotice(this);
+    connect(m_controller.get(), &WorkspaceController::tabMoved, m_notice, &LiveReloadNotice::followTab);
+    connect(m_controller.get(), &WorkspaceController::layoutChanged, m_notice, [this] {
+        if (const QString told = m_notice->toldTab(); !told.isEmpty() && !m_controller->tab(told))
+            m_notice->withdrawTold(told);
+    });
     m_copyNotice = new DeletedSceneCopyNotice(container, this);
     m_shortcuts = new WorkspaceShortcuts(container, *m_controller, *m_requests, this);
     // Another part of the application (the top bar's search) asks for a world node's tab.
@@ -256,6 +261,8 @@ void WorkspaceSection::showEvent(QShowEvent *event)
         const std::optional<protocol::Uuid> sceneId = state.lastEvent->sceneId;
         m_notice->present(*state.lastEvent,
                           [this, tabId, sceneId] { liveReloadProvider.notifier(m_container).reloadTab(tabId, sceneId); });
+        if (!m_controller->tab(tabId))
+            m_notice->untieFromTab();   // told after its tab went: the author has not seen it yet
         followConflict();
     });
     // A tab read anew shows the server's latest, and its edits are gone or were saved: a question

@@ -358,6 +358,12 @@ TEST_P(DeletedAfterItsSave, TheLastSavedWordsAreKeptOrTheTabSaysTheSceneWasDelet
         return made != scenes.end() && serverText(made->second).value_or(QString()).contains(typed);
     })) << "the words saved here went with the scene: " << toldOnLaptop();
     EXPECT_TRUE(serverText(serverScenes().at(recovered)).value_or(QString()).contains(u"The river froze."_s + typed));
+    // Today counts each kept word once: the desk's six, and the laptop's five saved before the
+    // delete, not again as the new scene's.
+    qint64 today = 0;
+    for (const protocol::AuthorWordGoal &day : finish(desk->client->projects.getWordGoalHistory(desk->profile.id)))
+        today += day.currentWordCount.value_or(0);
+    EXPECT_EQ(today, 6 + 5);
     const QString told = u"“Thaw” was deleted on another device. Your words in it are kept in the new scene "
                          "“Thaw (recovered)” in “Snow”."_s;
     ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice() == told; })) << laptopWindow->notice().toStdString();
@@ -369,6 +375,83 @@ TEST_P(DeletedAfterItsSave, TheLastSavedWordsAreKeptOrTheTabSaysTheSceneWasDelet
     })) << "the tab stayed on the gone scene";
     laptopWindow->screenshot(u"deleted-elsewhere-after-own-save"_s);
 }
+
+// A chapter tab whose chapter the desk deletes says so by name, as a scene tab does; words typed
+// there and not yet saved are kept in a new scene, which the tab names.
+struct ChapterGoneCase
+{
+    const char *name;
+    QString typed;   // unsaved in the chapter tab when the desk deletes the chapter; none: only read
+};
+
+class ChapterDeletedElsewhere : public TwoDeviceOpenTabs, public ::testing::WithParamInterface<ChapterGoneCase>
+{
+protected:
+    // Every scene of the project on the server, by title, with its text.
+    std::map<QString, QString> projectTexts()
+    {
+        std::map<QString, QString> texts;
+        const std::optional<Project> tree = finish(desk->client->projects.getAuthorCurrentProject(desk->profile.id));
+        for (const Book &book : listOf(tree->books))
+            for (const Draft &draft : listOf(book.drafts))
+                for (const Chapter &chapter : listOf(draft.chapters))
+                    for (const Scene &scene : listOf(chapter.scenes))
+                        texts.emplace(scene.title, serverText(scene.id).value_or(QString()));
+        return texts;
+    }
+};
+
+TEST_P(ChapterDeletedElsewhere, TheTabSaysItByNameAndKeepsTheUnsavedWords)
+{
+    makeDevices();
+    ASSERT_NE(laptopWindow->openChapter(chapterId, {thaw, geese}), nullptr);
+    ASSERT_TRUE(spinUntil([&] {
+        const LiveReloadNotifier &live = liveReloadProvider.notifier(laptopWindow->container);
+        return live.connection().live() && live.updatesInFlight() == 0;
+    }));
+    const auto shownToday = [&] {
+        const AsyncValue<std::optional<protocol::AuthorWordGoal>> today = laptopWindow->container.read(authorDailyWordGoalProvider);
+        return today.hasData() && today.value() ? today.value()->currentWordCount.value_or(0) : -1;
+    };
+    ASSERT_TRUE(spinUntil([&] { return shownToday() == 6; })) << "the laptop shows " << shownToday();
+    const QString &typed = GetParam().typed;
+    if (!typed.isEmpty()) {
+        laptopWindow->typeAtEnd(thaw, typed);
+        ASSERT_TRUE(laptopWindow->editor()->state().isDirty(thaw));
+    }
+
+    finish(desk->client->projects.deleteChapter(chapterId));
+    const QString told = typed.isEmpty() ? u"“Snow” was deleted on another device."_s
+                                         : u"“Thaw” was deleted on another device. Your words in it are kept in the new scene "
+                                           "“Thaw (recovered)” in “Recovered scenes”."_s;
+    const auto message = [&] {
+        const auto *shown = laptopWindow->window->findChild<TabContentMessage *>();
+        return shown && shown->isVisible() ? shown->text() : QString();
+    };
+    ASSERT_TRUE(spinUntil([&] { return message() == told; }))
+        << "the tab says: " << message().toStdString() << "\n" << toldOnLaptop();
+    EXPECT_EQ(laptopWindow->editor(), nullptr);
+    EXPECT_TRUE(toldLaptop(told)) << toldOnLaptop();
+    const std::map<QString, QString> texts = projectTexts();
+    if (typed.isEmpty()) {
+        EXPECT_TRUE(texts.empty()) << "a copy of words the desk had read";
+    } else {
+        ASSERT_TRUE(texts.contains(u"Thaw (recovered)"_s)) << toldOnLaptop();
+        EXPECT_EQ(texts.at(u"Thaw (recovered)"_s), deltaOf(u"The river froze."_s + typed));
+        // Today counts the kept words once, the desk's six and the laptop's five, and the
+        // laptop shows the server's figure, not the one it read before its words were kept.
+        const std::optional<protocol::AuthorWordGoal> day = finish(desk->client->projects.getTodaysWordGoal(desk->profile.id));
+        ASSERT_TRUE(day);
+        EXPECT_EQ(day->currentWordCount, 6 + 5);
+        EXPECT_TRUE(spinUntil([&] { return shownToday() == 6 + 5; })) << "the laptop shows " << shownToday();
+    }
+    laptopWindow->screenshot(u"chapter-deleted-elsewhere-"_s + QString::fromLatin1(GetParam().name).toLower());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, ChapterDeletedElsewhere,
+                         ::testing::Values(ChapterGoneCase{"OnlyRead", QString()},
+                                           ChapterGoneCase{"WithUnsavedWords", u" The ice cracked at noon."_s}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Tabs, DeletedAfterItsSave,
                          ::testing::Values(SavedCase{"SavedMomentsBefore", u" The ice cracked at noon."_s},

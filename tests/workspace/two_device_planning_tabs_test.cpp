@@ -7,6 +7,7 @@
 // plot's or a timeline's own fields, in the one record.
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/dialogs/edit_timeline_event_dialog.h"
+#include "app/dialogs/rename_dialogs.h"
 #include "app/mind_map/mind_map_editor.h"
 #include "app/mind_map/mind_map_widget.h"
 #include "app/notes/note_editor.h"
@@ -367,7 +368,21 @@ struct CanvasKind
     // The content the tab's record holds, and whether the tab holds unsaved work.
     std::optional<std::pair<std::optional<QString>, bool>> (*shown)(QWidget &tab);
     QString told;
+    // Reads the item as the laptop lists it now, and answers what opens its rename dialog on that
+    // record later, as the tree does: the dialog may stay open while another device saves.
+    std::function<void()> (*renameAsListed)(ProviderContainer &, QWidget *parent, const Uuid &projectId, const Uuid &id);
 };
+
+template<typename Record, const auto &list, QCoro::Task<BrevadineDialog::Result> (*show)(ProviderContainer &, QWidget *, Record &)>
+std::function<void()> renameAsListed(ProviderContainer &here, QWidget *parent, const Uuid &projectId, const Uuid &id)
+{
+    const Record listed = itemIn(finish(futureOf(here, list(std::optional(projectId)))), id);
+    return [&here, parent, listed] {
+        // Parameters only: the coroutine runs on after this lambda is gone.
+        const auto open = [](ProviderContainer &c, QWidget *w, Record record) -> QCoro::Task<> { co_await show(c, w, record); };
+        open(here, parent, listed);
+    };
+}
 
 template<typename Record>
 std::vector<std::pair<QString, std::optional<QString>>> namesAndContents(const RecordList<Record> &items)
@@ -400,7 +415,8 @@ const CanvasKind kCanvasKinds[] = {
      [](protocol::Client &c, const Uuid &p) { return namesAndContents(finish(c.mindMap.getMindMapsForProject(p))); },
      [](QWidget &tab) { return canvasShown<MindMapEditor>(tab, [](const MindMapEditor &e) { return e.mindMap(); }); },
      u"“Who is who” was replaced by the version saved on another device. The map this device had is in the new mind map "
-     u"“Who is who (your version)” beside it."_s},
+     u"“Who is who (your version)” beside it."_s,
+     &renameAsListed<MindMap, mindMapsProvider, &RenameMindMapDialog::show>},
     {"ResearchBoard", &kKinds[3],
      [](QWidget &tab) { tab.findChild<ResearchBoardEditor *>()->canvas()->addElement(ElementType::text, QPointF(80, 80)); },
      [](QWidget &tab) { tab.findChild<ResearchBoardEditor *>()->flushPendingSaves(); },
@@ -413,7 +429,8 @@ const CanvasKind kCanvasKinds[] = {
      [](protocol::Client &c, const Uuid &p) { return namesAndContents(finish(c.researchBoard.getResearchBoardsForProject(p))); },
      [](QWidget &tab) { return canvasShown<ResearchBoardEditor>(tab, [](const ResearchBoardEditor &e) { return e.board(); }); },
      u"“Clues” was replaced by the version saved on another device. The board this device had is in the new research board "
-     u"“Clues (your version)” beside it."_s},
+     u"“Clues (your version)” beside it."_s,
+     &renameAsListed<ResearchBoard, researchBoardsProvider, &RenameResearchBoardDialog::show>},
 };
 
 class CanvasSavedOnAnOlderVersion : public TwoDevicePlanningTabs, public ::testing::WithParamInterface<CanvasKind> {};
@@ -455,6 +472,98 @@ TEST_P(CanvasSavedOnAnOlderVersion, KeepsTheWorkOfBothDevices)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CanvasSavedOnAnOlderVersion, ::testing::ValuesIn(kCanvasKinds),
+                         [](const ::testing::TestParamInfo<CanvasKind> &info) { return std::string(info.param.name); });
+
+class CanvasRenamedHere : public TwoDevicePlanningTabs, public ::testing::WithParamInterface<CanvasKind>
+{
+protected:
+    // Types the name into the rename dialog shown on the laptop and confirms it.
+    void confirmRename(const QString &name)
+    {
+        QLineEdit *field = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            field = laptopWindow->window->findChild<QLineEdit *>(u"nameField"_s);
+            return field && field->isVisible();
+        })) << "no rename dialog";
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, name);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    std::string storedNames() const
+    {
+        std::string names;
+        for (const auto &[each, content] : GetParam().stored(*desk->client, projectId))
+            names += each.toStdString() + " = " + content.value_or(u"none"_s).left(400).toStdString() + "\n";
+        return names;
+    }
+    std::optional<std::optional<QString>> storedContentOf(const QString &named) const
+    {
+        for (const auto &[each, content] : GetParam().stored(*desk->client, projectId))
+            if (each == named)
+                return content;
+        return std::nullopt;
+    }
+};
+
+// The rename dialog was opened on the listed map, then the desk saved other content: the rename
+// puts the new name on the desk's content and writes none of the older content back.
+TEST_P(CanvasRenamedHere, FromAnOlderListingKeepsTheOtherDevicesContent)
+{
+    const CanvasKind &kind = GetParam();
+    const Uuid itemId = kind.planning->make(*desk->client, projectId);
+    ASSERT_NO_FATAL_FAILURE(openOnLaptop(*kind.planning, itemId));
+    const std::function<void()> openRename = kind.renameAsListed(laptopWindow->container, laptopWindow->window.get(), projectId, itemId);
+    kind.saveThere(*desk->client, projectId, itemId, kind.deskContent);
+    openRename();
+    ASSERT_NO_FATAL_FAILURE(confirmRename(u"Laptop name"_s));
+
+    ASSERT_TRUE(spinUntil([&] { return storedContentOf(u"Laptop name"_s).has_value(); })) << toldOnLaptop();
+    EXPECT_EQ(storedContentOf(u"Laptop name"_s), std::optional(std::optional(kind.deskContent)))
+        << "the rename wrote the older content over the desk's";
+    EXPECT_EQ(kind.stored(*desk->client, projectId).size(), 1u) << "a rename makes no copy";
+}
+
+// The laptop's tab holds unsaved work when the item is renamed, from the tree or by the tab's own
+// Rename: the tab shows the new name, and its save keeps both the name and the work.
+TEST_P(CanvasRenamedHere, WhileItsTabHoldsUnsavedWorkKeepsTheNameThroughTheTabsSave)
+{
+    const CanvasKind &kind = GetParam();
+    for (const bool fromTree : {true, false}) {
+        SCOPED_TRACE(fromTree ? "from the tree" : "by the tab's Rename");
+        const Uuid itemId = kind.planning->make(*desk->client, projectId);
+        ASSERT_NO_FATAL_FAILURE(openOnLaptop(*kind.planning, itemId));
+        autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // saved when flushed below
+        QWidget &tab = *laptopWindow->area->content(tabId);
+        const QString before = kind.planning->shownName(tab).value_or(QString());
+        const QString renamed = before + (fromTree ? u" from the tree"_s : u" by its tab"_s);
+        kind.edit(tab);
+        if (fromTree)
+            kind.renameAsListed(laptopWindow->container, laptopWindow->window.get(), projectId, itemId)();
+        else
+            QTest::mouseClick(tab.findChild<QToolButton *>(u"renameButton"_s), Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(confirmRename(renamed));
+        ASSERT_TRUE(spinUntil([&] { return storedContentOf(renamed).has_value(); })) << toldOnLaptop();
+        ASSERT_TRUE(spinUntil([&] { return kind.planning->shownName(tab) == renamed; }))
+            << "the tab shows " << kind.planning->shownName(tab).value_or(QString()).toStdString();
+        ASSERT_TRUE(kind.shown(tab) && kind.shown(tab)->second) << "the rename dropped the tab's unsaved work";
+
+        kind.flush(tab);
+        ASSERT_TRUE(spinUntil([&] {
+            const auto content = kind.planning->shownName(tab) == renamed ? storedContentOf(renamed) : std::nullopt;
+            return content && content->value_or(QString()) == kind.shown(tab)->first.value_or(QString());
+        })) << "the tab's work did not reach the renamed item: " << storedNames() << toldOnLaptop();
+        EXPECT_FALSE(storedContentOf(before)) << "the tab's save wrote the old name back: " << storedNames();
+        EXPECT_FALSE(storedContentOf(renamed + u" (your version)"_s) || storedContentOf(before + u" (your version)"_s))
+            << "the laptop's own rename was taken for another device's save: " << storedNames();
+        EXPECT_TRUE(laptopWindow->notice().isEmpty()) << laptopWindow->notice().toStdString();
+        laptopEvents.close();
+        laptopWindow.reset();
+        laptopSeen.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CanvasRenamedHere, ::testing::ValuesIn(kCanvasKinds),
                          [](const ::testing::TestParamInfo<CanvasKind> &info) { return std::string(info.param.name); });
 
 // The desk saves the entry's notes; the laptop's tab, still on the version before, saves the words

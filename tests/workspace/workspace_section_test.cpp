@@ -4,6 +4,7 @@
 #include "app/components/manuscript/revisions_panel.h"
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/components/help_icon_button.h"
+#include "app/components/snack_bar.h"
 #include "app/manuscript/shared_book_view.h"
 #include "app/state/live_reload.h"
 #include "app/state/matter_pages.h"
@@ -235,6 +236,75 @@ TEST_F(Section, LiveReloadsAreToldAndAConflictOffersReload)
     tabReloadNonceProvider.notifier(container).bump(editedTab.id());
     EXPECT_FALSE(notice->isVisible()) << notice->text().toStdString();
     shown.controller().unregisterDirtyAware(editedTab.id(), &unsaved);
+}
+
+// A notice that stays (where words were kept) and the window's short message both show at the
+// bottom: whichever comes later, neither is drawn over the other, and the notice goes back down
+// once the message is gone.
+TEST_F(Section, ANoticeThatStaysAndTheWindowsShortMessageNeverCoverEachOther)
+{
+    WorkspaceSection &shown = show();
+    LiveReloadNotice *notice = shown.liveReloadNotice();
+    const WorkspaceTab tab(WorkspaceTabKind::note, Uuid::random().toString(), QStringLiteral("Harbour"));
+    shown.controller().openTab(tab);
+    const auto inFrame = [&](const QWidget *widget) { return QRect(widget->mapTo(frame.get(), QPoint(0, 0)), widget->size()); };
+    const QString kept = QStringLiteral("“Thaw” was deleted on another device. Your words in it are kept in the new scene "
+                                        "“Thaw (recovered)” in “Snow”.");
+    for (const bool noticeFirst : {true, false}) {
+        SCOPED_TRACE(noticeFirst ? "the notice first" : "the message first");
+        const auto tell = [&] {
+            liveReloadProvider.notifier(container).tell(tab.id(), kept);
+            ASSERT_TRUE(spinUntil([&] { return notice->isVisible() && notice->text() == kept; }));
+        };
+        if (noticeFirst)
+            ASSERT_NO_FATAL_FAILURE(tell());
+        const QRect alone = inFrame(notice);
+        SnackBar *snack = SnackBar::show(section, QStringLiteral("Created note “Gulls”"), 0xFF30344B, std::chrono::milliseconds(1'500));
+        if (!noticeFirst)
+            ASSERT_NO_FATAL_FAILURE(tell());
+        QApplication::processEvents();
+        ASSERT_TRUE(snack->isVisible());
+        EXPECT_FALSE(inFrame(notice).intersects(inFrame(snack)))
+            << "notice " << inFrame(notice).top() << "-" << inFrame(notice).bottom() << ", message " << inFrame(snack).top() << "-"
+            << inFrame(snack).bottom();
+        if (noticeFirst)
+            screenshot(QStringLiteral("workspace-section-notice-above-message"));
+        ASSERT_TRUE(spinUntil([&] { return !snack->isVisible(); }));
+        EXPECT_TRUE(notice->isVisible()) << "the message took the notice that stays with it";
+        if (noticeFirst)
+            EXPECT_EQ(inFrame(notice), alone) << "the notice stayed up after the message went";
+        EXPECT_EQ(inFrame(notice).bottom() + 1, inFrame(section).bottom() + 1 - 16);
+        QTest::mouseClick(notice->dismissButton(), Qt::LeftButton);
+    }
+}
+
+// A notice that stays tells of a tab: once the author closes that tab its matter is settled and
+// the notice goes; closing another tab leaves it, and one told after its tab went stays.
+TEST_F(Section, ANoticeThatStaysGoesOnceTheTabItTellsOfIsClosed)
+{
+    WorkspaceSection &shown = show();
+    LiveReloadNotice *notice = shown.liveReloadNotice();
+    const WorkspaceTab told(WorkspaceTabKind::note, Uuid::random().toString(), QStringLiteral("Harbour"));
+    const WorkspaceTab other(WorkspaceTabKind::note, Uuid::random().toString(), QStringLiteral("Lighthouse"));
+    shown.controller().openTab(told);
+    shown.controller().openTab(other);
+    const QString text = QStringLiteral("“Harbour” was deleted on another device.");
+    liveReloadProvider.notifier(container).tell(told.id(), text);
+    ASSERT_TRUE(spinUntil([&] { return notice->isVisible() && notice->text() == text; }));
+
+    shown.controller().discardTab(other.id());
+    ASSERT_TRUE(spinUntil([&] { return !shown.controller().tab(other.id()); }));
+    EXPECT_TRUE(notice->isVisible()) << "closing another tab took the notice";
+    shown.controller().discardTab(told.id());
+    EXPECT_TRUE(spinUntil([&] { return !notice->isVisible(); })) << "the notice stayed after its tab was closed";
+
+    // Told of a tab already gone: the author has not seen it, and it waits to be dismissed.
+    liveReloadProvider.notifier(container).tell(told.id(), text);
+    ASSERT_TRUE(spinUntil([&] { return notice->isVisible() && notice->text() == text; }));
+    shown.controller().openTab(other);
+    shown.controller().discardTab(other.id());
+    ASSERT_TRUE(spinUntil([&] { return !shown.controller().tab(other.id()); }));
+    EXPECT_TRUE(notice->isVisible());
 }
 
 TEST_F(Section, AWorldNodeAskedForElsewhereOpensInItsTab)

@@ -62,15 +62,16 @@ std::optional<std::function<QCoro::Task<>()>> listedDelete(ProviderContainer &c,
 }
 
 // Files the listed record of that id in the folder; nothing when the list no longer holds it.
+// Only the folder is written: the listed content may be older than the server's.
 template<typename List>
 QCoro::Task<> refiled(ProviderContainer &c, List list, protocol::Uuid id, std::optional<protocol::Uuid> folderId,
-                      QCoro::Task<typename List::value_type> (*update)(ProviderContainer &, typename List::value_type))
+                      QCoro::Task<typename List::value_type> (*refile)(ProviderContainer &, typename List::value_type,
+                                                                       std::optional<protocol::Uuid>))
 {
     std::optional<typename List::value_type> item = entryOf(list, id);
     if (!item)
         co_return;
-    item->folderId = folderId;
-    co_await update(c, std::move(*item));
+    co_await refile(c, std::move(*item), folderId);
 }
 
 // What a planning item's delete asks, and the tab it closes first.
@@ -459,12 +460,12 @@ QCoro::Task<> TreeActionRunner::moveItemToFolder(WSKind kind, protocol::Uuid ite
     }
     case WSKind::researchBoard: {
         protocol::RecordList<protocol::ResearchBoard> boards = co_await futureOf(c, researchBoardsProvider(projectId));
-        co_await refiled(c, std::move(boards), itemId, folderId, &ResearchBoardActions::updateResearchBoard);
+        co_await refiled(c, std::move(boards), itemId, folderId, &ResearchBoardActions::refileResearchBoard);
         co_return;
     }
     case WSKind::mindMap: {
         protocol::RecordList<protocol::MindMap> maps = co_await futureOf(c, mindMapsProvider(projectId));
-        co_await refiled(c, std::move(maps), itemId, folderId, &MindMapActions::updateMindMap);
+        co_await refiled(c, std::move(maps), itemId, folderId, &MindMapActions::refileMindMap);
         co_return;
     }
     case WSKind::timeline:
