@@ -400,7 +400,7 @@ QCoro::Task<std::optional<Timeline>> storedTimeline(Client &client, Uuid project
 }
 
 constexpr auto replayTimelineSave = [](ReplayContext &r, TimelinePayload p) -> ReplayTask {
-    const Timeline timeline = normalizeTimelineForStudio(recordIn<Timeline>(p.timelineJson));
+    const Timeline timeline = recordIn<Timeline>(p.timelineJson);
     const auto send = [&r](const Timeline &each, const std::optional<QString> &basedOn) {
         return r.client.timeline.updateTimeline(each, basedOn);
     };

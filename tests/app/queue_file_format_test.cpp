@@ -244,6 +244,11 @@ const QueuedOwnFieldsCase kQueuedOwnFieldsCases[] = {
     {"lane, on an older version", OwnFieldsKind::lane, true, "#ffffff"},
 };
 
+void PrintTo(const QueuedOwnFieldsCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 // A record's JSON text, as a payload nests it.
 QString nestedRecordText(const Json &record) { return QString::fromStdString(common::writeJson(Json(common::writeJson(record)))); }
 
