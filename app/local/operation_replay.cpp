@@ -9,10 +9,12 @@
 #include "app/local/record_fields.h"
 #include "app/state/deleted_scene_rescue.h"
 #include "app/state/live_reload.h"
+#include "app/state/own_fields_save.h"
 #include "app/state/planning_items.h"
 #include "app/state/scene_bases.h"
 #include "app/state/screenplay_state.h"
 #include "app/state/session_state.h"
+#include "app/state/timeline_normal_form.h"
 #include "app/state/workspace_tabs.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/client/client.h"
@@ -346,6 +348,88 @@ constexpr auto replayNoteSave = [](ReplayContext &r, NotePayload p) -> ReplayTas
     }
 };
 
+// ---- a plot's, a timeline's and a lane's own fields
+
+// A save of a record's own fields queued on the version the device showed: sent on it, and
+// refused because another device saved since, the fields it sets go onto the record as the
+// server holds it now and it is sent again, as the save online does (own_fields_save.h); one
+// naming no fields sets all of them. An entry naming no version, from an older queue, is stored
+// as it comes. A record gone meanwhile is as a later save of a deleted one.
+// `send(record, basedOn)` answers the saved record, `readStored()` the server's, none once gone.
+template<typename Record, typename Send, typename ReadStored>
+ReplayTask replayOwnFields(ReplayContext &r, Record record, std::optional<QString> basedOn, std::vector<QString> fields, Send send,
+                           ReadStored readStored)
+{
+    constexpr int kTries = 4;   // each refusal is yet another save elsewhere
+    // A record this queue made: the version queued with it is the local copy's, no server's.
+    if (basedOn && r.memory.isServerId && r.memory.isServerId(idText(record.id)))
+        basedOn.reset();
+    for (int attempt = 1;; ++attempt) {
+        try {
+            const Record saved = co_await send(record, basedOn);
+            if (r.memory.stored)
+                r.memory.stored(savedVersionOf(saved));
+            co_return std::nullopt;
+        } catch (const ServerCallException &refusal) {
+            if (!basedOn || refusal.statusCode() != kChangedElsewhere || attempt == kTries)
+                throw;
+        }
+        const std::optional<Record> stored = co_await readStored();
+        if (!stored)
+            co_return std::nullopt;
+        if (!fields.empty())
+            record = Record::fromJson(withFields(stored->toJson(), record.toJson(), fields));
+        basedOn = savedVersionOf(*stored);
+    }
+}
+
+constexpr auto replayPlotSave = [](ReplayContext &r, PlotPayload p) -> ReplayTask {
+    const auto send = [&r](const Plot &plot, const std::optional<QString> &basedOn) { return r.client.plot.updatePlot(plot, basedOn); };
+    const auto readStored = [&r, id = p.id] { return r.client.plot.getPlot(id); };
+    co_return co_await replayOwnFields(r, recordIn<Plot>(p.plotJson), p.basedOn, p.fields, send, readStored);
+};
+
+QCoro::Task<std::optional<Timeline>> storedTimeline(Client &client, Uuid projectId, Uuid timelineId)
+{
+    const RecordList<Timeline> timelines = co_await client.timeline.getTimelinesForProject(projectId);
+    const auto found = std::ranges::find(timelines, timelineId, &Timeline::id);
+    std::optional<Timeline> stored;
+    if (found != timelines.end())
+        stored = normalizeTimelineForStudio(*found);
+    co_return stored;
+}
+
+constexpr auto replayTimelineSave = [](ReplayContext &r, TimelinePayload p) -> ReplayTask {
+    const Timeline timeline = recordIn<Timeline>(p.timelineJson);
+    const auto send = [&r](const Timeline &each, const std::optional<QString> &basedOn) {
+        return r.client.timeline.updateTimeline(each, basedOn);
+    };
+    const auto readStored = [&r, projectId = timeline.projectId, id = timeline.id] { return storedTimeline(r.client, projectId, id); };
+    co_return co_await replayOwnFields(r, timeline, p.basedOn, p.fields, send, readStored);
+};
+
+QCoro::Task<std::optional<TimelineLane>> storedLane(Client &client, Uuid projectId, TimelineLane lane)
+{
+    const std::optional<Timeline> timeline = co_await storedTimeline(client, projectId, lane.timelineId);
+    std::optional<TimelineLane> stored;
+    if (timeline)
+        for (const TimelineLane &each : timeline->lanes.value_or(RecordList<TimelineLane>{}))
+            if (each.id == lane.id)
+                stored = each;
+    co_return stored;
+}
+
+constexpr auto replayLaneSave = [](ReplayContext &r, LaneSavePayload p) -> ReplayTask {
+    const TimelineLane lane = recordIn<TimelineLane>(p.laneJson);
+    // Without its project the stored lane cannot be read: sent as it comes.
+    std::optional<QString> basedOn = p.projectId ? p.basedOn : std::nullopt;
+    const auto send = [&r](const TimelineLane &each, const std::optional<QString> &version) {
+        return r.client.timeline.updateTimelineLane(each, version);
+    };
+    const auto readStored = [&r, projectId = p.projectId.value_or(Uuid()), lane] { return storedLane(r.client, projectId, lane); };
+    co_return co_await replayOwnFields(r, lane, basedOn, p.fields, send, readStored);
+};
+
 constexpr auto replayBookCreate = [](ReplayContext &r, NewBookPayload p) -> ReplayTask {
     const NewBookRequest request{.project = projectForBook(r.container, p.projectId),
                                  .title = p.title,
@@ -528,9 +612,7 @@ constexpr std::array kOpKinds{
     kind<OpType::createPlot>([](ReplayContext &r, PlotRequestPayload p) {
         return idOf(r.client.plot.createPlotFromRequest(recordIn<NewPlotRequest>(p.requestJson)));
     }),
-    compacted<OpType::updatePlot>(&PlotPayload::Keys::id, [](ReplayContext &r, PlotPayload p) {
-        return sent(r.client.plot.updatePlot(recordIn<Plot>(p.plotJson)));
-    }),
+    compacted<OpType::updatePlot>(&PlotPayload::Keys::id, replayPlotSave),
     kind<OpType::archivePlot>([](ReplayContext &r, ItemPayload p) { return sent(r.client.plot.archivePlot(p.id)); }),
     kind<OpType::deletePlot>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.plot.deletePlot(p.id)); }),
     kind<OpType::createPlotBook>([](ReplayContext &r, PlotRequestPayload p) {
@@ -565,9 +647,7 @@ constexpr std::array kOpKinds{
 
     // ---- timelines
     kind<OpType::createTimeline>(replayTimelineCreate),
-    compacted<OpType::updateTimeline>(&TimelinePayload::Keys::id, [](ReplayContext &r, TimelinePayload p) {
-        return sent(r.client.timeline.updateTimeline(recordIn<Timeline>(p.timelineJson)));
-    }),
+    compacted<OpType::updateTimeline>(&TimelinePayload::Keys::id, replayTimelineSave),
     kind<OpType::deleteTimeline>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.timeline.deleteTimeline(p.id)); }),
     kind<OpType::createTimelineEvent>([](ReplayContext &r, TimelineEventPayload p) { return idOf(replayTimelineEvent(r.client, true, std::move(p))); }),
     kind<OpType::updateTimelineEvent>([](ReplayContext &r, TimelineEventPayload p) { return sent(replayTimelineEvent(r.client, false, std::move(p))); }),
@@ -575,9 +655,7 @@ constexpr std::array kOpKinds{
     kind<OpType::createTimelineLane>([](ReplayContext &r, TimelineLanePayload p) {
         return sent(r.client.timeline.createTimelineLane(recordIn<TimelineLane>(p.laneJson)));
     }),
-    kind<OpType::updateTimelineLane>([](ReplayContext &r, TimelineLanePayload p) {
-        return sent(r.client.timeline.updateTimelineLane(recordIn<TimelineLane>(p.laneJson)));
-    }),
+    kind<OpType::updateTimelineLane>(replayLaneSave),
     kind<OpType::deleteTimelineLane>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.timeline.deleteTimelineLane(p.id)); }),
 
     // ---- notes, planning folders, tasks, screenplays

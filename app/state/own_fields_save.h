@@ -26,7 +26,8 @@ template<typename Record>
     return record.updatedAt.value_or(record.createdAt).toIsoString();
 }
 
-// `send(record, basedOn)` saves and answers the saved record; `readStored()` reads the record past
+// `send(record, basedOn, fields)` saves and answers the saved record (offline it queues the save
+// with the version and the fields, for the replay to meet a refusal the same way); `readStored()` reads the record past
 // the cache, none once it is gone. `ignored` names the keys that are no field of the record's own
 // (its stamps, the children the server keeps apart).
 template<typename Record, typename Send, typename ReadStored>
@@ -38,7 +39,7 @@ QCoro::Task<Record> saveOwnFields(Record shown, Record edited, std::vector<std::
     QString basedOn = savedVersionOf(shown);
     for (int attempt = 1;; ++attempt) {
         try {
-            co_return co_await send(edited, basedOn);
+            co_return co_await send(edited, basedOn, fields);
         } catch (const protocol::ServerCallException &error) {
             if (error.statusCode() != kChangedElsewhere || attempt == kTries)
                 throw;

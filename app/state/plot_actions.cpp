@@ -92,7 +92,8 @@ QCoro::Task<Plot> PlotActions::createPlot(ProviderContainer &container, NewPlotR
     co_return local;
 }
 
-QCoro::Task<Plot> PlotActions::updatePlot(ProviderContainer &container, Uuid projectId, Plot plot, std::optional<QString> basedOn)
+QCoro::Task<Plot> PlotActions::updatePlot(ProviderContainer &container, Uuid projectId, Plot plot, std::optional<QString> basedOn,
+                                          std::vector<QString> fields)
 {
     const Refresh refresh = refreshPlot(container, projectId, plot.id);
     if (readIsOnline(container)) {
@@ -107,8 +108,11 @@ QCoro::Task<Plot> PlotActions::updatePlot(ProviderContainer &container, Uuid pro
     const ListEdit<Plot> edit{.update = plot};
     patchPlotList(container, projectId, edit);
     container.read(cacheStoreProvider)->put(CK::plot(plot.id), encodedRecord(plot));
-    const PlotPayload payload{.id = plot.id, .projectId = projectId, .plotJson = jsonText(plot.toJson())};
-    co_await queueWrite<OpType::updatePlot>(container, QStringLiteral("update_plot"), payload);
+    // A save on a version that changes none of the plot's own fields has nothing to send.
+    if (!basedOn || !fields.empty()) {
+        const PlotPayload payload{.id = plot.id, .projectId = projectId, .plotJson = jsonText(plot.toJson()), .basedOn = basedOn, .fields = fields};
+        co_await queueWrite<OpType::updatePlot>(container, QStringLiteral("update_plot"), payload);
+    }
     refresh();
     co_return plot;
 }
@@ -118,8 +122,8 @@ QCoro::Task<Plot> PlotActions::savePlotFields(ProviderContainer &container, Uuid
     const Uuid plotId = edited.id;
     // Its outline has calls of its own; the server keeps the plot's place and making.
     std::vector<std::string> ignored{"projectId", "project", "book", "createdAt", "updatedAt", "chapters", "books", "parts"};
-    const auto send = [&container, projectId](Plot plot, QString basedOn) {
-        return updatePlot(container, projectId, std::move(plot), std::move(basedOn));
+    const auto send = [&container, projectId](Plot plot, QString basedOn, std::vector<QString> fields) {
+        return updatePlot(container, projectId, std::move(plot), std::move(basedOn), std::move(fields));
     };
     const auto readStored = [&container, plotId] { return serverClient(container).plot.getPlot(plotId); };
     return saveOwnFields(std::move(shown), std::move(edited), std::move(ignored), send, readStored);

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace brevadine::app {
 
@@ -20,10 +21,10 @@ class PlotActions
 {
 public:
     static QCoro::Task<protocol::Plot> createPlot(ProviderContainer &container, protocol::NewPlotRequest request);
-    // Online a save naming the version it was based on (`basedOn`) is refused once the plot changed
-    // since; a queued one names none and is saved as it comes.
+    // A save naming the version it was based on (`basedOn`) is refused once the plot changed since;
+    // offline it is queued with that version and the keys it sets (`fields`), and replayed so.
     static QCoro::Task<protocol::Plot> updatePlot(ProviderContainer &container, protocol::Uuid projectId, protocol::Plot plot,
-                                                  std::optional<QString> basedOn = std::nullopt);
+                                                  std::optional<QString> basedOn = std::nullopt, std::vector<QString> fields = {});
     // The plot's own fields as `edited` has them, saved on the version `shown` is: refused because
     // another device saved the plot since, the fields changed here go onto the stored plot and are
     // sent again (own_fields_save.h). What the editors, the rename and the tree save of a plot.

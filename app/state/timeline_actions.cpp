@@ -196,7 +196,7 @@ QCoro::Task<Timeline> TimelineActions::addTimeline(ProviderContainer &container,
 }
 
 QCoro::Task<Timeline> TimelineActions::updateTimeline(ProviderContainer &container, Uuid projectId, Timeline timeline,
-                                                      std::optional<QString> basedOn)
+                                                      std::optional<QString> basedOn, std::vector<QString> fields)
 {
     const Refresh refresh = refreshTimelines(container, projectId);
     const Timeline normal = normalizeTimelineForStudio(timeline);
@@ -223,8 +223,12 @@ QCoro::Task<Timeline> TimelineActions::updateTimeline(ProviderContainer &contain
         }
         const ListEdit<Timeline> edit{.update = patched};
         patchTimelineList(container, projectId, edit);
-        const TimelinePayload payload{.id = normal.id, .projectId = projectId, .timelineJson = timelineJsonText(normal.toJson())};
-        co_await queueWrite<OpType::updateTimeline>(container, QStringLiteral("update_timeline"), payload);
+        // A save on a version that changes none of the timeline's own fields has nothing to send.
+        if (!basedOn || !fields.empty()) {
+            const TimelinePayload payload{
+                .id = normal.id, .projectId = projectId, .timelineJson = timelineJsonText(normal.toJson()), .basedOn = basedOn, .fields = fields};
+            co_await queueWrite<OpType::updateTimeline>(container, QStringLiteral("update_timeline"), payload);
+        }
         answer = patched;
     }
     refresh();
@@ -237,8 +241,8 @@ QCoro::Task<Timeline> TimelineActions::saveTimelineFields(ProviderContainer &con
     const Uuid timelineId = edited.id;
     // Its lanes and events have writes of their own; the server keeps the timeline's place and making.
     std::vector<std::string> ignored{"projectId", "project", "createdAt", "updatedAt", "lanes", "events"};
-    const auto send = [&container, projectId](Timeline timeline, QString basedOn) {
-        return updateTimeline(container, projectId, std::move(timeline), std::move(basedOn));
+    const auto send = [&container, projectId](Timeline timeline, QString basedOn, std::vector<QString> fields) {
+        return updateTimeline(container, projectId, std::move(timeline), std::move(basedOn), std::move(fields));
     };
     const auto readStored = [&container, projectId, timelineId] { return readStoredTimeline(container, projectId, timelineId); };
     return saveOwnFields(normalizeTimelineForStudio(shown), normalizeTimelineForStudio(edited), std::move(ignored), send, readStored);
@@ -381,7 +385,7 @@ QCoro::Task<TimelineLane> TimelineActions::addLane(ProviderContainer &container,
 }
 
 QCoro::Task<TimelineLane> TimelineActions::updateLane(ProviderContainer &container, Uuid projectId, TimelineLane lane,
-                                                      std::optional<QString> basedOn)
+                                                      std::optional<QString> basedOn, std::vector<QString> fields)
 {
     const Refresh refresh = refreshTimelines(container, projectId);
     TimelineLane answer = lane;
@@ -394,8 +398,10 @@ QCoro::Task<TimelineLane> TimelineActions::updateLane(ProviderContainer &contain
         TimelineChildEdit edit;
         edit.updateLane = lane;
         patchTimelineChildren(container, projectId, lane.timelineId, edit);
-        const TimelineLanePayload payload{.laneJson = timelineJsonText(lane.toJson())};
-        co_await queueChildWrite<OpType::updateTimelineLane>(container, payload);
+        if (!basedOn || !fields.empty()) {
+            const LaneSavePayload payload{.laneJson = timelineJsonText(lane.toJson()), .projectId = projectId, .basedOn = basedOn, .fields = fields};
+            co_await queueChildWrite<OpType::updateTimelineLane>(container, payload);
+        }
     }
     refresh();
     co_return answer;
@@ -405,8 +411,8 @@ QCoro::Task<TimelineLane> TimelineActions::saveLaneFields(ProviderContainer &con
                                                           TimelineLane edited)
 {
     std::vector<std::string> ignored{"timelineId", "timeline", "createdAt", "updatedAt"};
-    const auto send = [&container, projectId](TimelineLane lane, QString basedOn) {
-        return updateLane(container, projectId, std::move(lane), std::move(basedOn));
+    const auto send = [&container, projectId](TimelineLane lane, QString basedOn, std::vector<QString> fields) {
+        return updateLane(container, projectId, std::move(lane), std::move(basedOn), std::move(fields));
     };
     const auto readStored = [&container, projectId, timelineId = edited.timelineId, laneId = edited.id] {
         return readStoredLane(container, projectId, timelineId, laneId);

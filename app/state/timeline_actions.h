@@ -34,11 +34,12 @@ class TimelineActions
 public:
     static QCoro::Task<protocol::Timeline> addTimeline(ProviderContainer &container, protocol::Uuid projectId,
                                                        protocol::Timeline timeline);
-    // Online a save naming the version it was based on (`basedOn`) is refused once the timeline
-    // changed since; a queued one names none and is saved as it comes. Answers the timeline saved
-    // (offline: as the cache now holds it).
+    // A save naming the version it was based on (`basedOn`) is refused once the timeline changed
+    // since; offline it is queued with that version and the keys it sets (`fields`), and replayed
+    // so. Answers the timeline saved (offline: as the cache now holds it).
     static QCoro::Task<protocol::Timeline> updateTimeline(ProviderContainer &container, protocol::Uuid projectId,
-                                                          protocol::Timeline timeline, std::optional<QString> basedOn = std::nullopt);
+                                                          protocol::Timeline timeline, std::optional<QString> basedOn = std::nullopt,
+                                                          std::vector<QString> fields = {});
     // The timeline's own fields (name, axis and bounds, folder, thumbnail) as `edited` has them,
     // saved on the version `shown` is: refused because another device saved the timeline since,
     // the fields changed here go onto the stored timeline and are sent again (own_fields_save.h).
@@ -69,7 +70,8 @@ public:
                                                        protocol::Uuid timelineId, protocol::TimelineLane lane);
     // Based on a version as updateTimeline; answers the lane saved (offline: as sent).
     static QCoro::Task<protocol::TimelineLane> updateLane(ProviderContainer &container, protocol::Uuid projectId,
-                                                          protocol::TimelineLane lane, std::optional<QString> basedOn = std::nullopt);
+                                                          protocol::TimelineLane lane, std::optional<QString> basedOn = std::nullopt,
+                                                          std::vector<QString> fields = {});
     // The lane's name and colour as `edited` has them, saved on the version `shown` is, as
     // saveTimelineFields does for the timeline.
     static QCoro::Task<protocol::TimelineLane> saveLaneFields(ProviderContainer &container, protocol::Uuid projectId,

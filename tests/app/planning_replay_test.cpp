@@ -249,5 +249,62 @@ TEST_F(PlanningReplay, WorldEntriesMadeOfflineArriveInTheirFolder)
     EXPECT_EQ(cacheFilesHolding(folder.id.toString()), QStringList());
 }
 
+// This device renames a plot, a timeline and a lane offline; meanwhile another device changes
+// another field of each. The queued saves name the version this device showed and the field
+// they set, so after the reconnect both devices' changes are on the server, no older field
+// written back over the other device's.
+TEST_F(PlanningReplay, OfflineRenamesKeepWhatAnotherDeviceSavedMeanwhile)
+{
+    protocol::Client &elsewhere = *author->client;
+    const NewPlotRequest request{.projectId = projectId, .name = QStringLiteral("Desk"), .description = QStringLiteral("before")};
+    const Plot plot = finish(elsewhere.plot.createPlotFromRequest(request));
+    const Timeline made = finish(elsewhere.timeline.createTimeline(
+        Timeline{.projectId = projectId, .name = QStringLiteral("Desk"), .delineationsCount = 0, .eraLabel = QStringLiteral("before")}));
+    finish(elsewhere.timeline.createTimelineLane(
+        TimelineLane{.timelineId = made.id, .name = QStringLiteral("Desk"), .color = QStringLiteral("#000000"), .sortOrder = 0}));
+    const PlotList plots = finish(futureOf(*container, plotsProvider(projectId)));
+    const Plot shownPlot = *std::ranges::find(plots, plot.id, &Plot::id);
+    const TimelineList timelines = finish(futureOf(*container, timelinesProvider(projectId)));
+    const Timeline shownTimeline = *std::ranges::find(timelines, made.id, &Timeline::id);
+    const TimelineLane shownLane = shownTimeline.lanes->front();
+
+    setOnline(false);
+    Plot renamedPlot = shownPlot;
+    renamedPlot.name = QStringLiteral("Queued");
+    finish(PlotActions::savePlotFields(*container, projectId, shownPlot, renamedPlot));
+    Timeline renamedTimeline = shownTimeline;
+    renamedTimeline.name = QStringLiteral("Queued");
+    finish(TimelineActions::saveTimelineFields(*container, projectId, shownTimeline, renamedTimeline));
+    TimelineLane renamedLane = shownLane;
+    renamedLane.name = QStringLiteral("Queued");
+    finish(TimelineActions::saveLaneFields(*container, projectId, shownLane, renamedLane));
+    ASSERT_EQ(queue().count(), 3u);
+    for (const OperationEntry &entry : queue().pending) {
+        EXPECT_TRUE(entry.payload.contains("basedOn")) << opTypeName(entry.type);
+        EXPECT_EQ(common::writeJson(entry.payload.value("fields", Json())), R"(["name"])") << opTypeName(entry.type);
+    }
+
+    Plot otherPlot = *finish(elsewhere.plot.getPlot(plot.id));
+    otherPlot.description = QStringLiteral("other");
+    finish(elsewhere.plot.updatePlot(otherPlot));
+    const auto storedTimeline = [&] {
+        const RecordList<Timeline> all = finish(elsewhere.timeline.getTimelinesForProject(projectId));
+        return *std::ranges::find(all, made.id, &Timeline::id);
+    };
+    Timeline otherTimeline = storedTimeline();
+    otherTimeline.eraLabel = QStringLiteral("other");
+    finish(elsewhere.timeline.updateTimeline(otherTimeline));
+    TimelineLane otherLane = otherTimeline.lanes->front();
+    otherLane.color = QStringLiteral("#ffffff");
+    finish(elsewhere.timeline.updateTimelineLane(otherLane));
+
+    ASSERT_TRUE(replayedCleanly()) << queue().lastError.value_or(QString()).toStdString();
+    const Plot plotNow = *finish(elsewhere.plot.getPlot(plot.id));
+    EXPECT_EQ(plotNow.name + u' ' + plotNow.description.value_or(QString()), QStringLiteral("Queued other"));
+    const Timeline timelineNow = storedTimeline();
+    EXPECT_EQ(timelineNow.name + u' ' + timelineNow.eraLabel.value_or(QString()), QStringLiteral("Queued other"));
+    EXPECT_EQ(timelineNow.lanes->front().name + u' ' + timelineNow.lanes->front().color, QStringLiteral("Queued #ffffff"));
+}
+
 } // namespace
 } // namespace brevadine::app::testing

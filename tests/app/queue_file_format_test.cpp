@@ -1,5 +1,6 @@
 // tests/app/queue_file_format_test.cpp: the queue file as authors' machines hold it. The offline
 // actions write exactly this form, and a file of this form, written by hand here, replays.
+#include "app/state/own_fields_save.h"
 #include "app/state/planning_items.h"
 #include "app/state/project_actions.h"
 #include "tests/app/device_fixture.h"
@@ -212,6 +213,147 @@ TEST_P(QueuedNoteSave, ReplaysWithoutLosingEitherDevicesWords)
 
 INSTANTIATE_TEST_SUITE_P(Cases, QueuedNoteSave, ::testing::ValuesIn(kQueuedNoteCases),
                          [](const ::testing::TestParamInfo<QueuedNoteCase> &info) {
+                             std::string name;
+                             for (const char ch : std::string_view(info.param.name))
+                                 if (std::isalnum(static_cast<unsigned char>(ch)))
+                                     name += ch;
+                             return name;
+                         });
+
+
+// A plot's, a timeline's or a lane's save as the queue file holds it: this device renamed it
+// offline, then another device changed another of its fields. Based on the version before, with
+// the field it sets, the rename goes onto the other device's version; an entry written before
+// these saves named their version sends the whole record, as it always did.
+enum class OwnFieldsKind { plot, timeline, lane };
+
+struct QueuedOwnFieldsCase
+{
+    const char *name;
+    OwnFieldsKind kind;
+    bool based;                 // on the version before the other device's, naming "name" as its field
+    const char *otherField;     // as it reads after the replay
+};
+
+const QueuedOwnFieldsCase kQueuedOwnFieldsCases[] = {
+    {"plot, no version, from an older queue", OwnFieldsKind::plot, false, "before"},
+    {"plot, on an older version", OwnFieldsKind::plot, true, "other"},
+    {"timeline, no version, from an older queue", OwnFieldsKind::timeline, false, "before"},
+    {"timeline, on an older version", OwnFieldsKind::timeline, true, "other"},
+    {"lane, no version, from an older queue", OwnFieldsKind::lane, false, "#000000"},
+    {"lane, on an older version", OwnFieldsKind::lane, true, "#ffffff"},
+};
+
+void PrintTo(const QueuedOwnFieldsCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+// A record's JSON text, as a payload nests it.
+QString nestedRecordText(const Json &record) { return QString::fromStdString(common::writeJson(Json(common::writeJson(record)))); }
+
+// What one kind's case holds: the entry's type and payload up to its version, the version the
+// rename was made on, and the record's name and other field as the server holds them.
+struct OwnFieldsEntry
+{
+    QString type;
+    QString payload;
+    QString basedOn;
+    std::function<std::pair<QString, QString>()> stored;
+};
+
+class QueuedOwnFieldsSave : public DeviceFixture, public ::testing::WithParamInterface<QueuedOwnFieldsCase>
+{
+protected:
+    OwnFieldsEntry prepare(OwnFieldsKind kind, const Uuid &projectId)
+    {
+        protocol::Client &c = *author->client;
+        const auto timelineOnServer = [&c, projectId](const Uuid &id) {
+            const RecordList<Timeline> all = finish(c.timeline.getTimelinesForProject(projectId));
+            return *std::ranges::find(all, id, &Timeline::id);
+        };
+        switch (kind) {
+        case OwnFieldsKind::plot: {
+            const NewPlotRequest request{.projectId = projectId, .name = QStringLiteral("Desk"), .description = QStringLiteral("before")};
+            const Plot before = finish(c.plot.createPlotFromRequest(request));
+            Plot queued = before;
+            queued.name = QStringLiteral("Queued");
+            Plot other = before;
+            other.description = QStringLiteral("other");
+            finish(c.plot.updatePlot(other));
+            return {QStringLiteral("updatePlot"),
+                    QStringLiteral(R"("id":"%1","projectId":"%2","plotJson":%3)")
+                        .arg(before.id.toString(), projectId.toString(), nestedRecordText(queued.toJson())),
+                    savedVersionOf(before), [&c, id = before.id] {
+                        const Plot plot = *finish(c.plot.getPlot(id));
+                        return std::pair(plot.name, plot.description.value_or(QString()));
+                    }};
+        }
+        case OwnFieldsKind::timeline: {
+            const Timeline before = finish(c.timeline.createTimeline(
+                Timeline{.projectId = projectId, .name = QStringLiteral("Desk"), .delineationsCount = 0, .eraLabel = QStringLiteral("before")}));
+            Timeline queued = before;
+            queued.name = QStringLiteral("Queued");
+            Timeline other = before;
+            other.eraLabel = QStringLiteral("other");
+            finish(c.timeline.updateTimeline(other));
+            return {QStringLiteral("updateTimeline"),
+                    QStringLiteral(R"("id":"%1","projectId":"%2","timelineJson":%3)")
+                        .arg(before.id.toString(), projectId.toString(), nestedRecordText(queued.toJson())),
+                    savedVersionOf(before), [timelineOnServer, id = before.id] {
+                        const Timeline timeline = timelineOnServer(id);
+                        return std::pair(timeline.name, timeline.eraLabel.value_or(QString()));
+                    }};
+        }
+        case OwnFieldsKind::lane: {
+            const Timeline timeline = finish(c.timeline.createTimeline(Timeline{.projectId = projectId, .name = QStringLiteral("T"), .delineationsCount = 0}));
+            const TimelineLane before = finish(c.timeline.createTimelineLane(
+                TimelineLane{.timelineId = timeline.id, .name = QStringLiteral("Desk"), .color = QStringLiteral("#000000"), .sortOrder = 0}));
+            TimelineLane queued = before;
+            queued.name = QStringLiteral("Queued");
+            TimelineLane other = before;
+            other.color = QStringLiteral("#ffffff");
+            finish(c.timeline.updateTimelineLane(other));
+            return {QStringLiteral("updateTimelineLane"),
+                    QStringLiteral(R"("laneJson":%1,"projectId":"%2")").arg(nestedRecordText(queued.toJson()), projectId.toString()),
+                    savedVersionOf(before), [timelineOnServer, timelineId = timeline.id, id = before.id] {
+                        const RecordList<TimelineLane> lanes = timelineOnServer(timelineId).lanes.value_or(RecordList<TimelineLane>{});
+                        const TimelineLane lane = *std::ranges::find(lanes, id, &TimelineLane::id);
+                        return std::pair(lane.name, lane.color);
+                    }};
+        }
+        }
+        return {};
+    }
+};
+
+TEST_P(QueuedOwnFieldsSave, KeepsTheOtherDevicesFieldsWhenBasedOnAVersion)
+{
+    const QueuedOwnFieldsCase &c = GetParam();
+    const Uuid projectId = serverTree()->id;
+    const OwnFieldsEntry entry = prepare(c.kind, projectId);
+    const QString based = c.based ? QStringLiteral(R"(,"basedOn":"%1","fields":["name"])").arg(entry.basedOn) : QString();
+    Json behind = Note{.projectId = projectId, .name = QStringLiteral("Behind")}.toJson();
+    behind.erase("id");
+    const QString file = QStringLiteral(
+        R"([{"id":"1700000000000001_own","type":"%1","payload":{%2%3},"createdAt":1700000000000},)"
+        R"({"id":"1700000000000002_create_note","type":"createNote","payload":{"tempId":"%4","projectId":"%5","noteJson":%6},"createdAt":1700000000000}])")
+        .arg(entry.type, entry.payload, based, Uuid::random().toString(), projectId.toString(), nestedRecordText(behind));
+    store->put(CK::opQueue(author->profile.authUserId), file);
+
+    finish(writeQueue().flush());
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().lastError) << queue().lastError->toStdString();
+    EXPECT_TRUE(writeQueue().queue().load().empty());
+    const auto [name, otherField] = entry.stored();
+    EXPECT_EQ(name, QStringLiteral("Queued"));
+    EXPECT_EQ(otherField, QString::fromLatin1(c.otherField));
+    const RecordList<Note> notes = finish(author->client->note.getNotesForProject(projectId));
+    EXPECT_NE(std::ranges::find(notes, QStringLiteral("Behind"), &Note::name), notes.end()) << "the queue stopped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QueuedOwnFieldsSave, ::testing::ValuesIn(kQueuedOwnFieldsCases),
+                         [](const ::testing::TestParamInfo<QueuedOwnFieldsCase> &info) {
                              std::string name;
                              for (const char ch : std::string_view(info.param.name))
                                  if (std::isalnum(static_cast<unsigned char>(ch)))
