@@ -430,6 +430,40 @@ constexpr auto replayLaneSave = [](ReplayContext &r, LaneSavePayload p) -> Repla
     co_return co_await replayOwnFields(r, lane, basedOn, p.fields, send, readStored);
 };
 
+// ---- a mind map's and a research board's rename or move
+
+// The item as the server holds it now, read from its project's list; none once it is gone.
+template<typename Record, typename ReadList>
+QCoro::Task<std::optional<Record>> storedPlanningItem(ReadList readList, Uuid id)
+{
+    const RecordList<Record> items = co_await readList();
+    const auto found = std::ranges::find(items, id, &Record::id);
+    std::optional<Record> stored;
+    if (found != items.end())
+        stored = *found;
+    co_return stored;
+}
+
+constexpr auto replayMindMapSave = [](ReplayContext &r, MindMapPayload p) -> ReplayTask {
+    const MindMap map = recordIn<MindMap>(p.mindMapJson);
+    const auto send = [&r](const MindMap &each, const std::optional<QString> &basedOn) { return r.client.mindMap.updateMindMap(each, basedOn); };
+    const auto readStored = [&r, projectId = map.projectId, id = map.id] {
+        return storedPlanningItem<MindMap>([&r, projectId] { return r.client.mindMap.getMindMapsForProject(projectId); }, id);
+    };
+    co_return co_await replayOwnFields(r, map, p.basedOn, p.fields, send, readStored);
+};
+
+constexpr auto replayResearchBoardSave = [](ReplayContext &r, ResearchBoardPayload p) -> ReplayTask {
+    const ResearchBoard board = recordIn<ResearchBoard>(p.boardJson);
+    const auto send = [&r](const ResearchBoard &each, const std::optional<QString> &basedOn) {
+        return r.client.researchBoard.updateResearchBoard(each, basedOn);
+    };
+    const auto readStored = [&r, projectId = board.projectId, id = board.id] {
+        return storedPlanningItem<ResearchBoard>([&r, projectId] { return r.client.researchBoard.getResearchBoardsForProject(projectId); }, id);
+    };
+    co_return co_await replayOwnFields(r, board, p.basedOn, p.fields, send, readStored);
+};
+
 constexpr auto replayBookCreate = [](ReplayContext &r, NewBookPayload p) -> ReplayTask {
     const NewBookRequest request{.project = projectForBook(r.container, p.projectId),
                                  .title = p.title,
@@ -596,16 +630,12 @@ constexpr std::array kOpKinds{
     kind<OpType::createMindMap>([](ReplayContext &r, NewMindMapPayload p) {
         return idOf(r.client.mindMap.createMindMap(recordIn<MindMap>(p.mindMapJson)));
     }),
-    compacted<OpType::updateMindMap>(&MindMapPayload::Keys::id, [](ReplayContext &r, MindMapPayload p) {
-        return sent(r.client.mindMap.updateMindMap(recordIn<MindMap>(p.mindMapJson)));
-    }),
+    compacted<OpType::updateMindMap>(&MindMapPayload::Keys::id, replayMindMapSave),
     kind<OpType::deleteMindMap>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.mindMap.deleteMindMap(p.id)); }),
     kind<OpType::createResearchBoard>([](ReplayContext &r, NewResearchBoardPayload p) {
         return idOf(r.client.researchBoard.createResearchBoard(recordIn<ResearchBoard>(p.boardJson)));
     }),
-    compacted<OpType::updateResearchBoard>(&ResearchBoardPayload::Keys::id, [](ReplayContext &r, ResearchBoardPayload p) {
-        return sent(r.client.researchBoard.updateResearchBoard(recordIn<ResearchBoard>(p.boardJson)));
-    }),
+    compacted<OpType::updateResearchBoard>(&ResearchBoardPayload::Keys::id, replayResearchBoardSave),
     kind<OpType::deleteResearchBoard>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.researchBoard.deleteResearchBoard(p.id)); }),
 
     // ---- plots

@@ -1,6 +1,7 @@
 // tests/app/planning_replay_test.cpp: plots, timelines and world-building entries written
 // offline reach the local server when the connection returns, under the server's ids and once
 // each, and what is written online reads back through the state.
+#include "app/state/planning_items.h"
 #include "app/state/plot_actions.h"
 #include "app/state/plot_state.h"
 #include "app/state/timeline_actions.h"
@@ -304,6 +305,44 @@ TEST_F(PlanningReplay, OfflineRenamesKeepWhatAnotherDeviceSavedMeanwhile)
     const Timeline timelineNow = storedTimeline();
     EXPECT_EQ(timelineNow.name + u' ' + timelineNow.eraLabel.value_or(QString()), QStringLiteral("Queued other"));
     EXPECT_EQ(timelineNow.lanes->front().name + u' ' + timelineNow.lanes->front().color, QStringLiteral("Queued #ffffff"));
+}
+
+// This device renames a mind map and moves a research board offline, as the tree listed them;
+// meanwhile another device saves new content into each. After the reconnect the name and the
+// folder are on the other device's content, none of the older content written back.
+TEST_F(PlanningReplay, AMapRenamedAndABoardMovedOfflineKeepAnotherDevicesContent)
+{
+    protocol::Client &elsewhere = *author->client;
+    const MindMap made = finish(elsewhere.mindMap.createMindMap(MindMap{.projectId = projectId, .name = QStringLiteral("Desk"), .content = QStringLiteral("before")}));
+    const ResearchBoard placed = finish(
+        elsewhere.researchBoard.createResearchBoard(ResearchBoard{.projectId = projectId, .name = QStringLiteral("Wall"), .content = QStringLiteral("before")}));
+    const PlanningFolder folder = finish(
+        elsewhere.planningFolder.createFolder(PlanningFolder{.projectId = projectId, .category = PlanningCategory::researchBoard, .name = QStringLiteral("Pinned")}));
+    const RecordList<MindMap> maps = finish(futureOf(*container, mindMapsProvider(std::optional(projectId))));
+    const MindMap listedMap = *std::ranges::find(maps, made.id, &MindMap::id);
+    const RecordList<ResearchBoard> boards = finish(futureOf(*container, researchBoardsProvider(std::optional(projectId))));
+    const ResearchBoard listedBoard = *std::ranges::find(boards, placed.id, &ResearchBoard::id);
+
+    setOnline(false);
+    finish(MindMapActions::renameMindMap(*container, listedMap, QStringLiteral("Queued")));
+    finish(ResearchBoardActions::refileResearchBoard(*container, listedBoard, folder.id));
+    ASSERT_EQ(queue().count(), 2u);
+
+    MindMap otherMap = made;
+    otherMap.content = QStringLiteral("other");
+    finish(elsewhere.mindMap.updateMindMap(otherMap));
+    ResearchBoard otherBoard = placed;
+    otherBoard.content = QStringLiteral("other");
+    finish(elsewhere.researchBoard.updateResearchBoard(otherBoard));
+
+    ASSERT_TRUE(replayedCleanly()) << queue().lastError.value_or(QString()).toStdString();
+    const RecordList<MindMap> mapsNow = finish(elsewhere.mindMap.getMindMapsForProject(projectId));
+    const MindMap mapNow = *std::ranges::find(mapsNow, made.id, &MindMap::id);
+    EXPECT_EQ(mapNow.name + u' ' + mapNow.content.value_or(QString()), QStringLiteral("Queued other"));
+    const RecordList<ResearchBoard> boardsNow = finish(elsewhere.researchBoard.getResearchBoardsForProject(projectId));
+    const ResearchBoard boardNow = *std::ranges::find(boardsNow, placed.id, &ResearchBoard::id);
+    EXPECT_EQ(boardNow.folderId, std::optional(folder.id));
+    EXPECT_EQ(boardNow.content, QStringLiteral("other"));
 }
 
 } // namespace

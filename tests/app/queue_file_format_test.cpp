@@ -221,11 +221,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueuedNoteSave, ::testing::ValuesIn(kQueuedNoteC
                          });
 
 
-// A plot's, a timeline's or a lane's save as the queue file holds it: this device renamed it
+// A plot's, a timeline's, a lane's, a mind map's or a research board's save as the queue file holds it: this device renamed it
 // offline, then another device changed another of its fields. Based on the version before, with
 // the field it sets, the rename goes onto the other device's version; an entry written before
 // these saves named their version sends the whole record, as it always did.
-enum class OwnFieldsKind { plot, timeline, lane };
+enum class OwnFieldsKind { plot, timeline, lane, mindMap, researchBoard };
 
 struct QueuedOwnFieldsCase
 {
@@ -242,6 +242,10 @@ const QueuedOwnFieldsCase kQueuedOwnFieldsCases[] = {
     {"timeline, on an older version", OwnFieldsKind::timeline, true, "other"},
     {"lane, no version, from an older queue", OwnFieldsKind::lane, false, "#000000"},
     {"lane, on an older version", OwnFieldsKind::lane, true, "#ffffff"},
+    {"mind map, no version, from an older queue", OwnFieldsKind::mindMap, false, "before"},
+    {"mind map, on an older version", OwnFieldsKind::mindMap, true, "other"},
+    {"research board, no version, from an older queue", OwnFieldsKind::researchBoard, false, "before"},
+    {"research board, on an older version", OwnFieldsKind::researchBoard, true, "other"},
 };
 
 void PrintTo(const QueuedOwnFieldsCase &row, std::ostream *out)
@@ -320,6 +324,40 @@ protected:
                         const RecordList<TimelineLane> lanes = timelineOnServer(timelineId).lanes.value_or(RecordList<TimelineLane>{});
                         const TimelineLane lane = *std::ranges::find(lanes, id, &TimelineLane::id);
                         return std::pair(lane.name, lane.color);
+                    }};
+        }
+        case OwnFieldsKind::mindMap: {
+            const MindMap before =
+                finish(c.mindMap.createMindMap(MindMap{.projectId = projectId, .name = QStringLiteral("Desk"), .content = QStringLiteral("before")}));
+            MindMap queued = before;
+            queued.name = QStringLiteral("Queued");
+            MindMap other = before;
+            other.content = QStringLiteral("other");
+            finish(c.mindMap.updateMindMap(other));
+            return {QStringLiteral("updateMindMap"),
+                    QStringLiteral(R"("id":"%1","projectId":"%2","mindMapJson":%3)")
+                        .arg(before.id.toString(), projectId.toString(), nestedRecordText(queued.toJson())),
+                    savedVersionOf(before), [&c, projectId, id = before.id] {
+                        const RecordList<MindMap> all = finish(c.mindMap.getMindMapsForProject(projectId));
+                        const MindMap map = *std::ranges::find(all, id, &MindMap::id);
+                        return std::pair(map.name, map.content.value_or(QString()));
+                    }};
+        }
+        case OwnFieldsKind::researchBoard: {
+            const ResearchBoard before = finish(c.researchBoard.createResearchBoard(
+                ResearchBoard{.projectId = projectId, .name = QStringLiteral("Desk"), .content = QStringLiteral("before")}));
+            ResearchBoard queued = before;
+            queued.name = QStringLiteral("Queued");
+            ResearchBoard other = before;
+            other.content = QStringLiteral("other");
+            finish(c.researchBoard.updateResearchBoard(other));
+            return {QStringLiteral("updateResearchBoard"),
+                    QStringLiteral(R"("id":"%1","projectId":"%2","boardJson":%3)")
+                        .arg(before.id.toString(), projectId.toString(), nestedRecordText(queued.toJson())),
+                    savedVersionOf(before), [&c, projectId, id = before.id] {
+                        const RecordList<ResearchBoard> all = finish(c.researchBoard.getResearchBoardsForProject(projectId));
+                        const ResearchBoard board = *std::ranges::find(all, id, &ResearchBoard::id);
+                        return std::pair(board.name, board.content.value_or(QString()));
                     }};
         }
         }
