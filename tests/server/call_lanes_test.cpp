@@ -340,8 +340,9 @@ TEST_F(CallLanes, AWriteThatCameDuringALongCallsStepGoesBeforeItsNextStep)
     std::shared_ptr<protocol::testing::Outcome<CallAnswer>> bens;
     std::vector<bool> bensAnsweredBeforeStep;
     std::vector<QString> settings;
+    Gate afterFirstStep;
     dispatcher->onSteps<StepsMethod>([&](CallSteps &steps, const StepsMethod::Args &) -> QCoro::Task<int> {
-        for (int step = 0; step < 3; ++step)
+        for (int step = 0; step < 3; ++step) {
             co_await steps.writeInterim([&](CallContext &call) {
                 bensAnsweredBeforeStep.push_back(bens && bens->done);
                 settings.push_back(syncSetting());
@@ -350,10 +351,21 @@ TEST_F(CallLanes, AWriteThatCameDuringALongCallsStepGoesBeforeItsNextStep)
                 if (!bens)   // as if it arrived while this step ran
                     bens = start(QStringLiteral("addNote"), Json{{"text", "b"}}, ben);
             });
+            // On PostgreSQL the other author's write runs on a lane of its own beside the steps, so
+            // nothing orders its answer before the next step: the call waits here until the test
+            // has seen it answered, which it never would be if it were held for the whole call.
+            if (!sqlite && step == 0)
+                co_await afterFirstStep.wait();
+        }
         co_await steps.write([&](CallContext &) { settings.push_back(syncSetting()); });
         co_return 3;
     });
     const auto anns = start(QStringLiteral("copyNotes"), Json{{"suffix", ""}}, ann);
+    if (!sqlite) {
+        ASSERT_TRUE(spinUntil([&] { return bool(afterFirstStep.waiter); }));
+        ASSERT_TRUE(spinUntil([&] { return bens && bens->done; }));
+        afterFirstStep.open();
+    }
     ASSERT_TRUE(spinUntil([&] { return anns->done; }));
     EXPECT_EQ(anns->get().status, 200);
     ASSERT_TRUE(bens && bens->done);
