@@ -269,6 +269,11 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
     }
 
     std::any prepared;
+    // Kept from now in the author's lane: a later write from the author's other device, which
+    // no session order holds, would otherwise run before this one while it is made ready.
+    std::optional<WriteLanes::Place> place;
+    if (m_lanes && order.author)
+        place.emplace(m_lanes->reserve(*order.author));
     if (entry->prepare) {
         const common::LifetimeToken alive = m_alive.token();
         // A preparation holds its session's later calls as a read does: a long scene's save made
@@ -305,8 +310,8 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
         // Copies, not moves: a batch that lost its database connection, or met a conflict, runs
         // its calls once more.
         std::function<void()> call = [&] { answer = runPrepared(*entry, endpoint, method, arguments, caller, now, peer, prepared); };
-        if (m_lanes && order.author)
-            co_await m_lanes->join(*order.author, std::move(call));
+        if (place)
+            co_await m_lanes->join(std::move(*place), std::move(call));
         else
             co_await m_batch.join(std::move(call));
     } catch (...) {

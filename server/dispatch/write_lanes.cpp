@@ -20,7 +20,8 @@ WriteLanes::WriteLanes(Database &database, int lanes) : m_database(database), m_
 
 WriteLanes::~WriteLanes()
 {
-    std::vector<std::shared_ptr<Waiting>> dropped;
+    m_alive.end();
+    std::vector<std::shared_ptr<Queued>> dropped;
     {
         const std::lock_guard lock(m_lock);
         m_stopping = true;
@@ -49,17 +50,66 @@ int WriteLanes::laneOf(const QString &key) const
     return int(qHash(key) % m_lanes.size());
 }
 
-void WriteLanes::post(int lane, std::shared_ptr<Waiting> waiting)
+WriteLanes::Place WriteLanes::reserve(const QString &key)
 {
-    m_pending.insert(waiting);
+    const int lane = laneOf(key);
+    auto queued = std::make_shared<Queued>();
+    queued->key = key;
     {
         const std::lock_guard lock(m_lock);
-        m_lanes[std::size_t(lane)].queue.push_back(std::move(waiting));
+        m_lanes[std::size_t(lane)].queue.push_back(queued);
         // A lane's thread and connection come with its first call.
         if (!m_lanes[std::size_t(lane)].thread.joinable())
             m_lanes[std::size_t(lane)].thread = std::thread([this, lane] { work(lane); });
     }
+    return Place(*this, lane, std::move(queued));
+}
+
+WriteLanes::Place::~Place()
+{
+    if (m_queued && !m_alive.expired())
+        m_lanes->giveUp(*this);
+}
+
+void WriteLanes::fill(Place &place, std::shared_ptr<Waiting> waiting)
+{
+    m_pending.insert(waiting);
+    {
+        const std::lock_guard lock(m_lock);
+        place.m_queued->waiting = std::move(waiting);
+    }
+    place.m_queued.reset();
     m_wake.notify_all();
+}
+
+void WriteLanes::giveUp(const Place &place)
+{
+    {
+        const std::lock_guard lock(m_lock);
+        std::deque<std::shared_ptr<Queued>> &queue = m_lanes[std::size_t(place.m_lane)].queue;
+        const auto it = std::ranges::find(queue, place.m_queued);
+        if (it != queue.end())
+            queue.erase(it);
+    }
+    m_wake.notify_all();   // the key's calls behind it may run now
+}
+
+WriteLanes::Batch WriteLanes::takeRunnable(Lane &lane)
+{
+    Batch batch;
+    std::set<QString> held;   // keys with a place still empty ahead
+    for (auto it = lane.queue.begin(); it != lane.queue.end();) {
+        if (!(*it)->waiting) {
+            held.insert((*it)->key);
+            ++it;
+        } else if (!held.empty() && held.contains((*it)->key)) {
+            ++it;
+        } else {
+            batch.push_back(std::move((*it)->waiting));
+            it = lane.queue.erase(it);
+        }
+    }
+    return batch;
 }
 
 void WriteLanes::work(int index)
@@ -70,12 +120,10 @@ void WriteLanes::work(int index)
         {
             std::unique_lock lock(m_lock);
             Lane &lane = m_lanes[std::size_t(index)];
-            m_wake.wait(lock, [&] { return m_stopping || !lane.queue.empty(); });
+            // Everything that came while the last batch ran: one commit for all of it.
+            m_wake.wait(lock, [&] { return m_stopping || !(batch = takeRunnable(lane)).empty(); });
             if (m_stopping)
                 break;
-            // Everything that came while the last batch ran: one commit for all of it.
-            batch.assign(std::make_move_iterator(lane.queue.begin()), std::make_move_iterator(lane.queue.end()));
-            lane.queue.clear();
         }
         std::exception_ptr failed;
         try {

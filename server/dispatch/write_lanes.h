@@ -1,7 +1,10 @@
 // server/dispatch/write_lanes.h: on PostgreSQL, the writes of different authors run at once. A
 // lane is a thread with a writing connection of its own; an author's calls, from any of their
 // sessions, always take the same lane, so they run in the order they arrived and each sees what
-// the one before it wrote. The calls that reach a lane while it runs a batch make its next batch:
+// the one before it wrote. A call whose input is first made ready on a worker (a long scene's text)
+// keeps its place from the moment it is prepared for: the author's later writes wait behind it,
+// whatever device sent them, while the other authors of its lane go by. The calls that reach a
+// lane while it runs a batch make its next batch:
 // one transaction, each call in a savepoint of its own, one commit, as CallBatch does on the
 // event loop for SQLite. A call resumes on the event loop once its batch is on disk.
 //
@@ -14,6 +17,8 @@
 #pragma once
 
 #include "server/dispatch/waiting_call.h"
+
+#include "common/lifetime_guard.h"
 
 #include <QObject>
 #include <QString>
@@ -54,15 +59,48 @@ public:
     WriteLanes(const WriteLanes &) = delete;
     WriteLanes &operator=(const WriteLanes &) = delete;
 
-    // Awaitable: runs `call` in the next batch of the lane of `key` (an author) and resumes on
-    // the event loop once that batch is on disk. Throws the batch's StorageError when it could
-    // not be committed: then nothing of it was written.
-    [[nodiscard]] auto join(const QString &key, std::function<void()> call)
+private:
+    struct Queued
     {
-        return awaitCall(std::move(call), [this, lane = laneOf(key)](std::shared_ptr<Waiting> waiting) {
-            post(lane, std::move(waiting));
+        QString key;
+        std::shared_ptr<Waiting> waiting;   // set once the call joins its place
+    };
+
+public:
+    // A call's place in the lane of its key (an author), kept while its input is still made
+    // ready: the key's later calls wait behind it. Given up when it goes without joining (its
+    // preparation failed). Event loop only.
+    class Place
+    {
+    public:
+        Place(Place &&other) noexcept = default;
+        Place &operator=(Place &&) = delete;
+        ~Place();
+
+    private:
+        friend class WriteLanes;
+        Place(WriteLanes &lanes, int lane, std::shared_ptr<Queued> queued)
+            : m_lanes(&lanes), m_alive(lanes.m_alive.token()), m_lane(lane), m_queued(std::move(queued))
+        {
+        }
+        WriteLanes *m_lanes;
+        common::LifetimeToken m_alive;   // the lanes may go first: then there is nothing to give up
+        int m_lane;
+        std::shared_ptr<Queued> m_queued;   // none once joined
+    };
+    [[nodiscard]] Place reserve(const QString &key);
+
+    // Awaitable: runs `call` at its place, in a batch of its lane, and resumes on the event loop
+    // once that batch is on disk. Throws the batch's StorageError when it could not be committed:
+    // then nothing of it was written.
+    [[nodiscard]] auto join(Place place, std::function<void()> call)
+    {
+        return awaitCall(std::move(call), [this, place = std::move(place)](std::shared_ptr<Waiting> waiting) mutable {
+            fill(place, std::move(waiting));
         });
     }
+    // The same for a call that is ready as it arrives.
+    [[nodiscard]] auto join(const QString &key, std::function<void()> call) { return join(reserve(key), std::move(call)); }
 
     [[nodiscard]] int laneOf(const QString &key) const;
     // Whether a write still has to be answered. Event loop only.
@@ -73,10 +111,14 @@ private:
     using Batch = std::vector<std::shared_ptr<Waiting>>;
     struct Lane
     {
-        std::deque<std::shared_ptr<Waiting>> queue;   // under m_lock
+        std::deque<std::shared_ptr<Queued>> queue;   // under m_lock, in the order the places were kept
         std::thread thread;
     };
-    void post(int lane, std::shared_ptr<Waiting> waiting);
+    void fill(Place &place, std::shared_ptr<Waiting> waiting);
+    void giveUp(const Place &place);
+    // Takes the calls that may run now: every joined one whose key has no place still empty
+    // before it. Under m_lock.
+    static Batch takeRunnable(Lane &lane);
     void work(int lane);
     // Runs the batch until it is committed or fails for good; the failure, none when on disk.
     std::exception_ptr runBatch(const Batch &batch);
@@ -92,6 +134,7 @@ private:
     bool m_stopping = false;   // under m_lock
     std::set<std::shared_ptr<Waiting>> m_pending;   // event loop only: posted and not yet resumed
     QObject m_context;   // the resumptions go with the lanes
+    common::LifetimeGuard m_alive;
 };
 
 } // namespace brevadine::server

@@ -285,6 +285,36 @@ struct StepsMethod
     static Json encodeResult(int copied) { return copied; }
 };
 
+// "prepareNote": its text is made ready first, where it waits at the gate (as a long scene's
+// text waits for its worker), and logged in lane_log as "logNote" logs; the text "refused" is
+// refused there.
+struct PreparedMethod
+{
+    static constexpr std::string_view kEndpoint = "notes";
+    static constexpr std::string_view kMethod = "prepareNote";
+    struct Args
+    {
+        std::string text;
+    };
+    using Result = void;
+    static Args decode(const Json &arguments) { return {arguments.at("text").get<std::string>()}; }
+};
+
+void addPreparedLog(Dispatcher &dispatcher, Database &database, Gate &gate)
+{
+    dispatcher.onPrepared<PreparedMethod>(
+        [&gate](const PreparedMethod::Args &args, const QHostAddress &) -> QCoro::Task<QString> {
+            co_await gate.wait();
+            if (args.text == "refused")
+                throw CallFailure::badRequest(QStringLiteral("Refused while made ready"));
+            co_return QString::fromStdString(args.text);
+        },
+        [&database](CallContext &call, const PreparedMethod::Args &) {
+            database.run(QStringLiteral("INSERT INTO lane_log (author, text) VALUES (?, ?)"),
+                         {call.identity().profileId.toString(), call.prepared<QString>()});
+        });
+}
+
 TEST_F(CallLanes, ACallOfStepsHoldsNothingWhileItWaitsAndItsFailedWriteWritesNothing)
 {
     Gate gate;
@@ -393,6 +423,28 @@ TEST_F(CallLanes, ACallOfStepsWaitingWhenTheDispatcherGoesEndsAsStopping)
     EXPECT_EQ(waiting->get().status, 503);
 }
 
+TEST_F(CallLanes, OnPostgreSQLAWriteMadeReadyWhenTheDispatcherGoesEndsAsStoppingWithTheWriteBehindIt)
+{
+    if (!dispatcher->writeLanes())
+        GTEST_SKIP() << "SQLite has one writer";
+    Hold never;
+    addHeldLog(never);
+    Gate gate;
+    addPreparedLog(*dispatcher, *database, gate);
+    const Identity ann = author();
+    Identity annsPhone = ann;   // a session of its own: only the lane holds its write
+    annsPhone.sessionId = protocol::Uuid::random();
+    const auto saved = start(QStringLiteral("prepareNote"), Json{{"text", "saved"}}, ann);
+    ASSERT_TRUE(spinUntil([&] { return bool(gate.waiter); }));
+    const auto later = start(QStringLiteral("logNote"), Json{{"text", "later"}}, annsPhone);
+    dispatcher.reset();
+    gate.open();
+    ASSERT_TRUE(spinUntil([&] { return saved->done && later->done; }));
+    EXPECT_EQ(saved->get().status, 503);
+    EXPECT_EQ(later->get().status, 503);
+    EXPECT_EQ(loggedBy(ann), QStringList());
+}
+
 TEST_F(CallLanes, OnPostgreSQLAWriteHeldInItsTransactionHoldsNoOtherAuthorsWrite)
 {
     if (!dispatcher->writeLanes())
@@ -469,12 +521,13 @@ protected:
     {
         return GetParam() == CallerKnown::ByToken ? device.authorization : device.identity.sessionId.toString();
     }
-    std::shared_ptr<protocol::testing::Outcome<CallAnswer>> startOn(const Device &device, const char *text)
+    std::shared_ptr<protocol::testing::Outcome<CallAnswer>> startOn(const Device &device, const char *text,
+                                                                    const QString &method = QStringLiteral("logNote"))
     {
         const Json arguments{{"text", text}};
         if (GetParam() == CallerKnown::ByToken)
-            return start(QStringLiteral("logNote"), arguments, device.authorization);
-        return start(QStringLiteral("logNote"), arguments, std::optional(device.identity));
+            return start(method, arguments, device.authorization);
+        return start(method, arguments, std::optional(device.identity));
     }
     void identifyByTokens()
     {
@@ -525,6 +578,53 @@ TEST_P(OneAuthorsSessions, OnPostgreSQLTheirWritesRunInTheOrderTheyCame)
         EXPECT_EQ(outcome->get().status, 200);
     EXPECT_EQ(loggedBy(ann), (QStringList{"first", "second", "third", "fourth"}));
     EXPECT_EQ(loggedBy(ben), QStringList{"other"});
+}
+
+// A write whose text is still made ready keeps its place in its author's lane: a later write from
+// the author's other device waits for it, another author of the same lane does not, and a
+// preparation that fails gives the place up.
+TEST_P(OneAuthorsSessions, OnPostgreSQLAWriteMadeReadyFirstIsNotOvertakenByTheirOtherDevice)
+{
+    if (!dispatcher->writeLanes())
+        GTEST_SKIP() << "SQLite has one writer";
+    Hold never;   // "logNote" holds only the text "first", which no case here logs with it
+    addHeldLog(never);
+    Gate gate;
+    addPreparedLog(*dispatcher, *database, gate);
+    const WriteLanes &lanes = *dispatcher->writeLanes();
+    const Identity ann = author();
+    Identity ben = author();
+    while (lanes.laneOf(ben.accountId.toString()) != lanes.laneOf(ann.accountId.toString()))
+        ben = author();
+    const Device laptop = deviceOf(ann);
+    const Device phone = deviceOf(ann);
+    const Device bens = deviceOf(ben);
+    identifyByTokens();
+
+    struct Case
+    {
+        const char *prepared;
+        const char *later;
+        int preparedStatus;
+        QStringList loggedSoFar;
+    };
+    const Case cases[] = {{"refused", "after refused", 400, {"after refused"}},
+                          {"saved", "after saved", 200, {"after refused", "saved", "after saved"}}};
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.prepared);
+        const auto saved = startOn(laptop, each.prepared, QStringLiteral("prepareNote"));
+        ASSERT_TRUE(spinUntil([&] { return bool(gate.waiter); }));
+        const auto later = startOn(phone, each.later);
+        const auto other = startOn(bens, "other");
+        ASSERT_TRUE(spinUntil([&] { return other->done; }));
+        EXPECT_EQ(other->get().status, 200);
+        EXPECT_FALSE(later->done);
+        gate.open();
+        ASSERT_TRUE(spinUntil([&] { return saved->done && later->done; }));
+        EXPECT_EQ(saved->get().status, each.preparedStatus);
+        EXPECT_EQ(later->get().status, 200);
+        EXPECT_EQ(loggedBy(ann), each.loggedSoFar);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Callers, OneAuthorsSessions, ::testing::Values(CallerKnown::ByIdentity, CallerKnown::ByToken),
