@@ -4,6 +4,8 @@
 #include "common/json_text.h"
 #include "server/manuscript/manuscript_tree.h"
 
+#include <algorithm>
+
 namespace brevadine::server {
 
 namespace {
@@ -60,6 +62,27 @@ private:
     std::string m_key;
 };
 
+// Enough of a row's end to hold both stamps after the text.
+constexpr int kRowEndCharacters = 256;
+
+// The stamps from the end of a row, when both keys are there. No quote inside the text's JSON
+// string goes unescaped, so `"createdAt":` there can only be the row's own key: from the first
+// stamp key on, the end is the rest of the row's object.
+std::optional<StampReader> stampsAtEnd(const QString &end)
+{
+    qsizetype from = end.indexOf(QLatin1String("\"createdAt\":"));
+    const qsizetype updated = end.indexOf(QLatin1String("\"updatedAt\":"));
+    if (from < 0)
+        return std::nullopt;
+    if (updated >= 0)
+        from = std::min(from, updated);
+    const QByteArray rest = '{' + end.mid(from).toUtf8();
+    StampReader reader;
+    if (!Json::sax_parse(rest.constBegin(), rest.constEnd(), &reader) || !reader.createdAt)
+        return std::nullopt;
+    return reader;
+}
+
 } // namespace
 
 PreparedSceneText prepareSceneText(const QString &content)
@@ -83,12 +106,20 @@ void storeSceneContent(RecordStore &records, SceneContent content, const Prepare
 
 std::optional<SceneTextStamps> storedSceneTextStamps(const RecordStore &records, const Uuid &contentId)
 {
-    const std::optional<QByteArray> row = records.findText(SceneContent::kClassName, contentId);
-    if (!row)
+    // Its end only: reading and walking megabytes of text for two stamps held every other call
+    // on the writer for a tenth of a second.
+    const std::optional<QString> end = records.findTextEnd(SceneContent::kClassName, contentId, kRowEndCharacters);
+    if (!end)
         return std::nullopt;
-    StampReader reader;
-    if (!Json::sax_parse(row->constBegin(), row->constEnd(), &reader) || !reader.createdAt)
-        throw StorageError(QStringLiteral("A stored scene text could not be read"));
+    std::optional<StampReader> found = stampsAtEnd(*end);
+    if (!found) {   // a row whose stamps come before its text
+        const std::optional<QByteArray> row = records.findText(SceneContent::kClassName, contentId);
+        StampReader reader;
+        if (!row || !Json::sax_parse(row->constBegin(), row->constEnd(), &reader) || !reader.createdAt)
+            throw StorageError(QStringLiteral("A stored scene text could not be read"));
+        found = std::move(reader);
+    }
+    const StampReader &reader = *found;
     SceneTextStamps stamps{protocol::Codec<Timestamp>::read(Json(*reader.createdAt)), std::nullopt};
     if (reader.updatedAt)
         stamps.updatedAt = protocol::Codec<Timestamp>::read(Json(*reader.updatedAt));

@@ -327,6 +327,16 @@ std::optional<QByteArray> RecordStore::findText(std::string_view className, cons
     return query.value(0).toString().toUtf8();
 }
 
+std::optional<QString> RecordStore::findTextEnd(std::string_view className, const Uuid &id, int characters) const
+{
+    Database::Rows query = m_db.run(QStringLiteral("SELECT CASE WHEN length(body) > ? THEN substr(body, length(body) - ?) "
+                                                   "ELSE body END FROM records WHERE id = ? AND class_name = ?"),
+                                    {characters, characters - 1, id.toString(), text(className)});
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toString();
+}
+
 void RecordStore::putText(std::string_view className, const Uuid &id, const RecordPlace &place, const QString &bodyText)
 {
     projectChanged(place.projectId);
@@ -341,7 +351,15 @@ void RecordStore::putText(std::string_view className, const Uuid &id, const Reco
         qint64 sortOrder = 0;
     };
     std::optional<Stored> stored;
-    if (const std::optional<KnownRow> *known = knownRow(id)) {
+    // Only a row the call has read already: reading one here would bring its old text, which may
+    // run to megabytes, only to learn its place.
+    const std::optional<KnownRow> *known = nullptr;
+    if (keepsRows()) {
+        forgetRowsOfOtherTransactions();
+        if (const auto it = mine().knownRows.find(id); it != mine().knownRows.end())
+            known = &it->second;
+    }
+    if (known) {
         if (*known)
             stored = Stored{(*known)->className, (*known)->place.ownerId, (*known)->place.parentId,
                             (*known)->place.projectId, (*known)->place.sortOrder};

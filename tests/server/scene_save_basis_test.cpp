@@ -78,6 +78,54 @@ INSTANTIATE_TEST_SUITE_P(HeldAndBasis, SceneSaveBasis, ::testing::Values(
     BasisCase{"TextSavedOnNothing", Held::Text, Basis::Nothing, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The stored text's stamps are read from the end of its row: a long text, or one that ends in
+// what looks like the row's own stamps, is still judged by the stamps the server gave it.
+struct TextCase
+{
+    const char *name;
+    QString text;
+};
+
+class SceneSaveOverText : public ServerFixture, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(SceneSaveOverText, IsJudgedByTheStampTheServerGaveTheText)
+{
+    const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    EndpointProjects &projects = ann->client->projects;
+    const Project project = finish(projects.createProject(NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("P")}));
+    const Book book = finish(projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("B")}));
+    const Chapter chapter = finish(projects.createChapter(
+        NewChapterRequest{.draftId = book.drafts->front().id, .title = QStringLiteral("C"), .skipInitialScene = true}));
+    const Uuid sceneId = finish(projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = QStringLiteral("S")}))->id;
+    const QString &text = GetParam().text;
+    const QString after = QStringLiteral(R"([{"insert":"After.\n"}])");
+
+    const std::optional<Timestamp> first = finish(projects.saveSceneContent(sceneId, text, 1, 1, 7, protocol::noTextYetStamp()));
+    ASSERT_TRUE(first);
+    const std::optional<Timestamp> second = finish(projects.saveSceneContent(sceneId, text, 1, 0, 7, first->toIsoString()));
+    ASSERT_TRUE(second);
+    for (const QString &stale : {first->toIsoString(), QStringLiteral("2001-01-01T00:00:00.000Z")}) {
+        const auto refused = protocol::testing::failureOf<ServerCallException>(projects.saveSceneContent(sceneId, after, 1, 0, 6, stale));
+        ASSERT_TRUE(refused) << stale.toStdString();
+        EXPECT_EQ(refused->statusCode(), 409);
+    }
+    EXPECT_EQ(finish(projects.getSceneContent(sceneId)), text);
+    EXPECT_EQ(finish(projects.getSceneLastUpdated(sceneId)), second->toIsoString());
+    EXPECT_TRUE(finish(projects.saveSceneContent(sceneId, after, 1, 0, 6, second->toIsoString())));
+}
+
+// A rich text whose last operation carries the row's own key names, as a naive reading of the
+// row's end would take for its stamps.
+const QString kKeysOfARow = QStringLiteral(R"(,"createdAt":"2001-01-01T00:00:00.000Z","updatedAt":"2001-01-01T00:00:00.000Z")");
+const QString kLongInsert = QStringLiteral("The tide turned. ").repeated(2000);
+
+INSTANTIATE_TEST_SUITE_P(Texts, SceneSaveOverText, ::testing::Values(
+    TextCase{"Short", QStringLiteral(R"([{"insert":"Before.\n"}])")},
+    TextCase{"Long", QStringLiteral(R"([{"insert":"%1\n"}])").arg(kLongInsert)},
+    TextCase{"EndingInTheKeysOfARow", QStringLiteral(R"([{"insert":"Before.\n"%1}])").arg(kKeysOfARow)},
+    TextCase{"LongEndingInTheKeysOfARow", QStringLiteral(R"([{"insert":"%1\n"%2}])").arg(kLongInsert, kKeysOfARow)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // One save of a sequence: by the desk or the laptop, the count it sends and its own count of the
 // words it wrote since its last save; based on the scene's stamp then, or refused as based on an
 // older one.
