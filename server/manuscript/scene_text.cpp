@@ -13,11 +13,7 @@ namespace {
 using protocol::SceneContent;
 using protocol::Timestamp;
 
-// Stands for the text in the row's encoding until the prepared text takes its place: no id or
-// time is written with a control character.
-const QString kTextMark = QStringLiteral("\u0001scene text\u0001");
-
-// Keeps the two stamps at the top of a row and passes over everything else, the text included,
+// Keeps the two stamps of a row and passes over everything else, the text included,
 // without building any value of it.
 class StampReader : public nlohmann::json_sax<Json>
 {
@@ -62,8 +58,26 @@ private:
     std::string m_key;
 };
 
-// Enough of a row's end to hold both stamps after the text.
-constexpr int kRowEndCharacters = 256;
+// Enough of a row's start or end to hold both stamps beside the text.
+constexpr int kRowEdgeCharacters = 256;
+
+// The stamps from the start of a row written with its text last. Before the text there are only
+// the class, the id and the stamps, so the first "content" key is the row's own.
+std::optional<StampReader> stampsAtStart(const QString &start)
+{
+    const qsizetype text = start.indexOf(QLatin1String("\"content\":"));
+    const qsizetype created = start.indexOf(QLatin1String("\"createdAt\":"));
+    if (text < 0 || created < 0 || created > text)
+        return std::nullopt;   // its text comes first: its stamps are at its end
+    QByteArray head = start.left(text).toUtf8();
+    if (!head.endsWith(','))
+        return std::nullopt;
+    head.back() = '}';
+    StampReader reader;
+    if (!Json::sax_parse(head.constBegin(), head.constEnd(), &reader) || !reader.createdAt)
+        return std::nullopt;
+    return reader;
+}
 
 // The stamps from the end of a row, when both keys are there. No quote inside the text's JSON
 // string goes unescaped, so `"createdAt":` there can only be the row's own key: from the first
@@ -92,13 +106,16 @@ PreparedSceneText prepareSceneText(const QString &content)
 
 void storeSceneContent(RecordStore &records, SceneContent content, const PreparedSceneText &text, const RecordPlace &scenePlace)
 {
-    content.content = kTextMark;
+    // The text goes last, after the stamps: the next save reads them from the row's start.
+    content.content.reset();
     QString body = QString::fromStdString(common::writeJson(content.toJson()));
-    const QString mark = QString::fromStdString(common::writeJson(protocol::toJsonString(kTextMark)));
-    const qsizetype at = body.indexOf(mark);
-    if (at < 0)
+    if (!body.endsWith(u'}'))
         throw StorageError(QStringLiteral("A scene's text could not be placed in its row"));
-    body.replace(at, mark.size(), text.encodedContent);
+    body.chop(1);
+    body.reserve(body.size() + text.encodedContent.size() + 12);
+    body += QLatin1String(",\"content\":");
+    body += text.encodedContent;
+    body += u'}';
     // The row's parent is the scene, so that deleting the scene deletes its text.
     records.putText(SceneContent::kClassName, content.id,
                     RecordPlace{scenePlace.ownerId, *scenePlace.parentId, scenePlace.projectId, 0, text.searchText}, body);
@@ -106,13 +123,17 @@ void storeSceneContent(RecordStore &records, SceneContent content, const Prepare
 
 std::optional<SceneTextStamps> storedSceneTextStamps(const RecordStore &records, const Uuid &contentId)
 {
-    // Its end only: reading and walking megabytes of text for two stamps held every other call
-    // on the writer for a tenth of a second.
-    const std::optional<QString> end = records.findTextEnd(SceneContent::kClassName, contentId, kRowEndCharacters);
-    if (!end)
+    // Its edges only: reading and walking megabytes of text for two stamps held every other call
+    // on the writer for a tenth of a second. Rows saved before the text went last have them at
+    // their end.
+    const std::optional<QString> start = records.findTextStart(SceneContent::kClassName, contentId, kRowEdgeCharacters);
+    if (!start)
         return std::nullopt;
-    std::optional<StampReader> found = stampsAtEnd(*end);
-    if (!found) {   // a row whose stamps come before its text
+    std::optional<StampReader> found = stampsAtStart(*start);
+    if (!found)
+        if (const std::optional<QString> end = records.findTextEnd(SceneContent::kClassName, contentId, kRowEdgeCharacters))
+            found = stampsAtEnd(*end);
+    if (!found) {
         const std::optional<QByteArray> row = records.findText(SceneContent::kClassName, contentId);
         StampReader reader;
         if (!row || !Json::sax_parse(row->constBegin(), row->constEnd(), &reader) || !reader.createdAt)

@@ -327,6 +327,15 @@ std::optional<QByteArray> RecordStore::findText(std::string_view className, cons
     return query.value(0).toString().toUtf8();
 }
 
+std::optional<QString> RecordStore::findTextStart(std::string_view className, const Uuid &id, int characters) const
+{
+    Database::Rows query = m_db.run(QStringLiteral("SELECT substr(body, 1, ?) FROM records WHERE id = ? AND class_name = ?"),
+                                    {characters, id.toString(), text(className)});
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toString();
+}
+
 std::optional<QString> RecordStore::findTextEnd(std::string_view className, const Uuid &id, int characters) const
 {
     Database::Rows query = m_db.run(QStringLiteral("SELECT CASE WHEN length(body) > ? THEN substr(body, length(body) - ?) "

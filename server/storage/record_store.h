@@ -178,8 +178,10 @@ public:
     void insertNew(std::string_view className, const RecordPlace &below, std::span<const NewRow> rows);
     // The stored JSON text of a row, unparsed; none when there is no such row of the class.
     [[nodiscard]] std::optional<QByteArray> findText(std::string_view className, const Uuid &id) const;
-    // The last `characters` characters of a row's stored JSON text, read without the rest (a
-    // scene's stamps follow its text of megabytes); none when there is no such row of the class.
+    // The first or last `characters` characters of a row's stored JSON text, without the rest in
+    // between (a scene's stamps beside its text of megabytes); none when there is no such row of
+    // the class.
+    [[nodiscard]] std::optional<QString> findTextStart(std::string_view className, const Uuid &id, int characters) const;
     [[nodiscard]] std::optional<QString> findTextEnd(std::string_view className, const Uuid &id, int characters) const;
     [[nodiscard]] std::optional<Json> findJson(std::string_view className, const Uuid &id) const;
     [[nodiscard]] std::vector<Json> listJson(std::string_view className, Key key, const Uuid &value) const;

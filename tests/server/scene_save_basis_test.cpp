@@ -4,6 +4,8 @@
 // author's devices saved, so that every device reads one figure.
 #include "protocol/client/call_errors.h"
 #include "protocol/scene_stamp.h"
+#include "server/storage/database.h"
+#include "server/storage/record_store.h"
 #include "tests/server/server_fixture.h"
 
 namespace brevadine::server::testing {
@@ -84,6 +86,7 @@ struct TextCase
 {
     const char *name;
     QString text;
+    bool storedTextFirst = false;
 };
 
 class SceneSaveOverText : public ServerFixture, public ::testing::WithParamInterface<TextCase> {};
@@ -96,11 +99,22 @@ TEST_P(SceneSaveOverText, IsJudgedByTheStampTheServerGaveTheText)
     const Book book = finish(projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("B")}));
     const Chapter chapter = finish(projects.createChapter(
         NewChapterRequest{.draftId = book.drafts->front().id, .title = QStringLiteral("C"), .skipInitialScene = true}));
-    const Uuid sceneId = finish(projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = QStringLiteral("S")}))->id;
+    const Scene scene = *finish(projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = QStringLiteral("S")}));
+    const Uuid sceneId = scene.id;
     const QString &text = GetParam().text;
     const QString after = QStringLiteral(R"([{"insert":"After.\n"}])");
 
-    const std::optional<Timestamp> first = finish(projects.saveSceneContent(sceneId, text, 1, 1, 7, protocol::noTextYetStamp()));
+    std::optional<Timestamp> first;
+    if (GetParam().storedTextFirst) {
+        // As rows were stored before the text went last: the stamps follow it.
+        first = Timestamp::parse(QStringLiteral("2026-06-01T10:00:00.000Z"));
+        server->database().transaction([&] {
+            const RecordPlace place = *server->records().placeOf(scene.contentId);
+            server->records().put(SceneContent{.id = scene.contentId, .content = text, .createdAt = *first, .updatedAt = first}, place);
+        });
+    } else {
+        first = finish(projects.saveSceneContent(sceneId, text, 1, 1, 7, protocol::noTextYetStamp()));
+    }
     ASSERT_TRUE(first);
     const std::optional<Timestamp> second = finish(projects.saveSceneContent(sceneId, text, 1, 0, 7, first->toIsoString()));
     ASSERT_TRUE(second);
@@ -123,7 +137,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, SceneSaveOverText, ::testing::Values(
     TextCase{"Short", QStringLiteral(R"([{"insert":"Before.\n"}])")},
     TextCase{"Long", QStringLiteral(R"([{"insert":"%1\n"}])").arg(kLongInsert)},
     TextCase{"EndingInTheKeysOfARow", QStringLiteral(R"([{"insert":"Before.\n"%1}])").arg(kKeysOfARow)},
-    TextCase{"LongEndingInTheKeysOfARow", QStringLiteral(R"([{"insert":"%1\n"%2}])").arg(kLongInsert, kKeysOfARow)}),
+    TextCase{"LongEndingInTheKeysOfARow", QStringLiteral(R"([{"insert":"%1\n"%2}])").arg(kLongInsert, kKeysOfARow)},
+    TextCase{"LongStoredTextFirst", QStringLiteral(R"([{"insert":"%1\n"%2}])").arg(kLongInsert, kKeysOfARow), true},
+    TextCase{"ShortStoredTextFirst", QStringLiteral(R"([{"insert":"Before.\n"%1}])").arg(kKeysOfARow), true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // One save of a sequence: by the desk or the laptop, the count it sends and its own count of the
