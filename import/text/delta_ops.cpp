@@ -2,6 +2,7 @@
 #include "import/text/delta_ops.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -72,22 +73,18 @@ QString deltaJson(const std::vector<InsertOp> &ops)
                 out += name;
                 out += QLatin1String("\":");
             };
-            if (op.style.bold) {
-                key(QLatin1String("bold"));
-                out += QLatin1String("true");
-            }
-            if (op.style.italic) {
-                key(QLatin1String("italic"));
-                out += QLatin1String("true");
-            }
-            if (op.style.underline) {
-                key(QLatin1String("underline"));
-                out += QLatin1String("true");
-            }
-            if (op.style.strike) {
-                key(QLatin1String("strike"));
-                out += QLatin1String("true");
-            }
+            // Written in this order, which stored scenes and the table test pin.
+            static constexpr std::pair<const char *, bool InlineStyle::*> kFlags[] = {
+                {"bold", &InlineStyle::bold},
+                {"italic", &InlineStyle::italic},
+                {"underline", &InlineStyle::underline},
+                {"strike", &InlineStyle::strike},
+            };
+            for (const auto &[name, flag] : kFlags)
+                if (op.style.*flag) {
+                    key(QLatin1String(name));
+                    out += QLatin1String("true");
+                }
             if (!op.footnote.isEmpty()) {
                 key(QLatin1String("footnote"));
                 appendDeltaString(out, op.footnote);

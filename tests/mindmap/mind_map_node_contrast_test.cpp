@@ -5,6 +5,7 @@
 #include "app/mind_map/mind_map_widget.h"
 #include "app/theme/text_contrast.h"
 #include "tests/support/app_palette_scope.h"
+#include "tests/support/area_colours.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,16 +37,7 @@ bool spinUntilShown(const std::function<bool()> &condition)
 // the text's against its ground, when the area holds text on one ground.
 double textContrastIn(const QImage &picture, const QRect &area)
 {
-    QHash<QRgb, int> counts;
-    const QRect inside = area & picture.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[picture.pixel(x, y)];
-    QRgb ground = 0;
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most)
-            std::tie(ground, most) = std::pair(it.key(), it.value());
+    const auto [counts, ground] = areaColours(picture, area);
     double best = 1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         best = std::max(best, contrastRatio(QColor::fromRgb(it.key()), QColor::fromRgb(ground)));

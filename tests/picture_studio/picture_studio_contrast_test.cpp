@@ -23,15 +23,7 @@ double buttonWordsContrast(QPushButton &button)
     QApplication::processEvents();
     const QImage picture = button.window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect shown = QRect(button.mapTo(button.window(), QPoint(0, 0)), button.size()) & picture.rect();
-    QHash<QRgb, int> counts;
-    for (int y = shown.top(); y <= shown.bottom(); ++y)
-        for (int x = shown.left(); x <= shown.right(); ++x)
-            ++counts[picture.pixel(x, y)];
-    QRgb ground = 0;
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most)
-            std::tie(ground, most) = std::pair(it.key(), it.value());
+    const QRgb ground = areaColours(picture, shown).ground;
     return contrastRatio(button.palette().color(button.foregroundRole()), QColor::fromRgb(ground));
 }
 

@@ -3,6 +3,7 @@
 // build/screenshots/cover118/.
 #include "app/theme/text_contrast.h"
 #include "tests/support/app_palette_scope.h"
+#include "tests/support/area_colours.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,15 +26,7 @@ struct EntryLook
 
 EntryLook entryLook(const QImage &picture, const QRect &row)
 {
-    QHash<QRgb, int> counts;
-    for (int y = row.top(); y <= row.bottom(); ++y)
-        for (int x = row.left(); x <= row.right(); ++x)
-            ++counts[picture.pixel(x, y)];
-    QRgb ground = 0;
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most)
-            std::tie(ground, most) = std::pair(it.key(), it.value());
+    const auto [counts, ground] = areaColours(picture, row);
     QRgb words = ground;
     double best = 1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "app/theme/text_contrast.h"
+#include "tests/support/area_colours.h"
 
 #include <algorithm>
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QStringList>
@@ -48,15 +48,7 @@ inline QStringList unreadableTexts(QWidget &root, const QStringList &names = {})
             const int corner = std::min({3, shown.width() / 4, shown.height() / 4});
             shown.adjust(corner, corner, -corner, -corner);
         }
-        QHash<QRgb, int> counts;
-        for (int y = shown.top(); y <= shown.bottom(); ++y)
-            for (int x = shown.left(); x <= shown.right(); ++x)
-                ++counts[picture.pixel(x, y)];
-        QRgb background = 0;
-        int most = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            if (it.value() > most)
-                std::tie(background, most) = std::pair(it.key(), it.value());
+        const auto [counts, background] = areaColours(picture, shown);
         // The colour the widget says it writes in counts as well: a widget sliding or fading in
         // may not show its glyphs where it stands yet.
         double best = rich ? 1.0 : contrastRatio(widget->palette().color(widget->foregroundRole()), QColor::fromRgb(background));

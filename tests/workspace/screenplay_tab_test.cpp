@@ -23,6 +23,7 @@
 #include "export/screenplay/screenplay_paginator.h"
 #include "tests/app/device_fixture.h"
 #include "tests/support/app_palette_scope.h"
+#include "tests/support/area_colours.h"
 #include "app/theme/text_contrast.h"
 
 #include <QApplication>
@@ -1003,15 +1004,7 @@ protected:
         const QRect shown(button.mapTo(window.get(), QPoint(0, 0)), button.size());
         const int inset = std::min(shown.width(), shown.height()) / 4;
         const QImage picture = window->grab(shown.adjusted(inset, inset, -inset, -inset)).toImage().convertToFormat(QImage::Format_RGB32);
-        QHash<QRgb, int> counts;
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                ++counts[picture.pixel(x, y)];
-        QRgb ground = 0;
-        int most = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            if (it.value() > most)
-                std::tie(ground, most) = std::pair(it.key(), it.value());
+        const auto [counts, ground] = areaColours(picture, picture.rect());
         int standing = 0;
         for (auto it = counts.cbegin(); it != counts.cend(); ++it)
             if (contrastRatio(QColor::fromRgb(it.key()), QColor::fromRgb(ground)) >= 3.0)
