@@ -21,6 +21,7 @@ struct Destination
     int draft;
     QByteArray (*markdown)();
     int calls;   // the import's batched calls
+    friend void PrintTo(const Destination &destination, std::ostream *out) { *out << destination.name; }
 };
 
 QByteArray fewChapters()
