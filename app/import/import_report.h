@@ -31,6 +31,12 @@ struct ImportReport
     bool undone = false;         // what the import made was removed again
     QStringList leftBehind;      // what of it could not be removed: "book "T""
     QStringList removedLater;    // what waits to be removed until the server is reached again
+    // What the server answered for the chapters, enough to show them without reading the
+    // project again: the draft they went into, and each chapter with all its scenes as last
+    // answered, in order. Only whole when no item had to go on its own.
+    std::optional<protocol::Uuid> intoDraft;
+    std::vector<protocol::Chapter> storedChapters;
+    bool storedOneByOne = false;
 
     // Whether the import did not end whole: stopped, or something of it failed.
     [[nodiscard]] bool incomplete() const { return stopped || !failures.isEmpty(); }

@@ -2,6 +2,7 @@
 #include "app/import/manuscript_import.h"
 
 #include "app/import/import_undo.h"
+#include "app/import/imported_tree.h"
 #include "app/local/connectivity.h"
 #include "app/state/action_support.h"
 #include "app/state/project_actions.h"
@@ -306,7 +307,9 @@ QCoro::Task<> storeChapters(ProviderContainer &container, Uuid draftId, std::vec
                             std::shared_ptr<ImportReport> report)
 {
     std::vector<std::optional<Uuid>> made(chapters.size());
+    std::vector<std::optional<Chapter>> answered(chapters.size());
     std::vector<bool> failed(chapters.size(), false);
+    report->intoDraft = draftId;
     OneByOne oneByOne(container, draftId, chapters, steps, report, made, failed);
     const std::vector<Batch> batches = batchesOf(chapters);
     for (const Batch &planned : batches) {
@@ -331,18 +334,36 @@ QCoro::Task<> storeChapters(ProviderContainer &container, Uuid draftId, std::vec
                         report->madeChapters.push_back(answer[i].id);
                         ++report->chapterCount;
                     }
+                    answered[run.chapter] = answer[i];   // a chapter that goes on is answered whole again
                     report->sceneCount += int(run.end - run.first);
                 }
             } catch (const std::exception &) {
                 // Nothing of the call was stored: its items go one at a time, each failure named.
             }
         }
-        if (!stored)
+        if (!stored) {
+            report->storedOneByOne = true;
             co_await oneByOne.walk(batch);
+        }
         if (report->stopped)
             co_return;
     }
     co_await oneByOne.gatherWaiting();
+    for (std::optional<Chapter> &chapter : answered)
+        if (chapter)
+            report->storedChapters.push_back(std::move(*chapter));
+}
+
+// Whether the tree now shows a whole import from the server's answers, sparing a long book a
+// read of the whole project. Anything else it made (matter pages, a board), an item made on its
+// own, or an import made offline has the tree read anew.
+bool shownFromAnswers(ProviderContainer &container, const ImportReport &report)
+{
+    if (!report.intoDraft || report.storedOneByOne || report.matterPageCount > 0 || report.boardCreated || report.madeBoard
+        || !readIsOnline(container))
+        return false;
+    const ImportedRecords made{report.createdBook, report.createdDraft, *report.intoDraft, report.storedChapters};
+    return showImported(container, made);
 }
 
 } // namespace
@@ -391,7 +412,8 @@ QCoro::Task<> ManuscriptImport::wholeOrNothing(ProviderContainer &container, pro
     }
     if (failure || report->incomplete())
         co_await undoImport(container, project, report);
-    container.invalidate(initialLoadProvider);
+    if (failure || report->incomplete() || !shownFromAnswers(container, *report))
+        container.invalidate(initialLoadProvider);
     container.invalidate(projectListProvider);
     container.invalidate(projectFullListProvider);
     container.invalidate(projectBooksProvider);

@@ -2,8 +2,9 @@
 // the server, or queued through the actions while offline); then the chapters with their scenes
 // and texts go to the server in a few calls of about two million characters each, every call one
 // transaction. A call that fails wrote nothing: its chapters and scenes are made again one at a
-// time, so that the report names each one that fails, with why. The project tree is read anew
-// once, at the end, and no write of the import is logged on its own: the dialog logs the import.
+// time, so that the report names each one that fails, with why. At the end a whole import is put
+// into the project tree from the server's answers (imported_tree.h); any other reads the tree
+// anew, once. No write of the import is logged on its own: the dialog logs the import.
 // `stillOpen` is asked before every call: once it says no, the import stops where it is and the
 // report says so. A failure of the book or the draft ends it with that error. An import that does
 // not end whole (stopped, failed, or with a chapter or scene refused) removes what it made again:
@@ -77,7 +78,8 @@ public:
     static QCoro::Task<> store(ProviderContainer &container, protocol::Uuid draftId, std::vector<ChapterToMake> chapters,
                                ImportSteps steps, std::shared_ptr<ImportReport> report);
     // Awaits the import; when it did not end whole removes what it made; then has the project tree
-    // and its counts read anew, however it ended. An error of the import is thrown on after that.
+    // show the import from its answers, or read anew, and its counts read anew, however it ended.
+    // An error of the import is thrown on after that.
     static QCoro::Task<> wholeOrNothing(ProviderContainer &container, protocol::Project project, QCoro::Task<> import,
                                         std::shared_ptr<ImportReport> report);
 

@@ -353,6 +353,32 @@ void SectionImportDialog::applyParsed(qsizetype count, const QString &emptyText)
     showPhase(ImportPhase::review);
     if (!m_kindBoxes.isEmpty())
         m_kindBoxes.front()->setFocus();
+    planAhead();
+}
+
+struct PlannedSections
+{
+    std::vector<SectionKind> kinds;
+    QFuture<WorkerResult<std::vector<SectionPlan>>> plans;
+};
+
+void SectionImportDialog::planAhead()
+{
+    // Most books are imported with the kinds they were read with: planned while the author
+    // reviews them, a long book's Import starts storing at once.
+    auto planned = std::make_shared<PlannedSections>();
+    planned->kinds = kindsNow();
+    planned->plans = inWorker<std::vector<SectionPlan>>(planner());
+    m_plannedAhead = std::move(planned);
+}
+
+std::vector<SectionKind> SectionImportDialog::kindsNow() const
+{
+    std::vector<SectionKind> kinds;
+    kinds.reserve(size_t(sectionCount()));
+    for (qsizetype i = 0; i < sectionCount(); ++i)
+        kinds.push_back(kindOf(i));
+    return kinds;
 }
 
 void SectionImportDialog::buildRows()
@@ -565,14 +591,18 @@ QCoro::Task<> SectionImportDialog::runImport()
             self->m_progress->setLine(line);
     };
     // Each scene's rich text is made on a worker: a long book would hold the window for seconds.
-    // Started first, so that putting the long review list away overlaps it.
-    QFuture<WorkerResult<std::vector<SectionPlan>>> planning = inWorker<std::vector<SectionPlan>>(planner());
+    // Taken from the review when the kinds are those it was planned with, else started first, so
+    // that putting the long review list away overlaps it.
+    const bool plannedAhead = m_plannedAhead && m_plannedAhead->kinds == kindsNow();
+    QFuture<WorkerResult<std::vector<SectionPlan>>> planning =
+        plannedAhead ? m_plannedAhead->plans : inWorker<std::vector<SectionPlan>>(planner());
     m_progress->setLine(tr("Preparing…"));
     showPhase(ImportPhase::importing);
     WorkerResult<std::vector<SectionPlan>> planned = co_await planning;
     if (!self || !self->isShown())
         co_return;
     if (!planned.value) {
+        m_plannedAhead.reset();   // the next Import works them out again
         showPhase(ImportPhase::review);
         SnackBar::show(host ? host.data() : this, failedNotice(*report, planned.error), 0xFF30344B, std::chrono::milliseconds(8'000));
         co_return;

@@ -28,6 +28,7 @@ class QVBoxLayout;
 namespace brevadine::app {
 
 class DialogTextField;
+struct PlannedSections;
 
 // The rows of the review list, one under the other at one height.
 class SectionRows : public QWidget
@@ -134,6 +135,8 @@ private:
     void backToReview(const ImportReport &report);
     void chooseBook(int index);
     QCoro::Task<> runImport();
+    void planAhead();
+    [[nodiscard]] std::vector<importer::SectionKind> kindsNow() const;
     [[nodiscard]] std::optional<protocol::Project> currentProject() const;
 
     ImportPhase m_phase = ImportPhase::pick;
@@ -165,6 +168,9 @@ private:
     std::optional<protocol::Draft> m_draft;
     FireImported m_fireImported;
     Subscription m_projectWatch;
+    // The plans worked out on a worker as soon as the review shows, with the kinds they were made
+    // for: an Import that keeps those kinds does not wait for the work to begin only then.
+    std::shared_ptr<PlannedSections> m_plannedAhead;
 };
 
 } // namespace brevadine::app

@@ -10,6 +10,7 @@
 #include <coroutine>
 #include <map>
 #include <optional>
+#include <type_traits>
 
 namespace brevadine::app {
 
@@ -203,6 +204,27 @@ private:
     typename FutureProvider<T>::Create m_create;
     std::vector<std::coroutine_handle<>> m_waiters;
 };
+
+// Gives a future provider a value its writer knows, in place of reading it anew, when it holds
+// settled data: a read in flight, or one that failed, would land over it or tell nothing. The
+// change works on a copy; false, and nothing published, when it or the provider declines: the
+// writer invalidates instead.
+template<typename T>
+bool replaceSettledData(ProviderContainer &container, const FutureProvider<T> &provider,
+                        const std::function<bool(std::type_identity_t<T> &)> &change)
+{
+    if (!container.holds(provider))
+        return false;
+    auto *element = dynamic_cast<FutureElement<T> *>(&container.element(provider));
+    const AsyncValue<T> *held = element ? element->peek() : nullptr;
+    if (!held || !held->hasData())
+        return false;
+    T value = *held->valueOrNull();
+    if (!change(value))
+        return false;
+    element->storeAndPublish(AsyncValue<T>::data(std::move(value)));
+    return true;
+}
 
 // ---- streams
 

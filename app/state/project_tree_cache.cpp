@@ -15,11 +15,7 @@ namespace brevadine::app {
 
 using protocol::Uuid;
 
-namespace {
-
-// The walk runs later on the store's writer thread, on the tree it keeps parsed: it takes what
-// it needs by value.
-void patchTree(ProviderContainer &container, std::function<void(common::Json &)> walk)
+void changeCachedTree(ProviderContainer &container, std::function<bool(common::Json &)> walk)
 {
     const std::optional<protocol::AuthorProfile> profile = currentProfile(container.read(authorProfileProvider));
     if (!profile)
@@ -29,13 +25,23 @@ void patchTree(ProviderContainer &container, std::function<void(common::Json &)>
         store->changeJson(CK::currentProject(profile->id), [walk = std::move(walk)](std::optional<common::Json> &tree) {
             if (!tree || !tree->is_object())
                 return false;
-            walk(*tree);
-            return true;
+            return walk(*tree);
         });
     } catch (const std::exception &error) {
-        // The queued entry carries the write; the tree catches up at the next server read.
+        // The write itself is on the server or in the queue; the tree catches up at the next read.
         qDebug().noquote() << QStringLiteral("ProjectActions: ") + QString::fromUtf8(error.what());
     }
+}
+
+namespace {
+
+// The offline writes' walks change the tree wherever it still holds their node.
+void patchTree(ProviderContainer &container, std::function<void(common::Json &)> walk)
+{
+    changeCachedTree(container, [walk = std::move(walk)](common::Json &tree) {
+        walk(tree);
+        return true;
+    });
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 #include <vector>
 
@@ -24,5 +26,7 @@ void patchNameInCache(ProviderContainer &container, const protocol::Uuid &id, co
 void patchFieldInCache(ProviderContainer &container, const protocol::Uuid &id, const char *key, const common::Json &value);
 void patchPartInCache(ProviderContainer &container, const protocol::Uuid &chapterId, const std::optional<protocol::Uuid> &partId);
 void reorderPartsInCache(ProviderContainer &container, const std::vector<protocol::Uuid> &orderedIds);
+// Any other walk of the cached tree, in order with those above; it says whether it changed the tree.
+void changeCachedTree(ProviderContainer &container, std::function<bool(common::Json &tree)> walk);
 
 } // namespace brevadine::app

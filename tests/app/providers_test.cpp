@@ -164,6 +164,48 @@ TEST(FutureProvider, AnAnswerFromBeforeAnInvalidationIsDropped)
     EXPECT_EQ(container.read(future).value(), 2);
 }
 
+// A writer that knows the new value sets it only over settled data: a read in flight (or a failed
+// one) would land over it or tell nothing, so the writer is told to invalidate instead.
+TEST(FutureProvider, AKnownValueReplacesOnlySettledData)
+{
+    Gate gate;
+    bool fail = false;
+    const FutureProvider<int> future("future", [&](Ref) -> QCoro::Task<int> {
+        co_await gate.wait();
+        if (fail)
+            throw std::runtime_error("server down");
+        co_return 7;
+    });
+    const auto addOne = [](int &value) {
+        ++value;
+        return true;
+    };
+    ProviderContainer container;
+    EXPECT_FALSE(replaceSettledData(container, future, addOne));   // never read: nothing to change
+    std::vector<int> heard;
+    const Subscription subscription = container.listen(future, [&](const AsyncValue<int> *, const AsyncValue<int> &next) {
+        if (next.hasData())
+            heard.push_back(next.value());
+    });
+    EXPECT_FALSE(replaceSettledData(container, future, addOne));   // loading
+    gate.release();
+    EXPECT_TRUE(replaceSettledData(container, future, addOne));
+    EXPECT_FALSE(replaceSettledData(container, future, [](int &) { return false; }));
+    EXPECT_EQ(heard, (std::vector<int>{7, 8}));
+
+    gate.open = false;
+    container.invalidate(future);
+    EXPECT_FALSE(replaceSettledData(container, future, addOne));   // a read in flight would win
+    gate.release();
+    EXPECT_EQ(container.read(future).value(), 7);
+    gate.open = false;
+    fail = true;
+    container.invalidate(future);
+    gate.release();
+    EXPECT_FALSE(replaceSettledData(container, future, addOne));   // failed: the read comes again
+    EXPECT_EQ(*container.read(future).valueOrNull(), 7);
+}
+
 // Another author signs in: the profile is reset first, which leaves what nobody listened to
 // unbuilt but holding the last author's value; resetting that too must forget it.
 TEST(FutureProvider, AResetForgetsAValueAnUnheardInvalidationLeftBehind)

@@ -1,5 +1,5 @@
 // tests/import_dialogs/batched_import_test.cpp: a long Word or Markdown book imported through its
-// dialog is stored in a few calls with one read of the tree and one activity entry, and comes out
+// dialog is stored in a few calls with no read of the tree and one activity entry, and comes out
 // as the same book as when every chapter and scene goes on its own; another device hears it.
 #include "app/events/activity_logger.h"
 #include "app/import/docx_import_dialog.h"
@@ -91,7 +91,7 @@ protected:
     std::shared_ptr<protocol::testing::Outcome<void>> outcome;
 };
 
-TEST_P(BatchedImport, TakesFewCallsOneTreeReadAndOneEntryAndMakesTheBookOfTheSingleCalls)
+TEST_P(BatchedImport, TakesFewCallsNoTreeReadAndOneEntryAndMakesTheBookOfTheSingleCalls)
 {
     server::testing::logEveryCall(server, clock);
     activityLogger(*container).listen();
@@ -112,7 +112,7 @@ TEST_P(BatchedImport, TakesFewCallsOneTreeReadAndOneEntryAndMakesTheBookOfTheSin
     EXPECT_TRUE(calls.filter(QStringLiteral("projects.createScene")).isEmpty());
     EXPECT_TRUE(calls.filter(QStringLiteral("projects.createChapter")).isEmpty());
     EXPECT_TRUE(calls.filter(QStringLiteral("projects.saveSceneContent")).isEmpty());
-    EXPECT_EQ(calls.filter(QStringLiteral("projects.getAuthorCurrentProject")).size(), 1);
+    EXPECT_TRUE(calls.filter(QStringLiteral("projects.getAuthorCurrentProject")).isEmpty());   // the answers show it
     EXPECT_EQ(calls.filter(QStringLiteral("activityLog.logActivity")).size(), 1);
     EXPECT_LE(calls.size(), 12) << calls.join(u", ").toStdString();
     EXPECT_EQ(notice(), QStringLiteral("Imported \"Tides\" — %1 scenes.").arg(1 + kChapters * kScenesPerChapter));
