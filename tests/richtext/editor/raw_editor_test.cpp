@@ -2,8 +2,8 @@
 // it: every block kind painted and saved for review, check boxes ticked with the mouse (the one
 // click the raw editor takes by itself; the rest are the editor view's, rich_editor_test.cpp), the
 // placeholder, the caret scrolled into view in the editor's own view and, for a scene, in the view
-// around it, the window's pixels after keys that repaint only what they changed, and the context
-// menu's items.
+// around it, the window's pixels after keys that repaint only what they changed and after a new
+// text of the controller, and the context menu's items.
 #include "editor_test_support.h"
 
 #include "richtext/editor/raw_editor/raw_editor.h"
