@@ -5,7 +5,8 @@
 // it lands there at the caret, however fast the author types; so do the words the laptop saved
 // moments before the delete, and a tab that only read the scene says it was deleted elsewhere;
 // a scene saved on the desk reads anew in the laptop's chapter tab while its other scenes keep their words, and "Reload" on a
-// conflict there reads only the scene named; a laptop whose update stream died while it was away
+// conflict there reads only the scene named, and after that Reload or a "Sync Conflict" answered
+// there, the laptop's screen (not only its editor) shows each later save of the desk; a laptop whose update stream died while it was away
 // shows the desk's text as soon as it is back, and so does one whose stream the server took only
 // after the desk saved. A tab with edits not yet saved is asked about a change made while its
 // stream was down only when the other device really made one: a planning item of each kind,
@@ -19,10 +20,12 @@
 #include "app/state/timeline_state.h"
 #include "app/state/workspace_tabs.h"
 #include "app/state/world_state.h"
+#include "app/writing_panels/width_box.h"
 #include "tests/workspace/device_window.h"
 #include "tests/workspace/update_stream_plug.h"
 
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 namespace brevadine::app::testing {
@@ -508,6 +511,79 @@ TEST_F(TwoDeviceOpenTabs, AChapterTabReadsAnewOnlyTheSceneChangedElsewhereAndRel
     EXPECT_EQ(serverText(geese), deltaOf(u"Geese flew north. Laptop geese."_s));
     EXPECT_EQ(serverText(thaw), deltaOf(u"The river froze. Desk ice. Desk again."_s));
 }
+
+// How the laptop's author settles the desk's save over its unsaved words in one scene.
+enum class Settled { reload, useServerVersion };
+
+struct SettledCase
+{
+    const char *name;
+    Settled how;
+};
+
+class ChapterTabAfterTheQuestion : public TwoDeviceOpenTabs, public ::testing::WithParamInterface<SettledCase>
+{
+protected:
+    // Whether the window's pixels over the scene's editor are those of a full paint of the window
+    // now: what the author sees, not only what the editor holds.
+    bool screenShowsLatest(const Uuid &sceneId) const
+    {
+        QWidget &window = *laptopWindow->window;
+        richtext::RichEditor *scene = laptopWindow->editor()->sceneEditor(sceneId);
+        const QRect area(scene->mapTo(&window, QPoint()), scene->size());
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage full = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return shown.copy(area) == full.copy(area);
+    }
+};
+
+TEST_P(ChapterTabAfterTheQuestion, ShowsEachLaterSaveOfTheOtherDeviceOnScreen)
+{
+    makeDevices();
+    ASSERT_NE(laptopWindow->openChapter(chapterId, {thaw, geese}), nullptr);
+    laptopWindow->typeAtEnd(thaw, u" Laptop thaw."_s);
+    if (GetParam().how == Settled::useServerVersion) {
+        finish(desk->client->projects.saveSceneContent(thaw, deltaOf(u"The river froze. Desk ice."_s), 5, 2, 26));
+        laptopWindow->editor()->state().saveScene(thaw);   // refused: the desk saved since the laptop read it
+        ASSERT_TRUE(spinUntil([&] { return laptopWindow->dialog() != nullptr; })) << "no question about the desk's text";
+        QTest::mouseClick(laptopWindow->dialog()->useServerButton(), Qt::LeftButton);
+        ASSERT_TRUE(spinUntil([&] { return textOn(*laptopWindow, thaw) == u"The river froze. Desk ice.\n"_s; }));
+        laptopWindow->typeAtEnd(geese, u" Laptop geese."_s);
+    } else {
+        finish(desk->client->projects.saveSceneContent(thaw, deltaOf(u"The river froze. Desk ice."_s), 5, 2, 26));
+        QPushButton *reload = laptopWindow->window->findChild<LiveReloadNotice *>()->reloadButton();
+        ASSERT_TRUE(spinUntil([&] { return reload->isVisible(); })) << laptopWindow->notice().toStdString();
+        // The author goes on in the other scene, then answers.
+        laptopWindow->typeAtEnd(geese, u" Laptop geese."_s);
+        QTest::mouseClick(reload, Qt::LeftButton);
+        ASSERT_TRUE(spinUntil([&] { return textOn(*laptopWindow, thaw) == u"The river froze. Desk ice.\n"_s; }));
+    }
+    // The writing toolbar has slid in beside the tab: from here nothing moves but the texts, and
+    // nothing repaints the scene but its own change.
+    ASSERT_TRUE(spinUntil([&] {
+        const QList<WidthBox *> boxes = laptopWindow->window->findChildren<WidthBox *>();
+        return std::ranges::none_of(boxes, &WidthBox::isAnimating) && screenShowsLatest(thaw);
+    }));
+
+    // The desk saves on, each time a word on the same row: the laptop's screen shows every one.
+    QString text = u"The river froze. Desk ice."_s;
+    for (const QString &word : {u" Melt."_s, u" Flood."_s}) {
+        text += word;
+        finish(desk->client->projects.saveSceneContent(thaw, deltaOf(text), 5, 1, int(text.size())));
+        ASSERT_TRUE(spinUntil([&] { return textOn(*laptopWindow, thaw) == text + u'\n'; })) << textOn(*laptopWindow, thaw).toStdString();
+        EXPECT_TRUE(spinUntil([&] { return screenShowsLatest(thaw); }))
+            << "the screen still shows Thaw without" << word.toStdString();
+    }
+    laptopWindow->screenshot(u"chapter-tab-after-the-question-"_s + QString::fromLatin1(GetParam().name));
+    EXPECT_EQ(textOn(*laptopWindow, geese), u"Geese flew north. Laptop geese.\n"_s);
+    ASSERT_TRUE(finish(laptopWindow->editor()->state().saveAll()));
+    EXPECT_EQ(serverText(geese), deltaOf(u"Geese flew north. Laptop geese."_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, ChapterTabAfterTheQuestion,
+                         ::testing::Values(SettledCase{"Reload", Settled::reload},
+                                           SettledCase{"UseServerVersion", Settled::useServerVersion}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The laptop's update stream on a slow line: its open reaches the server only once released.
 struct HeldUpdateStream

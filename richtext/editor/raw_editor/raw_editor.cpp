@@ -204,8 +204,12 @@ void RichRawEditor::didChangeTextEditingValue()
     // The controller took a new document (a loaded or restored text): the lines point into the
     // old one's tree, which may be gone already.
     const bool newDocument = &m_controller.document() != m_stackDocument;
-    if (newDocument)
+    if (newDocument) {
         rebuildStack();
+        // Every row may differ, and the rows of a new document tell no change: a repaint of only
+        // the caret's row (none away from the focus) left the old text's pixels on screen.
+        viewport()->update();
+    }
     m_actions.stopCurrentVerticalRunIfSelectionChanges();
     if (m_preedit.isActive() && m_preedit.offset != m_controller.selection().extent()) {
         // Composition goes on at the caret wherever it moved.

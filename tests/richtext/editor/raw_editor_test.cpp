@@ -2,8 +2,8 @@
 // it: every block kind painted and saved for review, check boxes ticked with the mouse (the one
 // click the raw editor takes by itself; the rest are the editor view's, rich_editor_test.cpp), the
 // placeholder, the caret scrolled into view in the editor's own view and, for a scene, in the view
-// around it, the window's pixels after keys that repaint only what they changed, and the context
-// menu's items.
+// around it, the window's pixels after keys that repaint only what they changed and after a new
+// text of the controller, and the context menu's items.
 #include "editor_test_support.h"
 
 #include "richtext/editor/raw_editor/raw_editor.h"
@@ -333,6 +333,49 @@ TEST(RawEditorRepaint, ASceneInItsOuterViewShowsAFullPaintAfterEveryKey)
         EXPECT_TRUE(showsAFullPaint(area)) << step.name;
     }
 }
+
+// A text read anew (another device's save) replaces the controller's document while the author
+// may be in another scene: the window shows the new text at once, not the old one's pixels,
+// whether its rows stay as tall or not.
+struct NewTextCase
+{
+    const char *name;
+    bool focused;
+    const char *json;
+};
+
+class RawEditorNewText : public ::testing::TestWithParam<NewTextCase> {};
+
+TEST_P(RawEditorNewText, TheWindowShowsTheNewTextAtOnce)
+{
+    RichController controller(std::make_shared<Document>(documentOf(R"([{"insert":"The river froze.\nGeese flew north.\n"}])")),
+                              std::make_shared<SharedClipboard>());
+    QWidget window;   // after the controller: its scene goes first
+    auto *column = new QVBoxLayout(&window);
+    auto *elsewhere = new QLabel(QStringLiteral("Where the author types"));
+    elsewhere->setFocusPolicy(Qt::StrongFocus);
+    RichRawEditorConfig config;
+    config.scrollable = false;
+    auto *scene = new RichRawEditor(controller, config);
+    column->addWidget(elsewhere);
+    column->addWidget(scene);
+    column->addStretch(1);
+    window.resize(500, 400);
+    window.show();
+    window.activateWindow();
+    (GetParam().focused ? static_cast<QWidget *>(scene) : elsewhere)->setFocus();
+    ASSERT_TRUE(showsAFullPaint(window));
+
+    controller.setDocument(std::make_shared<Document>(documentOf(GetParam().json)));
+    EXPECT_TRUE(showsAFullPaint(window)) << "the old text's pixels stayed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RawEditorNewText,
+    ::testing::Values(NewTextCase{"ElsewhereSameRows", false, R"([{"insert":"The river froze. Desk.\nGeese flew north.\n"}])"},
+                      NewTextCase{"ElsewhereMoreRows", false, R"([{"insert":"The river froze.\nIce.\nGeese flew north.\n"}])"},
+                      NewTextCase{"FocusedSameRows", true, R"([{"insert":"The ice broke.\nGeese flew north.\n"}])"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // A scene paints only the rectangle it is asked for, the part of it the outer view shows: after
 // each page down, an edit in the middle, an undo and a selection over many lines, the window
