@@ -272,8 +272,8 @@ constexpr auto replaySceneSave = [](ReplayContext &r, SceneSavePayload p) -> Rep
         const std::optional<QString> title = p.sceneTitle ? p.sceneTitle : cachedPlaceOf(r.container, p.sceneId).title;
         notice = refusedSceneWordsNotice(title, refused->reason);
     }
-    if (r.memory.tell)
-        r.memory.tell(notice);
+    if (r.memory.tellOfScene)
+        r.memory.tellOfScene(notice, idText(p.sceneId));
     co_return std::nullopt;
 };
 

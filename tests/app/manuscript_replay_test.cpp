@@ -329,8 +329,9 @@ TEST_P(DeletedElsewhere, AQueuedSaveOfTheSceneGoesIntoANewSceneAndTheQueueGoesOn
     const Chapter *shelf = chapterTitled(onServer, GetParam().shelf);
     ASSERT_TRUE(shelf);
     EXPECT_EQ(rescued->chapterId, shelf->id);
-    EXPECT_EQ(queue().notice, QStringLiteral("“Scene 1” was deleted on another device. Your words in it are kept in the new scene "
-                                             "“Scene 1 (recovered)” in “%1”.").arg(GetParam().shelf));
+    const SceneWordsNotice told{QStringLiteral("“Scene 1” was deleted on another device. Your words in it are kept in the new scene "
+                                               "“Scene 1 (recovered)” in “%1”.").arg(GetParam().shelf), gone.toString()};
+    EXPECT_EQ(queue().toldOfScenes, std::vector{told});
 }
 
 INSTANTIATE_TEST_SUITE_P(Deleted, DeletedElsewhere, ::testing::Values(
@@ -628,7 +629,8 @@ TEST_P(RefusedQueuedSave, LeavesTheQueueWithItsWordsKeptOrStaysToBeSentAgain)
     EXPECT_TRUE(writeQueue().queue().load().empty());
     EXPECT_EQ(finish(author->client->projects.getSceneContent(behind)), kLaterWords);
     EXPECT_NE(serverText, kRefusedWords);
-    EXPECT_EQ(queue().notice.value_or(QString()), GetParam().notice);
+    const SceneWordsNotice told{GetParam().notice, refused.toString()};
+    EXPECT_EQ(queue().toldOfScenes, std::vector{told});
     const Project onServer = *serverTree();   // kept: the scene found points into it
     const Scene *rescued = sceneTitled(onServer, u"Scene 1 (recovered)"_s);
     if (GetParam().kept == WordsKept::inNewScene) {

@@ -492,7 +492,7 @@ TEST_F(TwoDeviceOpenTabs, AChapterTabReadsAnewOnlyTheSceneChangedElsewhereAndRel
                == u"Scene “Thaw” was updated on the server. Reload to discard your unsaved changes and see the latest?"_s;
     })) << laptopWindow->notice().toStdString();
     laptopWindow->screenshot(u"chapter-tab-reload-01-asked"_s);
-    QPushButton *reload = laptopWindow->window->findChild<LiveReloadNotice *>()->reloadButton();
+    QPushButton *reload = laptopWindow->shownNotices().back()->reloadButton();
     ASSERT_TRUE(reload->isVisible());
     QTest::mouseClick(reload, Qt::LeftButton);
 
