@@ -63,8 +63,6 @@ struct ReplayMemory
     std::function<bool(const QString &id)> isServerId;
     // A text for the author about what the replay did with their words.
     std::function<void(const QString &text)> tell;
-    // The same of a scene: where the words written into it are, which stays on screen.
-    std::function<void(const QString &text, const QString &sceneId)> tellOfScene;
     // The version the server stored the item at, for the entries queued behind based on the one
     // before: this device's own write is no change made elsewhere.
     std::function<void(const QString &version)> stored;

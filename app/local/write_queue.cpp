@@ -99,7 +99,6 @@ struct ReplayRun
     bool wordCountsChanged = false;
     int unrecorded = 0;   // entries performed since the last record
     QStringList notices;  // what the replay tells the author once it stops or ends
-    std::vector<SceneWordsNotice> toldOfScenes;
 
     void record()
     {
@@ -202,9 +201,6 @@ QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, OperationEntry substitute
         return std::ranges::any_of(run.progress.idMap, [&](const auto &pair) { return pair.second == id; });
     };
     memory.tell = [&run](const QString &text) { run.notices.push_back(text); };
-    memory.tellOfScene = [&run](const QString &text, const QString &sceneId) {
-        run.toldOfScenes.push_back(SceneWordsNotice{.text = text, .sceneId = sceneId});
-    };
     memory.stored = [&outcome](const QString &version) { outcome.stored = version; };
     try {
         outcome.created = co_await replayOperation(run.container, substituted, std::move(memory));
@@ -396,7 +392,6 @@ WriteQueueState WriteQueueNotifier::build()
     WriteQueueState initial;
     initial.pending = queuedEntries();
     initial.notice = m_notice;
-    initial.toldOfScenes = m_toldOfScenes;
     if (!initial.pending.empty() && isOnline(ref().read(connectivityProvider))) {
         // After the build: a replay publishes states the build must not swallow.
         QTimer::singleShot(0, [this, alive = m_alive.token()] {
@@ -432,7 +427,7 @@ void WriteQueueNotifier::onConnectivity(const AsyncValue<bool> *previous, const 
 void WriteQueueNotifier::publish(QueuedEntries pending, bool syncing, std::optional<QString> error,
                                  std::optional<ConflictEntry> conflict)
 {
-    setState(WriteQueueState{std::move(pending), syncing, std::move(error), std::move(conflict), m_notice, m_toldOfScenes});
+    setState(WriteQueueState{std::move(pending), syncing, std::move(error), std::move(conflict), m_notice});
 }
 
 QCoro::Task<> WriteQueueNotifier::enqueue(OperationEntry entry)
@@ -440,7 +435,7 @@ QCoro::Task<> WriteQueueNotifier::enqueue(OperationEntry entry)
     m_queue->enqueue(entry);
     // Built field by field: a copy of the state would copy the whole pending list once more.
     const WriteQueueState &current = state();
-    WriteQueueState next{queuedEntries(), current.syncing, current.lastError, current.pendingConflict, m_notice, m_toldOfScenes};
+    WriteQueueState next{queuedEntries(), current.syncing, current.lastError, current.pendingConflict, m_notice};
     setState(std::move(next));
     co_return;
 }
@@ -613,7 +608,6 @@ QCoro::Task<> WriteQueueNotifier::flush()
     release();
     if (!run->notices.isEmpty())
         m_notice = run->notices.join(u' ');
-    m_toldOfScenes.insert(m_toldOfScenes.end(), run->toldOfScenes.begin(), run->toldOfScenes.end());
     if (stopped) {
         if (stopped->error)
             retryLater();

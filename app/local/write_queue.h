@@ -29,14 +29,6 @@ struct ConflictEntry
     friend bool operator==(const ConflictEntry &, const ConflictEntry &) = default;
 };
 
-// What a replay told of a scene the server would not take words for: where the words are.
-struct SceneWordsNotice
-{
-    QString text;
-    QString sceneId;
-    friend bool operator==(const SceneWordsNotice &, const SceneWordsNotice &) = default;
-};
-
 struct WriteQueueState
 {
     QueuedEntries pending;
@@ -45,10 +37,6 @@ struct WriteQueueState
     std::optional<ConflictEntry> pendingConflict;
     // A text for the author about the queue itself, such as an unreadable queue file set aside.
     std::optional<QString> notice;
-    // Every such notice told since the start, in order, for the workspace to show until the
-    // author closes it or the scene's tabs: said once and gone, the author would not know where
-    // the words went.
-    std::vector<SceneWordsNotice> toldOfScenes;
 
     [[nodiscard]] size_t count() const { return pending.size(); }
 };
@@ -118,7 +106,6 @@ private:
     std::unique_ptr<OperationQueue> m_queue;
     std::optional<Subscription> m_connectivity;
     std::optional<QString> m_notice;
-    std::vector<SceneWordsNotice> m_toldOfScenes;
     std::weak_ptr<ReplayRun> m_run;   // the replay this notifier started, while it runs
     // A replay that failed while online runs again after 5 s, then after twice as long each
     // time, up to 160 s; a replay that ends resets it.

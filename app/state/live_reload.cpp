@@ -650,6 +650,15 @@ void LiveReloadNotifier::tell(QString tabId, QString text, std::optional<Uuid> s
     setState(LiveReloadState{std::move(event)});
 }
 
+void LiveReloadNotifier::tellOfScene(const Uuid &sceneId, QString text)
+{
+    LiveReloadEvent event;
+    event.sceneId = sceneId;
+    event.text = std::move(text);
+    m_toldOfScenes.push_back(event);
+    setState(LiveReloadState{std::move(event)});
+}
+
 void LiveReloadNotifier::publish(QString tabId, QString label, bool conflict)
 {
     setState(LiveReloadState{LiveReloadEvent{std::move(tabId), std::move(label), conflict}});

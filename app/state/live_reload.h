@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace brevadine::app {
 
@@ -67,6 +68,10 @@ public:
     // A notice of the tab's own (words kept elsewhere, a snapshot made), kept until dismissed;
     // of one of its scenes, when it names one.
     void tell(QString tabId, QString text, std::optional<protocol::Uuid> sceneId = std::nullopt);
+    // Where the words written here into a scene the server would not take are kept: told of
+    // the scene's open tabs as the workspace finds them, and kept for a workspace shown later.
+    void tellOfScene(const protocol::Uuid &sceneId, QString text);
+    [[nodiscard]] const std::vector<LiveReloadEvent> &toldOfScenes() const { return m_toldOfScenes; }
     // The author answered the question about a save made offline: each open tab of the scene
     // says which text it keeps and names the snapshot that holds the other.
     void tellOfflineConflictSettled(const protocol::Uuid &sceneId, bool keptMine);
@@ -126,6 +131,7 @@ private:
     bool m_wasLive = false;                     // the project's stream was taken before
     common::LifetimeGuard m_alive;              // ends with the notifier's cleanup
     int m_inFlight = 0;
+    std::vector<LiveReloadEvent> m_toldOfScenes;
 };
 
 extern const NotifierProvider<LiveReloadNotifier> liveReloadProvider;

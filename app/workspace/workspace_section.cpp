@@ -6,7 +6,6 @@
 #include "app/manuscript/shared_book_view.h"
 #include "app/components/help_icon_button.h"
 #include "app/local/swapped_ids.h"
-#include "app/local/write_queue.h"
 #include "app/state/live_reload.h"
 #include "app/state/navigation_state.h"
 #include "app/state/workspace_tabs.h"
@@ -259,19 +258,12 @@ void WorkspaceSection::showEvent(QShowEvent *event)
         return;
     // From the first time the author sees the workspace: the shell starts live reload then too.
     m_liveReloadWatch = m_container.listen(liveReloadProvider, [this](const auto *, const LiveReloadState &state) {
-        if (!state.lastEvent || m_sharedBook)
-            return;
-        LiveReloadEvent event = *state.lastEvent;
-        const QString tabId = event.tabId;
-        const std::optional<protocol::Uuid> sceneId = event.sceneId;
-        const bool told = !event.text.isEmpty();
-        if (told && !m_controller->tab(tabId))
-            event.tabId.clear();   // told after its tab went: the author has not seen it yet, and it waits to be dismissed
-        LiveReloadNotice *shown =
-            m_notices->present(event, [this, tabId, sceneId] { liveReloadProvider.notifier(m_container).reloadTab(tabId, sceneId); });
-        if (shown->kind() == LiveReloadNotice::Kind::Question)
-            followConflict(*shown);
+        if (state.lastEvent)
+            present(*state.lastEvent);
     });
+    // Where words the server would not take were kept, told before the workspace was first shown.
+    for (const LiveReloadEvent &told : liveReloadProvider.notifier(m_container).toldOfScenes())
+        present(told);
     // A tab read anew shows the server's latest, and its edits are gone or were saved: a question
     // about it has nothing left to reload for. Only an editor of scenes tells it by itself.
     m_tabReloadWatch = m_container.listen(tabReloadNonceProvider, [this](const TabReloadNonces *before, const TabReloadNonces &now) {
@@ -279,33 +271,32 @@ void WorkspaceSection::showEvent(QShowEvent *event)
             if (!before || before->value(tabId) != now.value(tabId))
                 m_notices->withdrawConflict(tabId, std::nullopt);
     });
-    // Where the replay kept words the server would not take: told also of what came before the
-    // workspace was first shown.
-    m_queueWatch = m_container.listen(
-        writeQueueProvider, [this](const WriteQueueState *, const WriteQueueState &queue) { showToldOfScenes(queue); }, true);
 }
 
-void WorkspaceSection::showToldOfScenes(const WriteQueueState &queue)
+void WorkspaceSection::present(LiveReloadEvent event)
 {
     if (m_sharedBook)
         return;
-    const SwappedIds swapped = m_container.read(swappedIdsProvider);
-    LiveReloadNotifier &live = liveReloadProvider.notifier(m_container);
-    for (; m_toldOfScenesShown < queue.toldOfScenes.size(); ++m_toldOfScenesShown) {
-        const SceneWordsNotice &told = queue.toldOfScenes[m_toldOfScenesShown];
-        const protocol::Uuid gone = protocol::Uuid::parse(told.sceneId);
-        // Its tabs may show the scene its words went on in already, or still the one that went.
-        QStringList tabs = live.openTabsForScene(gone);
-        if (const protocol::Uuid keptIn = serverIdOf(swapped, gone); keptIn != gone)
-            tabs << live.openTabsForScene(keptIn);
-        tabs.removeDuplicates();
-        LiveReloadEvent event{.tabId = tabs.value(0)};
-        event.sceneId = gone;
-        event.text = told.text;
-        LiveReloadNotice *shown = m_notices->present(event, nullptr);
-        for (const QString &tabId : tabs)
-            shown->alsoTells(tabId);
+    const QString tabId = event.tabId;
+    const std::optional<protocol::Uuid> sceneId = event.sceneId;
+    QStringList toldOf;
+    if (!event.text.isEmpty() && tabId.isEmpty() && sceneId) {
+        // Told of a scene: its open tabs, which may show the scene its words went on in already.
+        LiveReloadNotifier &live = liveReloadProvider.notifier(m_container);
+        toldOf = live.openTabsForScene(*sceneId);
+        if (const protocol::Uuid keptIn = serverIdOf(m_container.read(swappedIdsProvider), *sceneId); keptIn != *sceneId)
+            toldOf << live.openTabsForScene(keptIn);
+        toldOf.removeDuplicates();
+        event.tabId = toldOf.value(0);
+    } else if (!event.text.isEmpty() && !m_controller->tab(tabId)) {
+        event.tabId.clear();   // told after its tab went: the author has not seen it yet, and it waits to be dismissed
     }
+    LiveReloadNotice *shown =
+        m_notices->present(event, [this, tabId, sceneId] { liveReloadProvider.notifier(m_container).reloadTab(tabId, sceneId); });
+    for (const QString &each : toldOf)
+        shown->alsoTells(each);
+    if (shown->kind() == LiveReloadNotice::Kind::Question)
+        followConflict(*shown);
 }
 
 // A question stays while its scene holds edits the other device's text would discard, and goes

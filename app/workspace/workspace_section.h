@@ -24,7 +24,7 @@ class DockingArea;
 class DeletedSceneCopyNotice;
 class LiveReloadNotice;
 class LiveReloadNotices;
-struct WriteQueueState;
+struct LiveReloadEvent;
 class SharedBookView;
 class WorkspaceController;
 class WorkspaceRequests;
@@ -66,8 +66,7 @@ private:
     void dropContextToolbar();
     // A question stays while its scene holds edits the other device's text would discard.
     void followConflict(LiveReloadNotice &question);
-    // The notices the write queue's replays told of scenes, from the first not shown yet.
-    void showToldOfScenes(const WriteQueueState &queue);
+    void present(LiveReloadEvent event);
     void openTreeSheet();
     void takeTreeBack();
     void followSharedBook();
@@ -99,8 +98,6 @@ private:
     Subscription m_collapsedWatch;
     Subscription m_distractionWatch;
     Subscription m_liveReloadWatch;
-    Subscription m_queueWatch;
-    size_t m_toldOfScenesShown = 0;
     Subscription m_tabReloadWatch;             // a tab read anew settles the question about it
     Subscription m_worldNodeWatch;
     Subscription m_sharedBookWatch;
