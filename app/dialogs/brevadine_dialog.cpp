@@ -22,6 +22,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -73,6 +74,25 @@ void DialogButton::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void DialogButton::setDrawnFlat(bool flat)
+{
+    if (!m_primary || flat == m_drawnBefore.has_value())
+        return;
+    // What a dialog made of it (some draw their primary one as a danger) comes back after.
+    if (flat) {
+        m_drawnBefore = std::pair(property("dialogPrimary"), property("dialogSecondary"));
+        setProperty("dialogPrimary", false);
+        setProperty("dialogSecondary", true);
+    } else {
+        setProperty("dialogPrimary", m_drawnBefore->first);
+        setProperty("dialogSecondary", m_drawnBefore->second);
+        m_drawnBefore.reset();
+    }
+    style()->unpolish(this);   // the style sheet reads the properties when it polishes
+    style()->polish(this);
+    update();
 }
 
 void DialogButton::setLoading(bool loading)
@@ -216,7 +236,15 @@ QCoro::Task<BrevadineDialog::Result> BrevadineDialog::run()
         QWidget *typing = m_opensOnItsOwn ? QApplication::focusWidget() : nullptr;
         const bool graced = typing && m_host && typing->window() == m_host;
         if (graced) {
-            new TypingGrace(this, typing, [this] {
+            std::vector<QPointer<DialogButton>> buttons;
+            for (DialogButton *button : m_actionRow->findChildren<DialogButton *>()) {
+                button->setDrawnFlat(true);
+                buttons.emplace_back(button);
+            }
+            new TypingGrace(this, typing, [this, buttons] {
+                for (const QPointer<DialogButton> &button : buttons)
+                    if (button)
+                        button->setDrawnFlat(false);
                 if (m_firstFocus)
                     m_firstFocus->setFocus(Qt::OtherFocusReason);
             });

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QVariant>
 
 #include <QCoroTask>
 
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QHBoxLayout;
 class QLabel;
@@ -40,6 +42,9 @@ public:
     // Ignores presses; the primary button shows a spinner in place of its label.
     void setLoading(bool loading);
     [[nodiscard]] bool isLoading() const { return m_loading; }
+    // The primary one drawn flat for a while: as long as the dialog passes the author's keys on
+    // to the text, a filled button would look as if Enter pressed it.
+    void setDrawnFlat(bool flat);
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;   // Enter presses it
@@ -48,6 +53,7 @@ private:
     bool m_loading = false;
     QString m_label;
     ProgressRing *m_spinner = nullptr;
+    std::optional<std::pair<QVariant, QVariant>> m_drawnBefore;   // its style properties, while drawn flat
 };
 
 class BrevadineDialog : public QDialog

@@ -272,8 +272,9 @@ constexpr auto replaySceneSave = [](ReplayContext &r, SceneSavePayload p) -> Rep
         const std::optional<QString> title = p.sceneTitle ? p.sceneTitle : cachedPlaceOf(r.container, p.sceneId).title;
         notice = refusedSceneWordsNotice(title, refused->reason);
     }
-    if (r.memory.tell)
-        r.memory.tell(notice);
+    // Told where the words are until the author closes it: a line that goes by itself would
+    // leave them not knowing.
+    liveReloadProvider.notifier(r.container).tellOfScene(p.sceneId, notice);
     co_return std::nullopt;
 };
 

@@ -340,7 +340,14 @@ void MyHomePage::startBackgroundJobs()
     // Once the splash has given way: the page keeps the live updates, presence, the
     // notification and release streams and the cache warming alive while it is shown.
     m_jobsStarted = true;
-    m_liveReloadWatch = m_container.listen(liveReloadProvider, [](const auto *, const auto &) {});
+    // Where words the server would not take were kept: the workspace keeps the notice until the
+    // author closes it; seen from another section, it is said here at once too.
+    m_liveReloadWatch = m_container.listen(liveReloadProvider, [this](const auto *, const LiveReloadState &state) {
+        const std::optional<LiveReloadEvent> &told = state.lastEvent;
+        const bool ofScene = told && told->tabId.isEmpty() && told->sceneId && !told->text.isEmpty();
+        if (ofScene && m_section != BrevadineSection::workspace)
+            SnackBar::show(this, told->text, 0xFF30344B, std::chrono::seconds(12));   // about the words: time to read
+    });
     m_presenceWatch = m_container.listen(presenceProvider, [](const auto *, const auto &) {});
     m_notificationStreamWatch = m_container.listen(notificationStreamProvider, [](const auto *, const auto &) {});
     m_releaseStreamWatch = m_container.listen(releaseUpdateStreamProvider, [](const auto *, const auto &) {});

@@ -40,6 +40,14 @@ QCoro::Task<> queueWrite(ProviderContainer &container, QString suffix, const OpT
 // "<prefix><error>" on the debug output; the caller passes the error on.
 void reportActionFailure(const char *prefix, const std::exception_ptr &error);
 
+// The prefix a save writes its failure under, or none for a save made on a version: its caller
+// sends it again on the newer version when another device saved since, and reports the failure
+// only once the save fails for good, so that a refusal the retry mends leaves no error behind.
+[[nodiscard]] inline const char *unlessOnVersion(const char *prefix, const std::optional<QString> &basedOn)
+{
+    return basedOn ? nullptr : prefix;
+}
+
 // Braced lists of providers stay out of the coroutines: g++ 12 miscompiles them there.
 template<typename... P>
 void invalidateAll(ProviderContainer &container, const P &...providers)

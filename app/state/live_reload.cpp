@@ -642,10 +642,20 @@ void LiveReloadNotifier::settledTab(const QString &tabId)
     publish(tabId, label, false);
 }
 
-void LiveReloadNotifier::tell(QString tabId, QString text)
+void LiveReloadNotifier::tell(QString tabId, QString text, std::optional<Uuid> sceneId)
 {
     LiveReloadEvent event{.tabId = std::move(tabId)};
     event.text = std::move(text);
+    event.sceneId = sceneId;
+    setState(LiveReloadState{std::move(event)});
+}
+
+void LiveReloadNotifier::tellOfScene(const Uuid &sceneId, QString text)
+{
+    LiveReloadEvent event;
+    event.sceneId = sceneId;
+    event.text = std::move(text);
+    m_toldOfScenes.push_back(event);
     setState(LiveReloadState{std::move(event)});
 }
 
@@ -672,7 +682,7 @@ void LiveReloadNotifier::tellOfflineConflictSettled(const Uuid &sceneId, bool ke
         : tr("“%1” shows the other device's text. The words you wrote offline are in the snapshot “My offline "
              "version”: open Snapshots in the writing toolbar to see or restore them.").arg(name);
     for (const QString &tabId : openTabsForScene(sceneId))
-        tell(tabId, text);
+        tell(tabId, text, sceneId);
 }
 
 QString LiveReloadNotifier::sceneTitle(const Uuid &sceneId) const
@@ -770,7 +780,8 @@ QCoro::Task<> LiveReloadNotifier::tellOfSnapshot(QString tabId, Uuid sceneId, QS
             continue;
         tell(tabId, tr("“%1” was replaced by the version saved on another device. The text this device had is in "
                        "the snapshot “%2”: open Snapshots in the writing toolbar to see or restore it.")
-                        .arg(sceneTitle(sceneId), revision.title));
+                        .arg(sceneTitle(sceneId), revision.title),
+             sceneId);
         co_return;
     }
 }

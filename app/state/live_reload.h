@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace brevadine::app {
 
@@ -64,11 +65,18 @@ public:
     // any more: the tab reads the item anew (in place where its kind can), and the question
     // becomes the plain notice that it was reloaded. Any other tab is left as it is.
     void settledTab(const QString &tabId);
-    // A notice of the tab's own (words kept elsewhere, a snapshot made), kept until dismissed.
-    void tell(QString tabId, QString text);
+    // A notice of the tab's own (words kept elsewhere, a snapshot made), kept until dismissed;
+    // of one of its scenes, when it names one.
+    void tell(QString tabId, QString text, std::optional<protocol::Uuid> sceneId = std::nullopt);
+    // Where the words written here into a scene the server would not take are kept: told of
+    // the scene's open tabs as the workspace finds them, and kept for a workspace shown later.
+    void tellOfScene(const protocol::Uuid &sceneId, QString text);
+    [[nodiscard]] const std::vector<LiveReloadEvent> &toldOfScenes() const { return m_toldOfScenes; }
     // The author answered the question about a save made offline: each open tab of the scene
     // says which text it keeps and names the snapshot that holds the other.
     void tellOfflineConflictSettled(const protocol::Uuid &sceneId, bool keptMine);
+    // The open tabs that show the scene: its own, and its chapter's.
+    [[nodiscard]] QStringList openTabsForScene(const protocol::Uuid &sceneId) const;
     // After the editor saved a scene: the other open tabs that show it catch up.
     QCoro::Task<> reloadSiblingScene(protocol::Uuid sceneId, QString ownTabId);
 
@@ -103,7 +111,6 @@ private:
     QCoro::Task<> tellOfSnapshot(QString tabId, protocol::Uuid sceneId, QString before);
     [[nodiscard]] QString sceneTitle(const protocol::Uuid &sceneId) const;
     [[nodiscard]] QStringList openTabsFor(const protocol::ProjectEntityUpdate &update) const;
-    [[nodiscard]] QStringList openTabsForScene(const protocol::Uuid &sceneId) const;
     void publish(QString tabId, QString label, bool conflict);
     [[nodiscard]] qint64 nowMicroseconds() const;
     // The scene's text as this device last saved or read it.
@@ -124,6 +131,7 @@ private:
     bool m_wasLive = false;                     // the project's stream was taken before
     common::LifetimeGuard m_alive;              // ends with the notifier's cleanup
     int m_inFlight = 0;
+    std::vector<LiveReloadEvent> m_toldOfScenes;
 };
 
 extern const NotifierProvider<LiveReloadNotifier> liveReloadProvider;

@@ -200,8 +200,10 @@ QCoro::Task<Record> PlanningItemActions<Record>::update(ProviderContainer &conta
     using Kind = ItemKind<Record>;
     const Uuid projectId = item.projectId;
     if (readIsOnline(container)) {
+        // A save of some fields is sent again on the newer version by its caller, which reports
+        // only what fails for good.
         const Record saved = co_await asOwnSave(container, item.id, [&] {
-            return reportingFailure(Kind::kUpdateError, Kind::update(serverClient(container), item, basedOn));
+            return reportingFailure(fields.empty() ? Kind::kUpdateError : nullptr, Kind::update(serverClient(container), item, basedOn));
         });
         Kind::updated(container, saved);
         refreshList<Record>(container, projectId);
@@ -219,6 +221,12 @@ QCoro::Task<Record> PlanningItemActions<Record>::update(ProviderContainer &conta
     co_await queueWrite<Kind::kUpdate>(container, QString::fromLatin1(Kind::kUpdateSuffix), payload);
     refreshList<Record>(container, projectId);
     co_return item;
+}
+
+template<typename Record>
+const char *PlanningItemActions<Record>::updateError()
+{
+    return ItemKind<Record>::kUpdateError;
 }
 
 template<typename Record>

@@ -36,6 +36,9 @@ public:
     static QCoro::Task<Record> update(ProviderContainer &container, Record item, std::optional<QString> basedOn = std::nullopt,
                                       std::vector<QString> fields = {});
     static QCoro::Task<> remove(ProviderContainer &container, Record item);
+    // "Error updating note: " and the like: a save of some fields leaves its failure to its
+    // caller, which sends it again on the newer version and reports only what fails for good.
+    [[nodiscard]] static const char *updateError();
     // The item as the server holds it now, past the cache; nothing once it is gone.
     static QCoro::Task<std::optional<Record>> readStored(ProviderContainer &container, Record item);
     // The stamp a save of the item as shown is based on.

@@ -4,6 +4,7 @@
 // refuses it, and the name or folder is put on the item as the server holds it now. Old content
 // is never written back.
 #include "app/local/record_fields.h"
+#include "app/state/action_support.h"
 #include "app/state/planning_items.h"
 #include "protocol/client/call_errors.h"
 
@@ -46,7 +47,7 @@ QCoro::Task<Record> renameListed(ProviderContainer &container, Record listed, QS
     Record placed = listed;
     placed.name = std::move(name);
     const std::vector<QString> fields{QStringLiteral("name")};
-    return placeListedItem(container, std::move(listed), std::move(placed), fields);
+    return reportingFailure(PlanningItemActions<Record>::updateError(), placeListedItem(container, std::move(listed), std::move(placed), fields));
 }
 
 template<typename Record>
@@ -55,7 +56,7 @@ QCoro::Task<Record> refileListed(ProviderContainer &container, Record listed, st
     Record placed = listed;
     placed.folderId = folderId;
     const std::vector<QString> fields{QStringLiteral("folderId")};
-    return placeListedItem(container, std::move(listed), std::move(placed), fields);
+    return reportingFailure(PlanningItemActions<Record>::updateError(), placeListedItem(container, std::move(listed), std::move(placed), fields));
 }
 
 } // namespace

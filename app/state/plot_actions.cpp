@@ -17,6 +17,8 @@ using namespace protocol;
 
 namespace {
 
+constexpr const char *kUpdatePlotError = "Error updating plot: ";
+
 void markSaved(ProviderContainer &container, const Uuid &id)
 {
     liveReloadProvider.notifier(container).markSelfSaved(id);
@@ -98,7 +100,8 @@ QCoro::Task<Plot> PlotActions::updatePlot(ProviderContainer &container, Uuid pro
     const Refresh refresh = refreshPlot(container, projectId, plot.id);
     if (readIsOnline(container)) {
         const Plot saved = co_await asOwnSave(container, plot.id, [&] {
-            return invalidatingOnFailure(refresh, "Error updating plot: ", serverClient(container).plot.updatePlot(plot, basedOn));
+            return invalidatingOnFailure(refresh, unlessOnVersion(kUpdatePlotError, basedOn),
+                                         serverClient(container).plot.updatePlot(plot, basedOn));
         });
         AppEvent::fire<PlotUpdatedEvent>(container, saved);
         refresh();
@@ -126,7 +129,7 @@ QCoro::Task<Plot> PlotActions::savePlotFields(ProviderContainer &container, Uuid
         return updatePlot(container, projectId, std::move(plot), std::move(basedOn), std::move(fields));
     };
     const auto readStored = [&container, plotId] { return serverClient(container).plot.getPlot(plotId); };
-    return saveOwnFields(std::move(shown), std::move(edited), std::move(ignored), send, readStored);
+    return reportingFailure(kUpdatePlotError, saveOwnFields(std::move(shown), std::move(edited), std::move(ignored), send, readStored));
 }
 
 QCoro::Task<> PlotActions::deletePlot(ProviderContainer &container, Uuid projectId, Uuid plotId)

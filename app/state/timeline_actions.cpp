@@ -18,6 +18,8 @@ using namespace protocol;
 
 namespace {
 
+constexpr const char *kUpdateTimelineError = "Error updating timeline: ";
+
 Refresh refreshTimelines(ProviderContainer &container, const Uuid &projectId)
 {
     return [&container, projectId] { container.invalidate(timelinesProvider(projectId)); };
@@ -203,7 +205,7 @@ QCoro::Task<Timeline> TimelineActions::updateTimeline(ProviderContainer &contain
     Timeline answer = normal;
     if (readIsOnline(container)) {
         const Timeline saved = co_await asOwnSave(container, normal.id, [&] {
-            return invalidatingOnFailure(refresh, "Error updating timeline: ",
+            return invalidatingOnFailure(refresh, unlessOnVersion(kUpdateTimelineError, basedOn),
                                          serverClient(container).timeline.updateTimeline(normal, basedOn));
         });
         answer = normalizeTimelineForStudio(saved);
@@ -245,7 +247,8 @@ QCoro::Task<Timeline> TimelineActions::saveTimelineFields(ProviderContainer &con
         return updateTimeline(container, projectId, std::move(timeline), std::move(basedOn), std::move(fields));
     };
     const auto readStored = [&container, projectId, timelineId] { return readStoredTimeline(container, projectId, timelineId); };
-    return saveOwnFields(normalizeTimelineForStudio(shown), normalizeTimelineForStudio(edited), std::move(ignored), send, readStored);
+    return reportingFailure(kUpdateTimelineError, saveOwnFields(normalizeTimelineForStudio(shown), normalizeTimelineForStudio(edited),
+                                                                std::move(ignored), send, readStored));
 }
 
 QCoro::Task<std::optional<Timeline>> TimelineActions::readStoredTimeline(ProviderContainer &container, Uuid projectId, Uuid timelineId)

@@ -1,11 +1,14 @@
-// app/workspace/live_reload_notice.h: the notice over the bottom of the Workspace section that
-// tells of a tab changed on the server: reloaded (it goes after 3 seconds), or left alone because
-// it holds unsaved edits (it stays, offering "Reload", until the author acts or dismisses it).
+// app/workspace/live_reload_notice.h: one notice over the bottom of the Workspace section that
+// tells of a tab changed on the server: reloaded (it goes after 3 seconds), left alone because it
+// holds unsaved edits (it stays, offering "Reload", until the author acts or dismisses it), or
+// told as it is (where words were kept, that an item went), which stays until dismissed or until
+// every tab it tells of is closed. LiveReloadNotices stacks them.
 #pragma once
 
 #include "app/workspace/section_notice.h"
 #include "protocol/values/uuid.h"
 
+#include <QStringList>
 #include <QTimer>
 
 #include <chrono>
@@ -23,35 +26,40 @@ class LiveReloadNotice : public SectionNotice
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kReloadedDuration{3'000};
+    enum class Kind { Reloaded, Question, Told };
 
-    explicit LiveReloadNotice(QWidget *parent);
-    // Replaces what is shown, but a plain reload never covers a notice that stays (a question
-    // about another tab or scene, or where words were kept); `reload` is the conflict's action.
-    void present(const LiveReloadEvent &event, std::function<void()> reload);
+    // `reload` is the question's action. A told event without a tab tells of none.
+    LiveReloadNotice(const LiveReloadEvent &event, std::function<void()> reload, QWidget *parent);
+    ~LiveReloadNotice() override;
 
-    // The conflict shown is settled (the scene's edits saved, or answered): the notice goes.
-    // A scene of none stands for every scene of the tab.
-    void withdrawConflict(const QString &tabId, const std::optional<protocol::Uuid> &sceneId);
-    [[nodiscard]] QString conflictTab() const { return m_conflictTab; }
+    using SectionNotice::showOverSection;   // the stack shows it
 
-    // A notice that stays (where words are, or that an item went) tells of a tab open when it
-    // came: once the author closes that tab, its matter is settled and the notice goes. One told
-    // of a tab already gone has no tab, and stays until dismissed.
-    [[nodiscard]] QString toldTab() const { return m_toldTab; }
-    void untieFromTab() { m_toldTab.clear(); }
+    [[nodiscard]] Kind kind() const { return m_kind; }
+    [[nodiscard]] std::optional<protocol::Uuid> sceneId() const { return m_sceneId; }
+    // The tabs it tells of: one for a reload or a question; those a told notice stays for.
+    [[nodiscard]] const QStringList &tabs() const { return m_tabs; }
+    // About the tab and the scene: a scene of none on either side stands for every scene of the tab.
+    [[nodiscard]] bool isAbout(const QString &tabId, const std::optional<protocol::Uuid> &sceneId) const;
+    // Said of one more tab (the same words told of another tab that shows the scene).
+    void alsoTells(const QString &tabId);
     void followTab(const QString &fromTabId, const QString &toTabId);
-    void withdrawTold(const QString &tabId);
-    [[nodiscard]] std::optional<protocol::Uuid> conflictScene() const { return m_conflictScene; }
+    // The tab is closed: a told notice goes with the last tab it tells of, the others with theirs.
+    void tabClosed(const QString &tabId);
+    [[nodiscard]] bool goesByItself() const { return m_hide.isActive(); }
+    // Settled when the question's editor says so; the connection ends with the notice.
+    void watch(QMetaObject::Connection connection) { m_watch = connection; }
 
     [[nodiscard]] QPushButton *reloadButton() const { return m_reload; }
 
 private:
+    Kind m_kind;
+    QStringList m_tabs;
+    std::optional<protocol::Uuid> m_sceneId;
+    bool m_toldOfTabs = false;   // a told notice that goes with its tabs; one told of none stays
     QPushButton *m_reload;
     std::function<void()> m_onReload;
     QTimer m_hide;
-    QString m_conflictTab;   // the conflict shown, while it is
-    QString m_toldTab;       // the tab a notice that stays tells of, while it shows
-    std::optional<protocol::Uuid> m_conflictScene;
+    QMetaObject::Connection m_watch;
 };
 
 } // namespace brevadine::app

@@ -45,6 +45,13 @@ QString SectionNotice::text() const
     return m_text->text();
 }
 
+void SectionNotice::setLift(int pixels)
+{
+    m_lift = pixels;
+    if (isVisible())
+        place();
+}
+
 QPushButton *SectionNotice::addAction(const QString &label)
 {
     auto *action = new QPushButton(label, this);
@@ -110,7 +117,7 @@ void SectionNotice::place()
     adjustSize();
     const int left = (host->width() - width) / 2;
     if (m_edge == Edge::Top) {
-        move(left, kSectionNoticeMargin);
+        move(left, kSectionNoticeMargin + m_lift);
         return;
     }
     int bottom = host->height() - kSectionNoticeMargin;
@@ -122,7 +129,7 @@ void SectionNotice::place()
         if (across && snack.top() < bottom)
             bottom = snack.top() - kStackedNoticeGap;
     }
-    move(left, bottom - height());
+    move(left, bottom - m_lift - height());
 }
 
 } // namespace brevadine::app

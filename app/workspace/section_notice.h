@@ -24,6 +24,8 @@ public:
 
     [[nodiscard]] QString text() const;
     [[nodiscard]] QToolButton *dismissButton() const { return m_dismiss; }
+    // Pixels further from its edge than its own place: a notice stacked on others at that edge.
+    void setLift(int pixels);
 
 protected:
     // A text action, placed before the dismiss button.
@@ -40,6 +42,7 @@ private:
     void followSnack(QWidget *snack);
 
     Edge m_edge;
+    int m_lift = 0;
     QPointer<QWidget> m_window;   // watched for the short message it makes when first needed
     QPointer<QWidget> m_snack;
     QLabel *m_text;

@@ -376,7 +376,7 @@ private:
         } else if (state) {
             state->releaseHeldWords(sceneId, made.has_value());
         }
-        liveReloadProvider.notifier(container).tell(tabId, notice);   // also when the tab went meanwhile
+        liveReloadProvider.notifier(container).tell(tabId, notice, sceneId);   // also when the tab went meanwhile
         if (!self)
             co_return;
         m_keeping.remove(sceneId);

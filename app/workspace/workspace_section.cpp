@@ -5,6 +5,7 @@
 #include "app/components/view_helpers.h"
 #include "app/manuscript/shared_book_view.h"
 #include "app/components/help_icon_button.h"
+#include "app/local/swapped_ids.h"
 #include "app/state/live_reload.h"
 #include "app/state/navigation_state.h"
 #include "app/state/workspace_tabs.h"
@@ -12,7 +13,7 @@
 #include "app/workspace/context_toolbar.h"
 #include "app/workspace/docking_area.h"
 #include "app/workspace/deleted_scene_copy_notice.h"
-#include "app/workspace/live_reload_notice.h"
+#include "app/workspace/live_reload_notices.h"
 #include "app/workspace/tree/workspace_tree.h"
 #include "app/workspace/tree_actions/tree_action_runner.h"
 #include "app/writing_panels/toolbar_look.h"
@@ -142,11 +143,13 @@ WorkspaceSection::WorkspaceSection(ProviderContainer &container, QWidget *parent
 
     connect(m_controller.get(), &WorkspaceController::stateChanged, this, &WorkspaceSection::placeContextToolbar);
     connect(m_controller.get(), &WorkspaceController::layoutChanged, this, &WorkspaceSection::placeContextToolbar);
-    m_notice = new LiveReloadNotice(this);
-    connect(m_controller.get(), &WorkspaceController::tabMoved, m_notice, &LiveReloadNotice::followTab);
-    connect(m_controller.get(), &WorkspaceController::layoutChanged, m_notice, [this] {
-        if (const QString told = m_notice->toldTab(); !told.isEmpty() && !m_controller->tab(told))
-            m_notice->withdrawTold(told);
+    m_notices = new LiveReloadNotices(this);
+    connect(m_controller.get(), &WorkspaceController::tabMoved, m_notices, &LiveReloadNotices::followTab);
+    // A notice tells of a tab open when it came: once the author closes that tab, its matter is settled.
+    connect(m_controller.get(), &WorkspaceController::layoutChanged, m_notices, [this] {
+        for (const QString &tabId : m_notices->tabs())
+            if (!m_controller->tab(tabId))
+                m_notices->tabClosed(tabId);
     });
     m_copyNotice = new DeletedSceneCopyNotice(container, this);
     m_shortcuts = new WorkspaceShortcuts(container, *m_controller, *m_requests, this);
@@ -255,45 +258,64 @@ void WorkspaceSection::showEvent(QShowEvent *event)
         return;
     // From the first time the author sees the workspace: the shell starts live reload then too.
     m_liveReloadWatch = m_container.listen(liveReloadProvider, [this](const auto *, const LiveReloadState &state) {
-        if (!state.lastEvent || m_sharedBook)
-            return;
-        const QString tabId = state.lastEvent->tabId;
-        const std::optional<protocol::Uuid> sceneId = state.lastEvent->sceneId;
-        m_notice->present(*state.lastEvent,
-                          [this, tabId, sceneId] { liveReloadProvider.notifier(m_container).reloadTab(tabId, sceneId); });
-        if (!m_controller->tab(tabId))
-            m_notice->untieFromTab();   // told after its tab went: the author has not seen it yet
-        followConflict();
+        if (state.lastEvent)
+            present(*state.lastEvent);
     });
+    // Where words the server would not take were kept, told before the workspace was first shown.
+    for (const LiveReloadEvent &told : liveReloadProvider.notifier(m_container).toldOfScenes())
+        present(told);
     // A tab read anew shows the server's latest, and its edits are gone or were saved: a question
     // about it has nothing left to reload for. Only an editor of scenes tells it by itself.
     m_tabReloadWatch = m_container.listen(tabReloadNonceProvider, [this](const TabReloadNonces *before, const TabReloadNonces &now) {
-        const QString tabId = m_notice->conflictTab();
-        if (!tabId.isEmpty() && (!before || before->value(tabId) != now.value(tabId)))
-            m_notice->withdrawConflict(tabId, std::nullopt);
+        for (const QString &tabId : m_notices->questionTabs())
+            if (!before || before->value(tabId) != now.value(tabId))
+                m_notices->withdrawConflict(tabId, std::nullopt);
     });
 }
 
-// A conflict notice stays while its scene holds edits the other device's text would discard, and
-// goes once the question is answered and the scene saved: then there is nothing to reload for.
-void WorkspaceSection::followConflict()
+void WorkspaceSection::present(LiveReloadEvent event)
 {
-    disconnect(std::exchange(m_conflictWatch, {}));
-    const QString tabId = m_notice->conflictTab();
+    if (m_sharedBook)
+        return;
+    const QString tabId = event.tabId;
+    const std::optional<protocol::Uuid> sceneId = event.sceneId;
+    QStringList toldOf;
+    if (!event.text.isEmpty() && tabId.isEmpty() && sceneId) {
+        // Told of a scene: its open tabs, which may show the scene its words went on in already.
+        LiveReloadNotifier &live = liveReloadProvider.notifier(m_container);
+        toldOf = live.openTabsForScene(*sceneId);
+        if (const protocol::Uuid keptIn = serverIdOf(m_container.read(swappedIdsProvider), *sceneId); keptIn != *sceneId)
+            toldOf << live.openTabsForScene(keptIn);
+        toldOf.removeDuplicates();
+        event.tabId = toldOf.value(0);
+    } else if (!event.text.isEmpty() && !m_controller->tab(tabId)) {
+        event.tabId.clear();   // told after its tab went: the author has not seen it yet, and it waits to be dismissed
+    }
+    LiveReloadNotice *shown =
+        m_notices->present(event, [this, tabId, sceneId] { liveReloadProvider.notifier(m_container).reloadTab(tabId, sceneId); });
+    for (const QString &each : toldOf)
+        shown->alsoTells(each);
+    if (shown->kind() == LiveReloadNotice::Kind::Question)
+        followConflict(*shown);
+}
+
+// A question stays while its scene holds edits the other device's text would discard, and goes
+// once it is answered and the scene saved: then there is nothing to reload for.
+void WorkspaceSection::followConflict(LiveReloadNotice &question)
+{
+    const QString tabId = question.tabs().value(0);
     DocumentEditorState *editor = tabId.isEmpty() ? nullptr : m_controller->editorStateFor(tabId);
     if (!editor)
         return;
-    const std::optional<protocol::Uuid> sceneId = m_notice->conflictScene();
+    const std::optional<protocol::Uuid> sceneId = question.sceneId();
     const QPointer<DocumentEditorState> watched = editor;
-    m_conflictWatch = connect(editor, &DocumentEditorState::changed, this, [this, watched, tabId, sceneId] {
+    question.watch(connect(editor, &DocumentEditorState::changed, this, [this, watched, tabId, sceneId] {
         if (!watched)
             return;
         const bool open = sceneId ? watched->isDirty(*sceneId) || watched->hasConflict(*sceneId) : watched->hasUnsavedChanges();
-        if (open)
-            return;
-        m_notice->withdrawConflict(tabId, sceneId);
-        disconnect(std::exchange(m_conflictWatch, {}));
-    });
+        if (!open)
+            m_notices->withdrawConflict(tabId, sceneId);
+    }));
 }
 
 // Later, not now: the change may come from inside the toolbar or from a layout pass.

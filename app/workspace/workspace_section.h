@@ -23,6 +23,8 @@ namespace brevadine::app {
 class DockingArea;
 class DeletedSceneCopyNotice;
 class LiveReloadNotice;
+class LiveReloadNotices;
+struct LiveReloadEvent;
 class SharedBookView;
 class WorkspaceController;
 class WorkspaceRequests;
@@ -46,7 +48,7 @@ public:
     // None on a narrow screen while no scene or chapter tab is active.
     [[nodiscard]] ContextToolbar *contextToolbar() const { return m_context; }
     [[nodiscard]] QWidget *collapsedTreeBar() const { return m_collapsedBar; }
-    [[nodiscard]] LiveReloadNotice *liveReloadNotice() const { return m_notice; }
+    [[nodiscard]] LiveReloadNotices *liveReloadNotices() const { return m_notices; }
     [[nodiscard]] DeletedSceneCopyNotice *deletedSceneCopyNotice() const { return m_copyNotice; }
     [[nodiscard]] BottomSheet *treeSheet() const { return m_sheet; }   // while open
     [[nodiscard]] WorkspaceShortcuts &shortcuts() const { return *m_shortcuts; }
@@ -62,7 +64,9 @@ private:
     void placeWritingPanel();
     void placeContextToolbar();
     void dropContextToolbar();
-    void followConflict();
+    // A question stays while its scene holds edits the other device's text would discard.
+    void followConflict(LiveReloadNotice &question);
+    void present(LiveReloadEvent event);
     void openTreeSheet();
     void takeTreeBack();
     void followSharedBook();
@@ -82,7 +86,7 @@ private:
     QWidget *m_collapsedBar;
     QToolButton *m_collapsedButton;
     QPointer<ContextToolbar> m_context;
-    LiveReloadNotice *m_notice;
+    LiveReloadNotices *m_notices;
     DeletedSceneCopyNotice *m_copyNotice;
     QPointer<BottomSheet> m_sheet;
     QPointer<SharedBookView> m_sharedBook;
@@ -94,7 +98,6 @@ private:
     Subscription m_collapsedWatch;
     Subscription m_distractionWatch;
     Subscription m_liveReloadWatch;
-    QMetaObject::Connection m_conflictWatch;   // the editor of the conflict shown, until it is settled
     Subscription m_tabReloadWatch;             // a tab read anew settles the question about it
     Subscription m_worldNodeWatch;
     Subscription m_sharedBookWatch;

@@ -3,6 +3,7 @@
 #include "app/local/operation_replay.h"
 #include "app/local/recovery_copies.h"
 #include "app/state/deleted_scene_rescue.h"
+#include "app/state/live_reload.h"
 #include "app/state/project_actions.h"
 #include "app/state/scene_bases.h"
 #include "tests/app/device_fixture.h"
@@ -287,6 +288,16 @@ TEST_F(ManuscriptReplay, RenamesOfDifferentItemsGoTogetherAndAStopKeepsThoseBesi
               theirChapter.scenes->front().title);
 }
 
+// What the replay told the workspace of the scene, to stay until the author closes it.
+QStringList toldOf(ProviderContainer &container, const Uuid &sceneId)
+{
+    QStringList texts;
+    for (const LiveReloadEvent &told : liveReloadProvider.notifier(container).toldOfScenes())
+        if (told.sceneId == sceneId)
+            texts << told.text;
+    return texts;
+}
+
 // Another device deleted the scene, or its whole chapter, while this one queued words for it:
 // the words go into a new scene named after it, in the chapter when it is still there, else in a
 // chapter of their own in the draft; the author is told, and the save of another scene queued
@@ -329,8 +340,8 @@ TEST_P(DeletedElsewhere, AQueuedSaveOfTheSceneGoesIntoANewSceneAndTheQueueGoesOn
     const Chapter *shelf = chapterTitled(onServer, GetParam().shelf);
     ASSERT_TRUE(shelf);
     EXPECT_EQ(rescued->chapterId, shelf->id);
-    EXPECT_EQ(queue().notice, QStringLiteral("“Scene 1” was deleted on another device. Your words in it are kept in the new scene "
-                                             "“Scene 1 (recovered)” in “%1”.").arg(GetParam().shelf));
+    EXPECT_EQ(toldOf(*container, gone), QStringList{QStringLiteral("“Scene 1” was deleted on another device. Your words in it are kept in the "
+                                                       "new scene “Scene 1 (recovered)” in “%1”.").arg(GetParam().shelf)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Deleted, DeletedElsewhere, ::testing::Values(
@@ -628,7 +639,7 @@ TEST_P(RefusedQueuedSave, LeavesTheQueueWithItsWordsKeptOrStaysToBeSentAgain)
     EXPECT_TRUE(writeQueue().queue().load().empty());
     EXPECT_EQ(finish(author->client->projects.getSceneContent(behind)), kLaterWords);
     EXPECT_NE(serverText, kRefusedWords);
-    EXPECT_EQ(queue().notice.value_or(QString()), GetParam().notice);
+    EXPECT_EQ(toldOf(*container, refused), QStringList{GetParam().notice});
     const Project onServer = *serverTree();   // kept: the scene found points into it
     const Scene *rescued = sceneTitled(onServer, u"Scene 1 (recovered)"_s);
     if (GetParam().kept == WordsKept::inNewScene) {

@@ -9,7 +9,7 @@
 #include "app/state/app_context.h"
 #include "app/state/preference_store.h"
 #include "app/workspace/docking_area.h"
-#include "app/workspace/live_reload_notice.h"
+#include "app/workspace/live_reload_notices.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/workspace_section.h"
@@ -114,11 +114,26 @@ struct DeviceWindow
         return loaded ? editor : nullptr;
     }
     DocumentEditor *editor() const { return editorOf(tabId); }
-    // The workspace's notice of changes made elsewhere, while it shows.
+    // The workspace's notices of changes made elsewhere that show, the oldest first.
+    std::vector<LiveReloadNotice *> shownNotices() const
+    {
+        const WorkspaceSection *section = window->findChild<WorkspaceSection *>();
+        std::vector<LiveReloadNotice *> shown = section ? section->liveReloadNotices()->shown() : std::vector<LiveReloadNotice *>();
+        std::erase_if(shown, [](const LiveReloadNotice *notice) { return !notice->isVisible(); });
+        return shown;
+    }
+    // The newest of them.
     QString notice() const
     {
-        const LiveReloadNotice *shown = window->findChild<LiveReloadNotice *>();
-        return shown && shown->isVisible() ? shown->text() : QString();
+        const std::vector<LiveReloadNotice *> shown = shownNotices();
+        return shown.empty() ? QString() : shown.back()->text();
+    }
+    QStringList notices() const
+    {
+        QStringList texts;
+        for (const LiveReloadNotice *notice : shownNotices())
+            texts << notice->text();
+        return texts;
     }
     QString text(const Uuid &sceneId) const
     {

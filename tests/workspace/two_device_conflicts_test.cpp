@@ -372,12 +372,22 @@ protected:
     std::unique_ptr<TopBarIndicator> top;
 };
 
+// The colour a dialog's button is drawn in beside its label, as the author sees it.
+QColor fillOf(QDialog *dialog, QPushButton *button)
+{
+    const QImage drawn = dialog->grab(QRect(button->mapTo(dialog, QPoint(0, 0)), button->size())).toImage();
+    return drawn.pixelColor(6, drawn.height() / 2);
+}
+
 TEST_F(ConflictUnderTyping, KeysTypedAsTheQuestionOpensGoToTheTextAndAnswerNothing)
 {
     raiseConflict();
     SceneConflictDialog *dialog = laptopWindow->dialog();
     EXPECT_FALSE(dialog->keepMineButton()->isDefault());
     EXPECT_FALSE(dialog->useServerButton()->isDefault());
+    // Neither choice looks like the one Enter would press while the keys go to the text.
+    EXPECT_EQ(fillOf(dialog, dialog->keepMineButton()), fillOf(dialog, dialog->useServerButton()))
+        << "“Keep my changes” is drawn as the default button";
     // The author types on: a Space aimed at the text pressed "Keep my changes" and was lost.
     typeOnKeyboard(u" thaw on"_s);
     ASSERT_EQ(laptopWindow->dialog(), dialog) << "a key meant for the text answered the question";
@@ -389,6 +399,9 @@ TEST_F(ConflictUnderTyping, KeysTypedAsTheQuestionOpensGoToTheTextAndAnswerNothi
     // Once the keys pause, the keyboard answers as before: the first choice takes the focus,
     // Tab goes between the two, Space presses the one focused.
     ASSERT_TRUE(spinUntil([&] { return dialog->keepMineButton()->hasFocus(); }));
+    EXPECT_NE(fillOf(dialog, dialog->keepMineButton()), fillOf(dialog, dialog->useServerButton()))
+        << "after the pause the first choice is filled again";
+    laptopWindow->screenshot(u"conflict-under-typing-03-after-the-pause"_s);
     typeOnKeyboard(u"\t"_s);
     EXPECT_TRUE(dialog->useServerButton()->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
@@ -554,8 +567,17 @@ TEST_F(TwoDeviceConflicts, AQueuedSaveOfASceneDeletedElsewhereKeepsItsWordsAndLe
     ASSERT_NE(rescued, nullptr) << "the words of the deleted scene are in a scene the author finds";
     EXPECT_EQ(rescued->chapterId, chapterId);
     EXPECT_EQ(finish(desk->client->projects.getSceneContent(rescued->id)), deltaOf(thawWords.chopped(1)));
-    EXPECT_EQ(device.queue().notice.value_or(QString()),
-              u"“Thaw” was deleted on another device. Your words in it are kept in the new scene “Thaw (recovered)” in “Snow”."_s);
+    // Told where the words are, on a notice that stays until the author closes it or the tab.
+    const QString told = u"“Thaw” was deleted on another device. Your words in it are kept in the new scene “Thaw (recovered)” in “Snow”."_s;
+    const auto keptNotice = [&]() -> LiveReloadNotice * {
+        for (LiveReloadNotice *notice : device.shownNotices())
+            if (notice->text() == told)
+                return notice;
+        return nullptr;
+    };
+    ASSERT_TRUE(spinUntil([&] { return keptNotice() != nullptr; })) << device.notices().join(u" | "_s).toStdString();
+    EXPECT_FALSE(keptNotice()->goesByItself());
+    EXPECT_TRUE(keptNotice()->dismissButton()->isVisible());
     EXPECT_NE(device.banner->line().kind, OfflineBannerLine::Kind::failed);
     ASSERT_TRUE(spinUntil([&] { return saveState() == u"All changes saved"_s; }));
     device.screenshot(u"deleted-scene-02-replayed"_s);
@@ -570,6 +592,14 @@ TEST_F(TwoDeviceConflicts, AQueuedSaveOfASceneDeletedElsewhereKeepsItsWordsAndLe
     EXPECT_NE(device.banner->line().kind, OfflineBannerLine::Kind::failed);
     ASSERT_TRUE(spinUntil([&] { return saveState() == u"All changes saved"_s; }));
     device.screenshot(u"deleted-scene-03-typing-goes-on"_s);
+
+    // It outlived all that; closing the tab it tells of settles it.
+    ASSERT_NE(keptNotice(), nullptr);
+    const QStringList toldOf = keptNotice()->tabs();
+    ASSERT_FALSE(toldOf.isEmpty()) << "told of no tab, though the scene's tab is open";
+    for (const QString &tab : toldOf)
+        device.workspace->discardTab(tab);
+    EXPECT_TRUE(spinUntil([&] { return keptNotice() == nullptr; })) << device.notices().join(u" | "_s).toStdString();
 }
 
 } // namespace

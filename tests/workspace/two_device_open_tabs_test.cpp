@@ -495,7 +495,7 @@ TEST_F(TwoDeviceOpenTabs, AChapterTabReadsAnewOnlyTheSceneChangedElsewhereAndRel
                == u"Scene “Thaw” was updated on the server. Reload to discard your unsaved changes and see the latest?"_s;
     })) << laptopWindow->notice().toStdString();
     laptopWindow->screenshot(u"chapter-tab-reload-01-asked"_s);
-    QPushButton *reload = laptopWindow->window->findChild<LiveReloadNotice *>()->reloadButton();
+    QPushButton *reload = laptopWindow->shownNotices().back()->reloadButton();
     ASSERT_TRUE(reload->isVisible());
     QTest::mouseClick(reload, Qt::LeftButton);
 
@@ -904,9 +904,9 @@ TEST_F(AwayAndBack, AChapterTabWithWordsIsNotAskedAboutASceneDeletedElsewhereBut
         const std::vector<LiveReloadEvent> asked = questionsTo(chapterTab);
         return !asked.empty() && asked.front().sceneId == thaw;
     })) << toldOnLaptop();
-    EXPECT_EQ(laptopWindow->notice(),
-              u"Scene “Thaw” was updated on the server. Reload to discard your unsaved changes and see the latest?"_s)
-        << "the other scene's reload covers no question";
+    EXPECT_TRUE(laptopWindow->notices().contains(
+        u"Scene “Thaw” was updated on the server. Reload to discard your unsaved changes and see the latest?"_s))
+        << "the other scene's reload took the question: " << laptopWindow->notices().join(u" | "_s).toStdString();
     EXPECT_EQ(textOn(*laptopWindow, thaw), u"The river froze. Laptop ice.\n"_s) << "asked, not replaced";
     laptopWindow->screenshot(u"reconnect-catch-up-chapter-own-scene-changed"_s);
 }

@@ -29,6 +29,7 @@
 #include "app/timeline/timeline_editor.h"
 #include "app/world/world_node_editor.h"
 #include "richtext/editor/raw_editor/raw_editor.h"
+#include "tests/app/message_capture.h"
 #include "tests/workspace/device_window.h"
 #include "tests/workspace/update_stream_plug.h"
 
@@ -901,6 +902,7 @@ TEST_P(OwnFieldsSavedOnAnOlderVersion, KeepsTheChangesOfBothDevices)
     plug->unplug();
     row.changeThere(*desk->client, projectId, itemId);
     QApplication::setActiveWindow(laptopWindow->window.get());
+    const test_support::MessageCapture log;
     ASSERT_NO_FATAL_FAILURE(row.changeHere(*laptopWindow, *laptopWindow->area->content(tabId)));
 
     EXPECT_TRUE(spinUntil([&] { return row.stored(*desk->client, projectId, itemId) == row.both; }))
@@ -911,6 +913,9 @@ TEST_P(OwnFieldsSavedOnAnOlderVersion, KeepsTheChangesOfBothDevices)
     const RecordList<Plot> plots = finish(desk->client->plot.getPlotsForProject(projectId));
     EXPECT_EQ(timelines.size() + plots.size(), 1u) << "a copy was made";
     EXPECT_TRUE(laptopWindow->notice().isEmpty()) << laptopWindow->notice().toStdString();
+    // The refusal that the second send mended is no failure: nothing says the save went wrong.
+    const QStringList errors = log.lines().filter(u"Error "_s);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u" | "_s).toStdString();
     laptopWindow->screenshot(u"own-fields-"_s + QString::fromLatin1(row.name).toLower());
 }
 

@@ -15,7 +15,7 @@
 #include "app/state/timeline_state.h"
 #include "app/state/world_state.h"
 #include "app/state/navigation_state.h"
-#include "app/workspace/live_reload_notice.h"
+#include "app/workspace/live_reload_notices.h"
 #include "app/workspace/context_toolbar.h"
 #include "app/workspace/docking_area.h"
 #include "app/workspace/workspace_content_factory.h"
@@ -176,6 +176,30 @@ struct Unsaved final : WorkspaceDirtyAware
     void flushPendingSaves() override {}
 };
 
+// The notices that show, the oldest first.
+std::vector<LiveReloadNotice *> noticesOf(const WorkspaceSection &shown)
+{
+    std::vector<LiveReloadNotice *> notices = shown.liveReloadNotices()->shown();
+    std::erase_if(notices, [](const LiveReloadNotice *notice) { return !notice->isVisible(); });
+    return notices;
+}
+
+QStringList textsOf(const WorkspaceSection &shown)
+{
+    QStringList texts;
+    for (const LiveReloadNotice *notice : noticesOf(shown))
+        texts << notice->text();
+    return texts;
+}
+
+LiveReloadNotice *noticeSaying(const WorkspaceSection &shown, const QString &text)
+{
+    for (LiveReloadNotice *notice : noticesOf(shown))
+        if (notice->text() == text)
+            return notice;
+    return nullptr;
+}
+
 TEST_F(Section, LiveReloadsAreToldAndAConflictOffersReload)
 {
     WorkspaceSection &shown = show();
@@ -196,46 +220,89 @@ TEST_F(Section, LiveReloadsAreToldAndAConflictOffersReload)
         streams.projectUpdates.push(update);
     };
     ASSERT_TRUE(spinUntil([&] { return streams.projectUpdates.opens() > 0; }));
-    LiveReloadNotice *notice = shown.liveReloadNotice();
+    const QString reloaded = QStringLiteral("Note updated elsewhere \u2014 reloaded.");
+    const QString question = QStringLiteral("Note was updated on the server. Reload to discard your unsaved changes and see the latest?");
 
     push(clean);
-    ASSERT_TRUE(spinUntil([&] { return notice->isVisible(); }));
-    EXPECT_EQ(notice->text(), QStringLiteral("Note updated elsewhere \u2014 reloaded."));
-    EXPECT_FALSE(notice->reloadButton()->isVisible());
+    ASSERT_TRUE(spinUntil([&] { return noticeSaying(shown, reloaded) != nullptr; }));
+    EXPECT_FALSE(noticeSaying(shown, reloaded)->reloadButton()->isVisible());
     // Gone after its 3 seconds; waited for rather than timed, a loaded machine runs timers late.
-    EXPECT_TRUE(spinUntil([&] { return !notice->isVisible(); }));
+    EXPECT_TRUE(spinUntil([&] { return noticesOf(shown).empty(); }));
 
     push(edited);
-    ASSERT_TRUE(spinUntil([&] { return notice->isVisible(); }));
-    EXPECT_EQ(notice->text(), QStringLiteral("Note was updated on the server. Reload to discard your unsaved changes and see the latest?"));
-    ASSERT_TRUE(notice->reloadButton()->isVisible());
+    ASSERT_TRUE(spinUntil([&] { return noticeSaying(shown, question) != nullptr; }));
+    LiveReloadNotice *asked = noticeSaying(shown, question);
+    ASSERT_TRUE(asked->reloadButton()->isVisible());
     screenshot(QStringLiteral("workspace-section-conflict-notice"));
-    settle(3200);
-    ASSERT_TRUE(notice->isVisible());   // stays until the author acts
-    // Another tab read anew meanwhile does not cover the question.
+    EXPECT_FALSE(asked->goesByItself());   // stays until the author acts
+    // Another tab read anew meanwhile stacks its own notice and leaves the question.
     const int cleanBefore = container.read(tabReloadNonceProvider).value(cleanTab.id(), 0);
     push(clean);
     ASSERT_TRUE(spinUntil([&] { return container.read(tabReloadNonceProvider).value(cleanTab.id(), 0) > cleanBefore; }));
-    EXPECT_EQ(notice->text(), QStringLiteral("Note was updated on the server. Reload to discard your unsaved changes and see the latest?"));
-    ASSERT_TRUE(notice->reloadButton()->isVisible());
+    ASSERT_TRUE(spinUntil([&] { return textsOf(shown) == QStringList({question, reloaded}); })) << textsOf(shown).join(u" | ").toStdString();
+    ASSERT_TRUE(asked->reloadButton()->isVisible());
     const int before = container.read(tabReloadNonceProvider).value(editedTab.id(), 0);
-    QTest::mouseClick(notice->reloadButton(), Qt::LeftButton);
+    QTest::mouseClick(asked->reloadButton(), Qt::LeftButton);
     EXPECT_EQ(container.read(tabReloadNonceProvider).value(editedTab.id(), 0), before + 1);
-    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(noticeSaying(shown, question), nullptr);
 
     // Dismissed, it goes without reloading.
     push(edited);
-    ASSERT_TRUE(spinUntil([&] { return notice->isVisible(); }));
-    QTest::mouseClick(notice->dismissButton(), Qt::LeftButton);
-    EXPECT_FALSE(notice->isVisible());
+    ASSERT_TRUE(spinUntil([&] { return noticeSaying(shown, question) != nullptr; }));
+    QTest::mouseClick(noticeSaying(shown, question)->dismissButton(), Qt::LeftButton);
+    EXPECT_EQ(noticeSaying(shown, question), nullptr);
     EXPECT_EQ(container.read(tabReloadNonceProvider).value(editedTab.id(), 0), before + 1);
 
     // Read anew another way (saved, then caught up after a drop), the tab leaves no question behind.
     push(edited);
-    ASSERT_TRUE(spinUntil([&] { return notice->isVisible(); }));
+    ASSERT_TRUE(spinUntil([&] { return noticeSaying(shown, question) != nullptr; }));
     tabReloadNonceProvider.notifier(container).bump(editedTab.id());
-    EXPECT_FALSE(notice->isVisible()) << notice->text().toStdString();
+    EXPECT_EQ(noticeSaying(shown, question), nullptr) << textsOf(shown).join(u" | ").toStdString();
     shown.controller().unregisterDirtyAware(editedTab.id(), &unsaved);
+}
+
+// Notices of several matters stand one above the other, none over another, each closed on its
+// own; a newer notice of the same matter takes the place of its own older one and no other's.
+TEST_F(Section, NoticesOfSeveralMattersStackAndANewerOneReplacesOnlyItsOwn)
+{
+    WorkspaceSection &shown = show();
+    const WorkspaceTab harbour(WorkspaceTabKind::note, Uuid::random().toString(), QStringLiteral("Harbour"));
+    const WorkspaceTab lighthouse(WorkspaceTabKind::note, Uuid::random().toString(), QStringLiteral("Lighthouse"));
+    shown.controller().openTab(harbour);
+    shown.controller().openTab(lighthouse);
+    LiveReloadNotifier &live = liveReloadProvider.notifier(container);
+    const QString kept = QStringLiteral("“Thaw” was deleted on another device. Your words in it are kept in the new scene "
+                                        "“Thaw (recovered)” in “Snow”.");
+    const QString question = QStringLiteral("Note was updated on the server. Reload to discard your unsaved changes and see the latest?");
+    const auto ask = [&](const WorkspaceTab &tab) {
+        LiveReloadEvent event{.tabId = tab.id(), .label = QStringLiteral("Note"), .conflict = true};
+        live.setState(LiveReloadState{event});
+    };
+    live.tell(harbour.id(), kept);
+    ask(lighthouse);
+    ask(harbour);
+    ASSERT_TRUE(spinUntil([&] { return noticesOf(shown).size() == 3; })) << textsOf(shown).join(u" | ").toStdString();
+    EXPECT_EQ(textsOf(shown), QStringList({kept, question, question}));
+    const std::vector<LiveReloadNotice *> three = noticesOf(shown);
+    for (size_t below = 0; below + 1 < three.size(); ++below) {
+        EXPECT_LE(three[below + 1]->geometry().bottom(), three[below]->geometry().top()) << "notice " << below + 1 << " covers one below";
+        EXPECT_TRUE(three[below]->dismissButton()->isVisible());
+    }
+    screenshot(QStringLiteral("workspace-section-stacked-notices"));
+
+    // Asked about Harbour again: that question is replaced, Lighthouse's and the words' stay.
+    LiveReloadNotice *lighthouseQuestion = three[1];
+    ask(harbour);
+    ASSERT_TRUE(spinUntil([&] { return noticesOf(shown).size() == 3 && noticesOf(shown)[2] != three[2]; }));
+    EXPECT_EQ(noticesOf(shown)[0], three[0]);
+    EXPECT_EQ(noticesOf(shown)[1], lighthouseQuestion);
+
+    // Closing one leaves the others, and the stack closes its gap.
+    const int edge = three[0]->geometry().bottom();
+    QTest::mouseClick(three[0]->dismissButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return noticesOf(shown).size() == 2; }));
+    EXPECT_EQ(noticesOf(shown)[0], lighthouseQuestion);
+    EXPECT_EQ(lighthouseQuestion->geometry().bottom(), edge);
 }
 
 // A notice that stays (where words were kept) and the window's short message both show at the
@@ -244,7 +311,6 @@ TEST_F(Section, LiveReloadsAreToldAndAConflictOffersReload)
 TEST_F(Section, ANoticeThatStaysAndTheWindowsShortMessageNeverCoverEachOther)
 {
     WorkspaceSection &shown = show();
-    LiveReloadNotice *notice = shown.liveReloadNotice();
     const WorkspaceTab tab(WorkspaceTabKind::note, Uuid::random().toString(), QStringLiteral("Harbour"));
     shown.controller().openTab(tab);
     const auto inFrame = [&](const QWidget *widget) { return QRect(widget->mapTo(frame.get(), QPoint(0, 0)), widget->size()); };
@@ -252,13 +318,14 @@ TEST_F(Section, ANoticeThatStaysAndTheWindowsShortMessageNeverCoverEachOther)
                                         "“Thaw (recovered)” in “Snow”.");
     for (const bool noticeFirst : {true, false}) {
         SCOPED_TRACE(noticeFirst ? "the notice first" : "the message first");
+        LiveReloadNotice *notice = nullptr;
         const auto tell = [&] {
             liveReloadProvider.notifier(container).tell(tab.id(), kept);
-            ASSERT_TRUE(spinUntil([&] { return notice->isVisible() && notice->text() == kept; }));
+            ASSERT_TRUE(spinUntil([&] { return (notice = noticeSaying(shown, kept)) != nullptr; }));
         };
         if (noticeFirst)
             ASSERT_NO_FATAL_FAILURE(tell());
-        const QRect alone = inFrame(notice);
+        const QRect alone = notice ? inFrame(notice) : QRect();
         SnackBar *snack = SnackBar::show(section, QStringLiteral("Created note “Gulls”"), 0xFF30344B, std::chrono::milliseconds(1'500));
         if (!noticeFirst)
             ASSERT_NO_FATAL_FAILURE(tell());
@@ -275,6 +342,7 @@ TEST_F(Section, ANoticeThatStaysAndTheWindowsShortMessageNeverCoverEachOther)
             EXPECT_EQ(inFrame(notice), alone) << "the notice stayed up after the message went";
         EXPECT_EQ(inFrame(notice).bottom() + 1, inFrame(section).bottom() + 1 - 16);
         QTest::mouseClick(notice->dismissButton(), Qt::LeftButton);
+        ASSERT_TRUE(spinUntil([&] { return noticesOf(shown).empty(); }));
     }
 }
 
@@ -283,28 +351,27 @@ TEST_F(Section, ANoticeThatStaysAndTheWindowsShortMessageNeverCoverEachOther)
 TEST_F(Section, ANoticeThatStaysGoesOnceTheTabItTellsOfIsClosed)
 {
     WorkspaceSection &shown = show();
-    LiveReloadNotice *notice = shown.liveReloadNotice();
     const WorkspaceTab told(WorkspaceTabKind::note, Uuid::random().toString(), QStringLiteral("Harbour"));
     const WorkspaceTab other(WorkspaceTabKind::note, Uuid::random().toString(), QStringLiteral("Lighthouse"));
     shown.controller().openTab(told);
     shown.controller().openTab(other);
     const QString text = QStringLiteral("“Harbour” was deleted on another device.");
     liveReloadProvider.notifier(container).tell(told.id(), text);
-    ASSERT_TRUE(spinUntil([&] { return notice->isVisible() && notice->text() == text; }));
+    ASSERT_TRUE(spinUntil([&] { return textsOf(shown) == QStringList{text}; }));
 
     shown.controller().discardTab(other.id());
     ASSERT_TRUE(spinUntil([&] { return !shown.controller().tab(other.id()); }));
-    EXPECT_TRUE(notice->isVisible()) << "closing another tab took the notice";
+    EXPECT_EQ(textsOf(shown), QStringList{text}) << "closing another tab took the notice";
     shown.controller().discardTab(told.id());
-    EXPECT_TRUE(spinUntil([&] { return !notice->isVisible(); })) << "the notice stayed after its tab was closed";
+    EXPECT_TRUE(spinUntil([&] { return noticesOf(shown).empty(); })) << "the notice stayed after its tab was closed";
 
     // Told of a tab already gone: the author has not seen it, and it waits to be dismissed.
     liveReloadProvider.notifier(container).tell(told.id(), text);
-    ASSERT_TRUE(spinUntil([&] { return notice->isVisible() && notice->text() == text; }));
+    ASSERT_TRUE(spinUntil([&] { return textsOf(shown) == QStringList{text}; }));
     shown.controller().openTab(other);
     shown.controller().discardTab(other.id());
     ASSERT_TRUE(spinUntil([&] { return !shown.controller().tab(other.id()); }));
-    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(textsOf(shown), QStringList{text});
 }
 
 TEST_F(Section, AWorldNodeAskedForElsewhereOpensInItsTab)
