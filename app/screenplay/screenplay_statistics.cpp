@@ -62,14 +62,11 @@ ScreenplayStatisticsBar::ScreenplayStatisticsBar(QWidget *parent) : QWidget(pare
 void ScreenplayStatisticsBar::setDocument(const screenplay::ScriptDocument &document)
 {
     const ScreenplayStatistics counts = calculateScreenplayStatistics(document);
-    // A count of one reads in the singular: "1 Scene", not "1 Scenes". Dialogue counts blocks
-    // under one name.
-    const auto named = [](int count, const QString &one, const QString &many) { return std::pair(count == 1 ? one : many, count); };
-    const std::pair<QString, int> shown[] = {named(counts.scenes, tr("Scene"), tr("Scenes")),
-                                             named(counts.characters, tr("Character"), tr("Characters")),
+    const std::pair<QString, int> shown[] = {{tr("Scenes"), counts.scenes},
+                                             {tr("Characters"), counts.characters},
                                              {tr("Dialogue"), counts.dialogueBlocks},
-                                             named(counts.estimatedPages, tr("Est. page"), tr("Est. pages")),
-                                             named(counts.words, tr("Word"), tr("Words"))};
+                                             {tr("Est. pages"), counts.estimatedPages},
+                                             {tr("Words"), counts.words}};
     for (int n = 0; n < 5; ++n) {
         m_metrics[n]->setText(QStringLiteral("<b>%1 </b>%2").arg(shown[n].second).arg(shown[n].first.toHtmlEscaped()));
         m_metrics[n]->setProperty("figure", QString::number(shown[n].second) + u' ' + shown[n].first);

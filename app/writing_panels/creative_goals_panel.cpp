@@ -143,7 +143,7 @@ void CreativeGoalsPanel::rebuild()
         m_today = new CreativeGoalsStatCard(
             {.title = tr("Today"),
              .value = numbers.toString(written),
-             .caption = target > 0 ? tr("of %1 words written").arg(numbers.toString(target)) : tr("words written"),
+             .caption = tr("of %1 words written").arg(numbers.toString(target)),
              .progress = progressOf(written, target),
              .footer = std::nullopt,
              .onSettings = [this, target] { editDailyGoal(target); }},

@@ -97,9 +97,8 @@ void GoalsPanel::showToday()
     const std::optional<protocol::AuthorWordGoal> &today = goal.value();
     const qint64 written = today ? today->currentWordCount.value_or(0) : 0;
     m_goal = today ? today->targetWordCount.value_or(0) : 0;
-    // No goal set reads as the words alone: "of 0" would be a goal the author never chose.
-    const QString caption = m_goal > 0 ? tr("of %1 words written").arg(m_container.read(numberFormat).toString(m_goal)) : tr("words written");
-    m_today->setValues(QString::number(written), caption, progressOf(written, m_goal));
+    m_today->setValues(QString::number(written), tr("of %1 words written").arg(m_container.read(numberFormat).toString(m_goal)),
+                       progressOf(written, m_goal));
 }
 
 void GoalsPanel::showManuscript()

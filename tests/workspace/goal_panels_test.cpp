@@ -182,8 +182,6 @@ TEST_F(PanelsOnServer, GoalsShowTheServersCountsAndTheDailyGoalIsSetFromTheKeybo
     EXPECT_EQ(goals->wordsRow()->value(), grouped(chapter.wordCount));
     EXPECT_EQ(goals->charactersRow()->value(), grouped(chapter.characterCount.value_or(0)));
     EXPECT_EQ(goals->readingTimeRow()->value(), readingTimeText(chapter.wordCount));
-    // No goal set yet: the words alone, no "of 0" the author never chose.
-    EXPECT_EQ(goals->todayCard()->subLabel(), QStringLiteral("words written"));
 
     // The gear opens the daily goal; a saved goal reloads the card from the server.
     press(goals->todayCard()->settingsButton());
@@ -599,7 +597,6 @@ TEST_F(CreativeOnServer, TargetsAreTypedWithGroupingRefusedWhenNegativeAndSavedO
 {
     openPanel();
     ASSERT_TRUE(spinUntil([&] { return panel->todayCard() && !panel->todayCard()->valueText().isEmpty(); }));
-    EXPECT_EQ(panel->todayCard()->captionText(), QStringLiteral("words written")) << "no daily goal is set";
     CreativeGoalsStatCard *document = panel->documentCard();
     EXPECT_EQ(document->captionText(), QStringLiteral("words written"));
     EXPECT_EQ(document->footerText(), QStringLiteral("0 pages created"));

@@ -465,7 +465,7 @@ TEST_F(ScreenplayTab, TheToolRailEditsMovesCountsAndSaves)
     QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::goals), Qt::LeftButton);
     auto *goals = rail->content()->findChild<GoalsAndInsightsPanel *>();
     ASSERT_NE(goals, nullptr);
-    EXPECT_EQ(goals->bar()->figures(), (QStringList{u"2 Scenes"_s, u"1 Character"_s, u"2 Dialogue"_s, u"1 Est. page"_s, u"16 Words"_s}));
+    EXPECT_EQ(goals->bar()->figures(), (QStringList{u"2 Scenes"_s, u"1 Characters"_s, u"2 Dialogue"_s, u"1 Est. pages"_s, u"16 Words"_s}));
     ASSERT_TRUE(spinUntil([&] { return goals->card() != nullptr; }));
     screenshot(u"screenplay-09-goals"_s);
 
