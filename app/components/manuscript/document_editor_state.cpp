@@ -441,14 +441,17 @@ void DocumentEditorState::loadShownScenes()
 void DocumentEditorState::watchContent(const Uuid &sceneId)
 {
     const OptionalId id = sceneId;
-    const auto onValue = [this, sceneId](const AsyncValue<std::optional<QString>> *,
-                                         const AsyncValue<std::optional<QString>> &value) {
+    // The newest text come so far: a later save that arrives before the deferred load runs is
+    // the one shown, not the text that turn was set for.
+    const auto latest = std::make_shared<std::optional<QString>>();
+    const auto onValue = [this, sceneId, latest](const AsyncValue<std::optional<QString>> *,
+                                                 const AsyncValue<std::optional<QString>> &value) {
         if (!value.hasData())
             return;   // loading, or failed: the scene stays empty and unsaved until a value comes
-        const std::optional<QString> content = value.value();
-        QTimer::singleShot(0, this, [this, sceneId, content] {
+        *latest = value.value();
+        QTimer::singleShot(0, this, [this, sceneId, latest] {
             if (!isLoaded(sceneId))
-                onSceneDataLoaded(sceneId, content);
+                onSceneDataLoaded(sceneId, *latest);
         });
     };
     sceneSlot(sceneId).contentWatch = m_services.container->listen(sceneContentProvider(id), onValue, true);
