@@ -304,12 +304,7 @@ void CanvasSaves<Record>::flush()
     std::function<void(const Record &, const QString &)> kept = [this, self, id, changes](const Record &stored, const QString &copyName) {
         if (!self || m_changes != changes || m_saving || m_record.id != id)
             return;
-        m_record = stored;
-        m_dirty = false;
-        m_flushed.reset();
-        m_basis = canvasBasisOf(m_record);
-        m_lastSaved = m_record.updatedAt;
-        m_onlySettled = false;
+        adopt(stored);
         m_hooks.replaced(copyName);
     };
     storeQuietly<Record>(m_store, m_container, m_record, m_basis, true, startLanding(), std::move(kept));
@@ -373,13 +368,20 @@ bool CanvasSaves<Record>::takeNewer(Record newer, const QString &shown)
         }
         return false;
     }
-    m_record = std::move(newer);
+    adopt(std::move(newer));
+    return true;
+}
+
+template<typename Record>
+void CanvasSaves<Record>::adopt(Record stored)
+{
+    m_record = std::move(stored);
     m_basis = canvasBasisOf(m_record);
     m_lastSaved = m_record.updatedAt;
     m_dirty = false;
     m_onlySettled = false;
+    m_flushed.reset();   // nothing of this record was flushed yet
     m_autoSave.stop();
-    return true;
 }
 
 template<typename Record>
@@ -421,12 +423,7 @@ QCoro::Task<bool> CanvasSaves<Record>::keepRefused(Record sent, Record stored)
     }
     if (!self)
         co_return true;
-    m_record = std::move(stored);
-    m_basis = canvasBasisOf(m_record);
-    m_lastSaved = m_record.updatedAt;
-    m_dirty = false;
-    m_onlySettled = false;
-    m_autoSave.stop();
+    adopt(std::move(stored));
     m_saving = false;
     m_hooks.replaced(kept.name);
     co_return true;

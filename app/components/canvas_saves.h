@@ -89,6 +89,8 @@ public:
 private:
     [[nodiscard]] bool isShownItem(const protocol::Uuid &id) const;   // by any id it had
     void restartAutoSave();    // after the author's delay, if auto-save is on
+    // The server's record shown as the one stored: a basis of its own, nothing unsaved, no save due.
+    void adopt(Record stored);
     void captureThumbnail(bool force);
     // A save under way from now on, which landed() waits for until it is finished.
     std::shared_ptr<QPromise<void>> startLanding();

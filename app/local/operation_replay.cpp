@@ -431,7 +431,7 @@ constexpr auto replayLaneSave = [](ReplayContext &r, LaneSavePayload p) -> Repla
     co_return co_await replayOwnFields(r, lane, basedOn, p.fields, send, readStored);
 };
 
-// ---- a mind map's and a research board's rename or move
+// ---- a mind map's and a research board's save
 
 // The item as the server holds it now, read from its project's list; none once it is gone.
 template<typename Record, typename ReadList>
@@ -445,24 +445,115 @@ QCoro::Task<std::optional<Record>> storedPlanningItem(ReadList readList, Uuid id
     co_return stored;
 }
 
+// What differs between a map's and a board's save: its calls, and what the author is told when
+// another device's save kept this device's content out of the item.
+template<typename Record>
+struct CanvasReplayRow
+{
+    std::function<QCoro::Task<Record>(const Record &, const std::optional<QString> &)> send;
+    std::function<QCoro::Task<RecordList<Record>>()> readList;
+    std::function<QCoro::Task<Record>(const Record &)> create;
+    QString tabKind;
+    QString told;   // %1 the item's name, %2 the copy's
+};
+
+template<typename Record>
+const auto &planningListOf()
+{
+    if constexpr (std::is_same_v<Record, MindMap>)
+        return mindMapsProvider;
+    else
+        return researchBoardsProvider;
+}
+
+// Queued content that another device's newer save refused, kept as a new item beside the one
+// changed: once only, also when a stopped replay sends the entry again.
+template<typename Record>
+QCoro::Task<QString> keepCanvasContent(const CanvasReplayRow<Record> &row, const Record &queued, const RecordList<Record> &items)
+{
+    Record copy = queued;
+    copy.name = QObject::tr("%1 (your version)").arg(queued.name);
+    copy.thumbnailPath.reset();   // the thumbnail is the item's, not the copy's
+    copy.updatedAt.reset();
+    const bool keptBefore = std::ranges::any_of(items, [&](const Record &each) {
+        return each.name == copy.name && each.folderId == copy.folderId && each.content == copy.content;
+    });
+    if (!keptBefore)
+        co_await row.create(copy);
+    co_return copy.name;
+}
+
+// A save of the whole record (the tab's content) on the version the tab showed: refused because
+// another device saved since, the server's item stays as it is and the queued content goes into a
+// copy beside it, of which the author is told, as for a note. The server's item holding this very
+// content is this device's own save, sent before a stop. A rename or a move (`fields`), and an
+// entry naming no version, from an older queue, go as the plots' own fields do.
+template<typename Record>
+ReplayTask replayCanvasSave(ReplayContext &r, Record record, std::optional<QString> basedOn, std::vector<QString> fields,
+                            CanvasReplayRow<Record> row)
+{
+    const auto readStored = [&row, id = record.id] { return storedPlanningItem<Record>(row.readList, id); };
+    if (!fields.empty() || !basedOn)
+        co_return co_await replayOwnFields(r, record, basedOn, fields, row.send, readStored);
+    // An item this queue made: the version queued with it is the local copy's, no server's.
+    if (r.memory.isServerId && r.memory.isServerId(idText(record.id)))
+        basedOn.reset();
+    try {
+        const Record saved = co_await row.send(record, basedOn);
+        if (r.memory.stored)
+            r.memory.stored(savedVersionOf(saved));
+        co_return std::nullopt;
+    } catch (const ServerCallException &refusal) {
+        if (!basedOn || refusal.statusCode() != kChangedElsewhere)
+            throw;
+    }
+    const RecordList<Record> items = co_await row.readList();
+    const auto current = std::ranges::find(items, record.id, &Record::id);
+    if (current == items.end())
+        co_return std::nullopt;   // deleted meanwhile: as a later save of a deleted item
+    if (current->content == record.content) {
+        if (r.memory.stored)
+            r.memory.stored(savedVersionOf(*current));
+        co_return std::nullopt;
+    }
+    const QString kept = co_await keepCanvasContent(row, record, items);
+    // The open tab reads the item anew from the list: it must hold the other device's version,
+    // not the content the cache was given offline.
+    const ListEdit<Record> shown{.update = *current};
+    PlanningItemActions<Record>::patchList(r.container, record.projectId, shown);
+    const std::optional<Uuid> projectId = record.projectId;
+    r.container.invalidate(planningListOf<Record>()(projectId));
+    (void)co_await futureOf(r.container, planningListOf<Record>()(projectId));
+    if (r.memory.tell)
+        r.memory.tell(row.told.arg(current->name, kept));
+    liveReloadProvider.notifier(r.container).reloadTab(tabIdFor(row.tabKind, record.id));
+    co_return std::nullopt;
+}
+
 constexpr auto replayMindMapSave = [](ReplayContext &r, MindMapPayload p) -> ReplayTask {
     const MindMap map = recordIn<MindMap>(p.mindMapJson);
-    const auto send = [&r](const MindMap &each, const std::optional<QString> &basedOn) { return r.client.mindMap.updateMindMap(each, basedOn); };
-    const auto readStored = [&r, projectId = map.projectId, id = map.id] {
-        return storedPlanningItem<MindMap>([&r, projectId] { return r.client.mindMap.getMindMapsForProject(projectId); }, id);
-    };
-    co_return co_await replayOwnFields(r, map, p.basedOn, p.fields, send, readStored);
+    CanvasReplayRow<MindMap> row;
+    row.send = [&r](const MindMap &each, const std::optional<QString> &basedOn) { return r.client.mindMap.updateMindMap(each, basedOn); };
+    row.readList = [&r, projectId = map.projectId] { return r.client.mindMap.getMindMapsForProject(projectId); };
+    row.create = [&r](const MindMap &copy) { return r.client.mindMap.createMindMap(copy); };
+    row.tabKind = QStringLiteral("mindMap");
+    row.told = QObject::tr("“%1” was changed on another device while this device was offline. The map this device had is in "
+                           "the new mind map “%2” beside it.");
+    co_return co_await replayCanvasSave(r, map, p.basedOn, p.fields, std::move(row));
 };
 
 constexpr auto replayResearchBoardSave = [](ReplayContext &r, ResearchBoardPayload p) -> ReplayTask {
     const ResearchBoard board = recordIn<ResearchBoard>(p.boardJson);
-    const auto send = [&r](const ResearchBoard &each, const std::optional<QString> &basedOn) {
+    CanvasReplayRow<ResearchBoard> row;
+    row.send = [&r](const ResearchBoard &each, const std::optional<QString> &basedOn) {
         return r.client.researchBoard.updateResearchBoard(each, basedOn);
     };
-    const auto readStored = [&r, projectId = board.projectId, id = board.id] {
-        return storedPlanningItem<ResearchBoard>([&r, projectId] { return r.client.researchBoard.getResearchBoardsForProject(projectId); }, id);
-    };
-    co_return co_await replayOwnFields(r, board, p.basedOn, p.fields, send, readStored);
+    row.readList = [&r, projectId = board.projectId] { return r.client.researchBoard.getResearchBoardsForProject(projectId); };
+    row.create = [&r](const ResearchBoard &copy) { return r.client.researchBoard.createResearchBoard(copy); };
+    row.tabKind = QStringLiteral("researchBoard");
+    row.told = QObject::tr("“%1” was changed on another device while this device was offline. The board this device had is "
+                           "in the new research board “%2” beside it.");
+    co_return co_await replayCanvasSave(r, board, p.basedOn, p.fields, std::move(row));
 };
 
 constexpr auto replayBookCreate = [](ReplayContext &r, NewBookPayload p) -> ReplayTask {

@@ -145,6 +145,23 @@ Family<FutureProvider<RecordList<Record>>, std::optional<Uuid>> listFamily(const
         });
 }
 
+// The copy of an item saved offline that its list holds: the version stays the one the save was
+// based on, never this device's stamp, so that the tab's next save and the tree's rename are based
+// on a version the server gave. On a stamp of this device's own, another device's save made
+// earlier would pass the server's check at the replay and be written over.
+template<typename Record>
+Record listedOffline(Record item, const std::optional<QString> &basedOn)
+{
+    if (!basedOn)
+        return item;
+    try {
+        item.updatedAt = Timestamp::parse(*basedOn);
+    } catch (const std::exception &) {
+        // Not a version this app wrote: the item keeps its own stamp, and the save is queued all the same.
+    }
+    return item;
+}
+
 template<typename Record>
 void refreshList(ProviderContainer &container, const Uuid &projectId)
 {
@@ -210,7 +227,7 @@ QCoro::Task<Record> PlanningItemActions<Record>::update(ProviderContainer &conta
         co_return saved;
     }
     liveReloadProvider.notifier(container).markSelfSaved(item.id);
-    const ListEdit<Record> edit{.update = item};
+    const ListEdit<Record> edit{.update = listedOffline(item, basedOn)};
     patchList(container, projectId, edit);
     auto payload = Kind::payload(item.id, projectId, planningItemsJsonText(item.toJson()));
     // A kind whose queue entry keeps the version lets its replay refuse to write over a newer one.

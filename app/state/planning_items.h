@@ -25,9 +25,9 @@ extern const Family<FutureProvider<protocol::RecordList<protocol::ResearchBoard>
 // Each kind's writes. Create: the server's record, or offline the local copy under a temporary
 // id. Update: the server's record, or offline the caller's. Errors reach the caller. An update
 // may name the version its item was based on (`expectedLastUpdated`): online the server refuses
-// it once the item changed since; a queued note's keeps it for its replay. `fields` names the
-// keys the write sets when it sets only some (a rename, a move): a replay refused puts only those
-// on the server's newer record.
+// it once the item changed since; a queued one keeps it for its replay, and the list's copy keeps
+// it as the item's version. `fields` names the keys the write sets when it sets only some (a
+// rename, a move): a replay refused puts only those on the server's newer record.
 template<typename Record>
 class PlanningItemActions
 {

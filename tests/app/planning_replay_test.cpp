@@ -345,5 +345,68 @@ TEST_F(PlanningReplay, AMapRenamedAndABoardMovedOfflineKeepAnotherDevicesContent
     EXPECT_EQ(boardNow.content, QStringLiteral("other"));
 }
 
+// The tab's offline saves of one map or board, each based on the version the tab then held, as
+// the editor takes it from the list after each save.
+template<typename Record, typename Save, typename ReadList>
+void saveTwiceOffline(ProviderContainer &container, Record listed, Save save, ReadList readList)
+{
+    for (const char *content : {"mine 1", "mine 2"}) {
+        Record shown = listed;
+        shown.content = QString::fromLatin1(content);
+        shown.updatedAt = container.read(clockProvider)->currentTime();
+        finish(save(container, shown, PlanningItemActions<Record>::versionOf(listed).toIsoString()));
+        const RecordList<Record> items = finish(readList());
+        listed = *std::ranges::find(items, listed.id, &Record::id);
+    }
+}
+
+// This device saves the content of a map and of a board offline, twice each; another device saved
+// other content into each first. After the reconnect each keeps the other device's content and
+// this device's newest is in a "(your version)" copy beside it, which the author is told of; a
+// third map saved only here takes this device's content and makes no copy.
+TEST_F(PlanningReplay, OfflineContentSavesKeepAnotherDevicesMapAndBoardAndCopyTheirOwn)
+{
+    protocol::Client &elsewhere = *author->client;
+    const MindMap map = finish(elsewhere.mindMap.createMindMap(MindMap{.projectId = projectId, .name = QStringLiteral("Desk"), .content = QStringLiteral("before")}));
+    const MindMap solo = finish(elsewhere.mindMap.createMindMap(MindMap{.projectId = projectId, .name = QStringLiteral("Solo"), .content = QStringLiteral("before")}));
+    const ResearchBoard board = finish(
+        elsewhere.researchBoard.createResearchBoard(ResearchBoard{.projectId = projectId, .name = QStringLiteral("Wall"), .content = QStringLiteral("before")}));
+    const auto maps = [this] { return futureOf(*container, mindMapsProvider(std::optional(projectId))); };
+    const auto boards = [this] { return futureOf(*container, researchBoardsProvider(std::optional(projectId))); };
+    const RecordList<MindMap> listedMaps = finish(maps());
+    const RecordList<ResearchBoard> listedBoards = finish(boards());
+
+    MindMap otherMap = map;
+    otherMap.content = QStringLiteral("other");
+    finish(elsewhere.mindMap.updateMindMap(otherMap));
+    ResearchBoard otherBoard = board;
+    otherBoard.content = QStringLiteral("other");
+    finish(elsewhere.researchBoard.updateResearchBoard(otherBoard));
+    goOffline();   // this device never heard of those saves
+    saveTwiceOffline(*container, *std::ranges::find(listedMaps, map.id, &MindMap::id), &MindMapActions::saveMindMap, maps);
+    saveTwiceOffline(*container, *std::ranges::find(listedMaps, solo.id, &MindMap::id), &MindMapActions::saveMindMap, maps);
+    saveTwiceOffline(*container, *std::ranges::find(listedBoards, board.id, &ResearchBoard::id), &ResearchBoardActions::saveResearchBoard, boards);
+
+    ASSERT_TRUE(replayedCleanly()) << queue().lastError.value_or(QString()).toStdString();
+    const RecordList<MindMap> mapsNow = finish(elsewhere.mindMap.getMindMapsForProject(projectId));
+    const RecordList<ResearchBoard> boardsNow = finish(elsewhere.researchBoard.getResearchBoardsForProject(projectId));
+    const auto contentOf = [](const auto &items, const QString &name) {
+        const auto found = std::ranges::find(items, name, [](const auto &each) { return each.name; });
+        return found != items.end() ? found->content.value_or(QStringLiteral("none")) : QStringLiteral("missing");
+    };
+    EXPECT_EQ(contentOf(mapsNow, QStringLiteral("Desk")), QStringLiteral("other")) << "the replay wrote over the other device's map";
+    EXPECT_EQ(contentOf(mapsNow, QStringLiteral("Desk (your version)")), QStringLiteral("mine 2"));
+    EXPECT_EQ(contentOf(boardsNow, QStringLiteral("Wall")), QStringLiteral("other")) << "the replay wrote over the other device's board";
+    EXPECT_EQ(contentOf(boardsNow, QStringLiteral("Wall (your version)")), QStringLiteral("mine 2"));
+    EXPECT_EQ(contentOf(mapsNow, QStringLiteral("Solo")), QStringLiteral("mine 2"));
+    EXPECT_EQ(mapsNow.size() + boardsNow.size(), 5u) << "a copy too many";
+    const QString told = queue().notice.value_or(QString());
+    EXPECT_TRUE(told.contains(QStringLiteral("“Desk” was changed on another device while this device was offline.")) && told.contains(QStringLiteral("“Desk (your version)”")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("“Wall (your version)”"))) << told.toStdString();
+    // The list shows the other device's map, not what the cache was given offline.
+    EXPECT_EQ(contentOf(finish(maps()), QStringLiteral("Desk")), QStringLiteral("other"));
+}
+
 } // namespace
 } // namespace brevadine::app::testing

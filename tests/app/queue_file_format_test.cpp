@@ -399,5 +399,128 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueuedOwnFieldsSave, ::testing::ValuesIn(kQueued
                              return name;
                          });
 
+// A mind map's or a research board's content save as the queue file holds it, against the item
+// the server holds by then: on the version before another device's save, the other device's
+// content stays and the queued one goes into a copy beside it; the newer version holding the
+// queued content is this device's own save, sent before a stop; an entry written before these
+// saves named their version is stored as it comes.
+struct QueuedCanvasCase
+{
+    const char *name;
+    bool board;
+    bool based;          // on the version before the server's newer one
+    bool serverHasOwn;   // the newer version holds the queued content
+    const char *storedContent;
+    bool copied;
+};
+
+const QueuedCanvasCase kQueuedCanvasCases[] = {
+    {"mind map, no version, from an older queue", false, false, false, "queued", false},
+    {"mind map, on an older version", false, true, false, "other", true},
+    {"mind map, on an older version, its own content there", false, true, true, "queued", false},
+    {"research board, no version, from an older queue", true, false, false, "queued", false},
+    {"research board, on an older version", true, true, false, "other", true},
+    {"research board, on an older version, its own content there", true, true, true, "queued", false},
+};
+
+void PrintTo(const QueuedCanvasCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+template<typename Record>
+struct CanvasCalls;
+
+template<>
+struct CanvasCalls<MindMap>
+{
+    static constexpr const char *kType = "updateMindMap", *kJsonKey = "mindMapJson";
+    static MindMap create(protocol::Client &c, const MindMap &map) { return finish(c.mindMap.createMindMap(map)); }
+    static void update(protocol::Client &c, const MindMap &map) { finish(c.mindMap.updateMindMap(map)); }
+    static RecordList<MindMap> list(protocol::Client &c, const Uuid &projectId) { return finish(c.mindMap.getMindMapsForProject(projectId)); }
+};
+
+template<>
+struct CanvasCalls<ResearchBoard>
+{
+    static constexpr const char *kType = "updateResearchBoard", *kJsonKey = "boardJson";
+    static ResearchBoard create(protocol::Client &c, const ResearchBoard &board) { return finish(c.researchBoard.createResearchBoard(board)); }
+    static void update(protocol::Client &c, const ResearchBoard &board) { finish(c.researchBoard.updateResearchBoard(board)); }
+    static RecordList<ResearchBoard> list(protocol::Client &c, const Uuid &projectId)
+    {
+        return finish(c.researchBoard.getResearchBoardsForProject(projectId));
+    }
+};
+
+class QueuedCanvasSave : public DeviceFixture, public ::testing::WithParamInterface<QueuedCanvasCase>
+{
+protected:
+    template<typename Record>
+    void replaysWithoutLosingEitherDevicesContent()
+    {
+        using Calls = CanvasCalls<Record>;
+        const QueuedCanvasCase &c = GetParam();
+        protocol::Client &client = *author->client;
+        const Uuid projectId = serverTree()->id;
+        Record made;
+        made.projectId = projectId;
+        made.name = QStringLiteral("Desk");
+        made.content = QStringLiteral("before");
+        const Record before = Calls::create(client, made);
+        Record queued = before;
+        queued.content = QStringLiteral("queued");
+        Record newer = c.serverHasOwn ? queued : before;
+        if (!c.serverHasOwn)
+            newer.content = QStringLiteral("other");
+        Calls::update(client, newer);
+
+        const QString basedOn = c.based ? QStringLiteral(R"(,"basedOn":"%1")").arg(savedVersionOf(before)) : QString();
+        Json behind = Note{.projectId = projectId, .name = QStringLiteral("Behind")}.toJson();
+        behind.erase("id");
+        const QString file = QStringLiteral(
+            R"([{"id":"1700000000000001_%1","type":"%2","payload":{"id":"%1","projectId":"%3","%4":%5%6},"createdAt":1700000000000},)"
+            R"({"id":"1700000000000002_create_note","type":"createNote","payload":{"tempId":"%7","projectId":"%3","noteJson":%8},"createdAt":1700000000000}])")
+            .arg(before.id.toString(), QString::fromLatin1(Calls::kType), projectId.toString(), QString::fromLatin1(Calls::kJsonKey),
+                 nestedRecordText(queued.toJson()), basedOn, Uuid::random().toString(), nestedRecordText(behind));
+        // Copied, the entry is sent again as after a stop before it was recorded: no second copy,
+        // and the author is told again.
+        for (int replay = 0; replay < (c.copied ? 2 : 1); ++replay) {
+            store->put(CK::opQueue(author->profile.authUserId), file);
+            finish(writeQueue().flush());
+            ASSERT_TRUE(replayEnded());
+            EXPECT_FALSE(queue().lastError) << queue().lastError->toStdString();
+            EXPECT_TRUE(writeQueue().queue().load().empty());
+            EXPECT_EQ(queue().notice.value_or(QString()).contains(QStringLiteral("“Desk (your version)”")), c.copied)
+                << queue().notice.value_or(QString()).toStdString();
+        }
+        const RecordList<Record> items = Calls::list(client, projectId);
+        EXPECT_EQ(std::ranges::find(items, before.id, &Record::id)->content, std::optional(QString::fromLatin1(c.storedContent)));
+        const auto copies = std::ranges::count(items, QStringLiteral("Desk (your version)"), &Record::name);
+        EXPECT_EQ(copies, c.copied ? 1 : 0);
+        const auto copy = std::ranges::find(items, QStringLiteral("Desk (your version)"), &Record::name);
+        if (copy != items.end())
+            EXPECT_EQ(copy->content, queued.content);
+        const RecordList<Note> notes = finish(client.note.getNotesForProject(projectId));
+        EXPECT_NE(std::ranges::find(notes, QStringLiteral("Behind"), &Note::name), notes.end()) << "the queue stopped";
+    }
+};
+
+TEST_P(QueuedCanvasSave, ReplaysWithoutLosingEitherDevicesContent)
+{
+    if (GetParam().board)
+        replaysWithoutLosingEitherDevicesContent<ResearchBoard>();
+    else
+        replaysWithoutLosingEitherDevicesContent<MindMap>();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QueuedCanvasSave, ::testing::ValuesIn(kQueuedCanvasCases),
+                         [](const ::testing::TestParamInfo<QueuedCanvasCase> &info) {
+                             std::string name;
+                             for (const char ch : std::string_view(info.param.name))
+                                 if (std::isalnum(static_cast<unsigned char>(ch)))
+                                     name += ch;
+                             return name;
+                         });
+
 } // namespace
 } // namespace brevadine::app::testing

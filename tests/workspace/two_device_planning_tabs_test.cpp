@@ -4,10 +4,12 @@
 // that save is not taken for its echo: the clean tab shows it, one with edits is asked. A timeline
 // asked while its event dialog was open settles the question once the dialog is saved. A save
 // based on a version the other device has since replaced keeps the work of both devices; for a
-// plot's or a timeline's own fields, in the one record.
+// plot's or a timeline's own fields, in the one record. A map or board saved offline meets the
+// other device's save at the replay the same way.
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/dialogs/edit_timeline_event_dialog.h"
 #include "app/dialogs/rename_dialogs.h"
+#include "app/local/connectivity.h"
 #include "app/mind_map/mind_map_editor.h"
 #include "app/mind_map/mind_map_widget.h"
 #include "app/notes/note_editor.h"
@@ -565,6 +567,121 @@ TEST_P(CanvasRenamedHere, WhileItsTabHoldsUnsavedWorkKeepsTheNameThroughTheTabsS
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CanvasRenamedHere, ::testing::ValuesIn(kCanvasKinds),
+                         [](const ::testing::TestParamInfo<CanvasKind> &info) { return std::string(info.param.name); });
+
+class CanvasSavedOffline : public CanvasRenamedHere
+{
+protected:
+    // The laptop away for real: no connection, and the server out of its reach, so that its lists
+    // come from its cache.
+    void takeLaptopAway()
+    {
+        laptopWindow->connectivity->setOnline(false);
+        ASSERT_TRUE(spinUntil([&] { return !readIsOnline(laptopWindow->container); }));
+        stopped = server->options();
+        stopped->port = server->port();
+        server.reset();
+    }
+    // Two edits in the laptop's tab while it is away, each auto-saved into the queue; the second
+    // after the tab took the list's copy of the first, as it does while the author works on.
+    void editTwiceAway()
+    {
+        const CanvasKind &kind = GetParam();
+        autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(1);
+        for (int edit = 1; edit <= 2; ++edit) {
+            kind.edit(*laptopWindow->area->content(tabId));
+            ASSERT_TRUE(spinUntil([&] {
+                const auto shown = kind.shown(*laptopWindow->area->content(tabId));
+                return laptopWindow->queue().count() >= 1 && shown && !shown->second && listedHere() == std::optional(shown->first);
+            })) << "edit " << edit << " was not queued and listed";
+        }
+        laptopWork = kind.shown(*laptopWindow->area->content(tabId))->first;
+    }
+    // The item's content as the laptop's list holds it; none while it loads.
+    std::optional<std::optional<QString>> listedHere();
+    void bringLaptopBack()
+    {
+        server = std::make_unique<brevadine::server::LocalServer>(*stopped, clock);
+        server->start();
+        if (plug)
+            plug->unplugged = false;   // a stream opened from now on carries the updates again
+        laptopWindow->connectivity->setOnline(true);
+        ASSERT_TRUE(spinUntil([&] {
+            const WriteQueueState &queued = laptopWindow->queue();
+            return queued.pending.empty() && !queued.syncing;
+        })) << laptopWindow->queue().lastError.value_or(QString()).toStdString();
+        EXPECT_FALSE(laptopWindow->queue().lastError) << laptopWindow->queue().lastError->toStdString();
+    }
+
+    Uuid itemId;
+    std::shared_ptr<UpdateStreamPlug> plug;
+    std::optional<brevadine::server::ServerOptions> stopped;
+    std::optional<QString> laptopWork;
+};
+
+std::optional<std::optional<QString>> CanvasSavedOffline::listedHere()
+{
+    ProviderContainer &here = laptopWindow->container;
+    const auto of = [&](const auto &list) -> std::optional<std::optional<QString>> {
+        const auto *items = list.valueOrNull();
+        if (list.isLoading() || !items)
+            return std::nullopt;
+        const auto found = std::ranges::find_if(*items, [&](const auto &each) { return each.id == itemId; });
+        return found != items->end() ? std::optional(found->content) : std::nullopt;
+    };
+    if (GetParam().planning->kind == WorkspaceTabKind::mindMap)
+        return of(here.read(mindMapsProvider(std::optional(projectId))));
+    return of(here.read(researchBoardsProvider(std::optional(projectId))));
+}
+
+// The desk saved other content first; the laptop, offline, edits twice. After the reconnect the
+// desk's content stays in the item, the laptop's newest work is in a copy beside it, the laptop is
+// told so and its tab shows the desk's content.
+TEST_P(CanvasSavedOffline, AfterTheDesksSaveKeepsBothDevicesWork)
+{
+    const CanvasKind &kind = GetParam();
+    itemId = kind.planning->make(*desk->client, projectId);
+    plug = std::make_shared<UpdateStreamPlug>();
+    ASSERT_NO_FATAL_FAILURE(openOnLaptop(*kind.planning, itemId, plug));
+    const QString name = kind.planning->shownName(*laptopWindow->area->content(tabId)).value_or(QString());
+    plug->unplug();   // the laptop hears nothing of the desk's save
+    kind.saveThere(*desk->client, projectId, itemId, kind.deskContent);
+    ASSERT_NO_FATAL_FAILURE(takeLaptopAway());
+    ASSERT_NO_FATAL_FAILURE(editTwiceAway());
+    ASSERT_NE(laptopWork, std::optional(kind.deskContent));
+
+    ASSERT_NO_FATAL_FAILURE(bringLaptopBack());
+    EXPECT_EQ(storedContentOf(name), std::optional(std::optional(kind.deskContent))) << "the replay wrote over the desk's work";
+    EXPECT_EQ(storedContentOf(name + u" (your version)"_s), std::optional(laptopWork)) << storedNames();
+    EXPECT_EQ(kind.stored(*desk->client, projectId).size(), 2u) << storedNames();
+    const QString told = laptopWindow->queue().notice.value_or(QString());
+    EXPECT_TRUE(told.startsWith(u"“%1” was changed on another device while this device was offline."_s.arg(name))
+                && told.contains(u"“%1 (your version)”"_s.arg(name)))
+        << told.toStdString();
+    ASSERT_TRUE(spinUntil([&] {
+        const auto shown = kind.shown(*laptopWindow->area->content(tabId));
+        return shown && shown->first == kind.deskContent && !shown->second;
+    })) << "the tab does not show the desk's work";
+}
+
+// Nobody else saved: the laptop's offline work reaches the item, and its own earlier queued save
+// is taken for no other device's.
+TEST_P(CanvasSavedOffline, WithNoOtherSaveTakesTheLaptopsWorkWithoutACopy)
+{
+    const CanvasKind &kind = GetParam();
+    itemId = kind.planning->make(*desk->client, projectId);
+    ASSERT_NO_FATAL_FAILURE(openOnLaptop(*kind.planning, itemId));
+    const QString name = kind.planning->shownName(*laptopWindow->area->content(tabId)).value_or(QString());
+    ASSERT_NO_FATAL_FAILURE(takeLaptopAway());
+    ASSERT_NO_FATAL_FAILURE(editTwiceAway());
+
+    ASSERT_NO_FATAL_FAILURE(bringLaptopBack());
+    EXPECT_EQ(storedContentOf(name), std::optional(laptopWork)) << storedNames();
+    EXPECT_EQ(kind.stored(*desk->client, projectId).size(), 1u) << "a copy of the laptop's own work: " << storedNames();
+    EXPECT_FALSE(laptopWindow->queue().notice) << laptopWindow->queue().notice->toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CanvasSavedOffline, ::testing::ValuesIn(kCanvasKinds),
                          [](const ::testing::TestParamInfo<CanvasKind> &info) { return std::string(info.param.name); });
 
 // The desk saves the entry's notes; the laptop's tab, still on the version before, saves the words
