@@ -97,7 +97,7 @@ CoverComposerDialog::CoverComposerDialog(ProviderContainer &container, CoverComp
     // Within what the frame's body holds before it scrolls: a scrolling frame would cut the canvas.
     // The 16 px are the body's scroll bar.
     const int height = std::min(contentHeightFor(windowHeight), contentHeightLimit());
-    m_content = buildContent(std::min(kContentWidth, contentWidthLimit() - 16), height);
+    buildContent(std::min(kContentWidth, contentWidthLimit() - 16), height);
     setContent(m_content);
 
     if (m_arguments.composition) {
@@ -171,11 +171,10 @@ QCoro::Task<std::optional<CoverComposerEditResult>> CoverComposerDialog::show(Pr
     co_return co_await dialog->result();
 }
 
-QWidget *CoverComposerDialog::buildContent(int width, int height)
+void CoverComposerDialog::buildContent(int width, int height)
 {
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("cover-composer-content"));
-    content->setFixedSize(width, height);
 
     QFrame *canvasPanel = framedPanel(QStringLiteral("coverCanvasPanel"), content);
     auto *canvasLayout = new QVBoxLayout(canvasPanel);
@@ -242,16 +241,40 @@ QWidget *CoverComposerDialog::buildContent(int width, int height)
     m_rail->setWidget(railContent);
     railLayout->addWidget(m_rail);
 
-    if (width >= kWideContent) {
-        auto *row = new QHBoxLayout(content);
+    m_canvasPanel = canvasPanel;
+    m_railPanel = railPanel;
+    m_content = content;
+    arrange(width, height);
+}
+
+void CoverComposerDialog::arrange(int width, int height)
+{
+    m_content->setFixedSize(width, height);
+    const bool wide = width >= kWideContent;
+    if (m_content->layout() && wide == m_wide) {
+        if (!wide)
+            m_railPanel->setFixedHeight(height);
+        return;
+    }
+    m_wide = wide;
+    // Out of the old arrangement first: deleting the narrow column would take the panels with it.
+    for (QWidget *panel : {static_cast<QWidget *>(m_canvasPanel), static_cast<QWidget *>(m_railPanel)}) {
+        panel->setParent(m_content);
+        panel->setMinimumSize(0, 0);
+        panel->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    delete m_content->layout();
+    delete m_content->findChild<QScrollArea *>(QStringLiteral("cover-composer-column"), Qt::FindDirectChildrenOnly);
+    if (wide) {
+        auto *row = new QHBoxLayout(m_content);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(16);
-        row->addWidget(canvasPanel, 1);
-        railPanel->setFixedWidth(kRailWidth);
-        row->addWidget(railPanel);
+        row->addWidget(m_canvasPanel, 1);
+        m_railPanel->setFixedWidth(kRailWidth);
+        row->addWidget(m_railPanel);
     } else {
         // Narrow: one scrolling column, the rail first and the canvas below it.
-        auto *scroll = new QScrollArea(content);
+        auto *scroll = new QScrollArea(m_content);
         scroll->setObjectName(QStringLiteral("cover-composer-column"));
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
@@ -259,16 +282,25 @@ QWidget *CoverComposerDialog::buildContent(int width, int height)
         auto *stack = new QVBoxLayout(inner);
         stack->setContentsMargins(0, 0, 0, 0);
         // The rail keeps its own scrolling: it grows and shrinks with the selection.
-        railPanel->setFixedHeight(height);
-        stack->addWidget(railPanel);
-        canvasPanel->setFixedHeight(330);
-        stack->addWidget(canvasPanel);
+        m_railPanel->setFixedHeight(height);
+        stack->addWidget(m_railPanel);
+        m_canvasPanel->setFixedHeight(330);
+        stack->addWidget(m_canvasPanel);
         scroll->setWidget(inner);
-        auto *layout = new QVBoxLayout(content);
+        auto *layout = new QVBoxLayout(m_content);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(scroll);
     }
-    return content;
+    m_canvasPanel->show();
+    m_railPanel->show();
+}
+
+void CoverComposerDialog::windowResized()
+{
+    // Sized once at opening, the content kept a canvas as wide as the window it was opened over.
+    const QWidget *host = parentWidget() ? parentWidget()->window() : nullptr;
+    const int height = std::min(contentHeightFor(host ? host->height() : 800), contentHeightLimit());
+    arrange(std::min(kContentWidth, contentWidthLimit() - 16), height);
 }
 
 QWidget *CoverComposerDialog::buildToolbar(QWidget *parent)

@@ -91,8 +91,13 @@ public:
     // Empty while the spine can carry its text.
     [[nodiscard]] QString spineNotice() const;
 
+protected:
+    void windowResized() override;
+
 private:
-    QWidget *buildContent(int width, int height);
+    void buildContent(int width, int height);   // m_content and its panels
+    // Side by side when wide enough, else the rail above the canvas in one scrolling column.
+    void arrange(int width, int height);
     QWidget *buildToolbar(QWidget *parent);
     void controllerChanged();
     void selectionChanged();
@@ -117,6 +122,9 @@ private:
     QString m_message;
 
     QWidget *m_content = nullptr;
+    QWidget *m_canvasPanel = nullptr;
+    QWidget *m_railPanel = nullptr;
+    bool m_wide = false;                    // what arrange() last laid out
     CoverComposerCanvas *m_canvas = nullptr;
     QScrollArea *m_rail = nullptr;
     QWidget *m_tools = nullptr;             // everything the gallery stands in for

@@ -365,8 +365,11 @@ bool BrevadineDialog::eventFilter(QObject *watched, QEvent *event)
             refit();
         }, Qt::QueuedConnection);
     }
-    if (watched == m_host && (event->type() == QEvent::Resize || event->type() == QEvent::Move) && isVisible())
+    if (watched == m_host && (event->type() == QEvent::Resize || event->type() == QEvent::Move) && isVisible()) {
+        if (event->type() == QEvent::Resize)
+            windowResized();
         place();
+    }
     return QDialog::eventFilter(watched, event);
 }
 

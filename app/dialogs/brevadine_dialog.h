@@ -112,6 +112,9 @@ public:
 protected:
     // Sizes the card to its content again, as after fields were shown or hidden.
     void refit();
+    // The window the dialog covers changed size; the card is placed again right after. A content
+    // of a fixed size sizes itself again here, within the limits below.
+    virtual void windowResized() {}
     // The most height a content given to setContent takes of the window the dialog covers
     // before the body scrolls.
     [[nodiscard]] int contentHeightLimit() const;

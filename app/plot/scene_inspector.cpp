@@ -243,7 +243,16 @@ SceneInspectorPanel::SceneInspectorPanel(QWidget *parent) : QWidget(parent), m_s
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
+    // The sheet's own thin bar in its ink: a style sheet with no rule for the bar left Qt's
+    // default, filled in the application's accent, bright against the white sheet.
+    const QColor ink = QColor::fromRgba(kSceneInspectorInk);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"
+                                           "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }"
+                                           "QScrollBar::handle:vertical { background: %1; border-radius: 2px; min-height: 32px; }"
+                                           "QScrollBar::handle:vertical:hover { background: %2; }"
+                                           "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                                           "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
+                                .arg(rgba(sceneInspectorFaded(ink, 0.22)), rgba(sceneInspectorFaded(ink, 0.4))));
     column->addWidget(m_scroll);
 }
 

@@ -319,13 +319,20 @@ void TopWindowBar::resizeEvent(QResizeEvent *event)
 
 bool TopWindowBar::event(QEvent *event)
 {
-    // The pieces grow without the bar changing size ("Caching" appears, the save's age or the
-    // project's name gets longer): fitted again once they no longer fit. Only then, and only while
-    // something is left to fold, as fitting asks for a layout of its own.
-    if (event->type() == QEvent::LayoutRequest && m_brandName && layout() && layout()->minimumSize().width() > width()
-        && (m_studio->isVisibleTo(this) || m_words->isVisibleTo(this) || m_brandName->isVisibleTo(this)
-            || m_indicator->cachingWord()->isVisibleTo(this)))
-        fitToWidth();
+    // The pieces grow and shrink without the bar changing size ("Caching" comes and goes, the
+    // save's age or the project's name gets longer or shorter): fitted again once they no longer
+    // fit, or once they need less than at the last fit while something is folded away, which may
+    // fit again (a restart's passing "Caching" folded the wordmark away until the next resize).
+    // Only then, as fitting asks for a layout of its own.
+    if (event->type() == QEvent::LayoutRequest && m_brandName && layout()) {
+        const std::array pieces{static_cast<QWidget *>(m_studio), static_cast<QWidget *>(m_words), static_cast<QWidget *>(m_brandName),
+                                static_cast<QWidget *>(m_indicator->cachingWord())};
+        const bool anyShown = std::ranges::any_of(pieces, [this](QWidget *piece) { return piece->isVisibleTo(this); });
+        const bool anyFolded = std::ranges::any_of(pieces, [this](QWidget *piece) { return !piece->isVisibleTo(this); });
+        const int needed = layout()->minimumSize().width();
+        if ((needed > width() && anyShown) || (needed < m_fittedWidth && anyFolded))
+            fitToWidth();
+    }
     return QWidget::event(event);
 }
 
@@ -337,11 +344,14 @@ void TopWindowBar::fitToWidth()
             item->setVisible(true);
     for (const std::vector<QWidget *> &items : leftOut) {
         layout()->invalidate();
-        if (layout()->minimumSize().width() <= width())
+        m_fittedWidth = layout()->minimumSize().width();
+        if (m_fittedWidth <= width())
             return;
         for (QWidget *item : items)
             item->setVisible(false);
     }
+    layout()->invalidate();
+    m_fittedWidth = layout()->minimumSize().width();
 }
 
 void TopWindowBar::startJobs()

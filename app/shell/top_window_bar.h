@@ -115,6 +115,7 @@ private:
     QTimer m_ageTimer;
     QLabel *m_studio;
     QLabel *m_brandName = nullptr;
+    int m_fittedWidth = 0;   // what the pieces shown needed at the last fit
     QWidget *m_brandDivider = nullptr;
     SaveOrOfflineIndicator *m_indicator;
     QLabel *m_words;

@@ -170,10 +170,17 @@ private:
         // The current tab is never hidden: hiding it, Qt would choose another. A tab hidden before
         // it became current (a strip filled before it had its width) is shown again, or Qt draws
         // it at the strip's corner, cut above it.
-        setTabVisible(current, true);
+        // Only changes: Qt 6.4 forgets the relayout a change asked for at the next call that changes
+        // nothing, and the tabs shown earlier in the pass then had no room until the strip was
+        // resized (after a restart only the first tab showed).
+        const auto show = [this](int index, bool shown) {
+            if (isTabVisible(index) != shown)
+                setTabVisible(index, shown);
+        };
+        show(current, true);
         for (int index = 0; index < count(); ++index)
             if (index != current)
-                setTabVisible(index, everyTab || (index >= m_first && index <= last));
+                show(index, everyTab || (index >= m_first && index <= last));
         m_back->setVisible(!everyTab);
         m_forward->setVisible(!everyTab);
         m_back->setEnabled(current > 0);

@@ -791,6 +791,37 @@ TEST_F(CoverComposerDialogTest, NarrowWindowStacksTheRailAboveTheCanvas)
     shot(QStringLiteral("cover_composer_narrow"));
 }
 
+// The window resized under the open designer: the content follows it, side by side or stacked,
+// and never runs past the card (it was sized once, at opening, and then scrolled sideways).
+TEST_F(CoverComposerDialogTest, ContentFollowsTheWindowItWasOpenedOver)
+{
+    window.resize(1280, 800);
+    openWith(arguments(threeOnFront()));
+    struct Step { QSize window; bool stacked; };
+    for (const Step step : {Step{{800, 600}, false}, Step{{640, 700}, true}, Step{{1280, 800}, false}}) {
+        const std::string at = std::to_string(step.window.width()) + "x" + std::to_string(step.window.height());
+        window.resize(step.window);
+        QWidget *content = part(QStringLiteral("cover-composer-content"));
+        ASSERT_TRUE(protocol::testing::spinUntil([&] { return composer()->width() <= step.window.width(); })) << at;
+        QApplication::processEvents();
+        auto *body = composer()->findChild<QScrollArea *>(QStringLiteral("dialogBody"));
+        ASSERT_NE(body, nullptr) << at;
+        const int contentRight = content->mapTo(body->viewport(), QPoint(content->width(), 0)).x();
+        EXPECT_LE(contentRight, body->viewport()->width()) << at << ": the content is cut at the card's edge";
+        const QRect card = composer()->rect();
+        for (const char *name : {"coverCanvasPanel", "coverRailPanel"}) {
+            QWidget *panel = part(QString::fromLatin1(name));
+            const QRect shown(panel->mapTo(composer(), QPoint(0, 0)), panel->size());
+            EXPECT_TRUE(panel->isVisibleTo(composer())) << at << " " << name;
+            EXPECT_LE(shown.right(), card.right()) << at << " " << name << " runs past the card";
+        }
+        EXPECT_EQ(composer()->findChild<QScrollArea *>(QStringLiteral("cover-composer-column")) != nullptr, step.stacked) << at;
+        // The canvas keeps drawing its cover: its picture fills the room it has.
+        EXPECT_GT(composer()->findChild<CoverComposerCanvas *>()->width(), 200) << at;
+        shot(QStringLiteral("cover_composer_resized_%1").arg(QString::fromStdString(at)));
+    }
+}
+
 // ---- the book's way in
 
 TEST_F(CoverComposerDialogTest, BookDesignStepSavesTheDesignTextAndRemovesIt)

@@ -5,6 +5,9 @@
 // outlive a restart; the outline is copied into a draft; a thumbnail follows an edit. Pictures of
 // each step go to build/screenshots/.
 #include "tests/workspace/plot_run_fixture.h"
+#include "app/theme/text_contrast.h"
+
+#include <QScrollBar>
 
 namespace brevadine::app::testing {
 namespace {
@@ -278,6 +281,44 @@ TEST_F(PlotEditorRun, TheHeaderAndTheViewTabsNeverOverlapHoweverNarrowTheTab)
             screenshotWindow(u"plot_header_at_%1%2"_s.arg(width).arg(selected ? u"_selected"_s : QString()));
         }
     }
+}
+
+// The scene's sheet taller than an 800x600 window leaves it: its scroll bar is the sheet's own,
+// drawn in its ink over the white, not Qt's default filled in the accent.
+TEST_F(PlotEditorRun, TheSceneSheetScrollsWithABarInItsOwnInk)
+{
+    showWorkspace();
+    openPlotFromTree();
+    click(named(u"newChapterButton"_s));
+    ASSERT_TRUE(spinUntil([&] { return dialog() && dialog()->objectName() == u"newChapterDialog"; }));
+    typeInto(field("chapterTitleField"), u"Arrival"_s);
+    click(button(u"Create"_s));
+    ASSERT_TRUE(spinUntil([&] { return column(u"Arrival"_s) != nullptr; }));
+    click(named(u"newSceneButton"_s));
+    answerPrompt(u"Scene title"_s, u"Dock"_s);
+    ASSERT_TRUE(spinUntil([&] { return editor()->corkboard()->cards().size() == 1; }));
+    window.resize(800, 600);
+    section->setGeometry(0, 0, 800 - 215, 600 - 44);
+    click(editor()->corkboard()->cards().front());
+    auto *inspector = editor()->findChild<QWidget *>(u"sceneInspector"_s);
+    ASSERT_TRUE(spinUntil([&] { return inspector && inspector->isVisible(); }));
+    auto *scroll = inspector->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    ASSERT_TRUE(spinUntil([&] { return bar->isVisible() && bar->maximum() > 0; })) << "the sheet fits: nothing to look at";
+    const QImage picture = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int mostColour = 0;
+    double handle = 1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = QColor::fromRgb(picture.pixel(x, y));
+            mostColour = std::max(mostColour, std::max({pixel.red(), pixel.green(), pixel.blue()}) - std::min({pixel.red(), pixel.green(), pixel.blue()}));
+            handle = std::max(handle, contrastRatio(pixel, Qt::white));
+        }
+    EXPECT_LE(mostColour, 16) << "a coloured scroll bar on the white sheet";
+    EXPECT_GE(handle, 1.3) << "the handle does not show on the sheet";
+    EXPECT_LE(bar->width(), 12) << "a bar wider than the sheet's thin one";
+    screenshotWindow(u"plot_scene_sheet_800x600"_s);
 }
 
 TEST_F(PlotEditorRun, TheChosenViewAndTemplateOutliveARestart)
