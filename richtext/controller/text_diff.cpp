@@ -17,6 +17,30 @@ std::optional<char16_t> unitAt(const QString &text, qsizetype index)
     return text.at(index).unicode();
 }
 
+bool isWordUnit(const QString &text, qsizetype index)
+{
+    if (index < 0 || index >= text.size())
+        return false;
+    const QChar unit = text.at(index);
+    return unit.isLetterOrNumber() || unit.isMark() || unit.isSurrogate() || unit == u'\'' || unit == u'\u2019';
+}
+
+bool insideWord(const QString &text, qsizetype offset)
+{
+    return isWordUnit(text, offset - 1) && isWordUnit(text, offset);
+}
+
+qsizetype nearerWordEnd(const QString &text, qsizetype offset)
+{
+    qsizetype before = offset;
+    while (insideWord(text, before))
+        --before;
+    qsizetype after = offset;
+    while (insideWord(text, after))
+        ++after;
+    return offset - before < after - offset ? before : after;   // a tie goes after the word, where typing goes on
+}
+
 } // namespace
 
 QString Diff::toString() const
@@ -84,6 +108,32 @@ qsizetype getPositionDelta(qsizetype index, qsizetype length, const ReplaceData 
             user.push(operation);
     user.remove(length);
     return getPositionDelta(user, actual);
+}
+
+qsizetype caretThroughChange(const QString &oldText, const QString &newText, qsizetype offset)
+{
+    offset = std::clamp<qsizetype>(offset, 0, oldText.size());
+    const qsizetype shortest = std::min(oldText.size(), newText.size());
+    qsizetype prefix = 0;
+    while (prefix < shortest && oldText.at(prefix) == newText.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shortest - prefix && oldText.at(oldText.size() - 1 - suffix) == newText.at(newText.size() - 1 - suffix))
+        ++suffix;
+    const qsizetype oldEnd = oldText.size() - suffix;   // the change is [prefix, oldEnd) in oldText
+    const qsizetype newEnd = newText.size() - suffix;
+    qsizetype mapped = 0;
+    if (offset <= prefix)
+        mapped = offset;
+    else if (offset >= oldEnd)
+        mapped = offset - oldEnd + newEnd;
+    else
+        mapped = std::min(offset, newEnd);
+    // Mid-word where it was not before, or in words it never stood in: the author never put it there.
+    const bool keptItsWord = (offset < prefix || offset > oldEnd) && insideWord(oldText, offset);
+    if (insideWord(newText, mapped) && !keptItsWord)
+        mapped = nearerWordEnd(newText, mapped);
+    return mapped;
 }
 
 } // namespace brevadine::richtext

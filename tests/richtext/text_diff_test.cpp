@@ -1,5 +1,5 @@
-// tests/richtext/text_diff_test.cpp: the edit found between two plain texts, and the caret shift
-// when the rules changed what the user typed.
+// tests/richtext/text_diff_test.cpp: the edit found between two plain texts, the caret shift
+// when the rules changed what the user typed, and the caret through a text replaced by another.
 #include "richtext_test_support.h"
 
 #include "richtext/controller/text_diff.h"
@@ -41,6 +41,40 @@ TEST(TextDiffText, ReadsLikeALogLine)
 {
     EXPECT_EQ(Diff({2, "c", "de"}).toString(), QStringLiteral("Diff[2, \"c\", \"de\"]"));
 }
+
+// Each text with its caret as "|".
+struct CaretCase
+{
+    const char *name;
+    QString before;
+    QString after;
+};
+
+class CaretThroughChange : public ::testing::TestWithParam<CaretCase> {};
+
+TEST_P(CaretThroughChange, KeepsTheAuthorsPlaceAndNeverSplitsAWordItDidNotSplit)
+{
+    const CaretCase &row = GetParam();
+    const qsizetype caret = row.before.indexOf(u'|');
+    QString oldText = row.before;
+    QString newText = row.after;
+    oldText.remove(caret, 1);
+    newText.remove(u'|');
+    const qsizetype mapped = caretThroughChange(oldText, newText, caret);
+    EXPECT_EQ(newText.left(mapped) + u'|' + newText.mid(mapped), row.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replacements, CaretThroughChange, ::testing::Values(
+    CaretCase{"before_the_change", "The river| froze.\n", "The river| froze. Ice.\n"},
+    CaretCase{"after_the_change", "The river| froze.\n", "Cold snow. The river| froze.\n"},
+    CaretCase{"end_of_words_replaced_by_longer", "The river froze. Rain.|\n", "The river froze. Thunder rolled.|\n"},
+    CaretCase{"end_of_words_replaced_by_shorter", "The river froze. Thunder rolled.|\n", "The river froze. Rain.|\n"},
+    CaretCase{"inside_the_change_at_the_nearer_word_end", "The c|at sat.\n", "The |dragon sat.\n"},
+    CaretCase{"a_word_grown_at_the_caret", "Laptop|\n", "Laptops|\n"},
+    CaretCase{"mid_word_where_the_author_put_it", "The ri|ver froze.\n", "The ri|ver froze. Ice.\n"},
+    CaretCase{"unchanged", "The ri|ver\n", "The ri|ver\n"},
+    CaretCase{"all_words_gone", "Words here|.\n", "|\n"}),
+    rowName);
 
 struct ShiftCase
 {

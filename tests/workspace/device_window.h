@@ -149,6 +149,23 @@ struct DeviceWindow
         QTest::keyClick(&raw, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(&raw, keys);
     }
+    void typeAtStart(const Uuid &sceneId, const QString &keys) const
+    {
+        QApplication::setActiveWindow(window.get());
+        richtext::RichRawEditor &raw = editor()->sceneEditor(sceneId)->rawEditor();
+        raw.setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(&raw, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(&raw, keys);
+    }
+    // The scene's text up to the caret, where the author's next key goes.
+    QString beforeCaret(const Uuid &sceneId) const
+    {
+        DocumentEditor *shown = editor();
+        if (!shown)
+            return QString();
+        const richtext::RichController &controller = shown->state().controllerFor(sceneId);
+        return controller.document().toPlainText().left(controller.selection().extent());
+    }
     SceneConflictDialog *dialog() const
     {
         for (SceneConflictDialog *shown : window->findChildren<SceneConflictDialog *>())

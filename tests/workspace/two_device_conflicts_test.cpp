@@ -2,7 +2,8 @@
 // server, each device a whole workspace with its own cache, preferences, session and connection.
 // A save over the other device's newer text asks the author on the device that saved second
 // which version stays, online and when an offline save is replayed, and after either answer both
-// versions are on the server: one as the scene, the other as a snapshot. And a server that goes
+// versions are on the server: one as the scene, the other as a snapshot; the device whose text
+// was replaced keeps its caret in its place in the new one. And a server that goes
 // away and comes back while the author types keeps every letter, in order, once.
 #include "app/components/manuscript/editor_status_bar.h"
 #include "app/components/modal_barrier.h"
@@ -141,7 +142,6 @@ TEST_P(ConflictAnswers, SimultaneousSavesAskOnTheDeviceThatSavedSecondAndKeepBot
     ASSERT_NE(second.dialog(), nullptr) << "the question went without an answer";
     if (GetParam().keepMine)
         second.screenshot(u"conflict-online-01-choice"_s);
-    const qsizetype caret = second.editor()->state().controllerFor(sceneId).selection().extent();
     answer(*second.dialog(), GetParam().keepMine);
 
     const QString kept = GetParam().keepMine ? secondText : firstText;
@@ -154,9 +154,8 @@ TEST_P(ConflictAnswers, SimultaneousSavesAskOnTheDeviceThatSavedSecondAndKeepBot
     EXPECT_EQ(second.text(sceneId), kept);
     EXPECT_EQ(second.dialog(), nullptr);
     EXPECT_TRUE(snapshotTexts().contains(deltaOf(snapshot.chopped(1)))) << snapshotTexts().join(u" | ").toStdString();
-    // The caret stays where the author was, within the text now shown.
-    const richtext::RichController &shown = second.editor()->state().controllerFor(sceneId);
-    EXPECT_EQ(shown.selection().extent(), std::min<qsizetype>(caret, shown.document().length() - 1));
+    // Both typed at the end: the caret is at the end of the text now shown.
+    EXPECT_EQ(second.beforeCaret(sceneId), kept.chopped(1));
     // The notices tell what became of each text: the question about the other device's update
     // goes once answered, and each device whose text became a snapshot is told its name.
     const QString mineKept = u"snapshot “Version from another device”"_s;
@@ -302,6 +301,43 @@ TEST_P(ConflictAnswers, AnOfflineSaveReplayedOverNewerTextRaisesTheSyncConflictD
 INSTANTIATE_TEST_SUITE_P(Answers, ConflictAnswers,
                          ::testing::Values(Answer{"KeepMine", true}, Answer{"UseServer", false},
                                            Answer{"KeepMineInANewScene", true, true}, Answer{"UseServerInANewScene", false, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Each device types its words at the end; the desk saves first, the laptop is refused and answers.
+struct CaretCase
+{
+    const char *name;
+    QString deskWords;
+    QString laptopWords;
+    bool keepMine;
+};
+
+class CaretThroughAnotherText : public TwoDeviceConflicts, public ::testing::WithParamInterface<CaretCase> {};
+
+// The caret stayed at its old offset, mid-word in the words that came instead of the author's.
+TEST_P(CaretThroughAnotherText, StaysWhereTheAuthorWasOnTheDeviceWhoseTextWasReplaced)
+{
+    const CaretCase &row = GetParam();
+    openOnBoth();
+    autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // its words wait for the question
+    laptopWindow->typeAtEnd(sceneId, row.laptopWords);
+    deskWindow->typeAtEnd(sceneId, row.deskWords);
+    deskWindow->editor()->state().saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return !laptopWindow->notice().isEmpty(); })) << "the laptop heard of the desk's save";
+    laptopWindow->editor()->state().saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->dialog() != nullptr; }));
+    answer(*laptopWindow->dialog(), row.keepMine);
+
+    const QString kept = u"The river froze."_s + (row.keepMine ? row.laptopWords : row.deskWords);
+    DeviceWindow &replaced = row.keepMine ? *deskWindow : *laptopWindow;
+    ASSERT_TRUE(spinUntil([&] { return serverText() == deltaOf(kept) && replaced.text(sceneId) == kept + u'\n'; }))
+        << replaced.text(sceneId).toStdString();
+    EXPECT_EQ(replaced.beforeCaret(sceneId), kept) << "the author's words ended the text, and so do the ones now shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CaretThroughAnotherText,
+                         ::testing::Values(CaretCase{"UseServerVersion", u" Thunder rolled."_s, u" Rain."_s, false},
+                                           CaretCase{"TheOtherDeviceKeptItsText", u" Rain."_s, u" Thunder rolled."_s, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Keys as the keyboard sends them: to whatever has the focus of the active window.

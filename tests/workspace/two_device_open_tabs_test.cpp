@@ -6,11 +6,14 @@
 // moments before the delete, and a tab that only read the scene says it was deleted elsewhere;
 // a scene saved on the desk reads anew in the laptop's chapter tab while its other scenes keep their words, and "Reload" on a
 // conflict there reads only the scene named, and after that Reload or a "Sync Conflict" answered
-// there, the laptop's screen (not only its editor) shows each later save of the desk; a laptop whose update stream died while it was away
-// shows the desk's text as soon as it is back, and so does one whose stream the server took only
-// after the desk saved. A tab with edits not yet saved is asked about a change made while its
+// there, the laptop's screen (not only its editor) shows each later save of the desk; its status
+// line never says saved while one of its scenes' saves waits; a laptop whose update stream died
+// while it was away shows the desk's text as soon as it is back, its caret still where the author
+// was, and so does one whose stream the server took only after the desk saved. A tab with edits
+// not yet saved is asked about a change made while its
 // stream was down only when the other device really made one: a planning item of each kind,
 // and a chapter whose other scene was deleted. Pictures go to build/screenshots/.
+#include "app/components/manuscript/editor_status_bar.h"
 #include "app/components/tab_content_message.h"
 #include "app/local/live_stream_endpoints.h"
 #include "app/state/auto_save_delay.h"
@@ -24,6 +27,7 @@
 #include "tests/workspace/device_window.h"
 #include "tests/workspace/update_stream_plug.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -585,6 +589,60 @@ INSTANTIATE_TEST_SUITE_P(Tabs, ChapterTabAfterTheQuestion,
                                            SettledCase{"UseServerVersion", Settled::useServerVersion}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A scene of the laptop's chapter tab left with its save waiting, while the author writes on in
+// the next scene, which saves.
+struct WaitingSaveCase
+{
+    const char *name;
+    bool offline;   // the save waits in the queue; otherwise on the answer to "Sync Conflict"
+    QString told;
+};
+
+class ChapterTabStatus : public TwoDeviceOpenTabs, public ::testing::WithParamInterface<WaitingSaveCase> {};
+
+// The status line followed the focused scene alone: "All changes saved" over another scene's
+// words that were not on the server.
+TEST_P(ChapterTabStatus, NeverSaysSavedWhileAnotherScenesSaveWaits)
+{
+    const WaitingSaveCase &row = GetParam();
+    makeDevices();
+    ASSERT_NE(deskWindow->open(thaw), nullptr);
+    ASSERT_NE(laptopWindow->openChapter(chapterId, {thaw, geese}), nullptr);
+    DocumentEditorState &state = laptopWindow->editor()->state();
+    if (row.offline) {
+        laptopWindow->connectivity->setOnline(false);
+        ASSERT_TRUE(spinUntil([&] { return !readIsOnline(laptopWindow->container); }));
+        laptopWindow->typeAtEnd(thaw, u" Laptop thaw."_s);
+        state.saveFocusedSceneNow();
+        ASSERT_TRUE(spinUntil([&] { return laptopWindow->queue().count() == 1 && !state.isDirty(thaw); }));
+        laptopWindow->typeAtEnd(geese, QString());   // the author goes on to the next scene
+    } else {
+        laptopWindow->typeAtEnd(thaw, u" Laptop thaw."_s);
+        deskWindow->typeAtEnd(thaw, u" Desk ice."_s);
+        ASSERT_TRUE(finish(deskWindow->editor()->state().saveAll()));
+        ASSERT_TRUE(spinUntil([&] { return !laptopWindow->notice().isEmpty(); })) << "the laptop heard of the desk's save";
+        laptopWindow->typeAtEnd(geese, u" Laptop geese."_s);
+        state.flushDirtyScenes();   // as their autosaves would
+        ASSERT_TRUE(spinUntil([&] { return laptopWindow->dialog() && !state.isDirty(geese) && !state.isSaving(geese); }));
+    }
+    ASSERT_EQ(state.focusedSceneId(), geese);
+    const auto saveState = [&] { return laptopWindow->editor()->statusBar()->findChild<QLabel *>(u"saveState"_s)->text(); };
+    ASSERT_TRUE(spinUntil([&] { return saveState() == row.told; })) << saveState().toStdString();
+    laptopWindow->screenshot(u"chapter-tab-status-"_s + QString::fromLatin1(row.name));
+
+    // Once the words are on the server, the line says so.
+    if (row.offline)
+        laptopWindow->connectivity->setOnline(true);
+    else
+        QTest::mouseClick(laptopWindow->dialog()->useServerButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return saveState() == u"All changes saved"_s; })) << saveState().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, ChapterTabStatus,
+                         ::testing::Values(WaitingSaveCase{"WaitingOnAConflict", false, u"Not saved — conflict to resolve"_s},
+                                           WaitingSaveCase{"Queued", true, u"Saved on this device, not yet synced"_s}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // The laptop's update stream on a slow line: its open reaches the server only once released.
 struct HeldUpdateStream
 {
@@ -655,26 +713,34 @@ TEST_F(TwoDeviceOpenTabs, ACleanTabShowsWhatChangedWhileTheDeviceWasAwayAsSoonAs
     ASSERT_NE(laptopWindow->open(thaw), nullptr);
     ASSERT_TRUE(spinUntil([&] { return liveReloadProvider.notifier(laptopWindow->container).connection().subscribed(); }));
 
+    // The laptop's author left the caret after "river".
+    laptopWindow->typeAtStart(thaw, QString());
+    for (int step = 0; step < 9; ++step)
+        QTest::keyClick(&laptopWindow->editor()->sceneEditor(thaw)->rawEditor(), Qt::Key_Right);
+    ASSERT_EQ(laptopWindow->beforeCaret(thaw), u"The river"_s);
+
     plug->unplug();
     laptopWindow->connectivity->setOnline(false);
     ASSERT_TRUE(spinUntil([&] { return !readIsOnline(laptopWindow->container); }));
-    deskWindow->typeAtEnd(thaw, u" Spring came early."_s);
+    deskWindow->typeAtStart(thaw, u"Spring came early. "_s);
     ASSERT_TRUE(finish(deskWindow->editor()->state().saveAll()));
     EXPECT_EQ(textOn(*laptopWindow, thaw), u"The river froze.\n"_s) << "away, the laptop heard nothing";
 
     plug->unplugged = false;
     laptopWindow->connectivity->setOnline(true);
-    ASSERT_TRUE(spinUntil([&] { return textOn(*laptopWindow, thaw) == u"The river froze. Spring came early.\n"_s; }))
+    ASSERT_TRUE(spinUntil([&] { return textOn(*laptopWindow, thaw) == u"Spring came early. The river froze.\n"_s; }))
         << textOn(*laptopWindow, thaw).toStdString();
     EXPECT_TRUE(std::ranges::any_of(laptopSeen, [](const LiveReloadEvent &event) { return !event.conflict; }));
     EXPECT_FALSE(std::ranges::any_of(laptopSeen, [](const LiveReloadEvent &event) { return event.conflict; }));
+    // The words read anew came before the caret: it moved on with the text it stood in.
+    EXPECT_EQ(laptopWindow->beforeCaret(thaw), u"Spring came early. The river"_s);
     laptopWindow->screenshot(u"reconnect-catch-up-clean-tab"_s);
 
     // The next words are typed over what the desk saved: no question about a text never shown.
     laptopWindow->typeAtEnd(thaw, u" Laptop rain."_s);
     ASSERT_TRUE(finish(laptopWindow->editor()->state().saveAll()));
     EXPECT_EQ(laptopWindow->dialog(), nullptr);
-    EXPECT_EQ(serverText(thaw), deltaOf(u"The river froze. Spring came early. Laptop rain."_s));
+    EXPECT_EQ(serverText(thaw), deltaOf(u"Spring came early. The river froze. Laptop rain."_s));
 }
 
 // The laptop away and back: its update stream carries nothing while the desk changes what

@@ -892,12 +892,24 @@ void DocumentEditor::refreshStatus()
         status.words = m_state->wordCount(*focused);
         status.lastSaved = m_state->lastSavedLabel(*focused);
         status.saving = m_state->isSaving(*focused);
-        status.dirty = m_state->isDirty(*focused);
-        status.wordCountDiff = m_state->wordCountDiff(*focused);
-        if (m_container.holds(writeQueueProvider)) {
-            const std::string id = focused->toString().toStdString();
-            status.queued = std::ranges::any_of(m_container.read(writeQueueProvider).pending,
-                                                [&id](const OperationEntry &entry) { return entry.savesScene(id); });
+    }
+    // The save state speaks for the whole tab: a chapter's focused scene may be saved while
+    // another one's words wait on a conflict or in the queue.
+    std::vector<Uuid> shown;
+    for (const protocol::Scene &scene : m_state->renderedScenes())
+        shown.push_back(scene.id);
+    if (focused && std::ranges::find(shown, *focused) == shown.end())
+        shown.push_back(*focused);
+    const WriteQueueState queue = m_container.holds(writeQueueProvider) ? m_container.read(writeQueueProvider) : WriteQueueState();
+    for (const Uuid &id : shown) {
+        if (m_state->isDirty(id)) {
+            status.dirty = true;
+            status.wordCountDiff += m_state->wordCountDiff(id);
+        }
+        status.conflicted = status.conflicted || m_state->hasConflict(id);
+        if (!status.queued) {
+            const std::string text = id.toString().toStdString();
+            status.queued = std::ranges::any_of(queue.pending, [&text](const OperationEntry &entry) { return entry.savesScene(text); });
         }
     }
     m_statusBar->showStatus(status);

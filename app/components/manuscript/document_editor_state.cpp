@@ -24,6 +24,7 @@
 #include "protocol/client/call_errors.h"
 #include "protocol/client/client.h"
 #include "protocol/client/notice_text.h"
+#include "richtext/controller/text_diff.h"
 #include "richtext/document/app_attributes.h"
 #include "richtext/document/stored_format.h"
 
@@ -496,11 +497,16 @@ void DocumentEditorState::onSceneDataLoaded(const Uuid &sceneId, const std::opti
         scene.unread = text;
     } else {
         scene.read = true;
+        const QString shownBefore = scene.caretAfterLoad ? scene.controller->document().toPlainText() : QString();
         scene.controller->setDocument(std::make_shared<Document>(text.isEmpty() ? Document() : parseRichDocument(text)));
         if (const std::optional<TextSelection> caret = std::exchange(scene.caretAfterLoad, std::nullopt)) {
-            const qsizetype last = std::max<qsizetype>(scene.controller->document().length() - 1, 0);   // before the final line break
-            const auto clamp = [last](qsizetype offset) { return std::clamp<qsizetype>(offset, 0, last); };
-            scene.controller->updateSelection(caret->withOffsets(clamp(caret->base()), clamp(caret->extent())));
+            // Through the change, not at the same offset: that may be mid-word in text that moved under it.
+            const QString shownNow = scene.controller->document().toPlainText();
+            const qsizetype last = std::max<qsizetype>(shownNow.size() - 1, 0);   // before the final line break
+            const auto place = [&](qsizetype offset) {
+                return std::clamp<qsizetype>(richtext::caretThroughChange(shownBefore, shownNow, offset), 0, last);
+            };
+            scene.controller->updateSelection(caret->withOffsets(place(caret->base()), place(caret->extent())));
         }
     }
     scene.loaded = true;

@@ -158,9 +158,9 @@ public:
     QCoro::Task<> resolveConflict(protocol::Uuid sceneId, bool keepMine);
 
     // The scene's text as stored now, read anew into this editor while the other scenes keep
-    // theirs; the caret stays where it was (clamped). A scene with unsaved words is left as it is
-    // (false), unless the author asked to discard them: they become the snapshot "My version"
-    // first, and stay when that fails.
+    // theirs; the caret keeps its place in the text, moved through the change. A scene with
+    // unsaved words is left as it is (false), unless the author asked to discard them: they
+    // become the snapshot "My version" first, and stay when that fails.
     QCoro::Task<bool> reloadScene(protocol::Uuid sceneId, bool discardEdits = false);
     // For a host that keeps a scene's unsaved words elsewhere (another device deleted the scene):
     // its words beyond the last save, none when it has none. The scene then saves nothing until

@@ -87,6 +87,8 @@ private:
 
 QString saveStateText(const SceneStatus &status, const QLocale &numbers)
 {
+    if (status.conflicted)
+        return EditorStatusBar::tr("Not saved — conflict to resolve");   // as the top bar says it
     if (!status.dirty && status.queued)
         return EditorStatusBar::tr("Saved on this device, not yet synced");   // the server has not got it
     if (!status.dirty)
@@ -130,7 +132,7 @@ void EditorStatusBar::showStatus(const SceneStatus &status)
     m_hasLastSaved = status.lastSaved.has_value();
     m_lastSaved->setText(tr("Last Saved: ") + status.lastSaved.value_or(QString()));
     m_spinner->setSpinning(status.saving);
-    m_dot->setColor(status.dirty || status.queued ? kUnsaved : kSaved);
+    m_dot->setColor(status.dirty || status.queued || status.conflicted ? kUnsaved : kSaved);
     m_saveState->setText(saveStateText(status, m_numbers));
     fitRow();
 }

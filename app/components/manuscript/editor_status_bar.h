@@ -1,5 +1,6 @@
 // app/components/manuscript/editor_status_bar.h: the bar under the manuscript: the focused scene's
-// word count, when it was last saved, a spinner while it saves, and whether all its words are saved.
+// word count, when it was last saved and a spinner while it saves; and whether all the words of
+// the tab, every scene of a chapter, are saved.
 #pragma once
 
 #include <QLocale>
@@ -17,13 +18,15 @@ struct SceneStatus
     int words = 0;
     std::optional<QString> lastSaved;   // none: no label; empty: the prefix alone
     bool saving = false;
+    // The save state, of every scene the tab shows.
     bool dirty = false;
-    bool queued = false;   // a save of the scene waits in the offline queue
-    int wordCountDiff = 0;
+    bool queued = false;       // a save waits in the offline queue
+    bool conflicted = false;   // a refused save waits on the author's answer to "Sync Conflict"
+    int wordCountDiff = 0;     // of the scenes not saved
 };
 
-// "Unsaved changes (+3)", "Saved on this device, not yet synced" or "All changes saved"; a
-// difference of 0 keeps its plus sign.
+// "Not saved — conflict to resolve", "Unsaved changes (+3)", "Saved on this device, not yet
+// synced" or "All changes saved"; a difference of 0 keeps its plus sign.
 [[nodiscard]] QString saveStateText(const SceneStatus &status, const QLocale &numbers);
 
 class EditorStatusBar : public QWidget
