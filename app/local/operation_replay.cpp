@@ -14,6 +14,7 @@
 #include "app/state/scene_bases.h"
 #include "app/state/screenplay_state.h"
 #include "app/state/session_state.h"
+#include "app/state/stored_plot_levels.h"
 #include "app/state/timeline_normal_form.h"
 #include "app/state/workspace_tabs.h"
 #include "protocol/client/call_errors.h"
@@ -389,6 +390,41 @@ constexpr auto replayPlotSave = [](ReplayContext &r, PlotPayload p) -> ReplayTas
     co_return co_await replayOwnFields(r, recordIn<Plot>(p.plotJson), p.basedOn, p.fields, send, readStored);
 };
 
+// A book level, part, chapter or card of a plot, saved as the plot's own fields are. Without its
+// plot the stored record cannot be read: sent as it comes.
+template<typename Record, typename Send, typename ReadStored>
+ReplayTask replayPlotLevelSave(ReplayContext &r, const QString &recordJson, const std::optional<Uuid> &plotId,
+                               std::optional<QString> basedOn, std::vector<QString> fields, Send send, ReadStored readStored)
+{
+    const Record record = recordIn<Record>(recordJson);
+    if (!plotId)
+        basedOn.reset();
+    const auto read = [readStored, plotId = plotId.value_or(Uuid()), id = record.id, &r] { return readStored(r.client, plotId, id); };
+    co_return co_await replayOwnFields(r, record, std::move(basedOn), std::move(fields), send, read);
+}
+
+constexpr auto replayPlotBookSave = [](ReplayContext &r, PlotBookPayload p) -> ReplayTask {
+    const auto send = [&r](const PlotBook &book, const std::optional<QString> &basedOn) { return r.client.plot.updatePlotBook(book, basedOn); };
+    co_return co_await replayPlotLevelSave<PlotBook>(r, p.bookJson, p.plotId, p.basedOn, p.fields, send, storedPlotBook);
+};
+
+constexpr auto replayPlotChapterSave = [](ReplayContext &r, PlotChapterPayload p) -> ReplayTask {
+    const auto send = [&r](const PlotChapter &chapter, const std::optional<QString> &basedOn) {
+        return r.client.plot.updatePlotChapter(chapter, basedOn);
+    };
+    co_return co_await replayPlotLevelSave<PlotChapter>(r, p.chapterJson, p.plotId, p.basedOn, p.fields, send, storedPlotChapter);
+};
+
+constexpr auto replayPlotSceneSave = [](ReplayContext &r, PlotScenePayload p) -> ReplayTask {
+    const auto send = [&r](const PlotScene &scene, const std::optional<QString> &basedOn) { return r.client.plot.updatePlotScene(scene, basedOn); };
+    co_return co_await replayPlotLevelSave<PlotScene>(r, p.sceneJson, p.plotId, p.basedOn, p.fields, send, storedPlotScene);
+};
+
+constexpr auto replayPlotPartSave = [](ReplayContext &r, PlotPartPayload p) -> ReplayTask {
+    const auto send = [&r](const PlotPart &part, const std::optional<QString> &basedOn) { return r.client.plot.updatePlotPart(part, basedOn); };
+    co_return co_await replayPlotLevelSave<PlotPart>(r, p.partJson, p.plotId, p.basedOn, p.fields, send, storedPlotPart);
+};
+
 QCoro::Task<std::optional<Timeline>> storedTimeline(Client &client, Uuid projectId, Uuid timelineId)
 {
     const RecordList<Timeline> timelines = co_await client.timeline.getTimelinesForProject(projectId);
@@ -648,28 +684,22 @@ constexpr std::array kOpKinds{
     kind<OpType::createPlotBook>([](ReplayContext &r, PlotRequestPayload p) {
         return idOf(r.client.plot.createPlotBookFromRequest(recordIn<NewPlotBookRequest>(p.requestJson)));
     }),
-    kind<OpType::updatePlotBook>([](ReplayContext &r, PlotBookPayload p) { return sent(r.client.plot.updatePlotBook(recordIn<PlotBook>(p.bookJson))); }),
+    kind<OpType::updatePlotBook>(replayPlotBookSave),
     kind<OpType::deletePlotBook>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.plot.deletePlotBook(p.id)); }),
     kind<OpType::createPlotChapter>([](ReplayContext &r, PlotRequestPayload p) {
         return idOf(r.client.plot.createPlotChapterFromRequest(recordIn<NewPlotChapterRequest>(p.requestJson)));
     }),
-    compacted<OpType::updatePlotChapter>(&PlotChapterPayload::Keys::id, [](ReplayContext &r, PlotChapterPayload p) {
-        return sent(r.client.plot.updatePlotChapter(recordIn<PlotChapter>(p.chapterJson)));
-    }),
+    compacted<OpType::updatePlotChapter>(&PlotChapterPayload::Keys::id, replayPlotChapterSave),
     kind<OpType::deletePlotChapter>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.plot.deletePlotChapter(p.id)); }),
     kind<OpType::createPlotScene>([](ReplayContext &r, PlotRequestPayload p) {
         return idOf(r.client.plot.createPlotSceneFromRequest(recordIn<NewPlotSceneRequest>(p.requestJson)));
     }),
-    compacted<OpType::updatePlotScene>(&PlotScenePayload::Keys::id, [](ReplayContext &r, PlotScenePayload p) {
-        return sent(r.client.plot.updatePlotScene(recordIn<PlotScene>(p.sceneJson)));
-    }),
+    compacted<OpType::updatePlotScene>(&PlotScenePayload::Keys::id, replayPlotSceneSave),
     kind<OpType::deletePlotScene>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.plot.deletePlotScene(p.id)); }),
     kind<OpType::createPlotPart>([](ReplayContext &r, PlotRequestPayload p) {
         return idOf(r.client.plot.createPlotPartFromRequest(recordIn<NewPlotPartRequest>(p.requestJson)));
     }),
-    compacted<OpType::updatePlotPart>(&PlotPartPayload::Keys::id, [](ReplayContext &r, PlotPartPayload p) {
-        return sent(r.client.plot.updatePlotPart(recordIn<PlotPart>(p.partJson)));
-    }),
+    compacted<OpType::updatePlotPart>(&PlotPartPayload::Keys::id, replayPlotPartSave),
     kind<OpType::deletePlotPart>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.plot.deletePlotPart(p.id)); }),
     kind<OpType::assignPlotChapterToPart>([](ReplayContext &r, ChapterPartPayload p) {
         return sent(r.client.plot.assignChapterToPart(p.chapterId, p.partId));

@@ -124,9 +124,11 @@ QCoro::Task<> PlottingEditor::renameBook(PlotBook book)
         given(co_await PromptDialog::show(container, this, tr("Rename Book"), tr("Book title"), book.title, tr("Rename")));
     if (!title || *title == book.title || !self)
         co_return;
-    book.title = *title;
+    // Only the title goes onto the level: the one shown may be older than another device's save.
+    PlotBook renamed = book;
+    renamed.title = *title;
     try {
-        co_await PlotBookActions::updateBook(container, projectId, plotId, book);
+        co_await PlotBookActions::saveBookFields(container, projectId, plotId, book, renamed);
     } catch (...) {
         if (self)
             showError(failure("Could not rename book: "));
@@ -189,9 +191,10 @@ QCoro::Task<> PlottingEditor::renamePart(PlotPart part)
         given(co_await PromptDialog::show(container, this, tr("Rename Part"), tr("Part title"), part.title, tr("Rename")));
     if (!title || *title == part.title || !self)
         co_return;
-    part.title = *title;
+    PlotPart renamed = part;
+    renamed.title = *title;
     try {
-        co_await PlotPartActions::updatePart(container, projectId, plotId, part);
+        co_await PlotPartActions::savePartFields(container, projectId, plotId, part, renamed);
     } catch (...) {
         if (self)
             showError(failure("Could not rename part: "));
@@ -228,11 +231,12 @@ QCoro::Task<> PlottingEditor::createChapter(std::optional<Uuid> plotBookId, std:
         co_return;
     try {
         const protocol::NewPlotChapterRequest request{.plotId = plotId, .plotBookId = plotBookId, .plotPartId = plotPartId, .title = data->title};
-        PlotChapter chapter = co_await PlotActions::createChapter(container, projectId, request);
+        const PlotChapter chapter = co_await PlotActions::createChapter(container, projectId, request);
         if (data->actLabel) {
             // Created without its label, then saved with it: the create request carries none.
-            chapter.actLabel = data->actLabel;
-            co_await PlotActions::updateChapter(container, projectId, plotId, chapter);
+            PlotChapter labelled = chapter;
+            labelled.actLabel = data->actLabel;
+            co_await PlotActions::saveChapterFields(container, projectId, plotId, chapter, labelled);
         }
         if (self)
             saveThumbnail();
@@ -252,9 +256,10 @@ QCoro::Task<> PlottingEditor::renameChapter(PlotChapter chapter)
         given(co_await PromptDialog::show(container, this, tr("Rename Chapter"), tr("Chapter title"), chapter.title, tr("Rename")));
     if (!title || *title == chapter.title || !self)
         co_return;
-    chapter.title = *title;
+    PlotChapter renamed = chapter;
+    renamed.title = *title;
     try {
-        co_await PlotActions::updateChapter(container, projectId, plotId, chapter);
+        co_await PlotActions::saveChapterFields(container, projectId, plotId, chapter, renamed);
     } catch (...) {
         if (self)
             showError(failure("Could not rename chapter: "));
@@ -280,9 +285,10 @@ QCoro::Task<> PlottingEditor::setChapterActLabel(PlotChapter chapter)
     const std::optional<QString> actLabel = label.isEmpty() ? std::nullopt : std::optional(label);
     if (actLabel == chapter.actLabel || (!actLabel && chapter.actLabel && chapter.actLabel->isEmpty()))
         co_return;   // nothing changes: nothing to write
-    chapter.actLabel = actLabel;
+    PlotChapter labelled = chapter;
+    labelled.actLabel = actLabel;
     try {
-        co_await PlotActions::updateChapter(container, projectId, plotId, chapter);
+        co_await PlotActions::saveChapterFields(container, projectId, plotId, chapter, labelled);
     } catch (...) {
         if (self)
             showError(failure("Could not set act label: "));
@@ -390,8 +396,10 @@ QCoro::Task<> PlottingEditor::editScene(protocol::PlotScene scene)
         });
     if (!edited || !self)
         co_return;
+    // Only the fields the dialog changed go onto the card: the one shown may be older than another
+    // device's save.
     try {
-        co_await PlotActions::updateScene(container, projectId, plotId, *edited);
+        co_await PlotActions::saveSceneFields(container, projectId, plotId, scene, *edited);
         if (self)
             saveThumbnail();
     } catch (...) {
@@ -426,9 +434,10 @@ QCoro::Task<> PlottingEditor::updateSceneStatus(protocol::PlotScene scene, QStri
     ProviderContainer &container = m_container;
     const Uuid projectId = m_projectId;
     const Uuid plotId = m_plot.id;
-    scene.status = status;
+    protocol::PlotScene changed = scene;
+    changed.status = status;
     try {
-        co_await PlotActions::updateScene(container, projectId, plotId, scene);
+        co_await PlotActions::saveSceneFields(container, projectId, plotId, scene, changed);
         if (self)
             saveThumbnail();
     } catch (...) {

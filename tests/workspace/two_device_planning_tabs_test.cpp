@@ -12,6 +12,7 @@
 #include "app/mind_map/mind_map_widget.h"
 #include "app/notes/note_editor.h"
 #include "app/plot/plot_corkboard.h"
+#include "app/plot/scene_inspector.h"
 #include "app/plot/plotting_editor.h"
 #include "app/research_board/research_board_canvas.h"
 #include "app/research_board/research_board_editor.h"
@@ -32,6 +33,8 @@
 #include "tests/workspace/device_window.h"
 #include "tests/workspace/update_stream_plug.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QMenu>
 #include <QToolButton>
 
@@ -777,6 +780,56 @@ QString firstLaneOf(const Timeline &timeline)
 
 const Timestamp kDeskEnd = Timestamp::fromMicrosecondsSinceEpoch(3'000'000'000'000'000);
 
+// The first of a plot's levels, or one with nothing in it while there is none.
+template<typename Level>
+Level firstOf(const std::optional<RecordList<Level>> &levels)
+{
+    return levels && !levels->empty() ? levels->front() : Level{};
+}
+
+PlotScene firstCardOf(const Plot &plot)
+{
+    return firstOf(firstOf(plot.chapters).scenes);
+}
+
+std::optional<Plot> shownPlotIn(QWidget &tab)
+{
+    const PlottingEditor *editor = tab.findChild<PlottingEditor *>();
+    return editor ? std::optional(editor->plot()) : std::nullopt;
+}
+
+// The plot editor's menu button named so, opened with a click and its entry taken.
+void chooseInPlot(QWidget &tab, const QString &button, const QString &entry)
+{
+    MenuButton *menu = nullptr;
+    for (MenuButton *each : tab.findChildren<MenuButton *>(button))
+        if (each->isVisible())
+            menu = each;
+    ASSERT_NE(menu, nullptr) << button.toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return menu->shownMenu() != nullptr; }));
+    for (QAction *each : menu->shownMenu()->actions())
+        if (each->text() == entry)
+            each->trigger();
+}
+
+// The first card selected on the corkboard, so that the inspector shows it.
+void selectFirstCard(QWidget &tab)
+{
+    PlottingEditor *editor = tab.findChild<PlottingEditor *>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return !editor->corkboard()->cards().empty(); }));
+    QTest::mouseClick(editor->corkboard()->cards().front(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return editor->inspector()->isVisible(); }));
+}
+
+Plot plotWithACard(protocol::Client &c, const Uuid &plotId)
+{
+    const PlotChapter chapter = finish(c.plot.createPlotChapterFromRequest(NewPlotChapterRequest{.plotId = plotId, .title = u"Thaw"_s}));
+    finish(c.plot.createPlotSceneFromRequest(NewPlotSceneRequest{.plotChapterId = chapter.id, .title = u"Ice"_s}));
+    return *storedPlot(c, plotId);
+}
+
 // A save of a plot's or a timeline's own fields: the desk changes one field on the version it
 // read, the laptop, which has not heard of it, another through its editor. Both changes, as the
 // server holds the item and as the laptop's tab shows it, read as `both`.
@@ -877,6 +930,135 @@ const OwnFieldsCase kOwnFieldsCases[] = {
      [](protocol::Client &c, const Uuid &p, const Uuid &id) { return firstLaneOf(storedTimeline(c, p, id)); },
      [](QWidget &tab) { return nameIn<TimelineEditor>(tab, [](const TimelineEditor &e) { return firstLaneOf(e.timeline()); }); },
      u"South #C0504D"_s},
+    {"PlotBookRenamedAfterItsNotesChangedElsewhere", &kKinds[5],
+     [](protocol::Client &c, const Uuid &id) { finish(c.plot.createPlotBookFromRequest(NewPlotBookRequest{.plotId = id, .title = u"Saga"_s})); },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         PlotBook book = firstOf(storedPlot(c, id)->books);
+         book.notes = u"Desk notes"_s;
+         finish(c.plot.updatePlotBook(book, recordVersion(book).toIsoString()));
+     },
+     [](DeviceWindow &device, QWidget &tab) {
+         ASSERT_NO_FATAL_FAILURE(chooseInPlot(tab, u"bookDividerLabel"_s, u"Rename"_s));
+         answerDialog(device, u"promptField"_s, u"Laptop saga"_s, u"Rename"_s);
+     },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         const PlotBook book = firstOf(storedPlot(c, id)->books);
+         return book.title + u' ' + book.notes.value_or(QString());
+     },
+     [](QWidget &tab) -> std::optional<QString> {
+         const std::optional<Plot> plot = shownPlotIn(tab);
+         if (!plot)
+             return std::nullopt;
+         const PlotBook book = firstOf(plot->books);
+         return book.title + u' ' + book.notes.value_or(QString());
+     },
+     u"Laptop saga Desk notes"_s},
+    {"PlotPartRenamedAfterItsSubtitleChangedElsewhere", &kKinds[5],
+     [](protocol::Client &c, const Uuid &id) { finish(c.plot.createPlotPartFromRequest(NewPlotPartRequest{.plotId = id, .title = u"Rise"_s})); },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         PlotPart part = firstOf(storedPlot(c, id)->parts);
+         part.subtitle = u"Desk subtitle"_s;
+         finish(c.plot.updatePlotPart(part, recordVersion(part).toIsoString()));
+     },
+     [](DeviceWindow &device, QWidget &tab) {
+         ASSERT_NO_FATAL_FAILURE(chooseInPlot(tab, u"partDividerLabel"_s, u"Rename"_s));
+         answerDialog(device, u"promptField"_s, u"Laptop rise"_s, u"Rename"_s);
+     },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         const PlotPart part = firstOf(storedPlot(c, id)->parts);
+         return part.title + u' ' + part.subtitle.value_or(QString());
+     },
+     [](QWidget &tab) -> std::optional<QString> {
+         const std::optional<Plot> plot = shownPlotIn(tab);
+         if (!plot)
+             return std::nullopt;
+         const PlotPart part = firstOf(plot->parts);
+         return part.title + u' ' + part.subtitle.value_or(QString());
+     },
+     u"Laptop rise Desk subtitle"_s},
+    {"PlotChapterRenamedAfterItsSummaryChangedElsewhere", &kKinds[5],
+     [](protocol::Client &c, const Uuid &id) { plotWithACard(c, id); },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         PlotChapter chapter = firstOf(storedPlot(c, id)->chapters);
+         chapter.summary = u"Desk summary"_s;
+         finish(c.plot.updatePlotChapter(chapter, recordVersion(chapter).toIsoString()));
+     },
+     [](DeviceWindow &device, QWidget &tab) {
+         ASSERT_NO_FATAL_FAILURE(chooseInPlot(tab, u"chapterMenuButton"_s, u"Rename"_s));
+         answerDialog(device, u"promptField"_s, u"Laptop thaw"_s, u"Rename"_s);
+     },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         const PlotChapter chapter = firstOf(storedPlot(c, id)->chapters);
+         return chapter.title + u' ' + chapter.summary.value_or(QString());
+     },
+     [](QWidget &tab) -> std::optional<QString> {
+         const std::optional<Plot> plot = shownPlotIn(tab);
+         if (!plot)
+             return std::nullopt;
+         const PlotChapter chapter = firstOf(plot->chapters);
+         return chapter.title + u' ' + chapter.summary.value_or(QString());
+     },
+     u"Laptop thaw Desk summary"_s},
+    {"SceneCardEditedAfterItsStatusChangedElsewhere", &kKinds[5],
+     [](protocol::Client &c, const Uuid &id) { plotWithACard(c, id); },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         PlotScene card = firstCardOf(*storedPlot(c, id));
+         card.status = u"revised"_s;
+         finish(c.plot.updatePlotScene(card, recordVersion(card).toIsoString()));
+     },
+     [](DeviceWindow &device, QWidget &tab) {
+         ASSERT_NO_FATAL_FAILURE(selectFirstCard(tab));
+         PlottingEditor *editor = tab.findChild<PlottingEditor *>();
+         auto *edit = editor->inspector()->findChild<QAbstractButton *>(u"inspectorEditButton"_s);
+         ASSERT_NE(edit, nullptr);
+         QTest::mouseClick(edit, Qt::LeftButton);
+         answerDialog(device, u"titleField"_s, u"Laptop ice"_s, u"Save"_s);
+     },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         const PlotScene card = firstCardOf(*storedPlot(c, id));
+         return card.title + u' ' + card.status;
+     },
+     [](QWidget &tab) -> std::optional<QString> {
+         const std::optional<Plot> plot = shownPlotIn(tab);
+         if (!plot)
+             return std::nullopt;
+         const PlotScene card = firstCardOf(*plot);
+         return card.title + u' ' + card.status;
+     },
+     u"Laptop ice revised"_s},
+    {"SceneCardStatusPickedAfterARenameElsewhere", &kKinds[5],
+     [](protocol::Client &c, const Uuid &id) { plotWithACard(c, id); },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         PlotScene card = firstCardOf(*storedPlot(c, id));
+         card.title = u"Desk ice"_s;
+         finish(c.plot.updatePlotScene(card, recordVersion(card).toIsoString()));
+     },
+     [](DeviceWindow &, QWidget &tab) {
+         ASSERT_NO_FATAL_FAILURE(selectFirstCard(tab));
+         PlottingEditor *editor = tab.findChild<PlottingEditor *>();
+         auto *status = editor->inspector()->findChild<QComboBox *>(u"statusDropdown"_s);
+         ASSERT_NE(status, nullptr);
+         status->setFocus();
+         QTest::keyClick(status, Qt::Key_Space);
+         ASSERT_TRUE(spinUntil([&] { return status->view()->isVisible(); }));
+         QAbstractItemView *list = status->view();
+         const int target = status->findData(u"final"_s);
+         for (int step = 0; step < 8 && list->currentIndex().row() != target; ++step)
+             QTest::keyClick(list, list->currentIndex().row() < target ? Qt::Key_Down : Qt::Key_Up);
+         QTest::keyClick(list, Qt::Key_Return);
+     },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         const PlotScene card = firstCardOf(*storedPlot(c, id));
+         return card.title + u' ' + card.status;
+     },
+     [](QWidget &tab) -> std::optional<QString> {
+         const std::optional<Plot> plot = shownPlotIn(tab);
+         if (!plot)
+             return std::nullopt;
+         const PlotScene card = firstCardOf(*plot);
+         return card.title + u' ' + card.status;
+     },
+     u"Desk ice final"_s},
 };
 
 void PrintTo(const OwnFieldsCase &row, std::ostream *out)
