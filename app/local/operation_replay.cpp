@@ -29,9 +29,6 @@ using namespace protocol;
 
 namespace {
 
-// The status of a block save refused because its revision token is no longer the server's.
-constexpr int kChangedElsewhere = 409;
-
 // The kind's record from the payload as stored; a missing key fails the entry with its name.
 template<typename Payload>
 Payload decoded(const Json &payload)
@@ -280,9 +277,6 @@ constexpr auto replaySceneSave = [](ReplayContext &r, SceneSavePayload p) -> Rep
 
 // ---- a note's save
 
-// A note's version, as its saves name it.
-QString versionText(const Note &note) { return note.updatedAt.value_or(note.createdAt).toIsoString(); }
-
 // Queued words that another device's newer save refused, kept as a new note beside the one
 // changed: once only, also when a stopped replay sends the entry again.
 QCoro::Task<QString> keepNoteWords(ReplayContext &r, const Note &queued, const RecordList<Note> &notes)
@@ -298,6 +292,17 @@ QCoro::Task<QString> keepNoteWords(ReplayContext &r, const Note &queued, const R
     co_return name;
 }
 
+// The note as the server holds it now, among the project's notes, which `notes` keeps.
+QCoro::Task<std::optional<Note>> storedNoteAmong(Client &client, Note note, RecordList<Note> &notes)
+{
+    notes = co_await client.note.getNotesForProject(note.projectId);
+    const auto current = std::ranges::find(notes, note.id, &Note::id);
+    std::optional<Note> stored;
+    if (current != notes.end())
+        stored = *current;
+    co_return stored;
+}
+
 // The save names the version the queued words were based on, so the server refuses it once
 // another device saved the note since (an entry queued by an older version names none and is
 // stored as it comes). Refused: the server's note holding these very words is this device's
@@ -305,48 +310,40 @@ QCoro::Task<QString> keepNoteWords(ReplayContext &r, const Note &queued, const R
 // in the note and the queued ones go into a copy beside it, of which the author is told. The
 // queue goes on in every case.
 constexpr auto replayNoteSave = [](ReplayContext &r, NotePayload p) -> ReplayTask {
-    Note record = recordIn<Note>(p.noteJson);
+    const Note record = recordIn<Note>(p.noteJson);
     std::optional<QString> basedOn = p.basedOn;
     // A note this queue made: the version queued with it is the local copy's, no server's.
     if (basedOn && r.memory.isServerId && r.memory.isServerId(idText(record.id)))
         basedOn.reset();
-    constexpr int kTries = 4;   // each refusal of a rename means yet another save elsewhere
-    for (int attempt = 1;; ++attempt) {
-        try {
-            const Note saved = co_await r.client.note.updateNote(record, basedOn);
-            if (r.memory.stored)
-                r.memory.stored(versionText(saved));
-            co_return std::nullopt;
-        } catch (const ServerCallException &refusal) {
-            if (refusal.statusCode() != kChangedElsewhere || attempt == kTries)
-                throw;
-        }
-        const RecordList<Note> notes = co_await r.client.note.getNotesForProject(record.projectId);
-        const auto current = std::ranges::find(notes, record.id, &Note::id);
-        if (current == notes.end())
-            co_return std::nullopt;   // deleted meanwhile: as a later save of a deleted note
-        if (!p.fields.empty()) {
-            record = Note::fromJson(withFields(current->toJson(), record.toJson(), p.fields));
-            basedOn = versionText(*current);
-            continue;
-        }
-        if (current->content == record.content)
-            co_return std::nullopt;
-        const QString kept = co_await keepNoteWords(r, record, notes);
-        // The open tab reads the note anew from the list: it must hold the other device's version,
-        // not the queued words the cache was given offline.
-        const ListEdit<Note> shown{.update = *current};
-        PlanningItemActions<Note>::patchList(r.container, record.projectId, shown);
-        r.container.invalidate(notesProvider(std::optional(record.projectId)));
-        const std::optional<Uuid> projectId = record.projectId;
-        (void)co_await futureOf(r.container, notesProvider(projectId));
-        if (r.memory.tell)
-            r.memory.tell(QObject::tr("“%1” was changed on another device while this device was offline. The words this device "
-                                      "had are in the new note “%2” beside it.")
-                              .arg(current->name, kept));
-        liveReloadProvider.notifier(r.container).reloadTab(tabIdFor(QStringLiteral("note"), record.id));
+    RecordList<Note> notes;   // as last read, for the copy below
+    const auto send = [&r](const Note &note, const std::optional<QString> &version) { return r.client.note.updateNote(note, version); };
+    const auto readStored = [&r, &notes, record] { return storedNoteAmong(r.client, record, notes); };
+    const OwnFieldsOutcome<Note> outcome =
+        co_await saveOwnFields(record, std::move(basedOn), p.fields, NoFieldsNamed::takeStored, send, readStored);
+    if (outcome.saved) {
+        if (r.memory.stored)
+            r.memory.stored(savedVersionOf(*outcome.saved));
         co_return std::nullopt;
     }
+    if (!outcome.stored)
+        co_return std::nullopt;   // deleted meanwhile: as a later save of a deleted note
+    const Note &current = *outcome.stored;
+    if (current.content == record.content)
+        co_return std::nullopt;
+    const QString kept = co_await keepNoteWords(r, record, notes);
+    // The open tab reads the note anew from the list: it must hold the other device's version,
+    // not the queued words the cache was given offline.
+    const ListEdit<Note> shown{.update = current};
+    PlanningItemActions<Note>::patchList(r.container, record.projectId, shown);
+    r.container.invalidate(notesProvider(std::optional(record.projectId)));
+    const std::optional<Uuid> projectId = record.projectId;
+    (void)co_await futureOf(r.container, notesProvider(projectId));
+    if (r.memory.tell)
+        r.memory.tell(QObject::tr("“%1” was changed on another device while this device was offline. The words this device "
+                                  "had are in the new note “%2” beside it.")
+                          .arg(current.name, kept));
+    liveReloadProvider.notifier(r.container).reloadTab(tabIdFor(QStringLiteral("note"), record.id));
+    co_return std::nullopt;
 };
 
 // ---- a plot's, a timeline's and a lane's own fields
@@ -361,27 +358,14 @@ template<typename Record, typename Send, typename ReadStored>
 ReplayTask replayOwnFields(ReplayContext &r, Record record, std::optional<QString> basedOn, std::vector<QString> fields, Send send,
                            ReadStored readStored)
 {
-    constexpr int kTries = 4;   // each refusal is yet another save elsewhere
     // A record this queue made: the version queued with it is the local copy's, no server's.
     if (basedOn && r.memory.isServerId && r.memory.isServerId(idText(record.id)))
         basedOn.reset();
-    for (int attempt = 1;; ++attempt) {
-        try {
-            const Record saved = co_await send(record, basedOn);
-            if (r.memory.stored)
-                r.memory.stored(savedVersionOf(saved));
-            co_return std::nullopt;
-        } catch (const ServerCallException &refusal) {
-            if (!basedOn || refusal.statusCode() != kChangedElsewhere || attempt == kTries)
-                throw;
-        }
-        const std::optional<Record> stored = co_await readStored();
-        if (!stored)
-            co_return std::nullopt;
-        if (!fields.empty())
-            record = Record::fromJson(withFields(stored->toJson(), record.toJson(), fields));
-        basedOn = savedVersionOf(*stored);
-    }
+    const OwnFieldsOutcome<Record> outcome = co_await saveOwnFields(std::move(record), std::move(basedOn), std::move(fields),
+                                                                    NoFieldsNamed::sendWhole, send, readStored);
+    if (outcome.saved && r.memory.stored)
+        r.memory.stored(savedVersionOf(*outcome.saved));
+    co_return std::nullopt;
 }
 
 constexpr auto replayPlotSave = [](ReplayContext &r, PlotPayload p) -> ReplayTask {

@@ -123,7 +123,7 @@ QCoro::Task<Plot> PlotActions::savePlotFields(ProviderContainer &container, Uuid
     const Uuid plotId = edited.id;
     // Its outline has calls of its own; the server keeps the plot's place and making.
     std::vector<std::string> ignored{"projectId", "project", "book", "createdAt", "updatedAt", "chapters", "books", "parts"};
-    const auto send = [&container, projectId](Plot plot, QString basedOn, std::vector<QString> fields) {
+    const auto send = [&container, projectId](Plot plot, std::optional<QString> basedOn, std::vector<QString> fields) {
         return updatePlot(container, projectId, std::move(plot), std::move(basedOn), std::move(fields));
     };
     const auto readStored = [&container, plotId] { return serverClient(container).plot.getPlot(plotId); };
@@ -201,7 +201,7 @@ QCoro::Task<PlotChapter> PlotActions::saveChapterFields(ProviderContainer &conta
                                                         PlotChapter edited)
 {
     std::vector<std::string> ignored{"plotId", "plot", "plotBook", "createdAt", "updatedAt", "scenes"};
-    const auto send = [&container, projectId, plotId](PlotChapter chapter, QString basedOn, std::vector<QString> fields) {
+    const auto send = [&container, projectId, plotId](PlotChapter chapter, std::optional<QString> basedOn, std::vector<QString> fields) {
         return updateChapter(container, projectId, plotId, std::move(chapter), std::move(basedOn), std::move(fields));
     };
     const auto readStored = [&container, plotId, chapterId = edited.id] { return storedPlotChapter(serverClient(container), plotId, chapterId); };
@@ -285,7 +285,7 @@ QCoro::Task<PlotScene> PlotActions::saveSceneFields(ProviderContainer &container
                                                     PlotScene edited)
 {
     std::vector<std::string> ignored{"plotChapter", "createdAt", "updatedAt"};
-    const auto send = [&container, projectId, plotId](PlotScene scene, QString basedOn, std::vector<QString> fields) {
+    const auto send = [&container, projectId, plotId](PlotScene scene, std::optional<QString> basedOn, std::vector<QString> fields) {
         return updateScene(container, projectId, plotId, std::move(scene), std::move(basedOn), std::move(fields));
     };
     const auto readStored = [&container, plotId, sceneId = edited.id] { return storedPlotScene(serverClient(container), plotId, sceneId); };

@@ -79,7 +79,7 @@ QCoro::Task<PlotPart> PlotPartActions::savePartFields(ProviderContainer &contain
                                                       PlotPart edited)
 {
     std::vector<std::string> ignored{"plotId", "plot", "createdAt", "updatedAt"};
-    const auto send = [&container, projectId, plotId](PlotPart part, QString basedOn, std::vector<QString> fields) {
+    const auto send = [&container, projectId, plotId](PlotPart part, std::optional<QString> basedOn, std::vector<QString> fields) {
         return updatePart(container, projectId, plotId, std::move(part), std::move(basedOn), std::move(fields));
     };
     const auto readStored = [&container, plotId, partId = edited.id] { return storedPlotPart(serverClient(container), plotId, partId); };
@@ -166,7 +166,7 @@ QCoro::Task<PlotBook> PlotBookActions::saveBookFields(ProviderContainer &contain
                                                       PlotBook edited)
 {
     std::vector<std::string> ignored{"plotId", "plot", "createdAt", "updatedAt", "chapters"};
-    const auto send = [&container, projectId, plotId](PlotBook book, QString basedOn, std::vector<QString> fields) {
+    const auto send = [&container, projectId, plotId](PlotBook book, std::optional<QString> basedOn, std::vector<QString> fields) {
         return updateBook(container, projectId, plotId, std::move(book), std::move(basedOn), std::move(fields));
     };
     const auto readStored = [&container, plotId, bookId = edited.id] { return storedPlotBook(serverClient(container), plotId, bookId); };
