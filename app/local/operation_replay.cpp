@@ -318,8 +318,8 @@ constexpr auto replayNoteSave = [](ReplayContext &r, NotePayload p) -> ReplayTas
     RecordList<Note> notes;   // as last read, for the copy below
     const auto send = [&r](const Note &note, const std::optional<QString> &version) { return r.client.note.updateNote(note, version); };
     const auto readStored = [&r, &notes, record] { return storedNoteAmong(r.client, record, notes); };
-    const OwnFieldsOutcome<Note> outcome =
-        co_await saveOwnFields(record, std::move(basedOn), p.fields, NoFieldsNamed::takeStored, send, readStored);
+    QCoro::Task<OwnFieldsOutcome<Note>> saving = saveOwnFields(record, std::move(basedOn), p.fields, NoFieldsNamed::takeStored, send, readStored);
+    const OwnFieldsOutcome<Note> outcome = co_await std::move(saving);
     if (outcome.saved) {
         if (r.memory.stored)
             r.memory.stored(savedVersionOf(*outcome.saved));
@@ -361,8 +361,9 @@ ReplayTask replayOwnFields(ReplayContext &r, Record record, std::optional<QStrin
     // A record this queue made: the version queued with it is the local copy's, no server's.
     if (basedOn && r.memory.isServerId && r.memory.isServerId(idText(record.id)))
         basedOn.reset();
-    const OwnFieldsOutcome<Record> outcome = co_await saveOwnFields(std::move(record), std::move(basedOn), std::move(fields),
-                                                                    NoFieldsNamed::sendWhole, send, readStored);
+    QCoro::Task<OwnFieldsOutcome<Record>> saving =
+        saveOwnFields(std::move(record), std::move(basedOn), std::move(fields), NoFieldsNamed::sendWhole, send, readStored);
+    const OwnFieldsOutcome<Record> outcome = co_await std::move(saving);
     if (outcome.saved && r.memory.stored)
         r.memory.stored(savedVersionOf(*outcome.saved));
     co_return std::nullopt;
@@ -384,7 +385,8 @@ ReplayTask replayPlotLevelSave(ReplayContext &r, const QString &recordJson, cons
     if (!plotId)
         basedOn.reset();
     const auto read = [readStored, plotId = plotId.value_or(Uuid()), id = record.id, &r] { return readStored(r.client, plotId, id); };
-    co_return co_await replayOwnFields(r, record, std::move(basedOn), std::move(fields), send, read);
+    ReplayTask replaying = replayOwnFields(r, record, std::move(basedOn), std::move(fields), send, read);
+    co_return co_await std::move(replaying);
 }
 
 constexpr auto replayPlotBookSave = [](ReplayContext &r, PlotBookPayload p) -> ReplayTask {

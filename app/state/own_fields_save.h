@@ -57,7 +57,9 @@ QCoro::Task<OwnFieldsOutcome<Record>> saveOwnFields(Record record, std::optional
     OwnFieldsOutcome<Record> outcome;
     for (int attempt = 1;; ++attempt) {
         try {
-            outcome.saved = co_await send(record, basedOn);
+            // Made before the co_await: the record's copy for the call must not live across it.
+            QCoro::Task<Record> sending = send(record, basedOn);
+            outcome.saved = co_await std::move(sending);
             co_return outcome;
         } catch (const protocol::ServerCallException &error) {
             if (!basedOn || error.statusCode() != kChangedElsewhere || attempt == kTries)
@@ -99,9 +101,9 @@ QCoro::Task<Record> saveOwnFields(Record shown, Record edited, std::vector<std::
         return send(std::move(record), std::move(basedOn), fields);
     };
     std::optional<QString> basedOn = savedVersionOf(shown);
-    OwnFieldsOutcome<Record> outcome = co_await saveOwnFields(std::move(edited), std::move(basedOn), std::move(fields),
-                                                              NoFieldsNamed::takeStored, sendWithFields, std::move(readStored));
-    co_return savedOrStored(std::move(outcome));
+    QCoro::Task<OwnFieldsOutcome<Record>> saving = saveOwnFields(std::move(edited), std::move(basedOn), std::move(fields),
+                                                                 NoFieldsNamed::takeStored, sendWithFields, std::move(readStored));
+    co_return savedOrStored(co_await std::move(saving));
 }
 
 } // namespace brevadine::app

@@ -24,9 +24,9 @@ QCoro::Task<Record> placeListedItem(ProviderContainer &container, Record listed,
     };
     const auto readStored = [&container, placed] { return Item::readStored(container, placed); };
     std::optional<QString> basedOn = savedVersionOf(listed);
-    OwnFieldsOutcome<Record> outcome = co_await saveOwnFields(std::move(placed), std::move(basedOn), std::move(fields),
-                                                              NoFieldsNamed::takeStored, send, readStored);
-    co_return savedOrStored(std::move(outcome));
+    QCoro::Task<OwnFieldsOutcome<Record>> saving =
+        saveOwnFields(std::move(placed), std::move(basedOn), std::move(fields), NoFieldsNamed::takeStored, send, readStored);
+    co_return savedOrStored(co_await std::move(saving));
 }
 
 template<typename Record>

@@ -954,7 +954,11 @@ const OwnFieldsCase kOwnFieldsCases[] = {
      },
      u"Laptop saga Desk notes"_s},
     {"PlotPartRenamedAfterItsSubtitleChangedElsewhere", &kKinds[5],
-     [](protocol::Client &c, const Uuid &id) { finish(c.plot.createPlotPartFromRequest(NewPlotPartRequest{.plotId = id, .title = u"Rise"_s})); },
+     [](protocol::Client &c, const Uuid &id) {
+         // The corkboard draws a part with its chapters.
+         const PlotPart part = finish(c.plot.createPlotPartFromRequest(NewPlotPartRequest{.plotId = id, .title = u"Rise"_s}));
+         finish(c.plot.createPlotChapterFromRequest(NewPlotChapterRequest{.plotId = id, .plotPartId = part.id, .title = u"Thaw"_s}));
+     },
      [](protocol::Client &c, const Uuid &, const Uuid &id) {
          PlotPart part = firstOf(storedPlot(c, id)->parts);
          part.subtitle = u"Desk subtitle"_s;
