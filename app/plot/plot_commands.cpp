@@ -128,7 +128,9 @@ QCoro::Task<> PlottingEditor::renameBook(PlotBook book)
     PlotBook renamed = book;
     renamed.title = *title;
     try {
-        co_await PlotBookActions::saveBookFields(container, projectId, plotId, book, renamed);
+        // Made before the co_await: g++ 12 mishandles a record's copy that lives across it.
+        QCoro::Task<PlotBook> saving = PlotBookActions::saveBookFields(container, projectId, plotId, book, renamed);
+        co_await std::move(saving);
     } catch (...) {
         if (self)
             showError(failure("Could not rename book: "));
@@ -194,7 +196,8 @@ QCoro::Task<> PlottingEditor::renamePart(PlotPart part)
     PlotPart renamed = part;
     renamed.title = *title;
     try {
-        co_await PlotPartActions::savePartFields(container, projectId, plotId, part, renamed);
+        QCoro::Task<PlotPart> saving = PlotPartActions::savePartFields(container, projectId, plotId, part, renamed);
+        co_await std::move(saving);
     } catch (...) {
         if (self)
             showError(failure("Could not rename part: "));
@@ -236,7 +239,8 @@ QCoro::Task<> PlottingEditor::createChapter(std::optional<Uuid> plotBookId, std:
             // Created without its label, then saved with it: the create request carries none.
             PlotChapter labelled = chapter;
             labelled.actLabel = data->actLabel;
-            co_await PlotActions::saveChapterFields(container, projectId, plotId, chapter, labelled);
+            QCoro::Task<PlotChapter> saving = PlotActions::saveChapterFields(container, projectId, plotId, chapter, labelled);
+            co_await std::move(saving);
         }
         if (self)
             saveThumbnail();
@@ -259,7 +263,8 @@ QCoro::Task<> PlottingEditor::renameChapter(PlotChapter chapter)
     PlotChapter renamed = chapter;
     renamed.title = *title;
     try {
-        co_await PlotActions::saveChapterFields(container, projectId, plotId, chapter, renamed);
+        QCoro::Task<PlotChapter> saving = PlotActions::saveChapterFields(container, projectId, plotId, chapter, renamed);
+        co_await std::move(saving);
     } catch (...) {
         if (self)
             showError(failure("Could not rename chapter: "));
@@ -288,7 +293,8 @@ QCoro::Task<> PlottingEditor::setChapterActLabel(PlotChapter chapter)
     PlotChapter labelled = chapter;
     labelled.actLabel = actLabel;
     try {
-        co_await PlotActions::saveChapterFields(container, projectId, plotId, chapter, labelled);
+        QCoro::Task<PlotChapter> saving = PlotActions::saveChapterFields(container, projectId, plotId, chapter, labelled);
+        co_await std::move(saving);
     } catch (...) {
         if (self)
             showError(failure("Could not set act label: "));
@@ -399,7 +405,8 @@ QCoro::Task<> PlottingEditor::editScene(protocol::PlotScene scene)
     // Only the fields the dialog changed go onto the card: the one shown may be older than another
     // device's save.
     try {
-        co_await PlotActions::saveSceneFields(container, projectId, plotId, scene, *edited);
+        QCoro::Task<protocol::PlotScene> saving = PlotActions::saveSceneFields(container, projectId, plotId, scene, *edited);
+        co_await std::move(saving);
         if (self)
             saveThumbnail();
     } catch (...) {
@@ -437,7 +444,8 @@ QCoro::Task<> PlottingEditor::updateSceneStatus(protocol::PlotScene scene, QStri
     protocol::PlotScene changed = scene;
     changed.status = status;
     try {
-        co_await PlotActions::saveSceneFields(container, projectId, plotId, scene, changed);
+        QCoro::Task<protocol::PlotScene> saving = PlotActions::saveSceneFields(container, projectId, plotId, scene, changed);
+        co_await std::move(saving);
         if (self)
             saveThumbnail();
     } catch (...) {

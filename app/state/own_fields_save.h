@@ -57,15 +57,18 @@ QCoro::Task<OwnFieldsOutcome<Record>> saveOwnFields(Record record, std::optional
     OwnFieldsOutcome<Record> outcome;
     for (int attempt = 1;; ++attempt) {
         try {
-            // Made before the co_await: the record's copy for the call must not live across it.
+            // Made before the co_await, and its answer into a named value: g++ 12 mishandles a
+            // record's temporary in the co_await's own expression.
             QCoro::Task<Record> sending = send(record, basedOn);
-            outcome.saved = co_await std::move(sending);
+            Record saved = co_await std::move(sending);
+            outcome.saved = std::move(saved);
             co_return outcome;
         } catch (const protocol::ServerCallException &error) {
             if (!basedOn || error.statusCode() != kChangedElsewhere || attempt == kTries)
                 throw;
         }
-        outcome.stored = co_await readStored();
+        std::optional<Record> stored = co_await readStored();
+        outcome.stored = std::move(stored);
         if (!outcome.stored)
             co_return outcome;
         if (fields.empty() && noneNamed == NoFieldsNamed::takeStored)
@@ -103,7 +106,8 @@ QCoro::Task<Record> saveOwnFields(Record shown, Record edited, std::vector<std::
     std::optional<QString> basedOn = savedVersionOf(shown);
     QCoro::Task<OwnFieldsOutcome<Record>> saving = saveOwnFields(std::move(edited), std::move(basedOn), std::move(fields),
                                                                  NoFieldsNamed::takeStored, sendWithFields, std::move(readStored));
-    co_return savedOrStored(co_await std::move(saving));
+    OwnFieldsOutcome<Record> outcome = co_await std::move(saving);
+    co_return savedOrStored(std::move(outcome));
 }
 
 } // namespace brevadine::app

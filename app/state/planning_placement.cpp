@@ -26,7 +26,8 @@ QCoro::Task<Record> placeListedItem(ProviderContainer &container, Record listed,
     std::optional<QString> basedOn = savedVersionOf(listed);
     QCoro::Task<OwnFieldsOutcome<Record>> saving =
         saveOwnFields(std::move(placed), std::move(basedOn), std::move(fields), NoFieldsNamed::takeStored, send, readStored);
-    co_return savedOrStored(co_await std::move(saving));
+    OwnFieldsOutcome<Record> outcome = co_await std::move(saving);
+    co_return savedOrStored(std::move(outcome));
 }
 
 template<typename Record>

@@ -798,7 +798,8 @@ std::optional<Plot> shownPlotIn(QWidget &tab)
     return editor ? std::optional(editor->plot()) : std::nullopt;
 }
 
-// The plot editor's menu button named so, opened with a click and its entry taken.
+// The plot editor's menu button named so, opened with Enter and its entry taken with the keys,
+// which close the menu as an author's choice does.
 void chooseInPlot(QWidget &tab, const QString &button, const QString &entry)
 {
     MenuButton *menu = nullptr;
@@ -806,11 +807,17 @@ void chooseInPlot(QWidget &tab, const QString &button, const QString &entry)
         if (each->isVisible())
             menu = each;
     ASSERT_NE(menu, nullptr) << button.toStdString();
-    QTest::mouseClick(menu, Qt::LeftButton);
-    ASSERT_TRUE(spinUntil([&] { return menu->shownMenu() != nullptr; }));
-    for (QAction *each : menu->shownMenu()->actions())
-        if (each->text() == entry)
-            each->trigger();
+    menu->setFocus();
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return menu->shownMenu() && menu->shownMenu()->isVisible(); }));
+    QMenu *shown = menu->shownMenu();
+    bool found = false;
+    for (int step = 0; step < 12 && !found; ++step) {
+        QTest::keyClick(shown, Qt::Key_Down);
+        found = shown->activeAction() && shown->activeAction()->text() == entry;
+    }
+    ASSERT_TRUE(found) << entry.toStdString();
+    QTest::keyClick(shown, Qt::Key_Return);
 }
 
 // The first card selected on the corkboard, so that the inspector shows it.
@@ -843,7 +850,16 @@ struct OwnFieldsCase
     QString (*stored)(protocol::Client &, const Uuid &projectId, const Uuid &id);
     std::optional<QString> (*shown)(QWidget &tab);
     QString both;
+    // What the laptop's editor still writes after the change, done: none is left running when the window goes.
+    bool (*settled)(protocol::Client &, const Uuid &id) = nullptr;
 };
+
+// The plot's thumbnail, which the editor saves after a card's change, is on the server.
+bool thumbnailSaved(protocol::Client &c, const Uuid &id)
+{
+    const std::optional<Plot> plot = storedPlot(c, id);
+    return plot && plot->thumbnailPath && !plot->thumbnailPath->isEmpty();
+}
 
 const OwnFieldsCase kOwnFieldsCases[] = {
     {"PlotTemplateChosenAfterARenameElsewhere", &kKinds[5], nullptr,
@@ -1029,7 +1045,7 @@ const OwnFieldsCase kOwnFieldsCases[] = {
          const PlotScene card = firstCardOf(*plot);
          return card.title + u' ' + card.status;
      },
-     u"Laptop ice revised"_s},
+     u"Laptop ice revised"_s, thumbnailSaved},
     {"SceneCardStatusPickedAfterARenameElsewhere", &kKinds[5],
      [](protocol::Client &c, const Uuid &id) { plotWithACard(c, id); },
      [](protocol::Client &c, const Uuid &, const Uuid &id) {
@@ -1062,7 +1078,7 @@ const OwnFieldsCase kOwnFieldsCases[] = {
          const PlotScene card = firstCardOf(*plot);
          return card.title + u' ' + card.status;
      },
-     u"Desk ice final"_s},
+     u"Desk ice final"_s, thumbnailSaved},
 };
 
 void PrintTo(const OwnFieldsCase &row, std::ostream *out)
@@ -1097,6 +1113,8 @@ TEST_P(OwnFieldsSavedOnAnOlderVersion, KeepsTheChangesOfBothDevices)
     const RecordList<Plot> plots = finish(desk->client->plot.getPlotsForProject(projectId));
     EXPECT_EQ(timelines.size() + plots.size(), 1u) << "a copy was made";
     EXPECT_TRUE(laptopWindow->notice().isEmpty()) << laptopWindow->notice().toStdString();
+    if (row.settled)
+        EXPECT_TRUE(spinUntil([&] { return row.settled(*desk->client, itemId); })) << "the editor's later write never ended";
     laptopWindow->screenshot(u"own-fields-"_s + QString::fromLatin1(row.name).toLower());
 }
 
