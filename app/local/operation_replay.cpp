@@ -319,7 +319,8 @@ constexpr auto replayNoteSave = [](ReplayContext &r, NotePayload p) -> ReplayTas
     const auto send = [&r](const Note &note, const std::optional<QString> &version) { return r.client.note.updateNote(note, version); };
     const auto readStored = [&r, &notes, record] { return storedNoteAmong(r.client, record, notes); };
     QCoro::Task<OwnFieldsOutcome<Note>> saving = saveOwnFields(record, std::move(basedOn), p.fields, NoFieldsNamed::takeStored, send, readStored);
-    const OwnFieldsOutcome<Note> outcome = co_await std::move(saving);
+    OwnFieldsOutcome<Note> outcome;
+    outcome = co_await std::move(saving);
     if (outcome.saved) {
         if (r.memory.stored)
             r.memory.stored(savedVersionOf(*outcome.saved));
@@ -363,7 +364,8 @@ ReplayTask replayOwnFields(ReplayContext &r, Record record, std::optional<QStrin
         basedOn.reset();
     QCoro::Task<OwnFieldsOutcome<Record>> saving =
         saveOwnFields(std::move(record), std::move(basedOn), std::move(fields), NoFieldsNamed::sendWhole, send, readStored);
-    const OwnFieldsOutcome<Record> outcome = co_await std::move(saving);
+    OwnFieldsOutcome<Record> outcome;
+    outcome = co_await std::move(saving);
     if (outcome.saved && r.memory.stored)
         r.memory.stored(savedVersionOf(*outcome.saved));
     co_return std::nullopt;

@@ -395,11 +395,14 @@ QCoro::Task<> PlottingEditor::editScene(protocol::PlotScene scene)
     ProviderContainer &container = m_container;
     const Uuid projectId = m_projectId;
     const Uuid plotId = m_plot.id;
-    const std::optional<protocol::PlotScene> edited =
-        co_await EditSceneDialog::show(container, this, projectId, scene, [self, scene] {
-            if (self)
-                self->deleteScene(scene);   // the dialog confirmed the deletion itself
-        });
+    // The dialog's call is made before the co_await: g++ 12 mishandles the card's copies and the
+    // callback's as temporaries that live across it.
+    std::function<void()> onDelete = [self, scene] {
+        if (self)
+            self->deleteScene(scene);   // the dialog confirmed the deletion itself
+    };
+    QCoro::Task<std::optional<protocol::PlotScene>> asking = EditSceneDialog::show(container, this, projectId, scene, std::move(onDelete));
+    const std::optional<protocol::PlotScene> edited = co_await std::move(asking);
     if (!edited || !self)
         co_return;
     // Only the fields the dialog changed go onto the card: the one shown may be older than another

@@ -15,6 +15,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,19 +57,25 @@ QCoro::Task<OwnFieldsOutcome<Record>> saveOwnFields(Record record, std::optional
     constexpr int kTries = 4;
     OwnFieldsOutcome<Record> outcome;
     for (int attempt = 1;; ++attempt) {
+        // Each answer is assigned to a value made before the co_await: g++ 12 destroys a record
+        // initialized by a co_await that throws, which was never made.
+        std::exception_ptr failure;
+        bool stale = false;
         try {
-            // Made before the co_await, and its answer into a named value: g++ 12 mishandles a
-            // record's temporary in the co_await's own expression.
             QCoro::Task<Record> sending = send(record, basedOn);
-            Record saved = co_await std::move(sending);
-            outcome.saved = std::move(saved);
-            co_return outcome;
+            outcome.saved = co_await std::move(sending);
         } catch (const protocol::ServerCallException &error) {
-            if (!basedOn || error.statusCode() != kChangedElsewhere || attempt == kTries)
-                throw;
+            stale = basedOn && error.statusCode() == kChangedElsewhere && attempt < kTries;
+            failure = std::current_exception();
+        } catch (...) {
+            failure = std::current_exception();
         }
-        std::optional<Record> stored = co_await readStored();
-        outcome.stored = std::move(stored);
+        if (outcome.saved)
+            co_return outcome;
+        if (!stale)
+            std::rethrow_exception(failure);
+        QCoro::Task<std::optional<Record>> reading = readStored();
+        outcome.stored = co_await std::move(reading);
         if (!outcome.stored)
             co_return outcome;
         if (fields.empty() && noneNamed == NoFieldsNamed::takeStored)
@@ -82,7 +89,7 @@ QCoro::Task<OwnFieldsOutcome<Record>> saveOwnFields(Record record, std::optional
 // What an online save answers: the record saved, or the server's when there was nothing of this
 // device's to put on it; a record gone meanwhile is not found.
 template<typename Record>
-Record savedOrStored(OwnFieldsOutcome<Record> outcome)
+Record savedOrStored(OwnFieldsOutcome<Record> &outcome)
 {
     if (outcome.saved)
         return std::move(*outcome.saved);
@@ -106,8 +113,11 @@ QCoro::Task<Record> saveOwnFields(Record shown, Record edited, std::vector<std::
     std::optional<QString> basedOn = savedVersionOf(shown);
     QCoro::Task<OwnFieldsOutcome<Record>> saving = saveOwnFields(std::move(edited), std::move(basedOn), std::move(fields),
                                                                  NoFieldsNamed::takeStored, sendWithFields, std::move(readStored));
-    OwnFieldsOutcome<Record> outcome = co_await std::move(saving);
-    co_return savedOrStored(std::move(outcome));
+    OwnFieldsOutcome<Record> outcome;
+    outcome = co_await std::move(saving);
+    // A named answer: g++ 12 destroys a temporary of co_return's expression twice.
+    Record answer = savedOrStored(outcome);
+    co_return answer;
 }
 
 } // namespace brevadine::app

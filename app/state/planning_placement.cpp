@@ -26,8 +26,10 @@ QCoro::Task<Record> placeListedItem(ProviderContainer &container, Record listed,
     std::optional<QString> basedOn = savedVersionOf(listed);
     QCoro::Task<OwnFieldsOutcome<Record>> saving =
         saveOwnFields(std::move(placed), std::move(basedOn), std::move(fields), NoFieldsNamed::takeStored, send, readStored);
-    OwnFieldsOutcome<Record> outcome = co_await std::move(saving);
-    co_return savedOrStored(std::move(outcome));
+    OwnFieldsOutcome<Record> outcome;
+    outcome = co_await std::move(saving);
+    Record answer = savedOrStored(outcome);
+    co_return answer;
 }
 
 template<typename Record>
