@@ -14,6 +14,7 @@
 #include "app/state/scene_bases.h"
 #include "app/state/screenplay_state.h"
 #include "app/state/session_state.h"
+#include "app/state/stored_plot_levels.h"
 #include "app/state/timeline_normal_form.h"
 #include "app/state/workspace_tabs.h"
 #include "protocol/client/call_errors.h"
@@ -27,9 +28,6 @@ namespace brevadine::app {
 using namespace protocol;
 
 namespace {
-
-// The status of a block save refused because its revision token is no longer the server's.
-constexpr int kChangedElsewhere = 409;
 
 // The kind's record from the payload as stored; a missing key fails the entry with its name.
 template<typename Payload>
@@ -280,9 +278,6 @@ constexpr auto replaySceneSave = [](ReplayContext &r, SceneSavePayload p) -> Rep
 
 // ---- a note's save
 
-// A note's version, as its saves name it.
-QString versionText(const Note &note) { return note.updatedAt.value_or(note.createdAt).toIsoString(); }
-
 // Queued words that another device's newer save refused, kept as a new note beside the one
 // changed: once only, also when a stopped replay sends the entry again.
 QCoro::Task<QString> keepNoteWords(ReplayContext &r, const Note &queued, const RecordList<Note> &notes)
@@ -298,6 +293,17 @@ QCoro::Task<QString> keepNoteWords(ReplayContext &r, const Note &queued, const R
     co_return name;
 }
 
+// The note as the server holds it now, among the project's notes, which `notes` keeps.
+QCoro::Task<std::optional<Note>> storedNoteAmong(Client &client, Note note, RecordList<Note> &notes)
+{
+    notes = co_await client.note.getNotesForProject(note.projectId);
+    const auto current = std::ranges::find(notes, note.id, &Note::id);
+    std::optional<Note> stored;
+    if (current != notes.end())
+        stored = *current;
+    co_return stored;
+}
+
 // The save names the version the queued words were based on, so the server refuses it once
 // another device saved the note since (an entry queued by an older version names none and is
 // stored as it comes). Refused: the server's note holding these very words is this device's
@@ -305,48 +311,41 @@ QCoro::Task<QString> keepNoteWords(ReplayContext &r, const Note &queued, const R
 // in the note and the queued ones go into a copy beside it, of which the author is told. The
 // queue goes on in every case.
 constexpr auto replayNoteSave = [](ReplayContext &r, NotePayload p) -> ReplayTask {
-    Note record = recordIn<Note>(p.noteJson);
+    const Note record = recordIn<Note>(p.noteJson);
     std::optional<QString> basedOn = p.basedOn;
     // A note this queue made: the version queued with it is the local copy's, no server's.
     if (basedOn && r.memory.isServerId && r.memory.isServerId(idText(record.id)))
         basedOn.reset();
-    constexpr int kTries = 4;   // each refusal of a rename means yet another save elsewhere
-    for (int attempt = 1;; ++attempt) {
-        try {
-            const Note saved = co_await r.client.note.updateNote(record, basedOn);
-            if (r.memory.stored)
-                r.memory.stored(versionText(saved));
-            co_return std::nullopt;
-        } catch (const ServerCallException &refusal) {
-            if (refusal.statusCode() != kChangedElsewhere || attempt == kTries)
-                throw;
-        }
-        const RecordList<Note> notes = co_await r.client.note.getNotesForProject(record.projectId);
-        const auto current = std::ranges::find(notes, record.id, &Note::id);
-        if (current == notes.end())
-            co_return std::nullopt;   // deleted meanwhile: as a later save of a deleted note
-        if (!p.fields.empty()) {
-            record = Note::fromJson(withFields(current->toJson(), record.toJson(), p.fields));
-            basedOn = versionText(*current);
-            continue;
-        }
-        if (current->content == record.content)
-            co_return std::nullopt;
-        const QString kept = co_await keepNoteWords(r, record, notes);
-        // The open tab reads the note anew from the list: it must hold the other device's version,
-        // not the queued words the cache was given offline.
-        const ListEdit<Note> shown{.update = *current};
-        PlanningItemActions<Note>::patchList(r.container, record.projectId, shown);
-        r.container.invalidate(notesProvider(std::optional(record.projectId)));
-        const std::optional<Uuid> projectId = record.projectId;
-        (void)co_await futureOf(r.container, notesProvider(projectId));
-        if (r.memory.tell)
-            r.memory.tell(QObject::tr("“%1” was changed on another device while this device was offline. The words this device "
-                                      "had are in the new note “%2” beside it.")
-                              .arg(current->name, kept));
-        liveReloadProvider.notifier(r.container).reloadTab(tabIdFor(QStringLiteral("note"), record.id));
+    RecordList<Note> notes;   // as last read, for the copy below
+    const auto send = [&r](const Note &note, const std::optional<QString> &version) { return r.client.note.updateNote(note, version); };
+    const auto readStored = [&r, &notes, record] { return storedNoteAmong(r.client, record, notes); };
+    QCoro::Task<OwnFieldsOutcome<Note>> saving = saveOwnFields(record, std::move(basedOn), p.fields, NoFieldsNamed::takeStored, send, readStored);
+    OwnFieldsOutcome<Note> outcome;
+    outcome = co_await std::move(saving);
+    if (outcome.saved) {
+        if (r.memory.stored)
+            r.memory.stored(savedVersionOf(*outcome.saved));
         co_return std::nullopt;
     }
+    if (!outcome.stored)
+        co_return std::nullopt;   // deleted meanwhile: as a later save of a deleted note
+    const Note &current = *outcome.stored;
+    if (current.content == record.content)
+        co_return std::nullopt;
+    const QString kept = co_await keepNoteWords(r, record, notes);
+    // The open tab reads the note anew from the list: it must hold the other device's version,
+    // not the queued words the cache was given offline.
+    const ListEdit<Note> shown{.update = current};
+    PlanningItemActions<Note>::patchList(r.container, record.projectId, shown);
+    r.container.invalidate(notesProvider(std::optional(record.projectId)));
+    const std::optional<Uuid> projectId = record.projectId;
+    (void)co_await futureOf(r.container, notesProvider(projectId));
+    if (r.memory.tell)
+        r.memory.tell(QObject::tr("“%1” was changed on another device while this device was offline. The words this device "
+                                  "had are in the new note “%2” beside it.")
+                          .arg(current.name, kept));
+    liveReloadProvider.notifier(r.container).reloadTab(tabIdFor(QStringLiteral("note"), record.id));
+    co_return std::nullopt;
 };
 
 // ---- a plot's, a timeline's and a lane's own fields
@@ -361,33 +360,58 @@ template<typename Record, typename Send, typename ReadStored>
 ReplayTask replayOwnFields(ReplayContext &r, Record record, std::optional<QString> basedOn, std::vector<QString> fields, Send send,
                            ReadStored readStored)
 {
-    constexpr int kTries = 4;   // each refusal is yet another save elsewhere
     // A record this queue made: the version queued with it is the local copy's, no server's.
     if (basedOn && r.memory.isServerId && r.memory.isServerId(idText(record.id)))
         basedOn.reset();
-    for (int attempt = 1;; ++attempt) {
-        try {
-            const Record saved = co_await send(record, basedOn);
-            if (r.memory.stored)
-                r.memory.stored(savedVersionOf(saved));
-            co_return std::nullopt;
-        } catch (const ServerCallException &refusal) {
-            if (!basedOn || refusal.statusCode() != kChangedElsewhere || attempt == kTries)
-                throw;
-        }
-        const std::optional<Record> stored = co_await readStored();
-        if (!stored)
-            co_return std::nullopt;
-        if (!fields.empty())
-            record = Record::fromJson(withFields(stored->toJson(), record.toJson(), fields));
-        basedOn = savedVersionOf(*stored);
-    }
+    QCoro::Task<OwnFieldsOutcome<Record>> saving =
+        saveOwnFields(std::move(record), std::move(basedOn), std::move(fields), NoFieldsNamed::sendWhole, send, readStored);
+    OwnFieldsOutcome<Record> outcome;
+    outcome = co_await std::move(saving);
+    if (outcome.saved && r.memory.stored)
+        r.memory.stored(savedVersionOf(*outcome.saved));
+    co_return std::nullopt;
 }
 
 constexpr auto replayPlotSave = [](ReplayContext &r, PlotPayload p) -> ReplayTask {
     const auto send = [&r](const Plot &plot, const std::optional<QString> &basedOn) { return r.client.plot.updatePlot(plot, basedOn); };
     const auto readStored = [&r, id = p.id] { return r.client.plot.getPlot(id); };
     co_return co_await replayOwnFields(r, recordIn<Plot>(p.plotJson), p.basedOn, p.fields, send, readStored);
+};
+
+// A book level, part, chapter or card of a plot, saved as the plot's own fields are. Without its
+// plot the stored record cannot be read: sent as it comes.
+template<typename Record, typename Send, typename ReadStored>
+ReplayTask replayPlotLevelSave(ReplayContext &r, const QString &recordJson, const std::optional<Uuid> &plotId,
+                               std::optional<QString> basedOn, std::vector<QString> fields, Send send, ReadStored readStored)
+{
+    const Record record = recordIn<Record>(recordJson);
+    if (!plotId)
+        basedOn.reset();
+    const auto read = [readStored, plotId = plotId.value_or(Uuid()), id = record.id, &r] { return readStored(r.client, plotId, id); };
+    ReplayTask replaying = replayOwnFields(r, record, std::move(basedOn), std::move(fields), send, read);
+    co_return co_await std::move(replaying);
+}
+
+constexpr auto replayPlotBookSave = [](ReplayContext &r, PlotBookPayload p) -> ReplayTask {
+    const auto send = [&r](const PlotBook &book, const std::optional<QString> &basedOn) { return r.client.plot.updatePlotBook(book, basedOn); };
+    co_return co_await replayPlotLevelSave<PlotBook>(r, p.bookJson, p.plotId, p.basedOn, p.fields, send, storedPlotBook);
+};
+
+constexpr auto replayPlotChapterSave = [](ReplayContext &r, PlotChapterPayload p) -> ReplayTask {
+    const auto send = [&r](const PlotChapter &chapter, const std::optional<QString> &basedOn) {
+        return r.client.plot.updatePlotChapter(chapter, basedOn);
+    };
+    co_return co_await replayPlotLevelSave<PlotChapter>(r, p.chapterJson, p.plotId, p.basedOn, p.fields, send, storedPlotChapter);
+};
+
+constexpr auto replayPlotSceneSave = [](ReplayContext &r, PlotScenePayload p) -> ReplayTask {
+    const auto send = [&r](const PlotScene &scene, const std::optional<QString> &basedOn) { return r.client.plot.updatePlotScene(scene, basedOn); };
+    co_return co_await replayPlotLevelSave<PlotScene>(r, p.sceneJson, p.plotId, p.basedOn, p.fields, send, storedPlotScene);
+};
+
+constexpr auto replayPlotPartSave = [](ReplayContext &r, PlotPartPayload p) -> ReplayTask {
+    const auto send = [&r](const PlotPart &part, const std::optional<QString> &basedOn) { return r.client.plot.updatePlotPart(part, basedOn); };
+    co_return co_await replayPlotLevelSave<PlotPart>(r, p.partJson, p.plotId, p.basedOn, p.fields, send, storedPlotPart);
 };
 
 QCoro::Task<std::optional<Timeline>> storedTimeline(Client &client, Uuid projectId, Uuid timelineId)
@@ -740,28 +764,22 @@ constexpr std::array kOpKinds{
     kind<OpType::createPlotBook>([](ReplayContext &r, PlotRequestPayload p) {
         return idOf(r.client.plot.createPlotBookFromRequest(recordIn<NewPlotBookRequest>(p.requestJson)));
     }),
-    kind<OpType::updatePlotBook>([](ReplayContext &r, PlotBookPayload p) { return sent(r.client.plot.updatePlotBook(recordIn<PlotBook>(p.bookJson))); }),
+    kind<OpType::updatePlotBook>(replayPlotBookSave),
     kind<OpType::deletePlotBook>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.plot.deletePlotBook(p.id)); }),
     kind<OpType::createPlotChapter>([](ReplayContext &r, PlotRequestPayload p) {
         return idOf(r.client.plot.createPlotChapterFromRequest(recordIn<NewPlotChapterRequest>(p.requestJson)));
     }),
-    compacted<OpType::updatePlotChapter>(&PlotChapterPayload::Keys::id, [](ReplayContext &r, PlotChapterPayload p) {
-        return sent(r.client.plot.updatePlotChapter(recordIn<PlotChapter>(p.chapterJson)));
-    }),
+    compacted<OpType::updatePlotChapter>(&PlotChapterPayload::Keys::id, replayPlotChapterSave),
     kind<OpType::deletePlotChapter>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.plot.deletePlotChapter(p.id)); }),
     kind<OpType::createPlotScene>([](ReplayContext &r, PlotRequestPayload p) {
         return idOf(r.client.plot.createPlotSceneFromRequest(recordIn<NewPlotSceneRequest>(p.requestJson)));
     }),
-    compacted<OpType::updatePlotScene>(&PlotScenePayload::Keys::id, [](ReplayContext &r, PlotScenePayload p) {
-        return sent(r.client.plot.updatePlotScene(recordIn<PlotScene>(p.sceneJson)));
-    }),
+    compacted<OpType::updatePlotScene>(&PlotScenePayload::Keys::id, replayPlotSceneSave),
     kind<OpType::deletePlotScene>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.plot.deletePlotScene(p.id)); }),
     kind<OpType::createPlotPart>([](ReplayContext &r, PlotRequestPayload p) {
         return idOf(r.client.plot.createPlotPartFromRequest(recordIn<NewPlotPartRequest>(p.requestJson)));
     }),
-    compacted<OpType::updatePlotPart>(&PlotPartPayload::Keys::id, [](ReplayContext &r, PlotPartPayload p) {
-        return sent(r.client.plot.updatePlotPart(recordIn<PlotPart>(p.partJson)));
-    }),
+    compacted<OpType::updatePlotPart>(&PlotPartPayload::Keys::id, replayPlotPartSave),
     kind<OpType::deletePlotPart>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.plot.deletePlotPart(p.id)); }),
     kind<OpType::assignPlotChapterToPart>([](ReplayContext &r, ChapterPartPayload p) {
         return sent(r.client.plot.assignChapterToPart(p.chapterId, p.partId));

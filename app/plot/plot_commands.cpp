@@ -124,9 +124,13 @@ QCoro::Task<> PlottingEditor::renameBook(PlotBook book)
         given(co_await PromptDialog::show(container, this, tr("Rename Book"), tr("Book title"), book.title, tr("Rename")));
     if (!title || *title == book.title || !self)
         co_return;
-    book.title = *title;
+    // Only the title goes onto the level: the one shown may be older than another device's save.
+    PlotBook renamed = book;
+    renamed.title = *title;
     try {
-        co_await PlotBookActions::updateBook(container, projectId, plotId, book);
+        // Made before the co_await: g++ 12 mishandles a record's copy that lives across it.
+        QCoro::Task<PlotBook> saving = PlotBookActions::saveBookFields(container, projectId, plotId, book, renamed);
+        co_await std::move(saving);
     } catch (...) {
         if (self)
             showError(failure("Could not rename book: "));
@@ -189,9 +193,11 @@ QCoro::Task<> PlottingEditor::renamePart(PlotPart part)
         given(co_await PromptDialog::show(container, this, tr("Rename Part"), tr("Part title"), part.title, tr("Rename")));
     if (!title || *title == part.title || !self)
         co_return;
-    part.title = *title;
+    PlotPart renamed = part;
+    renamed.title = *title;
     try {
-        co_await PlotPartActions::updatePart(container, projectId, plotId, part);
+        QCoro::Task<PlotPart> saving = PlotPartActions::savePartFields(container, projectId, plotId, part, renamed);
+        co_await std::move(saving);
     } catch (...) {
         if (self)
             showError(failure("Could not rename part: "));
@@ -228,11 +234,13 @@ QCoro::Task<> PlottingEditor::createChapter(std::optional<Uuid> plotBookId, std:
         co_return;
     try {
         const protocol::NewPlotChapterRequest request{.plotId = plotId, .plotBookId = plotBookId, .plotPartId = plotPartId, .title = data->title};
-        PlotChapter chapter = co_await PlotActions::createChapter(container, projectId, request);
+        const PlotChapter chapter = co_await PlotActions::createChapter(container, projectId, request);
         if (data->actLabel) {
             // Created without its label, then saved with it: the create request carries none.
-            chapter.actLabel = data->actLabel;
-            co_await PlotActions::updateChapter(container, projectId, plotId, chapter);
+            PlotChapter labelled = chapter;
+            labelled.actLabel = data->actLabel;
+            QCoro::Task<PlotChapter> saving = PlotActions::saveChapterFields(container, projectId, plotId, chapter, labelled);
+            co_await std::move(saving);
         }
         if (self)
             saveThumbnail();
@@ -252,9 +260,11 @@ QCoro::Task<> PlottingEditor::renameChapter(PlotChapter chapter)
         given(co_await PromptDialog::show(container, this, tr("Rename Chapter"), tr("Chapter title"), chapter.title, tr("Rename")));
     if (!title || *title == chapter.title || !self)
         co_return;
-    chapter.title = *title;
+    PlotChapter renamed = chapter;
+    renamed.title = *title;
     try {
-        co_await PlotActions::updateChapter(container, projectId, plotId, chapter);
+        QCoro::Task<PlotChapter> saving = PlotActions::saveChapterFields(container, projectId, plotId, chapter, renamed);
+        co_await std::move(saving);
     } catch (...) {
         if (self)
             showError(failure("Could not rename chapter: "));
@@ -280,9 +290,11 @@ QCoro::Task<> PlottingEditor::setChapterActLabel(PlotChapter chapter)
     const std::optional<QString> actLabel = label.isEmpty() ? std::nullopt : std::optional(label);
     if (actLabel == chapter.actLabel || (!actLabel && chapter.actLabel && chapter.actLabel->isEmpty()))
         co_return;   // nothing changes: nothing to write
-    chapter.actLabel = actLabel;
+    PlotChapter labelled = chapter;
+    labelled.actLabel = actLabel;
     try {
-        co_await PlotActions::updateChapter(container, projectId, plotId, chapter);
+        QCoro::Task<PlotChapter> saving = PlotActions::saveChapterFields(container, projectId, plotId, chapter, labelled);
+        co_await std::move(saving);
     } catch (...) {
         if (self)
             showError(failure("Could not set act label: "));
@@ -383,15 +395,21 @@ QCoro::Task<> PlottingEditor::editScene(protocol::PlotScene scene)
     ProviderContainer &container = m_container;
     const Uuid projectId = m_projectId;
     const Uuid plotId = m_plot.id;
-    const std::optional<protocol::PlotScene> edited =
-        co_await EditSceneDialog::show(container, this, projectId, scene, [self, scene] {
-            if (self)
-                self->deleteScene(scene);   // the dialog confirmed the deletion itself
-        });
+    // The dialog's call is made before the co_await: g++ 12 mishandles the card's copies and the
+    // callback's as temporaries that live across it.
+    std::function<void()> onDelete = [self, scene] {
+        if (self)
+            self->deleteScene(scene);   // the dialog confirmed the deletion itself
+    };
+    QCoro::Task<std::optional<protocol::PlotScene>> asking = EditSceneDialog::show(container, this, projectId, scene, std::move(onDelete));
+    const std::optional<protocol::PlotScene> edited = co_await std::move(asking);
     if (!edited || !self)
         co_return;
+    // Only the fields the dialog changed go onto the card: the one shown may be older than another
+    // device's save.
     try {
-        co_await PlotActions::updateScene(container, projectId, plotId, *edited);
+        QCoro::Task<protocol::PlotScene> saving = PlotActions::saveSceneFields(container, projectId, plotId, scene, *edited);
+        co_await std::move(saving);
         if (self)
             saveThumbnail();
     } catch (...) {
@@ -426,9 +444,11 @@ QCoro::Task<> PlottingEditor::updateSceneStatus(protocol::PlotScene scene, QStri
     ProviderContainer &container = m_container;
     const Uuid projectId = m_projectId;
     const Uuid plotId = m_plot.id;
-    scene.status = status;
+    protocol::PlotScene changed = scene;
+    changed.status = status;
     try {
-        co_await PlotActions::updateScene(container, projectId, plotId, scene);
+        QCoro::Task<protocol::PlotScene> saving = PlotActions::saveSceneFields(container, projectId, plotId, scene, changed);
+        co_await std::move(saving);
         if (self)
             saveThumbnail();
     } catch (...) {

@@ -3,10 +3,9 @@
 // write is based on the listed version: once another device saved the item since, the server
 // refuses it, and the name or folder is put on the item as the server holds it now. Old content
 // is never written back.
-#include "app/local/record_fields.h"
 #include "app/state/action_support.h"
+#include "app/state/own_fields_save.h"
 #include "app/state/planning_items.h"
-#include "protocol/client/call_errors.h"
 
 namespace brevadine::app {
 
@@ -16,29 +15,22 @@ using protocol::ResearchBoard;
 
 namespace {
 
-constexpr int kPlacedItemChangedElsewhere = 409;
-// Each refusal means another device saved the item in between; a few in a row end the try.
-constexpr int kPlacementTries = 4;
-
 // The listed item with the named fields of `placed`, written on the listed version.
 template<typename Record>
 QCoro::Task<Record> placeListedItem(ProviderContainer &container, Record listed, Record placed, std::vector<QString> fields)
 {
     using Item = PlanningItemActions<Record>;
-    QString basedOn = Item::versionOf(listed).toIsoString();
-    for (int attempt = 1;; ++attempt) {
-        try {
-            co_return co_await Item::update(container, placed, basedOn, fields);
-        } catch (const protocol::ServerCallException &error) {
-            if (error.statusCode() != kPlacedItemChangedElsewhere || attempt == kPlacementTries)
-                throw;
-        }
-        const std::optional<Record> current = co_await Item::readStored(container, placed);
-        if (!current)
-            throw protocol::ServerCallNotFound();
-        placed = Record::fromJson(withFields(current->toJson(), placed.toJson(), fields));
-        basedOn = Item::versionOf(*current).toIsoString();
-    }
+    const auto send = [&container, fields](Record record, std::optional<QString> basedOn) {
+        return Item::update(container, std::move(record), std::move(basedOn), fields);
+    };
+    const auto readStored = [&container, placed] { return Item::readStored(container, placed); };
+    std::optional<QString> basedOn = savedVersionOf(listed);
+    QCoro::Task<OwnFieldsOutcome<Record>> saving =
+        saveOwnFields(std::move(placed), std::move(basedOn), std::move(fields), NoFieldsNamed::takeStored, send, readStored);
+    OwnFieldsOutcome<Record> outcome;
+    outcome = co_await std::move(saving);
+    Record answer = savedOrStored(outcome);
+    co_return answer;
 }
 
 template<typename Record>

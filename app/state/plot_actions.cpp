@@ -9,6 +9,7 @@
 #include "app/state/own_fields_save.h"
 #include "app/state/plot_state.h"
 #include "app/state/plot_tree_cache.h"
+#include "app/state/stored_plot_levels.h"
 #include "protocol/client/client.h"
 
 namespace brevadine::app {
@@ -125,7 +126,7 @@ QCoro::Task<Plot> PlotActions::savePlotFields(ProviderContainer &container, Uuid
     const Uuid plotId = edited.id;
     // Its outline has calls of its own; the server keeps the plot's place and making.
     std::vector<std::string> ignored{"projectId", "project", "book", "createdAt", "updatedAt", "chapters", "books", "parts"};
-    const auto send = [&container, projectId](Plot plot, QString basedOn, std::vector<QString> fields) {
+    const auto send = [&container, projectId](Plot plot, std::optional<QString> basedOn, std::vector<QString> fields) {
         return updatePlot(container, projectId, std::move(plot), std::move(basedOn), std::move(fields));
     };
     const auto readStored = [&container, plotId] { return serverClient(container).plot.getPlot(plotId); };
@@ -174,12 +175,13 @@ QCoro::Task<PlotChapter> PlotActions::createChapter(ProviderContainer &container
     co_return local;
 }
 
-QCoro::Task<PlotChapter> PlotActions::updateChapter(ProviderContainer &container, Uuid projectId, Uuid plotId, PlotChapter chapter)
+QCoro::Task<PlotChapter> PlotActions::updateChapter(ProviderContainer &container, Uuid projectId, Uuid plotId, PlotChapter chapter,
+                                                    std::optional<QString> basedOn, std::vector<QString> fields)
 {
     const Refresh refresh = refreshPlot(container, projectId, plotId);
     if (readIsOnline(container)) {
         const PlotChapter saved = co_await asOwnSave(container, plotId, [&] {
-            return invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.updatePlotChapter(chapter));
+            return invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.updatePlotChapter(chapter, basedOn));
         });
         AppEvent::fire<PlotChapterUpdatedEvent>(container, saved);
         refresh();
@@ -188,11 +190,25 @@ QCoro::Task<PlotChapter> PlotActions::updateChapter(ProviderContainer &container
     markSaved(container, plotId);
     const ListEdit<PlotChapter> edit{.update = chapter};
     patchPlotChapter(container, projectId, plotId, edit, chapter.plotBookId);
-    const PlotChapterPayload payload{.id = chapter.id, .plotId = plotId, .projectId = projectId,
-                                     .chapterJson = jsonText(chapter.toJson())};
-    co_await queueWrite<OpType::updatePlotChapter>(container, QStringLiteral("update_plot_chapter"), payload);
+    // A save on a version that changes none of the chapter's own fields has nothing to send.
+    if (!basedOn || !fields.empty()) {
+        const PlotChapterPayload payload{.id = chapter.id, .plotId = plotId, .projectId = projectId,
+                                         .chapterJson = jsonText(chapter.toJson()), .basedOn = basedOn, .fields = fields};
+        co_await queueWrite<OpType::updatePlotChapter>(container, QStringLiteral("update_plot_chapter"), payload);
+    }
     refresh();
     co_return chapter;
+}
+
+QCoro::Task<PlotChapter> PlotActions::saveChapterFields(ProviderContainer &container, Uuid projectId, Uuid plotId, PlotChapter shown,
+                                                        PlotChapter edited)
+{
+    std::vector<std::string> ignored{"plotId", "plot", "plotBook", "createdAt", "updatedAt", "scenes"};
+    const auto send = [&container, projectId, plotId](PlotChapter chapter, std::optional<QString> basedOn, std::vector<QString> fields) {
+        return updateChapter(container, projectId, plotId, std::move(chapter), std::move(basedOn), std::move(fields));
+    };
+    const auto readStored = [&container, plotId, chapterId = edited.id] { return storedPlotChapter(serverClient(container), plotId, chapterId); };
+    return saveOwnFields(std::move(shown), std::move(edited), std::move(ignored), send, readStored);
 }
 
 QCoro::Task<> PlotActions::deleteChapter(ProviderContainer &container, Uuid projectId, Uuid plotId, Uuid chapterId)
@@ -243,12 +259,13 @@ QCoro::Task<PlotScene> PlotActions::createScene(ProviderContainer &container, Uu
     co_return local;
 }
 
-QCoro::Task<PlotScene> PlotActions::updateScene(ProviderContainer &container, Uuid projectId, Uuid plotId, PlotScene scene)
+QCoro::Task<PlotScene> PlotActions::updateScene(ProviderContainer &container, Uuid projectId, Uuid plotId, PlotScene scene,
+                                                std::optional<QString> basedOn, std::vector<QString> fields)
 {
     const Refresh refresh = refreshPlot(container, projectId, plotId);
     if (readIsOnline(container)) {
         const PlotScene saved = co_await asOwnSave(container, plotId, [&] {
-            return invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.updatePlotScene(scene));
+            return invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.updatePlotScene(scene, basedOn));
         });
         AppEvent::fire<PlotSceneUpdatedEvent>(container, saved);
         refresh();
@@ -257,10 +274,25 @@ QCoro::Task<PlotScene> PlotActions::updateScene(ProviderContainer &container, Uu
     markSaved(container, plotId);
     const ListEdit<PlotScene> edit{.update = scene};
     patchPlotScene(container, projectId, plotId, scene.plotChapterId, edit);
-    const PlotScenePayload payload{.id = scene.id, .plotId = plotId, .projectId = projectId, .sceneJson = jsonText(scene.toJson())};
-    co_await queueWrite<OpType::updatePlotScene>(container, QStringLiteral("update_plot_scene"), payload);
+    // A save on a version that changes none of the card's fields has nothing to send.
+    if (!basedOn || !fields.empty()) {
+        const PlotScenePayload payload{.id = scene.id, .plotId = plotId, .projectId = projectId, .sceneJson = jsonText(scene.toJson()),
+                                       .basedOn = basedOn, .fields = fields};
+        co_await queueWrite<OpType::updatePlotScene>(container, QStringLiteral("update_plot_scene"), payload);
+    }
     refresh();
     co_return scene;
+}
+
+QCoro::Task<PlotScene> PlotActions::saveSceneFields(ProviderContainer &container, Uuid projectId, Uuid plotId, PlotScene shown,
+                                                    PlotScene edited)
+{
+    std::vector<std::string> ignored{"plotChapter", "createdAt", "updatedAt"};
+    const auto send = [&container, projectId, plotId](PlotScene scene, std::optional<QString> basedOn, std::vector<QString> fields) {
+        return updateScene(container, projectId, plotId, std::move(scene), std::move(basedOn), std::move(fields));
+    };
+    const auto readStored = [&container, plotId, sceneId = edited.id] { return storedPlotScene(serverClient(container), plotId, sceneId); };
+    return saveOwnFields(std::move(shown), std::move(edited), std::move(ignored), send, readStored);
 }
 
 QCoro::Task<> PlotActions::deleteScene(ProviderContainer &container, Uuid projectId, Uuid plotId, Uuid sceneId)

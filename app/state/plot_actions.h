@@ -34,16 +34,29 @@ public:
 
     static QCoro::Task<protocol::PlotChapter> createChapter(ProviderContainer &container, protocol::Uuid projectId,
                                                             protocol::NewPlotChapterRequest request);
-    // Offline, a chapter inside a book level is reached through its own plotBookId.
+    // Offline, a chapter inside a book level is reached through its own plotBookId. Based on a
+    // version as updatePlot.
     static QCoro::Task<protocol::PlotChapter> updateChapter(ProviderContainer &container, protocol::Uuid projectId,
-                                                            protocol::Uuid plotId, protocol::PlotChapter chapter);
+                                                            protocol::Uuid plotId, protocol::PlotChapter chapter,
+                                                            std::optional<QString> basedOn = std::nullopt, std::vector<QString> fields = {});
+    // The chapter's own fields as `edited` has them, saved on the version `shown` is, as
+    // savePlotFields does for the plot; its cards have saves of their own.
+    static QCoro::Task<protocol::PlotChapter> saveChapterFields(ProviderContainer &container, protocol::Uuid projectId,
+                                                                protocol::Uuid plotId, protocol::PlotChapter shown,
+                                                                protocol::PlotChapter edited);
     static QCoro::Task<> deleteChapter(ProviderContainer &container, protocol::Uuid projectId, protocol::Uuid plotId,
                                        protocol::Uuid chapterId);
 
     static QCoro::Task<protocol::PlotScene> createScene(ProviderContainer &container, protocol::Uuid projectId,
                                                         protocol::Uuid plotId, protocol::NewPlotSceneRequest request);
+    // Based on a version as updatePlot.
     static QCoro::Task<protocol::PlotScene> updateScene(ProviderContainer &container, protocol::Uuid projectId,
-                                                        protocol::Uuid plotId, protocol::PlotScene scene);
+                                                        protocol::Uuid plotId, protocol::PlotScene scene,
+                                                        std::optional<QString> basedOn = std::nullopt, std::vector<QString> fields = {});
+    // The card's fields (title, summary, status, its chapter...) as `edited` has them, saved on
+    // the version `shown` is, as savePlotFields does for the plot.
+    static QCoro::Task<protocol::PlotScene> saveSceneFields(ProviderContainer &container, protocol::Uuid projectId,
+                                                            protocol::Uuid plotId, protocol::PlotScene shown, protocol::PlotScene edited);
     static QCoro::Task<> deleteScene(ProviderContainer &container, protocol::Uuid projectId, protocol::Uuid plotId,
                                      protocol::Uuid sceneId);
 };
@@ -53,8 +66,13 @@ class PlotPartActions
 public:
     static QCoro::Task<protocol::PlotPart> createPart(ProviderContainer &container, protocol::Uuid projectId,
                                                       protocol::NewPlotPartRequest request);
+    // Based on a version as PlotActions::updatePlot.
     static QCoro::Task<protocol::PlotPart> updatePart(ProviderContainer &container, protocol::Uuid projectId,
-                                                      protocol::Uuid plotId, protocol::PlotPart part);
+                                                      protocol::Uuid plotId, protocol::PlotPart part,
+                                                      std::optional<QString> basedOn = std::nullopt, std::vector<QString> fields = {});
+    // The part's title and subtitle as `edited` has them, saved on the version `shown` is.
+    static QCoro::Task<protocol::PlotPart> savePartFields(ProviderContainer &container, protocol::Uuid projectId,
+                                                          protocol::Uuid plotId, protocol::PlotPart shown, protocol::PlotPart edited);
     // Offline its chapters stay where they are, in no part.
     static QCoro::Task<> deletePart(ProviderContainer &container, protocol::Uuid projectId, protocol::Uuid plotId,
                                     protocol::Uuid partId);
@@ -67,8 +85,14 @@ class PlotBookActions
 public:
     static QCoro::Task<protocol::PlotBook> createBook(ProviderContainer &container, protocol::Uuid projectId,
                                                       protocol::NewPlotBookRequest request);
+    // Based on a version as PlotActions::updatePlot.
     static QCoro::Task<protocol::PlotBook> updateBook(ProviderContainer &container, protocol::Uuid projectId,
-                                                      protocol::Uuid plotId, protocol::PlotBook book);
+                                                      protocol::Uuid plotId, protocol::PlotBook book,
+                                                      std::optional<QString> basedOn = std::nullopt, std::vector<QString> fields = {});
+    // The level's own fields as `edited` has them, saved on the version `shown` is; its chapters
+    // have saves of their own.
+    static QCoro::Task<protocol::PlotBook> saveBookFields(ProviderContainer &container, protocol::Uuid projectId,
+                                                          protocol::Uuid plotId, protocol::PlotBook shown, protocol::PlotBook edited);
     // Offline the level's chapters and their cards go with it; parts that named it stay.
     static QCoro::Task<> deleteBook(ProviderContainer &container, protocol::Uuid projectId, protocol::Uuid plotId,
                                     protocol::Uuid bookId);

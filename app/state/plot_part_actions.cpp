@@ -6,8 +6,10 @@
 #include "app/state/action_support.h"
 #include "app/state/live_reload.h"
 #include "app/state/online_only.h"
+#include "app/state/own_fields_save.h"
 #include "app/state/plot_state.h"
 #include "app/state/plot_tree_cache.h"
+#include "app/state/stored_plot_levels.h"
 #include "protocol/client/client.h"
 
 namespace brevadine::app {
@@ -49,12 +51,13 @@ QCoro::Task<PlotPart> PlotPartActions::createPart(ProviderContainer &container, 
     co_return local;
 }
 
-QCoro::Task<PlotPart> PlotPartActions::updatePart(ProviderContainer &container, Uuid projectId, Uuid plotId, PlotPart part)
+QCoro::Task<PlotPart> PlotPartActions::updatePart(ProviderContainer &container, Uuid projectId, Uuid plotId, PlotPart part,
+                                                  std::optional<QString> basedOn, std::vector<QString> fields)
 {
     const Refresh refresh = plotPartActionsRefreshPlot(container, projectId, plotId);
     if (readIsOnline(container)) {
         const PlotPart saved = co_await asOwnSave(container, plotId, [&] {
-            return invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.updatePlotPart(part));
+            return invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.updatePlotPart(part, basedOn));
         });
         refresh();
         co_return saved;
@@ -62,10 +65,25 @@ QCoro::Task<PlotPart> PlotPartActions::updatePart(ProviderContainer &container, 
     liveReloadProvider.notifier(container).markSelfSaved(plotId);
     const ListEdit<PlotPart> edit{.update = part};
     patchPlotPartList(container, projectId, plotId, edit);
-    const PlotPartPayload payload{.id = part.id, .plotId = plotId, .projectId = projectId, .partJson = plotPartActionsJsonText(part.toJson())};
-    co_await queueWrite<OpType::updatePlotPart>(container, QStringLiteral("update_plot_part"), payload);
+    // A save on a version that changes none of the part's fields has nothing to send.
+    if (!basedOn || !fields.empty()) {
+        const PlotPartPayload payload{.id = part.id, .plotId = plotId, .projectId = projectId,
+                                      .partJson = plotPartActionsJsonText(part.toJson()), .basedOn = basedOn, .fields = fields};
+        co_await queueWrite<OpType::updatePlotPart>(container, QStringLiteral("update_plot_part"), payload);
+    }
     refresh();
     co_return part;
+}
+
+QCoro::Task<PlotPart> PlotPartActions::savePartFields(ProviderContainer &container, Uuid projectId, Uuid plotId, PlotPart shown,
+                                                      PlotPart edited)
+{
+    std::vector<std::string> ignored{"plotId", "plot", "createdAt", "updatedAt"};
+    const auto send = [&container, projectId, plotId](PlotPart part, std::optional<QString> basedOn, std::vector<QString> fields) {
+        return updatePart(container, projectId, plotId, std::move(part), std::move(basedOn), std::move(fields));
+    };
+    const auto readStored = [&container, plotId, partId = edited.id] { return storedPlotPart(serverClient(container), plotId, partId); };
+    return saveOwnFields(std::move(shown), std::move(edited), std::move(ignored), send, readStored);
 }
 
 QCoro::Task<> PlotPartActions::deletePart(ProviderContainer &container, Uuid projectId, Uuid plotId, Uuid partId)
@@ -123,20 +141,36 @@ QCoro::Task<PlotBook> PlotBookActions::createBook(ProviderContainer &container, 
     co_return local;
 }
 
-QCoro::Task<PlotBook> PlotBookActions::updateBook(ProviderContainer &container, Uuid projectId, Uuid plotId, PlotBook book)
+QCoro::Task<PlotBook> PlotBookActions::updateBook(ProviderContainer &container, Uuid projectId, Uuid plotId, PlotBook book,
+                                                  std::optional<QString> basedOn, std::vector<QString> fields)
 {
     const Refresh refresh = plotPartActionsRefreshPlot(container, projectId, plotId);
     if (readIsOnline(container)) {
-        const PlotBook saved = co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.updatePlotBook(book));
+        const PlotBook saved = co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.updatePlotBook(book, basedOn));
         refresh();
         co_return saved;
     }
     const ListEdit<PlotBook> edit{.update = book};
     patchPlotBookList(container, projectId, plotId, edit);
-    const PlotBookPayload payload{.id = book.id, .plotId = plotId, .projectId = projectId, .bookJson = plotPartActionsJsonText(book.toJson())};
-    co_await queueWrite<OpType::updatePlotBook>(container, QStringLiteral("update_plot_book"), payload);
+    // A save on a version that changes none of the level's fields has nothing to send.
+    if (!basedOn || !fields.empty()) {
+        const PlotBookPayload payload{.id = book.id, .plotId = plotId, .projectId = projectId,
+                                      .bookJson = plotPartActionsJsonText(book.toJson()), .basedOn = basedOn, .fields = fields};
+        co_await queueWrite<OpType::updatePlotBook>(container, QStringLiteral("update_plot_book"), payload);
+    }
     refresh();
     co_return book;
+}
+
+QCoro::Task<PlotBook> PlotBookActions::saveBookFields(ProviderContainer &container, Uuid projectId, Uuid plotId, PlotBook shown,
+                                                      PlotBook edited)
+{
+    std::vector<std::string> ignored{"plotId", "plot", "createdAt", "updatedAt", "chapters"};
+    const auto send = [&container, projectId, plotId](PlotBook book, std::optional<QString> basedOn, std::vector<QString> fields) {
+        return updateBook(container, projectId, plotId, std::move(book), std::move(basedOn), std::move(fields));
+    };
+    const auto readStored = [&container, plotId, bookId = edited.id] { return storedPlotBook(serverClient(container), plotId, bookId); };
+    return saveOwnFields(std::move(shown), std::move(edited), std::move(ignored), send, readStored);
 }
 
 QCoro::Task<> PlotBookActions::deleteBook(ProviderContainer &container, Uuid projectId, Uuid plotId, Uuid bookId)

@@ -243,7 +243,7 @@ QCoro::Task<Timeline> TimelineActions::saveTimelineFields(ProviderContainer &con
     const Uuid timelineId = edited.id;
     // Its lanes and events have writes of their own; the server keeps the timeline's place and making.
     std::vector<std::string> ignored{"projectId", "project", "createdAt", "updatedAt", "lanes", "events"};
-    const auto send = [&container, projectId](Timeline timeline, QString basedOn, std::vector<QString> fields) {
+    const auto send = [&container, projectId](Timeline timeline, std::optional<QString> basedOn, std::vector<QString> fields) {
         return updateTimeline(container, projectId, std::move(timeline), std::move(basedOn), std::move(fields));
     };
     const auto readStored = [&container, projectId, timelineId] { return readStoredTimeline(container, projectId, timelineId); };
@@ -414,7 +414,7 @@ QCoro::Task<TimelineLane> TimelineActions::saveLaneFields(ProviderContainer &con
                                                           TimelineLane edited)
 {
     std::vector<std::string> ignored{"timelineId", "timeline", "createdAt", "updatedAt"};
-    const auto send = [&container, projectId](TimelineLane lane, QString basedOn, std::vector<QString> fields) {
+    const auto send = [&container, projectId](TimelineLane lane, std::optional<QString> basedOn, std::vector<QString> fields) {
         return updateLane(container, projectId, std::move(lane), std::move(basedOn), std::move(fields));
     };
     const auto readStored = [&container, projectId, timelineId = edited.timelineId, laneId = edited.id] {

@@ -146,12 +146,13 @@ void addBooksAndParts(Dispatcher &dispatcher, RecordStore &records)
 
     dispatcher.on<plot::updatePlotBook>([&](CallContext &call, const plot::updatePlotBook::Args &args) {
         const PlotBook stored = requireRecord<PlotBook>(records, call, args.book.id, Act::Write);
+        refuseStaleSave(stored, args.expectedLastUpdated, "plot book");
         const RecordPlace place = *records.placeOf(stored.id);
         PlotBook saved = args.book;
         saved.plotId = stored.plotId;
         saved.createdAt = stored.createdAt;
         saved.title = requiredName(saved.title, "title");
-        saved.updatedAt = call.now();
+        saved.updatedAt = nextStamp(versionOf(stored), call.now());
         storePlotBook(records, saved, place);
         plotChanged(call, place, saved.plotId);
         saved.chapters.reset();
@@ -166,7 +167,7 @@ void addBooksAndParts(Dispatcher &dispatcher, RecordStore &records)
         for (PlotPart part : records.children<PlotPart>(book.plotId)) {
             if (part.plotBookId == book.id) {
                 part.plotBookId.reset();
-                part.updatedAt = call.now();
+                part.updatedAt = nextStamp(versionOf(part), call.now());
                 storePlotPart(records, part, place);
             }
         }
@@ -187,13 +188,14 @@ void addBooksAndParts(Dispatcher &dispatcher, RecordStore &records)
 
     dispatcher.on<plot::updatePlotPart>([&](CallContext &call, const plot::updatePlotPart::Args &args) {
         const PlotPart stored = requireRecord<PlotPart>(records, call, args.part.id, Act::Write);
+        refuseStaleSave(stored, args.expectedLastUpdated, "plot part");
         checkPlotBook(records, call, args.part.plotBookId, stored.plotId);
         const RecordPlace place = *records.placeOf(stored.id);
         PlotPart saved = args.part;
         saved.plotId = stored.plotId;
         saved.createdAt = stored.createdAt;
         saved.title = requiredName(saved.title, "title");
-        saved.updatedAt = call.now();
+        saved.updatedAt = nextStamp(versionOf(stored), call.now());
         storePlotPart(records, saved, place);
         plotChanged(call, place, saved.plotId);
         return saved;
@@ -206,15 +208,19 @@ void addBooksAndParts(Dispatcher &dispatcher, RecordStore &records)
         for (PlotChapter chapter : allChaptersOf(records, part.plotId)) {
             if (chapter.plotPartId == part.id) {
                 chapter.plotPartId.reset();
-                chapter.updatedAt = call.now();
+                chapter.updatedAt = nextStamp(versionOf(chapter), call.now());
                 storePlotChapter(records, chapter, place);
             }
         }
         records.removeTree(part.id);
         qint64 position = 0;
         for (PlotPart sibling : records.children<PlotPart>(part.plotId)) {
-            sibling.sortOrder = position++;
-            storePlotPart(records, sibling, place);
+            if (sibling.sortOrder != position) {
+                sibling.sortOrder = position;
+                sibling.updatedAt = nextStamp(versionOf(sibling), call.now());
+                storePlotPart(records, sibling, place);
+            }
+            ++position;
         }
         plotChanged(call, place, part.plotId);
         return true;
@@ -225,7 +231,7 @@ void addBooksAndParts(Dispatcher &dispatcher, RecordStore &records)
         checkPlotPart(records, call, args.partId, chapter.plotId);
         const RecordPlace place = *records.placeOf(chapter.id);
         chapter.plotPartId = args.partId;
-        chapter.updatedAt = call.now();
+        chapter.updatedAt = nextStamp(versionOf(chapter), call.now());
         storePlotChapter(records, chapter, place);
         plotChanged(call, place, chapter.plotId);
         return chapterWithScenes(records, chapter);
@@ -251,6 +257,7 @@ void addChaptersAndScenes(Dispatcher &dispatcher, RecordStore &records)
 
     dispatcher.on<plot::updatePlotChapter>([&](CallContext &call, const plot::updatePlotChapter::Args &args) {
         const PlotChapter stored = requireRecord<PlotChapter>(records, call, args.chapter.id, Act::Write);
+        refuseStaleSave(stored, args.expectedLastUpdated, "plot chapter");
         checkPlotBook(records, call, args.chapter.plotBookId, stored.plotId);
         checkPlotPart(records, call, args.chapter.plotPartId, stored.plotId);
         const RecordPlace place = *records.placeOf(stored.id);
@@ -258,14 +265,14 @@ void addChaptersAndScenes(Dispatcher &dispatcher, RecordStore &records)
         saved.plotId = stored.plotId;
         saved.createdAt = stored.createdAt;
         saved.title = requiredName(saved.title, "title");
-        saved.updatedAt = call.now();
+        saved.updatedAt = nextStamp(versionOf(stored), call.now());
         const bool moved = saved.plotBookId != stored.plotBookId;
         if (moved)
             saved.sortOrder = chapterCount(records, saved);   // last in its new level
         storePlotChapter(records, saved, place);
         if (moved) {
-            renumberPlotChapters(records, stored.plotBookId.value_or(stored.plotId), place);
-            renumberPlotChapters(records, saved.plotBookId.value_or(saved.plotId), place);
+            renumberPlotChapters(records, stored.plotBookId.value_or(stored.plotId), place, call.now());
+            renumberPlotChapters(records, saved.plotBookId.value_or(saved.plotId), place, call.now());
         }
         plotChanged(call, place, saved.plotId);
         return chapterWithScenes(records, *records.find<PlotChapter>(saved.id));
@@ -275,7 +282,7 @@ void addChaptersAndScenes(Dispatcher &dispatcher, RecordStore &records)
         const PlotChapter chapter = requireRecord<PlotChapter>(records, call, args.chapterId, Act::Write);
         const RecordPlace place = *records.placeOf(chapter.id);
         records.removeTree(chapter.id);   // its scene cards with it
-        renumberPlotChapters(records, chapter.plotBookId.value_or(chapter.plotId), place);
+        renumberPlotChapters(records, chapter.plotBookId.value_or(chapter.plotId), place, call.now());
         plotChanged(call, place, chapter.plotId);
         return true;
     });
@@ -297,6 +304,7 @@ void addChaptersAndScenes(Dispatcher &dispatcher, RecordStore &records)
 
     dispatcher.on<plot::updatePlotScene>([&](CallContext &call, const plot::updatePlotScene::Args &args) {
         const PlotScene stored = requireRecord<PlotScene>(records, call, args.scene.id, Act::Write);
+        refuseStaleSave(stored, args.expectedLastUpdated, "scene card");
         const PlotChapter chapter = requireRecord<PlotChapter>(records, call, stored.plotChapterId, Act::Write);
         if (args.scene.plotChapterId != chapter.id)
             (void)requireRelated<PlotChapter>(records, call, args.scene.plotChapterId, Act::Read,
@@ -305,14 +313,14 @@ void addChaptersAndScenes(Dispatcher &dispatcher, RecordStore &records)
         PlotScene saved = args.scene;
         saved.createdAt = stored.createdAt;
         saved.title = requiredName(saved.title, "title");
-        saved.updatedAt = call.now();
+        saved.updatedAt = nextStamp(versionOf(stored), call.now());
         const bool moved = saved.plotChapterId != stored.plotChapterId;
         if (moved)
             saved.sortOrder = qint64(records.children<PlotScene>(saved.plotChapterId).size());
         storePlotScene(records, saved, place);
         if (moved) {
-            renumberPlotScenes(records, stored.plotChapterId, place);
-            renumberPlotScenes(records, saved.plotChapterId, place);
+            renumberPlotScenes(records, stored.plotChapterId, place, call.now());
+            renumberPlotScenes(records, saved.plotChapterId, place, call.now());
         }
         plotChanged(call, place, chapter.plotId);
         return *records.find<PlotScene>(saved.id);
@@ -323,7 +331,7 @@ void addChaptersAndScenes(Dispatcher &dispatcher, RecordStore &records)
         const PlotChapter chapter = requireRecord<PlotChapter>(records, call, scene.plotChapterId, Act::Write);
         const RecordPlace place = *records.placeOf(scene.id);
         records.removeTree(scene.id);
-        renumberPlotScenes(records, chapter.id, place);
+        renumberPlotScenes(records, chapter.id, place, call.now());
         plotChanged(call, place, chapter.plotId);
         return true;
     });

@@ -2,6 +2,7 @@
 #include "server/planning/plot_tree.h"
 
 #include "server/manuscript/manuscript_tree.h"
+#include "server/planning/planning_access.h"
 
 namespace brevadine::server {
 
@@ -86,26 +87,28 @@ std::vector<PlotChapter> allChaptersOf(const RecordStore &records, const Uuid &p
     return chapters;
 }
 
-void renumberPlotChapters(RecordStore &records, const Uuid &containerId, const RecordPlace &plotPlace)
+void renumberPlotChapters(RecordStore &records, const Uuid &containerId, const RecordPlace &plotPlace, const Timestamp &now)
 {
     qint64 position = 0;
     for (PlotChapter chapter : records.children<PlotChapter>(containerId)) {
         if (chapter.sortOrder != position || chapter.chapterNumber != position + 1) {
             chapter.sortOrder = position;
             chapter.chapterNumber = position + 1;
+            chapter.updatedAt = nextStamp(versionOf(chapter), now);
             storePlotChapter(records, chapter, plotPlace);
         }
         ++position;
     }
 }
 
-void renumberPlotScenes(RecordStore &records, const Uuid &chapterId, const RecordPlace &chapterPlace)
+void renumberPlotScenes(RecordStore &records, const Uuid &chapterId, const RecordPlace &chapterPlace, const Timestamp &now)
 {
     qint64 position = 0;
     for (PlotScene scene : records.children<PlotScene>(chapterId)) {
         if (scene.sortOrder != position || scene.sceneNumber != position + 1) {
             scene.sortOrder = position;
             scene.sceneNumber = position + 1;
+            scene.updatedAt = nextStamp(versionOf(scene), now);
             storePlotScene(records, scene, chapterPlace);
         }
         ++position;

@@ -22,8 +22,9 @@ void storePlotScene(RecordStore &records, protocol::PlotScene scene, const Recor
 // Every chapter of the plot: its own, then those of each book level.
 [[nodiscard]] std::vector<protocol::PlotChapter> allChaptersOf(const RecordStore &records, const Uuid &plotId);
 
-// Numbers siblings 1, 2, ... and orders them 0, 1, ... after a delete or a move.
-void renumberPlotChapters(RecordStore &records, const Uuid &containerId, const RecordPlace &plotPlace);
-void renumberPlotScenes(RecordStore &records, const Uuid &chapterId, const RecordPlace &chapterPlace);
+// Numbers siblings 1, 2, ... and orders them 0, 1, ... after a delete or a move. Each one renumbered
+// moves its stamp on: a save of it based on the number it had is refused, not written back.
+void renumberPlotChapters(RecordStore &records, const Uuid &containerId, const RecordPlace &plotPlace, const protocol::Timestamp &now);
+void renumberPlotScenes(RecordStore &records, const Uuid &chapterId, const RecordPlace &chapterPlace, const protocol::Timestamp &now);
 
 } // namespace brevadine::server

@@ -307,6 +307,69 @@ TEST_F(PlanningReplay, OfflineRenamesKeepWhatAnotherDeviceSavedMeanwhile)
     EXPECT_EQ(timelineNow.lanes->front().name + u' ' + timelineNow.lanes->front().color, QStringLiteral("Queued #ffffff"));
 }
 
+// This device renames a plot's book level, part, chapter and card offline and then picks the
+// card's status; meanwhile another device changes another field of each. Each queued save names
+// the version shown and the fields it sets (the card's two saves, compacted into one, both), so
+// after the reconnect the server holds both devices' changes.
+TEST_F(PlanningReplay, AnOutlineEditedOfflineKeepsWhatAnotherDeviceSavedMeanwhile)
+{
+    protocol::Client &elsewhere = *author->client;
+    const Plot made = finish(elsewhere.plot.createPlotFromRequest(NewPlotRequest{.projectId = projectId, .name = QStringLiteral("Arc")}));
+    finish(elsewhere.plot.createPlotBookFromRequest(NewPlotBookRequest{.plotId = made.id, .title = QStringLiteral("Desk"), .notes = QStringLiteral("before")}));
+    finish(elsewhere.plot.createPlotPartFromRequest(NewPlotPartRequest{.plotId = made.id, .title = QStringLiteral("Desk"), .subtitle = QStringLiteral("before")}));
+    const PlotChapter chapter = finish(elsewhere.plot.createPlotChapterFromRequest(
+        NewPlotChapterRequest{.plotId = made.id, .title = QStringLiteral("Desk"), .summary = QStringLiteral("before")}));
+    finish(elsewhere.plot.createPlotSceneFromRequest(
+        NewPlotSceneRequest{.plotChapterId = chapter.id, .title = QStringLiteral("Desk"), .summary = QStringLiteral("before")}));
+    const Plot shown = *finish(futureOf(*container, plotProvider(made.id)));
+
+    setOnline(false);
+    PlotBook book = shown.books->front();
+    book.title = QStringLiteral("Queued");
+    finish(PlotBookActions::saveBookFields(*container, projectId, made.id, shown.books->front(), book));
+    PlotPart part = shown.parts->front();
+    part.title = QStringLiteral("Queued");
+    finish(PlotPartActions::savePartFields(*container, projectId, made.id, shown.parts->front(), part));
+    PlotChapter renamed = shown.chapters->front();
+    renamed.title = QStringLiteral("Queued");
+    finish(PlotActions::saveChapterFields(*container, projectId, made.id, shown.chapters->front(), renamed));
+    const PlotScene card = shown.chapters->front().scenes->front();
+    PlotScene titled = card;
+    titled.title = QStringLiteral("Queued");
+    finish(PlotActions::saveSceneFields(*container, projectId, made.id, card, titled));
+    // The status is picked on the card as the tab shows it after the rename.
+    PlotScene finished = titled;
+    finished.status = QStringLiteral("final");
+    finish(PlotActions::saveSceneFields(*container, projectId, made.id, titled, finished));
+    ASSERT_EQ(queue().count(), 5u);
+    for (const OperationEntry &entry : queue().pending)
+        EXPECT_TRUE(entry.payload.contains("basedOn")) << opTypeName(entry.type);
+
+    Plot other = *finish(elsewhere.plot.getPlot(made.id));
+    PlotBook otherBook = other.books->front();
+    otherBook.notes = QStringLiteral("other");
+    finish(elsewhere.plot.updatePlotBook(otherBook));
+    PlotPart otherPart = other.parts->front();
+    otherPart.subtitle = QStringLiteral("other");
+    finish(elsewhere.plot.updatePlotPart(otherPart));
+    PlotChapter otherChapter = other.chapters->front();
+    otherChapter.summary = QStringLiteral("other");
+    otherChapter.scenes.reset();
+    finish(elsewhere.plot.updatePlotChapter(otherChapter));
+    PlotScene otherCard = other.chapters->front().scenes->front();
+    otherCard.summary = QStringLiteral("other");
+    finish(elsewhere.plot.updatePlotScene(otherCard));
+
+    ASSERT_TRUE(replayedCleanly()) << queue().lastError.value_or(QString()).toStdString();
+    const Plot now = *finish(elsewhere.plot.getPlot(made.id));
+    EXPECT_EQ(now.books->front().title + u' ' + now.books->front().notes.value_or(QString()), QStringLiteral("Queued other"));
+    EXPECT_EQ(now.parts->front().title + u' ' + now.parts->front().subtitle.value_or(QString()), QStringLiteral("Queued other"));
+    const PlotChapter chapterNow = now.chapters->front();
+    EXPECT_EQ(chapterNow.title + u' ' + chapterNow.summary.value_or(QString()), QStringLiteral("Queued other"));
+    const PlotScene cardNow = chapterNow.scenes->front();
+    EXPECT_EQ(cardNow.title + u' ' + cardNow.status + u' ' + cardNow.summary.value_or(QString()), QStringLiteral("Queued final other"));
+}
+
 // This device renames a mind map and moves a research board offline, as the tree listed them;
 // meanwhile another device saves new content into each. After the reconnect the name and the
 // folder are on the other device's content, none of the older content written back.

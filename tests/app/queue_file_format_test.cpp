@@ -221,11 +221,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueuedNoteSave, ::testing::ValuesIn(kQueuedNoteC
                          });
 
 
-// A plot's, a timeline's, a lane's, a mind map's or a research board's save as the queue file holds it: this device renamed it
+// A plot's (or one of its book levels', parts', chapters' or cards'), a timeline's, a lane's, a mind map's or a research board's save as the queue file holds it: this device renamed it
 // offline, then another device changed another of its fields. Based on the version before, with
 // the field it sets, the rename goes onto the other device's version; an entry written before
 // these saves named their version sends the whole record, as it always did.
-enum class OwnFieldsKind { plot, timeline, lane, mindMap, researchBoard };
+enum class OwnFieldsKind { plot, plotBook, plotPart, plotChapter, plotScene, timeline, lane, mindMap, researchBoard };
 
 struct QueuedOwnFieldsCase
 {
@@ -238,6 +238,14 @@ struct QueuedOwnFieldsCase
 const QueuedOwnFieldsCase kQueuedOwnFieldsCases[] = {
     {"plot, no version, from an older queue", OwnFieldsKind::plot, false, "before"},
     {"plot, on an older version", OwnFieldsKind::plot, true, "other"},
+    {"plot book, no version, from an older queue", OwnFieldsKind::plotBook, false, "before"},
+    {"plot book, on an older version", OwnFieldsKind::plotBook, true, "other"},
+    {"plot part, no version, from an older queue", OwnFieldsKind::plotPart, false, "before"},
+    {"plot part, on an older version", OwnFieldsKind::plotPart, true, "other"},
+    {"plot chapter, no version, from an older queue", OwnFieldsKind::plotChapter, false, "before"},
+    {"plot chapter, on an older version", OwnFieldsKind::plotChapter, true, "other"},
+    {"scene card, no version, from an older queue", OwnFieldsKind::plotScene, false, "before"},
+    {"scene card, on an older version", OwnFieldsKind::plotScene, true, "other"},
     {"timeline, no version, from an older queue", OwnFieldsKind::timeline, false, "before"},
     {"timeline, on an older version", OwnFieldsKind::timeline, true, "other"},
     {"lane, no version, from an older queue", OwnFieldsKind::lane, false, "#000000"},
@@ -257,14 +265,43 @@ void PrintTo(const QueuedOwnFieldsCase &row, std::ostream *out)
 QString nestedRecordText(const Json &record) { return QString::fromStdString(common::writeJson(Json(common::writeJson(record)))); }
 
 // What one kind's case holds: the entry's type and payload up to its version, the version the
-// rename was made on, and the record's name and other field as the server holds them.
+// rename was made on, the record's name and other field as the server holds them, and the key
+// of its name.
 struct OwnFieldsEntry
 {
     QString type;
     QString payload;
     QString basedOn;
     std::function<std::pair<QString, QString>()> stored;
+    QString nameField = QStringLiteral("name");
 };
+
+// A plot's level saved in the queue: its payload, the level's key in it and the record.
+template<typename Level>
+QString plotLevelPayload(const Plot &plot, const Uuid &projectId, const char *recordKey, const Level &queued)
+{
+    return QStringLiteral(R"("id":"%1","plotId":"%2","projectId":"%3","%4":%5)")
+        .arg(queued.id.toString(), plot.id.toString(), projectId.toString(), QString::fromLatin1(recordKey), nestedRecordText(queued.toJson()));
+}
+
+// A plot's level and the other field of it, as the server holds them.
+template<typename Level, typename Other>
+std::function<std::pair<QString, QString>()> storedPlotLevel(protocol::Client &c, const Uuid &plotId, const Uuid &id, Other other)
+{
+    return [&c, plotId, id, other] {
+        const Plot plot = *finish(c.plot.getPlot(plotId));
+        Level found;
+        if constexpr (std::is_same_v<Level, PlotBook>)
+            found = *std::ranges::find(*plot.books, id, &PlotBook::id);
+        else if constexpr (std::is_same_v<Level, PlotPart>)
+            found = *std::ranges::find(*plot.parts, id, &PlotPart::id);
+        else if constexpr (std::is_same_v<Level, PlotChapter>)
+            found = *std::ranges::find(*plot.chapters, id, &PlotChapter::id);
+        else
+            found = *std::ranges::find(*plot.chapters->front().scenes, id, &PlotScene::id);
+        return std::pair(found.title, other(found).value_or(QString()));
+    };
+}
 
 class QueuedOwnFieldsSave : public DeviceFixture, public ::testing::WithParamInterface<QueuedOwnFieldsCase>
 {
@@ -292,6 +329,56 @@ protected:
                         const Plot plot = *finish(c.plot.getPlot(id));
                         return std::pair(plot.name, plot.description.value_or(QString()));
                     }};
+        }
+        case OwnFieldsKind::plotBook: {
+            const Plot plot = finish(c.plot.createPlotFromRequest(NewPlotRequest{.projectId = projectId, .name = QStringLiteral("Arc")}));
+            const PlotBook before = finish(c.plot.createPlotBookFromRequest(
+                NewPlotBookRequest{.plotId = plot.id, .title = QStringLiteral("Desk"), .notes = QStringLiteral("before")}));
+            PlotBook queued = before;
+            queued.title = QStringLiteral("Queued");
+            PlotBook other = before;
+            other.notes = QStringLiteral("other");
+            finish(c.plot.updatePlotBook(other));
+            return {QStringLiteral("updatePlotBook"), plotLevelPayload(plot, projectId, "bookJson", queued), savedVersionOf(before),
+                    storedPlotLevel<PlotBook>(c, plot.id, before.id, [](const PlotBook &b) { return b.notes; }), QStringLiteral("title")};
+        }
+        case OwnFieldsKind::plotPart: {
+            const Plot plot = finish(c.plot.createPlotFromRequest(NewPlotRequest{.projectId = projectId, .name = QStringLiteral("Arc")}));
+            const PlotPart before = finish(c.plot.createPlotPartFromRequest(
+                NewPlotPartRequest{.plotId = plot.id, .title = QStringLiteral("Desk"), .subtitle = QStringLiteral("before")}));
+            PlotPart queued = before;
+            queued.title = QStringLiteral("Queued");
+            PlotPart other = before;
+            other.subtitle = QStringLiteral("other");
+            finish(c.plot.updatePlotPart(other));
+            return {QStringLiteral("updatePlotPart"), plotLevelPayload(plot, projectId, "partJson", queued), savedVersionOf(before),
+                    storedPlotLevel<PlotPart>(c, plot.id, before.id, [](const PlotPart &p) { return p.subtitle; }), QStringLiteral("title")};
+        }
+        case OwnFieldsKind::plotChapter: {
+            const Plot plot = finish(c.plot.createPlotFromRequest(NewPlotRequest{.projectId = projectId, .name = QStringLiteral("Arc")}));
+            const PlotChapter before = finish(c.plot.createPlotChapterFromRequest(
+                NewPlotChapterRequest{.plotId = plot.id, .title = QStringLiteral("Desk"), .summary = QStringLiteral("before")}));
+            PlotChapter queued = before;
+            queued.title = QStringLiteral("Queued");
+            PlotChapter other = before;
+            other.summary = QStringLiteral("other");
+            finish(c.plot.updatePlotChapter(other));
+            return {QStringLiteral("updatePlotChapter"), plotLevelPayload(plot, projectId, "chapterJson", queued), savedVersionOf(before),
+                    storedPlotLevel<PlotChapter>(c, plot.id, before.id, [](const PlotChapter &ch) { return ch.summary; }), QStringLiteral("title")};
+        }
+        case OwnFieldsKind::plotScene: {
+            const Plot plot = finish(c.plot.createPlotFromRequest(NewPlotRequest{.projectId = projectId, .name = QStringLiteral("Arc")}));
+            const PlotChapter chapter =
+                finish(c.plot.createPlotChapterFromRequest(NewPlotChapterRequest{.plotId = plot.id, .title = QStringLiteral("Thaw")}));
+            const PlotScene before = finish(c.plot.createPlotSceneFromRequest(
+                NewPlotSceneRequest{.plotChapterId = chapter.id, .title = QStringLiteral("Desk"), .summary = QStringLiteral("before")}));
+            PlotScene queued = before;
+            queued.title = QStringLiteral("Queued");
+            PlotScene other = before;
+            other.summary = QStringLiteral("other");
+            finish(c.plot.updatePlotScene(other));
+            return {QStringLiteral("updatePlotScene"), plotLevelPayload(plot, projectId, "sceneJson", queued), savedVersionOf(before),
+                    storedPlotLevel<PlotScene>(c, plot.id, before.id, [](const PlotScene &card) { return card.summary; }), QStringLiteral("title")};
         }
         case OwnFieldsKind::timeline: {
             const Timeline before = finish(c.timeline.createTimeline(
@@ -370,7 +457,7 @@ TEST_P(QueuedOwnFieldsSave, KeepsTheOtherDevicesFieldsWhenBasedOnAVersion)
     const QueuedOwnFieldsCase &c = GetParam();
     const Uuid projectId = serverTree()->id;
     const OwnFieldsEntry entry = prepare(c.kind, projectId);
-    const QString based = c.based ? QStringLiteral(R"(,"basedOn":"%1","fields":["name"])").arg(entry.basedOn) : QString();
+    const QString based = c.based ? QStringLiteral(R"(,"basedOn":"%1","fields":["%2"])").arg(entry.basedOn, entry.nameField) : QString();
     Json behind = Note{.projectId = projectId, .name = QStringLiteral("Behind")}.toJson();
     behind.erase("id");
     const QString file = QStringLiteral(

@@ -113,6 +113,46 @@ TimelineLane laneIn(const RecordList<Timeline> &timelines, const Uuid &id)
     return TimelineLane{};
 }
 
+// The plot outline's records of that id in any of the project's plots.
+PlotChapter plotChapterIn(const RecordList<Plot> &plots, const Uuid &id)
+{
+    for (const Plot &plot : plots)
+        for (const PlotChapter &chapter : plot.chapters.value_or(RecordList<PlotChapter>{}))
+            if (chapter.id == id)
+                return chapter;
+    return PlotChapter{};
+}
+
+PlotScene plotSceneIn(const RecordList<Plot> &plots, const Uuid &id)
+{
+    for (const Plot &plot : plots)
+        for (const PlotChapter &chapter : plot.chapters.value_or(RecordList<PlotChapter>{}))
+            for (const PlotScene &scene : chapter.scenes.value_or(RecordList<PlotScene>{}))
+                if (scene.id == id)
+                    return scene;
+    return PlotScene{};
+}
+
+template<typename Record>
+Record plotLevelIn(const RecordList<Plot> &plots, std::optional<RecordList<Record>> Plot::*levels, const Uuid &id)
+{
+    for (const Plot &plot : plots)
+        for (const Record &level : (plot.*levels).value_or(RecordList<Record>{}))
+            if (level.id == id)
+                return level;
+    return Record{};
+}
+
+Plot madePlot(Client &c, const Uuid &p)
+{
+    return finish(c.plot.createPlotFromRequest(NewPlotRequest{.projectId = p, .name = QStringLiteral("Arc")}));
+}
+
+PlotChapter madePlotChapter(Client &c, const Uuid &p)
+{
+    return finish(c.plot.createPlotChapterFromRequest(NewPlotChapterRequest{.plotId = madePlot(c, p).id, .title = QStringLiteral("Thaw")}));
+}
+
 const StampedKind kStampedKinds[] = {
     {"Note",
      [](Client &c, const Uuid &p) {
@@ -214,6 +254,51 @@ const StampedKind kStampedKinds[] = {
          const std::optional<Plot> item = finish(c.plot.getPlot(id));
          return item ? item->name : QString();
      }},
+    {"PlotBook",
+     [](Client &c, const Uuid &p) {
+         const PlotBook made = finish(c.plot.createPlotBookFromRequest(NewPlotBookRequest{.plotId = madePlot(c, p).id, .title = QStringLiteral("Saga")}));
+         return std::pair(made.id, stampOf(made));
+     },
+     [](Client &c, Uuid p, Uuid id, QString text, std::optional<QString> basedOn) -> QCoro::Task<Timestamp> {
+         PlotBook item = plotLevelIn(co_await c.plot.getPlotsForProject(p), &Plot::books, id);
+         item.title = text;
+         co_return stampOf(co_await c.plot.updatePlotBook(item, basedOn));
+     },
+     [](Client &c, const Uuid &p, const Uuid &id) { return plotLevelIn(finish(c.plot.getPlotsForProject(p)), &Plot::books, id).title; }},
+    {"PlotPart",
+     [](Client &c, const Uuid &p) {
+         const PlotPart made = finish(c.plot.createPlotPartFromRequest(NewPlotPartRequest{.plotId = madePlot(c, p).id, .title = QStringLiteral("Rise")}));
+         return std::pair(made.id, stampOf(made));
+     },
+     [](Client &c, Uuid p, Uuid id, QString text, std::optional<QString> basedOn) -> QCoro::Task<Timestamp> {
+         PlotPart item = plotLevelIn(co_await c.plot.getPlotsForProject(p), &Plot::parts, id);
+         item.title = text;
+         co_return stampOf(co_await c.plot.updatePlotPart(item, basedOn));
+     },
+     [](Client &c, const Uuid &p, const Uuid &id) { return plotLevelIn(finish(c.plot.getPlotsForProject(p)), &Plot::parts, id).title; }},
+    {"PlotChapter",
+     [](Client &c, const Uuid &p) {
+         const PlotChapter made = madePlotChapter(c, p);
+         return std::pair(made.id, stampOf(made));
+     },
+     [](Client &c, Uuid p, Uuid id, QString text, std::optional<QString> basedOn) -> QCoro::Task<Timestamp> {
+         PlotChapter item = plotChapterIn(co_await c.plot.getPlotsForProject(p), id);
+         item.summary = text;
+         co_return stampOf(co_await c.plot.updatePlotChapter(item, basedOn));
+     },
+     [](Client &c, const Uuid &p, const Uuid &id) { return plotChapterIn(finish(c.plot.getPlotsForProject(p)), id).summary.value_or(QString()); }},
+    {"PlotScene",
+     [](Client &c, const Uuid &p) {
+         const NewPlotSceneRequest card{.plotChapterId = madePlotChapter(c, p).id, .title = QStringLiteral("Ice")};
+         const PlotScene made = finish(c.plot.createPlotSceneFromRequest(card));
+         return std::pair(made.id, stampOf(made));
+     },
+     [](Client &c, Uuid p, Uuid id, QString text, std::optional<QString> basedOn) -> QCoro::Task<Timestamp> {
+         PlotScene item = plotSceneIn(co_await c.plot.getPlotsForProject(p), id);
+         item.summary = text;
+         co_return stampOf(co_await c.plot.updatePlotScene(item, basedOn));
+     },
+     [](Client &c, const Uuid &p, const Uuid &id) { return plotSceneIn(finish(c.plot.getPlotsForProject(p)), id).summary.value_or(QString()); }},
 };
 
 class StampedSaves : public AnnsProjectFixture, public ::testing::WithParamInterface<StampedKind> {};
@@ -249,6 +334,27 @@ TEST_P(StampedSaves, ASaveOnAnOlderVersionIsRefusedAndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StampedSaves, ::testing::ValuesIn(kStampedKinds),
                          [](const ::testing::TestParamInfo<StampedKind> &info) { return std::string(info.param.name); });
+
+// The outline renumbers the cards behind a deleted one: the card moved up has a new version, so a
+// save of it made on its old number is refused and cannot write that number back.
+TEST_F(PlanningItems, ACardRenumberedByADeleteRefusesASaveOnItsOldNumber)
+{
+    Client &client = *ann->client;
+    const PlotChapter chapter = madePlotChapter(client, project.id);
+    const PlotScene first = finish(client.plot.createPlotSceneFromRequest(NewPlotSceneRequest{.plotChapterId = chapter.id, .title = QStringLiteral("Ice")}));
+    PlotScene second = finish(client.plot.createPlotSceneFromRequest(NewPlotSceneRequest{.plotChapterId = chapter.id, .title = QStringLiteral("Flood")}));
+    ASSERT_EQ(second.sortOrder, 1);
+    finish(client.plot.deletePlotScene(first.id));
+    ASSERT_EQ(plotSceneIn(finish(client.plot.getPlotsForProject(project.id)), second.id).sortOrder, 0);
+
+    second.title = QStringLiteral("Flood at night");
+    const auto refused = failureOf<ServerCallException>(client.plot.updatePlotScene(second, stampOf(second).toIsoString()));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->statusCode(), 409);
+    const PlotScene stored = plotSceneIn(finish(client.plot.getPlotsForProject(project.id)), second.id);
+    EXPECT_EQ(stored.sortOrder, 0);
+    EXPECT_EQ(stored.title, QStringLiteral("Flood"));
+}
 
 TEST_F(PlanningItems, MindMapsKeepTheirOrderAndTheirAuthor)
 {

@@ -14,6 +14,7 @@
 #include "app/mind_map/mind_map_widget.h"
 #include "app/notes/note_editor.h"
 #include "app/plot/plot_corkboard.h"
+#include "app/plot/scene_inspector.h"
 #include "app/plot/plotting_editor.h"
 #include "app/research_board/research_board_canvas.h"
 #include "app/research_board/research_board_editor.h"
@@ -35,6 +36,8 @@
 #include "tests/workspace/device_window.h"
 #include "tests/workspace/update_stream_plug.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QMenu>
 #include <QToolButton>
 
@@ -895,6 +898,63 @@ QString firstLaneOf(const Timeline &timeline)
 
 const Timestamp kDeskEnd = Timestamp::fromMicrosecondsSinceEpoch(3'000'000'000'000'000);
 
+// The first of a plot's levels, or one with nothing in it while there is none.
+template<typename Level>
+Level firstOf(const std::optional<RecordList<Level>> &levels)
+{
+    return levels && !levels->empty() ? levels->front() : Level{};
+}
+
+PlotScene firstCardOf(const Plot &plot)
+{
+    return firstOf(firstOf(plot.chapters).scenes);
+}
+
+std::optional<Plot> shownPlotIn(QWidget &tab)
+{
+    const PlottingEditor *editor = tab.findChild<PlottingEditor *>();
+    return editor ? std::optional(editor->plot()) : std::nullopt;
+}
+
+// The plot editor's menu button named so, opened with Enter and its entry taken with the keys,
+// which close the menu as an author's choice does.
+void chooseInPlot(QWidget &tab, const QString &button, const QString &entry)
+{
+    MenuButton *menu = nullptr;
+    for (MenuButton *each : tab.findChildren<MenuButton *>(button))
+        if (each->isVisible())
+            menu = each;
+    ASSERT_NE(menu, nullptr) << button.toStdString();
+    menu->setFocus();
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return menu->shownMenu() && menu->shownMenu()->isVisible(); }));
+    QMenu *shown = menu->shownMenu();
+    bool found = false;
+    for (int step = 0; step < 12 && !found; ++step) {
+        QTest::keyClick(shown, Qt::Key_Down);
+        found = shown->activeAction() && shown->activeAction()->text() == entry;
+    }
+    ASSERT_TRUE(found) << entry.toStdString();
+    QTest::keyClick(shown, Qt::Key_Return);
+}
+
+// The first card selected on the corkboard, so that the inspector shows it.
+void selectFirstCard(QWidget &tab)
+{
+    PlottingEditor *editor = tab.findChild<PlottingEditor *>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return !editor->corkboard()->cards().empty(); }));
+    QTest::mouseClick(editor->corkboard()->cards().front(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return editor->inspector()->isVisible(); }));
+}
+
+Plot plotWithACard(protocol::Client &c, const Uuid &plotId)
+{
+    const PlotChapter chapter = finish(c.plot.createPlotChapterFromRequest(NewPlotChapterRequest{.plotId = plotId, .title = u"Thaw"_s}));
+    finish(c.plot.createPlotSceneFromRequest(NewPlotSceneRequest{.plotChapterId = chapter.id, .title = u"Ice"_s}));
+    return *storedPlot(c, plotId);
+}
+
 // A save of a plot's or a timeline's own fields: the desk changes one field on the version it
 // read, the laptop, which has not heard of it, another through its editor. Both changes, as the
 // server holds the item and as the laptop's tab shows it, read as `both`.
@@ -908,7 +968,16 @@ struct OwnFieldsCase
     QString (*stored)(protocol::Client &, const Uuid &projectId, const Uuid &id);
     std::optional<QString> (*shown)(QWidget &tab);
     QString both;
+    // What the laptop's editor still writes after the change, done: none is left running when the window goes.
+    bool (*settled)(protocol::Client &, const Uuid &id) = nullptr;
 };
+
+// The plot's thumbnail, which the editor saves after a card's change, is on the server.
+bool thumbnailSaved(protocol::Client &c, const Uuid &id)
+{
+    const std::optional<Plot> plot = storedPlot(c, id);
+    return plot && plot->thumbnailPath && !plot->thumbnailPath->isEmpty();
+}
 
 const OwnFieldsCase kOwnFieldsCases[] = {
     {"PlotTemplateChosenAfterARenameElsewhere", &kKinds[5], nullptr,
@@ -995,6 +1064,139 @@ const OwnFieldsCase kOwnFieldsCases[] = {
      [](protocol::Client &c, const Uuid &p, const Uuid &id) { return firstLaneOf(storedTimeline(c, p, id)); },
      [](QWidget &tab) { return nameIn<TimelineEditor>(tab, [](const TimelineEditor &e) { return firstLaneOf(e.timeline()); }); },
      u"South #C0504D"_s},
+    {"PlotBookRenamedAfterItsNotesChangedElsewhere", &kKinds[5],
+     [](protocol::Client &c, const Uuid &id) { finish(c.plot.createPlotBookFromRequest(NewPlotBookRequest{.plotId = id, .title = u"Saga"_s})); },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         PlotBook book = firstOf(storedPlot(c, id)->books);
+         book.notes = u"Desk notes"_s;
+         finish(c.plot.updatePlotBook(book, recordVersion(book).toIsoString()));
+     },
+     [](DeviceWindow &device, QWidget &tab) {
+         ASSERT_NO_FATAL_FAILURE(chooseInPlot(tab, u"bookDividerLabel"_s, u"Rename"_s));
+         answerDialog(device, u"promptField"_s, u"Laptop saga"_s, u"Rename"_s);
+     },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         const PlotBook book = firstOf(storedPlot(c, id)->books);
+         return book.title + u' ' + book.notes.value_or(QString());
+     },
+     [](QWidget &tab) -> std::optional<QString> {
+         const std::optional<Plot> plot = shownPlotIn(tab);
+         if (!plot)
+             return std::nullopt;
+         const PlotBook book = firstOf(plot->books);
+         return book.title + u' ' + book.notes.value_or(QString());
+     },
+     u"Laptop saga Desk notes"_s},
+    {"PlotPartRenamedAfterItsSubtitleChangedElsewhere", &kKinds[5],
+     [](protocol::Client &c, const Uuid &id) {
+         // The corkboard draws a part with its chapters.
+         const PlotPart part = finish(c.plot.createPlotPartFromRequest(NewPlotPartRequest{.plotId = id, .title = u"Rise"_s}));
+         finish(c.plot.createPlotChapterFromRequest(NewPlotChapterRequest{.plotId = id, .plotPartId = part.id, .title = u"Thaw"_s}));
+     },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         PlotPart part = firstOf(storedPlot(c, id)->parts);
+         part.subtitle = u"Desk subtitle"_s;
+         finish(c.plot.updatePlotPart(part, recordVersion(part).toIsoString()));
+     },
+     [](DeviceWindow &device, QWidget &tab) {
+         ASSERT_NO_FATAL_FAILURE(chooseInPlot(tab, u"partDividerLabel"_s, u"Rename"_s));
+         answerDialog(device, u"promptField"_s, u"Laptop rise"_s, u"Rename"_s);
+     },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         const PlotPart part = firstOf(storedPlot(c, id)->parts);
+         return part.title + u' ' + part.subtitle.value_or(QString());
+     },
+     [](QWidget &tab) -> std::optional<QString> {
+         const std::optional<Plot> plot = shownPlotIn(tab);
+         if (!plot)
+             return std::nullopt;
+         const PlotPart part = firstOf(plot->parts);
+         return part.title + u' ' + part.subtitle.value_or(QString());
+     },
+     u"Laptop rise Desk subtitle"_s},
+    {"PlotChapterRenamedAfterItsSummaryChangedElsewhere", &kKinds[5],
+     [](protocol::Client &c, const Uuid &id) { plotWithACard(c, id); },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         PlotChapter chapter = firstOf(storedPlot(c, id)->chapters);
+         chapter.summary = u"Desk summary"_s;
+         finish(c.plot.updatePlotChapter(chapter, recordVersion(chapter).toIsoString()));
+     },
+     [](DeviceWindow &device, QWidget &tab) {
+         ASSERT_NO_FATAL_FAILURE(chooseInPlot(tab, u"chapterMenuButton"_s, u"Rename"_s));
+         answerDialog(device, u"promptField"_s, u"Laptop thaw"_s, u"Rename"_s);
+     },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         const PlotChapter chapter = firstOf(storedPlot(c, id)->chapters);
+         return chapter.title + u' ' + chapter.summary.value_or(QString());
+     },
+     [](QWidget &tab) -> std::optional<QString> {
+         const std::optional<Plot> plot = shownPlotIn(tab);
+         if (!plot)
+             return std::nullopt;
+         const PlotChapter chapter = firstOf(plot->chapters);
+         return chapter.title + u' ' + chapter.summary.value_or(QString());
+     },
+     u"Laptop thaw Desk summary"_s},
+    {"SceneCardEditedAfterItsStatusChangedElsewhere", &kKinds[5],
+     [](protocol::Client &c, const Uuid &id) { plotWithACard(c, id); },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         PlotScene card = firstCardOf(*storedPlot(c, id));
+         card.status = u"revised"_s;
+         finish(c.plot.updatePlotScene(card, recordVersion(card).toIsoString()));
+     },
+     [](DeviceWindow &device, QWidget &tab) {
+         ASSERT_NO_FATAL_FAILURE(selectFirstCard(tab));
+         PlottingEditor *editor = tab.findChild<PlottingEditor *>();
+         auto *edit = editor->inspector()->findChild<QAbstractButton *>(u"inspectorEditButton"_s);
+         ASSERT_NE(edit, nullptr);
+         QTest::mouseClick(edit, Qt::LeftButton);
+         answerDialog(device, u"titleField"_s, u"Laptop ice"_s, u"Save"_s);
+     },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         const PlotScene card = firstCardOf(*storedPlot(c, id));
+         return card.title + u' ' + card.status;
+     },
+     [](QWidget &tab) -> std::optional<QString> {
+         const std::optional<Plot> plot = shownPlotIn(tab);
+         if (!plot)
+             return std::nullopt;
+         const PlotScene card = firstCardOf(*plot);
+         return card.title + u' ' + card.status;
+     },
+     u"Laptop ice revised"_s, thumbnailSaved},
+    {"SceneCardStatusPickedAfterARenameElsewhere", &kKinds[5],
+     [](protocol::Client &c, const Uuid &id) { plotWithACard(c, id); },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         PlotScene card = firstCardOf(*storedPlot(c, id));
+         card.title = u"Desk ice"_s;
+         finish(c.plot.updatePlotScene(card, recordVersion(card).toIsoString()));
+     },
+     [](DeviceWindow &, QWidget &tab) {
+         ASSERT_NO_FATAL_FAILURE(selectFirstCard(tab));
+         PlottingEditor *editor = tab.findChild<PlottingEditor *>();
+         auto *status = editor->inspector()->findChild<QComboBox *>(u"statusDropdown"_s);
+         ASSERT_NE(status, nullptr);
+         status->setFocus();
+         QTest::keyClick(status, Qt::Key_Space);
+         ASSERT_TRUE(spinUntil([&] { return status->view()->isVisible(); }));
+         QAbstractItemView *list = status->view();
+         const int target = status->findData(u"final"_s);
+         for (int step = 0; step < 8 && list->currentIndex().row() != target; ++step)
+             QTest::keyClick(list, list->currentIndex().row() < target ? Qt::Key_Down : Qt::Key_Up);
+         QTest::keyClick(list, Qt::Key_Return);
+     },
+     [](protocol::Client &c, const Uuid &, const Uuid &id) {
+         const PlotScene card = firstCardOf(*storedPlot(c, id));
+         return card.title + u' ' + card.status;
+     },
+     [](QWidget &tab) -> std::optional<QString> {
+         const std::optional<Plot> plot = shownPlotIn(tab);
+         if (!plot)
+             return std::nullopt;
+         const PlotScene card = firstCardOf(*plot);
+         return card.title + u' ' + card.status;
+     },
+     u"Desk ice final"_s, thumbnailSaved},
 };
 
 void PrintTo(const OwnFieldsCase &row, std::ostream *out)
@@ -1030,6 +1232,8 @@ TEST_P(OwnFieldsSavedOnAnOlderVersion, KeepsTheChangesOfBothDevices)
     const RecordList<Plot> plots = finish(desk->client->plot.getPlotsForProject(projectId));
     EXPECT_EQ(timelines.size() + plots.size(), 1u) << "a copy was made";
     EXPECT_TRUE(laptopWindow->notice().isEmpty()) << laptopWindow->notice().toStdString();
+    if (row.settled)
+        EXPECT_TRUE(spinUntil([&] { return row.settled(*desk->client, itemId); })) << "the editor's later write never ended";
     // The refusal that the second send mended is no failure: nothing says the save went wrong.
     const QStringList errors = log.lines().filter(u"Error "_s);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u" | "_s).toStdString();
