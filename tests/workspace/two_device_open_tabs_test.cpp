@@ -555,8 +555,12 @@ TEST_P(ChapterTabAfterTheQuestion, ShowsEachLaterSaveOfTheOtherDeviceOnScreen)
         laptopWindow->typeAtEnd(geese, u" Laptop geese."_s);
     } else {
         finish(desk->client->projects.saveSceneContent(thaw, deltaOf(u"The river froze. Desk ice."_s), 5, 2, 26));
-        QPushButton *reload = laptopWindow->window->findChild<LiveReloadNotice *>()->reloadButton();
-        ASSERT_TRUE(spinUntil([&] { return reload->isVisible(); })) << laptopWindow->notice().toStdString();
+        QPushButton *reload = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            const std::vector<LiveReloadNotice *> shown = laptopWindow->shownNotices();
+            reload = shown.empty() ? nullptr : shown.back()->reloadButton();
+            return reload && reload->isVisible();
+        })) << laptopWindow->notice().toStdString();
         // The author goes on in the other scene, then answers.
         laptopWindow->typeAtEnd(geese, u" Laptop geese."_s);
         QTest::mouseClick(reload, Qt::LeftButton);
