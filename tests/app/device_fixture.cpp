@@ -44,8 +44,7 @@ void DeviceFixture::stopServer()
 
 void DeviceFixture::restartServer()
 {
-    server = std::make_unique<server::LocalServer>(*stoppedServer, clock);
-    server->start();
+    restartOnTheSamePort(*stoppedServer);
 }
 
 WriteQueueNotifier &DeviceFixture::writeQueue()

@@ -117,8 +117,7 @@ protected:
             return !liveReloadProvider.notifier(deskDevice->container).connection().subscribed()
                 && !liveReloadProvider.notifier(laptopDevice->container).connection().subscribed();
         }));
-        server = std::make_unique<server::LocalServer>(options, clock);
-        server->start();
+        restartOnTheSamePort(options);
     }
     // Both streams are the server's and what their taking started has ended.
     bool caughtUp()

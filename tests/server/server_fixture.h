@@ -13,13 +13,16 @@
 #include "tests/server/test_store.h"
 #include "tests/support/qt_printers.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace brevadine::server::testing {
@@ -70,6 +73,26 @@ protected:
                 if (attempt == 20)
                     throw;
             }
+        }
+    }
+
+    // The server again on the port it had, with the same data. Another test's server may have
+    // taken that port while this one was away (each picks from the same range): it is tried
+    // again until that one lets it go, within one generous deadline.
+    void restartOnTheSamePort(const ServerOptions &options)
+    {
+        const QDeadlineTimer deadline(std::chrono::seconds(60));
+        for (;;) {
+            server.reset();
+            server = std::make_unique<LocalServer>(options, clock);
+            try {
+                server->start();
+                return;
+            } catch (const ServerStartError &) {
+                if (deadline.hasExpired())
+                    throw;
+            }
+            QThread::msleep(50);   // nothing tells this process when another lets a port go
         }
     }
 
