@@ -182,4 +182,25 @@ bool showImported(ProviderContainer &container, const ImportedRecords &made)
     return shown;
 }
 
+void showImportedInLists(ProviderContainer &container, const protocol::Uuid &projectId, const ImportedRecords &made)
+{
+    const bool listed = replaceSettledData(container, projectFullListProvider, [&](ProjectList &projects) {
+        const auto project = std::ranges::find(projects, projectId, &protocol::Project::id);
+        return project != projects.end() && addImported(*project, made);
+    });
+    if (!listed)
+        container.invalidate(projectFullListProvider);
+    const FutureProvider<RecordList<Book>> &books = projectBooksProvider(std::optional(projectId));
+    const bool shelved = replaceSettledData(container, books, [&](RecordList<Book> &held) {
+        protocol::Project holder;   // the books as the tree they are
+        holder.id = projectId;
+        holder.books = std::move(held);
+        const bool added = addImported(holder, made);
+        held = std::move(*holder.books);
+        return added;
+    });
+    if (!shelved)
+        container.invalidate(books);
+}
+
 } // namespace brevadine::app

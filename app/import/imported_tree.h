@@ -36,4 +36,10 @@ void addImportedToCachedTree(ProviderContainer &container, const ImportedRecords
 // the import: the caller reads the tree anew instead.
 bool showImported(ProviderContainer &container, const ImportedRecords &made);
 
+// The same import put into the project's entry of the lists the dashboard, the projects screen
+// and the tools read whole (every project's tree, the project's books), so that no screen reads
+// them all again for one book. A list being read, whose answer may predate the import, or one
+// without a place for it, is read anew instead; one nobody holds is read when asked for.
+void showImportedInLists(ProviderContainer &container, const protocol::Uuid &projectId, const ImportedRecords &made);
+
 } // namespace brevadine::app

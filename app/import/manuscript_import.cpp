@@ -1,6 +1,7 @@
 // app/import/manuscript_import.cpp
 #include "app/import/manuscript_import.h"
 
+#include "app/import/import_batches.h"
 #include "app/import/import_undo.h"
 #include "app/import/imported_tree.h"
 #include "app/local/connectivity.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 
 namespace brevadine::app {
 
@@ -67,85 +69,13 @@ std::vector<ChapterToMake> chaptersOf(const std::vector<SectionPlan> &plans)
 
 namespace {
 
-// A run of one chapter's scenes [first, end) in one call; the run from the first scene makes the
-// chapter.
-struct ChapterRun
-{
-    size_t chapter = 0;
-    size_t first = 0;
-    size_t end = 0;
-};
-using Batch = std::vector<ChapterRun>;
-
-qsizetype charactersOf(const SceneToMake &scene)
-{
-    return scene.content ? scene.content->delta.size() : 0;
-}
-
-// The calls of an import, in order: each up to kBatchCharacters of text, or one scene where a
-// scene alone holds more. A chapter without scenes is a run of its own too.
-std::vector<Batch> batchesOf(const std::vector<ChapterToMake> &chapters)
-{
-    std::vector<Batch> batches(1);
-    qsizetype filled = 0;
-    for (size_t c = 0; c < chapters.size(); ++c) {
-        const std::vector<SceneToMake> &scenes = chapters[c].scenes;
-        for (size_t s = 0; s < scenes.size(); ++s) {
-            const qsizetype size = charactersOf(scenes[s]);
-            if (filled > 0 && filled + size > ManuscriptImport::kBatchCharacters) {
-                batches.emplace_back();
-                filled = 0;
-            }
-            if (batches.back().empty() || batches.back().back().chapter != c)
-                batches.back().push_back(ChapterRun{c, s, s});
-            filled += size;
-            batches.back().back().end = s + 1;
-        }
-        if (scenes.empty())
-            batches.back().push_back(ChapterRun{c, 0, 0});
-    }
-    if (batches.back().empty())
-        batches.pop_back();
-    return batches;
-}
-
-QString progressLine(const std::vector<ChapterToMake> &chapters, const Batch &batch)
+QString progressLine(const std::vector<ChapterToMake> &chapters, const ImportBatch &batch)
 {
     for (const ChapterRun &run : batch)
         if (run.first == 0)
             return QStringLiteral("Creating chapter ") + quoted(chapters[run.chapter].title) + QStringLiteral("…");
     const ChapterRun &run = batch.front();
     return QStringLiteral("Creating scene ") + quoted(chapters[run.chapter].scenes[run.first].title) + QStringLiteral("…");
-}
-
-// What the server gets of a batch: each run as a chapter, the id of one made before where the
-// run goes on with its scenes. The server sets every number and stamp itself.
-protocol::RecordList<Chapter> batchRequest(const std::vector<ChapterToMake> &chapters, const Batch &batch,
-                                           const std::vector<std::optional<Uuid>> &made, Uuid draftId, protocol::Timestamp now)
-{
-    protocol::RecordList<Chapter> request;
-    for (const ChapterRun &run : batch) {
-        const ChapterToMake &chapter = chapters[run.chapter];
-        Chapter entry{.draftId = draftId, .title = chapter.title, .chapterNumber = 0, .sortOrder = 0, .wordCount = 0, .createdAt = now};
-        if (run.first > 0)
-            entry.id = *made[run.chapter];
-        protocol::RecordList<protocol::Scene> scenes;
-        for (size_t s = run.first; s < run.end; ++s) {
-            const SceneToMake &scene = chapter.scenes[s];
-            protocol::Scene stored{.chapterId = entry.id, .contentId = Uuid::random(), .title = scene.title, .sceneNumber = 0,
-                                 .sortOrder = 0, .status = QStringLiteral("outline"), .wordCount = 0, .characterCount = 0,
-                                 .notes = scene.notes, .createdAt = now};
-            if (scene.content) {
-                stored.content = protocol::SceneContent{.content = scene.content->delta, .createdAt = now};
-                stored.wordCount = scene.content->words;
-                stored.characterCount = scene.content->chars;
-            }
-            scenes.push_back(std::move(stored));
-        }
-        entry.scenes = std::move(scenes);
-        request.push_back(std::move(entry));
-    }
-    return request;
 }
 
 // Whether the import is to stop: the dialog was closed.
@@ -220,7 +150,7 @@ public:
     // Whether sections wait to be gathered: what follows goes one at a time until they are made.
     [[nodiscard]] bool gathering() const { return !m_regathered.empty(); }
 
-    QCoro::Task<> walk(Batch batch)
+    QCoro::Task<> walk(ImportBatch batch)
     {
         for (const ChapterRun &run : batch) {
             if (run.first == 0) {
@@ -303,29 +233,68 @@ private:
     std::vector<SceneToMake> m_regathered;
 };
 
-QCoro::Task<> storeChapters(ProviderContainer &container, Uuid draftId, std::vector<ChapterToMake> chapters, ImportSteps steps,
+// A batch's body on its way from a worker, and what it was made with: used only when the batch
+// is still the same when its turn comes.
+struct BodyInTheMaking
+{
+    ImportBatch batch;
+    std::vector<std::optional<Uuid>> ids;
+    QFuture<WorkerResult<QByteArray>> body;
+};
+
+// The batch as it goes now: less the rest of a chapter that could not be made.
+ImportBatch stillToMake(const ImportBatch &planned, const std::vector<std::optional<Uuid>> &made)
+{
+    ImportBatch batch;
+    std::ranges::copy_if(planned, std::back_inserter(batch), [&](const ChapterRun &run) { return run.first == 0 || made[run.chapter]; });
+    return batch;
+}
+
+QCoro::Task<> storeChapters(ProviderContainer &container, Uuid draftId, std::vector<ChapterToMake> given, ImportSteps steps,
                             std::shared_ptr<ImportReport> report)
 {
+    const auto shared = std::make_shared<const std::vector<ChapterToMake>>(std::move(given));
+    const std::vector<ChapterToMake> &chapters = *shared;
     std::vector<std::optional<Uuid>> made(chapters.size());
     std::vector<std::optional<Chapter>> answered(chapters.size());
     std::vector<bool> failed(chapters.size(), false);
     report->intoDraft = draftId;
     OneByOne oneByOne(container, draftId, chapters, steps, report, made, failed);
-    const std::vector<Batch> batches = batchesOf(chapters);
-    for (const Batch &planned : batches) {
+    protocol::ServerClient &server = serverClient(container).projects.client();
+    const QString endpoint = serverClient(container).projects.name();
+    const std::vector<ImportBatch> batches = batchesOf(chapters);
+    std::optional<BodyInTheMaking> next;
+    const auto startBody = [&](const ImportBatch &batch) {
+        std::vector<std::optional<Uuid>> ids = idsNamedBy(batch, made);
+        QFuture<WorkerResult<QByteArray>> body = batchBodyOnWorker(shared, batch, ids, draftId, actionTime(container));
+        next = BodyInTheMaking{batch, std::move(ids), std::move(body)};
+    };
+    for (size_t b = 0; b < batches.size(); ++b) {
         if (stopping(steps, *report))
             co_return;
-        Batch batch;   // less the rest of a chapter that could not be made
-        std::ranges::copy_if(planned, std::back_inserter(batch),
-                             [&](const ChapterRun &run) { return run.first == 0 || made[run.chapter]; });
+        const ImportBatch batch = stillToMake(batches[b], made);
         if (batch.empty())
             continue;
         steps.progress(progressLine(chapters, batch));
         bool stored = false;
         if (!oneByOne.gathering()) {
-            const protocol::RecordList<Chapter> request = batchRequest(chapters, batch, made, draftId, actionTime(container));
+            if (!next || next->batch != batch || next->ids != idsNamedBy(batch, made))
+                startBody(batch);
+            QFuture<WorkerResult<QByteArray>> making = std::move(next->body);
+            next.reset();
+            const WorkerResult<QByteArray> body = co_await making;
+            // The next body is made while the server stores this one, when it needs no id from it.
+            if (b + 1 < batches.size() && bodyCanBeMade(batches[b + 1], made))
+                startBody(stillToMake(batches[b + 1], made));
             try {
-                const protocol::RecordList<Chapter> answer = co_await serverClient(container).projects.importChapters(draftId, request);
+                if (!body.value)
+                    throw std::runtime_error(body.error.toStdString());
+                QByteArray text = co_await server.callWithBody(endpoint, *body.value);
+                QFuture<WorkerResult<protocol::RecordList<Chapter>>> reading = batchAnswerOnWorker(server.protocol(), std::move(text));
+                const WorkerResult<protocol::RecordList<Chapter>> read = co_await reading;
+                if (!read.value || read.value->size() != batch.size())
+                    throw std::runtime_error(read.error.toStdString());
+                const protocol::RecordList<Chapter> &answer = *read.value;
                 stored = true;   // one chapter answered for each run, in order
                 for (size_t i = 0; i < batch.size(); ++i) {
                     const ChapterRun &run = batch[i];
@@ -357,13 +326,16 @@ QCoro::Task<> storeChapters(ProviderContainer &container, Uuid draftId, std::vec
 // Whether the tree now shows a whole import from the server's answers, sparing a long book a
 // read of the whole project. Anything else it made (matter pages, a board), an item made on its
 // own, or an import made offline has the tree read anew.
-bool shownFromAnswers(ProviderContainer &container, const ImportReport &report)
+bool shownFromAnswers(ProviderContainer &container, const protocol::Uuid &projectId, const ImportReport &report)
 {
     if (!report.intoDraft || report.storedOneByOne || report.matterPageCount > 0 || report.boardCreated || report.madeBoard
         || !readIsOnline(container))
         return false;
     const ImportedRecords made{report.createdBook, report.createdDraft, *report.intoDraft, report.storedChapters};
-    return showImported(container, made);
+    if (!showImported(container, made))
+        return false;
+    showImportedInLists(container, projectId, made);
+    return true;
 }
 
 } // namespace
@@ -412,11 +384,13 @@ QCoro::Task<> ManuscriptImport::wholeOrNothing(ProviderContainer &container, pro
     }
     if (failure || report->incomplete())
         co_await undoImport(container, project, report);
-    if (failure || report->incomplete() || !shownFromAnswers(container, *report))
+    // Shown from the answers, the import changed no project record and no other project's tree.
+    if (failure || report->incomplete() || !shownFromAnswers(container, project.id, *report)) {
         container.invalidate(initialLoadProvider);
-    container.invalidate(projectListProvider);
-    container.invalidate(projectFullListProvider);
-    container.invalidate(projectBooksProvider);
+        container.invalidate(projectListProvider);
+        container.invalidate(projectFullListProvider);
+        container.invalidate(projectBooksProvider);
+    }
     container.invalidate(projectWordCountProvider);
     if (failure)
         std::rethrow_exception(failure);

@@ -128,18 +128,31 @@ QCoro::Task<Json> ServerClient::callForJson(QString endpoint, QString method, Ar
     co_return parseAnswer(body);
 }
 
+QByteArray ServerClient::callBody(const QString &method, Arguments arguments)
+{
+    Json object = argumentObject(std::move(arguments));
+    object.erase("method");   // "method" is always the last key
+    object["method"] = toJsonString(method);
+    return QByteArray::fromStdString(common::writeJson(object));
+}
+
+QCoro::Task<QByteArray> ServerClient::callWithBody(QString endpoint, QByteArray body, CallAuth auth)
+{
+    return exchangeBody(std::move(endpoint), std::move(body), std::move(auth));
+}
+
 QCoro::Task<QByteArray> ServerClient::exchange(QString endpoint, QString method, Arguments arguments, CallAuth auth)
+{
+    // Only the body's text is kept while the call is under way, not its JSON.
+    const QByteArray body = callBody(method, std::move(arguments));
+    co_return co_await exchangeBody(std::move(endpoint), body, std::move(auth));
+}
+
+QCoro::Task<QByteArray> ServerClient::exchangeBody(QString endpoint, QByteArray body, CallAuth auth)
 {
     if (m_transportRefusal)
         throw InsecureTransportError(*m_transportRefusal);
     QPointer self(this);
-    // Only the body's text is kept while the call is under way, not its JSON.
-    const QByteArray body = [&] {
-        Json object = argumentObject(std::move(arguments));
-        object.erase("method");   // "method" is always the last key
-        object["method"] = toJsonString(method);
-        return QByteArray::fromStdString(common::writeJson(object));
-    }();
     const QUrl url(m_baseUrl + endpoint);
 
     std::optional<QString> header = co_await headerFor(auth);

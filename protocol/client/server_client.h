@@ -54,6 +54,17 @@ public:
     // The same call with the answer left as JSON, for a reader that decodes it item by item so
     // that one item it cannot read does not cost the others.
     QCoro::Task<Json> callForJson(QString endpoint, QString method, Arguments arguments, CallAuth auth = CallAuth::session());
+    // The body a call sends, for a caller that makes a long one on a worker thread; any thread.
+    static QByteArray callBody(const QString &method, Arguments arguments);
+    // A call whose body callBody made; the answer's JSON text, checked as UTF-8, for the caller
+    // to decode where it likes (decodeAnswer). Fails as call does.
+    QCoro::Task<QByteArray> callWithBody(QString endpoint, QByteArray body, CallAuth auth = CallAuth::session());
+    // The answer of callWithBody as T, through `protocol`; any thread.
+    template<typename T>
+    static T decodeAnswer(const Protocol &protocol, const QByteArray &answer)
+    {
+        return protocol.deserialize<T>(parseAnswer(answer));
+    }
 
     // One method stream, returned at once; opening runs in the background and a failure to
     // open is the stream's only error.
@@ -72,6 +83,7 @@ private:
     };
     // The body of a 200 answer, after the one refresh and retry; throws for everything else.
     QCoro::Task<QByteArray> exchange(QString endpoint, QString method, Arguments arguments, CallAuth auth);
+    QCoro::Task<QByteArray> exchangeBody(QString endpoint, QByteArray body, CallAuth auth);
     QCoro::Task<Answer> post(QUrl url, QByteArray body, std::optional<QString> header);
     QCoro::Task<std::optional<QString>> headerFor(CallAuth auth);
     void openStreamCore(QString endpoint, QString method, Arguments arguments,

@@ -1,6 +1,7 @@
-// tests/import_dialogs/imported_tree_test.cpp: after a whole import the tree the window shows, and
-// the cached tree an offline start shows, are the server's (order, titles, ids, counts, stamps),
-// though the project is not read again: the import's own answers are put into them.
+// tests/import_dialogs/imported_tree_test.cpp: after a whole import the tree the window shows, the
+// cached tree an offline start shows, and the lists the dashboard and the tools read (every
+// project's tree, the project's books) are the server's (order, titles, ids, counts, stamps),
+// though none is read again: the import's own answers are put into them.
 #include "app/import/docx_import_dialog.h"
 #include "app/import/manuscript_import.h"
 #include "app/import/markdown_import_dialog.h"
@@ -98,6 +99,12 @@ TEST_P(ImportedTree, IsTheServersWithoutReadingTheProjectAgain)
     sidebar->setGeometry(0, 0, 340, 780);
     sidebar->show();
     ASSERT_TRUE(spinUntil([&] { return shownTree().has_value() && sidebar->isReady(); }));
+    // Held as the dashboard and the tools hold them.
+    const Uuid projectId = shownTree()->id;
+    const FutureProvider<RecordList<Book>> &books = projectBooksProvider(std::optional(projectId));
+    const Subscription libraryHeld = container->listen(projectFullListProvider, [](const auto *, const auto &) {});
+    const Subscription shelfHeld = container->listen(books, [](const auto *, const auto &) {});
+    ASSERT_TRUE(spinUntil([&] { return container->read(projectFullListProvider).hasData() && container->read(books).hasData(); }));
 
     answers->files = {writeFile(QStringLiteral("Book.md"), GetParam().markdown())};
     outcome = open(MarkdownImportDialog::show(*container, &window));
@@ -116,7 +123,21 @@ TEST_P(ImportedTree, IsTheServersWithoutReadingTheProjectAgain)
 
     const QStringList calls = server::testing::callsInLog(*server).mid(before);
     EXPECT_EQ(calls.filter(QStringLiteral("projects.importChapters 200")).size(), GetParam().calls);
-    EXPECT_TRUE(calls.filter(QStringLiteral("projects.getAuthorCurrentProject")).isEmpty()) << calls.join(u", ").toStdString();
+    for (const char *read : {"projects.getAuthorCurrentProject", "projects.getFullProjectsForAuthor", "projects.getProjectsForAuthor",
+                             "projects.getBooksForProject"})
+        EXPECT_TRUE(calls.filter(QLatin1String(read)).isEmpty()) << read << ": " << calls.join(u", ").toStdString();
+    const auto listed = [](const auto &records) {
+        common::Json array = common::Json::array();
+        for (const auto &record : records)
+            array.push_back(record.toJson());
+        return common::writeJson(array);
+    };
+    const AsyncValue<ProjectList> library = container->read(projectFullListProvider);
+    const AsyncValue<RecordList<Book>> shelved = container->read(books);
+    ASSERT_TRUE(library.hasData() && !library.isLoading());
+    ASSERT_TRUE(shelved.hasData() && !shelved.isLoading());
+    EXPECT_EQ(listed(*library.valueOrNull()), listed(finish(author->client->projects.getFullProjectsForAuthor(author->profile.id))));
+    EXPECT_EQ(listed(*shelved.valueOrNull()), listed(finish(author->client->projects.getBooksForProject(projectId))));
     const std::optional<Project> fresh = serverTree();
     ASSERT_TRUE(fresh);
     const std::optional<Project> held = shownTree();
