@@ -323,6 +323,15 @@ QCoro::Task<> storeChapters(ProviderContainer &container, Uuid draftId, std::vec
             report->storedChapters.push_back(std::move(*chapter));
 }
 
+// The project's own fields without its tree: the server reads only the id, and a project of a
+// thousand scenes went whole, written out on the interface thread and read again by the server.
+protocol::Project recordOf(const protocol::Project &project)
+{
+    return protocol::Project{.id = project.id, .name = project.name, .description = project.description, .status = project.status,
+                             .type = project.type, .isPinned = project.isPinned, .createdAt = project.createdAt,
+                             .updatedAt = project.updatedAt, .authorId = project.authorId};
+}
+
 // Whether the tree now shows a whole import from the server's answers, sparing a long book a
 // read of the whole project. Anything else it made (matter pages, a board), an item made on its
 // own, or an import made offline has the tree read anew.
@@ -343,7 +352,7 @@ bool shownFromAnswers(ProviderContainer &container, const protocol::Uuid &projec
 QCoro::Task<Book> ManuscriptImport::createBook(ProviderContainer &container, protocol::Project project, QString title)
 {
     protocol::NewBookRequest request;
-    request.project = project;
+    request.project = readIsOnline(container) ? recordOf(project) : project;
     request.title = title;
     request.skipInitialDraft = true;   // the import makes the draft: no second, empty one beside it
     // Online the import's one entry in the activity log stands for its book too.
