@@ -6,6 +6,7 @@
 #include "app/state/auto_save_delay.h"
 #include "app/state/planning_items.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/changed_elsewhere.h"
 #include "protocol/client/notice_text.h"
 
 #include <QCoroFuture>
@@ -15,8 +16,6 @@
 namespace brevadine::app {
 
 namespace {
-
-constexpr int kCanvasChangedElsewhere = 409;
 
 std::shared_ptr<CanvasBasis> canvasBasisOf(const auto &record)
 {
@@ -55,7 +54,7 @@ QCoro::Task<BasedWrite<Record>> writeOnBasis(typename CanvasSaves<Record>::Store
             basis->content = record.content;
             co_return outcome;
         } catch (const protocol::ServerCallException &error) {
-            if (error.statusCode() != kCanvasChangedElsewhere)
+            if (error.statusCode() != protocol::kChangedElsewhere)
                 throw;
             refused = true;
         }

@@ -18,6 +18,7 @@
 #include "app/state/timeline_normal_form.h"
 #include "app/state/workspace_tabs.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/changed_elsewhere.h"
 #include "protocol/client/client.h"
 #include "protocol/client/notice_text.h"
 
