@@ -610,8 +610,7 @@ protected:
     std::optional<std::optional<QString>> listedHere();
     void bringLaptopBack()
     {
-        server = std::make_unique<brevadine::server::LocalServer>(*stopped, clock);
-        server->start();
+        restartOnTheSamePort(*stopped);
         if (plug)
             plug->unplugged = false;   // a stream opened from now on carries the updates again
         laptopWindow->connectivity->setOnline(true);
