@@ -6,6 +6,7 @@
 #include "app/state/auto_save_delay.h"
 #include "app/state/planning_items.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/changed_elsewhere.h"
 #include "protocol/client/notice_text.h"
 
 #include <QCoroFuture>
@@ -15,8 +16,6 @@
 namespace brevadine::app {
 
 namespace {
-
-constexpr int kCanvasChangedElsewhere = 409;
 
 std::shared_ptr<CanvasBasis> canvasBasisOf(const auto &record)
 {
@@ -55,7 +54,7 @@ QCoro::Task<BasedWrite<Record>> writeOnBasis(typename CanvasSaves<Record>::Store
             basis->content = record.content;
             co_return outcome;
         } catch (const protocol::ServerCallException &error) {
-            if (error.statusCode() != kCanvasChangedElsewhere)
+            if (error.statusCode() != protocol::kChangedElsewhere)
                 throw;
             refused = true;
         }
@@ -92,14 +91,17 @@ QCoro::Task<Record> keepCanvasCopy(ProviderContainer &container, Record refused)
 
 // For writes nobody is left to tell about: offline they are queued, and a refused one keeps the
 // author's content as a copy, unless it only carries a thumbnail.
-// `kept`, when given, hears of a copy made, with the other device's record.
+// `kept`, when given, hears of a copy made, with the other device's record; `stored` of the
+// record stored as it was sent, before the landing is done.
 template<typename Record>
 QCoro::Task<> storeQuietly(typename CanvasSaves<Record>::Store store, ProviderContainer &container, Record record,
                            std::shared_ptr<CanvasBasis> basis, bool keepRefused, std::shared_ptr<QPromise<void>> landing = {},
-                           std::function<void(const Record &, const QString &)> kept = {})
+                           std::function<void(const Record &, const QString &)> kept = {}, std::function<void()> stored = {})
 {
     try {
         const BasedWrite<Record> outcome = co_await writeOnBasis<Record>(store, container, record, basis);
+        if (!outcome.refused && stored)
+            stored();
         if (outcome.refused && keepRefused) {
             const Record copy = co_await keepCanvasCopy<Record>(container, record);
             if (kept && outcome.stored)
@@ -156,6 +158,7 @@ void CanvasSaves<Record>::changed()
 template<typename Record>
 void CanvasSaves<Record>::settled()
 {
+    ++m_fits;
     if (!m_dirty) {
         m_onlySettled = true;
         m_dirty = true;
@@ -273,7 +276,9 @@ QCoro::Task<> CanvasSaves<Record>::save(bool showNotice)
     while (*afterClose) {
         Pending pending = std::move(**afterClose);
         afterClose->reset();
-        co_await storeQuietly<Record>(store, *container, std::move(pending.record), std::move(pending.basis), true);
+        QCoro::Task<> sending = storeQuietly<Record>(store, *container, std::move(pending.record), std::move(pending.basis), true,
+                                                     nullptr, nullptr, std::move(pending.stored));
+        co_await std::move(sending);
     }
     landing->finish();
     if (!self)
@@ -293,7 +298,7 @@ void CanvasSaves<Record>::flush()
         return;   // flushed already, at the close, and nothing changed since
     m_flushed = m_record.content;
     if (m_saving) {
-        *m_afterClose = Pending{m_record, m_basis};   // sent by the running save once it is done, so it stays the newest
+        *m_afterClose = Pending{m_record, m_basis, cleanOnceFlushed()};   // sent by the running save once it is done, so it stays the newest
         return;
     }
     // A flush while the tab stays (not a close) shows the other device's version once the copy
@@ -307,8 +312,33 @@ void CanvasSaves<Record>::flush()
         adopt(stored);
         m_hooks.replaced(copyName);
     };
-    storeQuietly<Record>(m_store, m_container, m_record, m_basis, true, startLanding(), std::move(kept));
+    storeQuietly<Record>(m_store, m_container, m_record, m_basis, true, startLanding(), std::move(kept), cleanOnceFlushed());
     captureThumbnail(true);
+}
+
+template<typename Record>
+std::function<void()> CanvasSaves<Record>::cleanOnceFlushed()
+{
+    const QPointer<QObject> self = m_owner;
+    const protocol::Uuid id = m_record.id;
+    const quint64 changes = m_changes;
+    const quint64 fits = m_fits;
+    const std::optional<protocol::Timestamp> written = m_record.updatedAt;
+    return [this, self, id, changes, fits, written] {
+        if (!self || !isShownItem(id))
+            return;
+        if (written && (!m_lastSaved || *written > *m_lastSaved))
+            m_lastSaved = written;
+        // Left dirty, the tab would keep this content over another device's newer version, and
+        // its next save would copy it a second time.
+        if (m_dirty && !m_saving && m_changes == changes) {
+            if (m_fits != fits)
+                m_onlySettled = true;
+            else
+                m_dirty = false;
+        }
+        m_hooks.showState();
+    };
 }
 
 template<typename Record>

@@ -73,7 +73,9 @@ public:
     void settled();
     void switchAutoSave(bool on);
     QCoro::Task<> save(bool showNotice);
-    void flush();              // the tab closes, or its view ends: what is unsaved goes now, once
+    // The tab closes, or its view ends: what is unsaved goes now, once, and leaves the tab clean
+    // when it is stored, as a save does.
+    void flush();
     // Done once every save started so far has landed; holds nothing of this, which may go meanwhile.
     [[nodiscard]] QCoro::Task<> landed() const;
     // A newer record of the item: another item is taken afresh, what the author did to the one
@@ -97,6 +99,9 @@ private:
     // The shown item's refused save: the author's newest content kept as a copy, then the other
     // device's version shown. False when no copy could be made: the content stays, unsaved.
     QCoro::Task<bool> keepRefused(Record sent, Record stored);
+    // Called once the content a flush sent now is stored: the tab is clean unless the author
+    // worked on since; a fitting of the canvas's since is then all that is unsaved.
+    std::function<void()> cleanOnceFlushed();
 
     ProviderContainer &m_container;
     QPointer<QObject> m_owner;
@@ -106,8 +111,9 @@ private:
     bool m_dirty = false;
     bool m_onlySettled = false;   // what is unsaved is the canvas's own fitting, nothing the author did
     bool m_saving = false;
-    bool m_saveAgain = false;
-    quint64 m_changes = 0;   // rises with each change the canvas reports   // a save was asked for while one ran: it follows with the newest content
+    bool m_saveAgain = false;   // a save was asked for while one ran: it follows with the newest content
+    quint64 m_changes = 0;      // rises with each change the canvas reports
+    quint64 m_fits = 0;         // rises with each fitting the canvas reports
     // The basis of the shown item, shared with its saves in flight; another item gets its own.
     std::shared_ptr<CanvasBasis> m_basis;
     // What a flush during a save leaves for that save to send once it is done, with its item's
@@ -116,6 +122,7 @@ private:
     {
         Record record;
         std::shared_ptr<CanvasBasis> basis;
+        std::function<void()> stored;   // told once the record is stored, when it is the tab's flush
     };
     std::shared_ptr<std::optional<Pending>> m_afterClose = std::make_shared<std::optional<Pending>>();
     std::optional<std::optional<QString>> m_flushed;   // the content the last flush sent, since the last save

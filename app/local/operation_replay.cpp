@@ -18,6 +18,7 @@
 #include "app/state/timeline_normal_form.h"
 #include "app/state/workspace_tabs.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/changed_elsewhere.h"
 #include "protocol/client/client.h"
 #include "protocol/client/notice_text.h"
 
@@ -48,6 +49,15 @@ T recordIn(const QString &text)
 }
 
 QString idText(const Uuid &id) { return id.toString(); }
+
+// The version a write was queued on, for the server: none for an item this queue made, whose
+// version queued with it is the local copy's.
+std::optional<QString> versionOnServer(const ReplayContext &r, const Uuid &id, std::optional<QString> basedOn)
+{
+    if (basedOn && r.memory.isServerId && r.memory.isServerId(idText(id)))
+        basedOn.reset();
+    return basedOn;
+}
 
 // A create: the id of the record the server answered (none when it answered none).
 template<typename T>
@@ -276,78 +286,6 @@ constexpr auto replaySceneSave = [](ReplayContext &r, SceneSavePayload p) -> Rep
     co_return std::nullopt;
 };
 
-// ---- a note's save
-
-// Queued words that another device's newer save refused, kept as a new note beside the one
-// changed: once only, also when a stopped replay sends the entry again.
-QCoro::Task<QString> keepNoteWords(ReplayContext &r, const Note &queued, const RecordList<Note> &notes)
-{
-    const QString name = QObject::tr("%1 (your version)").arg(queued.name);
-    const bool keptBefore = std::ranges::any_of(notes, [&](const Note &each) {
-        return each.name == name && each.folderId == queued.folderId && each.content == queued.content;
-    });
-    if (!keptBefore) {
-        const Note copy{.projectId = queued.projectId, .folderId = queued.folderId, .name = name, .content = queued.content};
-        co_await r.client.note.createNote(copy);
-    }
-    co_return name;
-}
-
-// The note as the server holds it now, among the project's notes, which `notes` keeps.
-QCoro::Task<std::optional<Note>> storedNoteAmong(Client &client, Note note, RecordList<Note> &notes)
-{
-    notes = co_await client.note.getNotesForProject(note.projectId);
-    const auto current = std::ranges::find(notes, note.id, &Note::id);
-    std::optional<Note> stored;
-    if (current != notes.end())
-        stored = *current;
-    co_return stored;
-}
-
-// The save names the version the queued words were based on, so the server refuses it once
-// another device saved the note since (an entry queued by an older version names none and is
-// stored as it comes). Refused: the server's note holding these very words is this device's
-// own save, sent before; a rename or a move goes on the server's newer note; other words stay
-// in the note and the queued ones go into a copy beside it, of which the author is told. The
-// queue goes on in every case.
-constexpr auto replayNoteSave = [](ReplayContext &r, NotePayload p) -> ReplayTask {
-    const Note record = recordIn<Note>(p.noteJson);
-    std::optional<QString> basedOn = p.basedOn;
-    // A note this queue made: the version queued with it is the local copy's, no server's.
-    if (basedOn && r.memory.isServerId && r.memory.isServerId(idText(record.id)))
-        basedOn.reset();
-    RecordList<Note> notes;   // as last read, for the copy below
-    const auto send = [&r](const Note &note, const std::optional<QString> &version) { return r.client.note.updateNote(note, version); };
-    const auto readStored = [&r, &notes, record] { return storedNoteAmong(r.client, record, notes); };
-    QCoro::Task<OwnFieldsOutcome<Note>> saving = saveOwnFields(record, std::move(basedOn), p.fields, NoFieldsNamed::takeStored, send, readStored);
-    OwnFieldsOutcome<Note> outcome;
-    outcome = co_await std::move(saving);
-    if (outcome.saved) {
-        if (r.memory.stored)
-            r.memory.stored(savedVersionOf(*outcome.saved));
-        co_return std::nullopt;
-    }
-    if (!outcome.stored)
-        co_return std::nullopt;   // deleted meanwhile: as a later save of a deleted note
-    const Note &current = *outcome.stored;
-    if (current.content == record.content)
-        co_return std::nullopt;
-    const QString kept = co_await keepNoteWords(r, record, notes);
-    // The open tab reads the note anew from the list: it must hold the other device's version,
-    // not the queued words the cache was given offline.
-    const ListEdit<Note> shown{.update = current};
-    PlanningItemActions<Note>::patchList(r.container, record.projectId, shown);
-    r.container.invalidate(notesProvider(std::optional(record.projectId)));
-    const std::optional<Uuid> projectId = record.projectId;
-    (void)co_await futureOf(r.container, notesProvider(projectId));
-    if (r.memory.tell)
-        r.memory.tell(QObject::tr("“%1” was changed on another device while this device was offline. The words this device "
-                                  "had are in the new note “%2” beside it.")
-                          .arg(current.name, kept));
-    liveReloadProvider.notifier(r.container).reloadTab(tabIdFor(QStringLiteral("note"), record.id));
-    co_return std::nullopt;
-};
-
 // ---- a plot's, a timeline's and a lane's own fields
 
 // A save of a record's own fields queued on the version the device showed: sent on it, and
@@ -360,9 +298,7 @@ template<typename Record, typename Send, typename ReadStored>
 ReplayTask replayOwnFields(ReplayContext &r, Record record, std::optional<QString> basedOn, std::vector<QString> fields, Send send,
                            ReadStored readStored)
 {
-    // A record this queue made: the version queued with it is the local copy's, no server's.
-    if (basedOn && r.memory.isServerId && r.memory.isServerId(idText(record.id)))
-        basedOn.reset();
+    basedOn = versionOnServer(r, record.id, std::move(basedOn));
     QCoro::Task<OwnFieldsOutcome<Record>> saving =
         saveOwnFields(std::move(record), std::move(basedOn), std::move(fields), NoFieldsNamed::sendWhole, send, readStored);
     OwnFieldsOutcome<Record> outcome;
@@ -469,8 +405,8 @@ QCoro::Task<std::optional<Record>> storedPlanningItem(ReadList readList, Uuid id
     co_return stored;
 }
 
-// What differs between a map's and a board's save: its calls, and what the author is told when
-// another device's save kept this device's content out of the item.
+// What differs between a map's, a board's and a note's save: its calls, and what the author is
+// told when another device's save kept this device's content out of the item.
 template<typename Record>
 struct CanvasReplayRow
 {
@@ -486,6 +422,8 @@ const auto &planningListOf()
 {
     if constexpr (std::is_same_v<Record, MindMap>)
         return mindMapsProvider;
+    else if constexpr (std::is_same_v<Record, Note>)
+        return notesProvider;
     else
         return researchBoardsProvider;
 }
@@ -509,26 +447,24 @@ QCoro::Task<QString> keepCanvasContent(const CanvasReplayRow<Record> &row, const
 
 // A save of the whole record (the tab's content) on the version the tab showed: refused because
 // another device saved since, the server's item stays as it is and the queued content goes into a
-// copy beside it, of which the author is told, as for a note. The server's item holding this very
-// content is this device's own save, sent before a stop. A rename or a move (`fields`), and an
-// entry naming no version, from an older queue, go as the plots' own fields do.
+// copy beside it, of which the author is told. The server's item holding this very content is
+// this device's own save, sent before a stop. A rename or a move (`fields`), and an entry naming
+// no version (from an older queue, or for an item this queue made), go as the plots' own fields do.
 template<typename Record>
 ReplayTask replayCanvasSave(ReplayContext &r, Record record, std::optional<QString> basedOn, std::vector<QString> fields,
                             CanvasReplayRow<Record> row)
 {
+    basedOn = versionOnServer(r, record.id, std::move(basedOn));
     const auto readStored = [&row, id = record.id] { return storedPlanningItem<Record>(row.readList, id); };
     if (!fields.empty() || !basedOn)
         co_return co_await replayOwnFields(r, record, basedOn, fields, row.send, readStored);
-    // An item this queue made: the version queued with it is the local copy's, no server's.
-    if (r.memory.isServerId && r.memory.isServerId(idText(record.id)))
-        basedOn.reset();
     try {
         const Record saved = co_await row.send(record, basedOn);
         if (r.memory.stored)
             r.memory.stored(savedVersionOf(saved));
         co_return std::nullopt;
     } catch (const ServerCallException &refusal) {
-        if (!basedOn || refusal.statusCode() != kChangedElsewhere)
+        if (refusal.statusCode() != kChangedElsewhere)
             throw;
     }
     const RecordList<Record> items = co_await row.readList();
@@ -578,6 +514,25 @@ constexpr auto replayResearchBoardSave = [](ReplayContext &r, ResearchBoardPaylo
     row.told = QObject::tr("“%1” was changed on another device while this device was offline. The board this device had is "
                            "in the new research board “%2” beside it.");
     co_return co_await replayCanvasSave(r, board, p.basedOn, p.fields, std::move(row));
+};
+
+// A note's copy holds its words alone, as a note made here does.
+QCoro::Task<Note> createNoteCopy(Client &client, Note copy)
+{
+    const Note words{.projectId = copy.projectId, .folderId = copy.folderId, .name = copy.name, .content = copy.content};
+    co_return co_await client.note.createNote(words);
+}
+
+constexpr auto replayNoteSave = [](ReplayContext &r, NotePayload p) -> ReplayTask {
+    const Note note = recordIn<Note>(p.noteJson);
+    CanvasReplayRow<Note> row;
+    row.send = [&r](const Note &each, const std::optional<QString> &basedOn) { return r.client.note.updateNote(each, basedOn); };
+    row.readList = [&r, projectId = note.projectId] { return r.client.note.getNotesForProject(projectId); };
+    row.create = [&r](const Note &copy) { return createNoteCopy(r.client, copy); };
+    row.tabKind = QStringLiteral("note");
+    row.told = QObject::tr("“%1” was changed on another device while this device was offline. The words this device had are "
+                           "in the new note “%2” beside it.");
+    co_return co_await replayCanvasSave(r, note, p.basedOn, p.fields, std::move(row));
 };
 
 constexpr auto replayBookCreate = [](ReplayContext &r, NewBookPayload p) -> ReplayTask {

@@ -18,6 +18,7 @@
 #include "app/theme/brevadine_theme.h"
 #include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/changed_elsewhere.h"
 #include "richtext/controller/rich_controller.h"
 #include "richtext/document/stored_format.h"
 #include "richtext/toolbar/config/toolbar_presets.h"
@@ -35,8 +36,6 @@ using protocol::Note;
 namespace {
 
 constexpr QRgb kUnsavedColor = 0xFFC9821B;
-
-constexpr int kChangedElsewhere = 409;
 
 // The author's words of a save the server refused, as a new note beside the one that changed
 // elsewhere: the other device's words stay in the note, these in the copy.
@@ -83,7 +82,7 @@ QCoro::Task<> writeNote(ProviderContainer *container, Note record, std::shared_p
             basis->content = record.content;
             outcome.ok = true;
         } catch (const protocol::ServerCallException &error) {
-            outcome.refused = error.statusCode() == kChangedElsewhere;
+            outcome.refused = error.statusCode() == protocol::kChangedElsewhere;
         } catch (...) {
         }
         if (!outcome.refused)

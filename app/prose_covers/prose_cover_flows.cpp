@@ -8,6 +8,7 @@
 #include "app/state/visual_books.h"
 #include "export/errors.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/changed_elsewhere.h"
 
 #include <QPointer>
 
@@ -23,7 +24,7 @@ bool refusedAsChanged(const std::exception_ptr &error)
     try {
         std::rethrow_exception(error);
     } catch (const protocol::ServerCallException &refusal) {
-        return refusal.statusCode() == 409 || isChangedElsewhere(refusal);
+        return refusal.statusCode() == protocol::kChangedElsewhere || isChangedElsewhere(refusal);
     } catch (const std::exception &other) {
         return isChangedElsewhere(other);
     } catch (...) {

@@ -11,6 +11,7 @@
 
 #include "app/local/record_fields.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/changed_elsewhere.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -21,9 +22,6 @@
 #include <vector>
 
 namespace brevadine::app {
-
-// What the server answers a save based on a version older than the stored record's.
-inline constexpr int kChangedElsewhere = 409;
 
 // The stamp a save of the record is based on: its last change, or its making if never changed.
 template<typename Record>
@@ -65,7 +63,7 @@ QCoro::Task<OwnFieldsOutcome<Record>> saveOwnFields(Record record, std::optional
             QCoro::Task<Record> sending = send(record, basedOn);
             outcome.saved = co_await std::move(sending);
         } catch (const protocol::ServerCallException &error) {
-            stale = basedOn && error.statusCode() == kChangedElsewhere && attempt < kTries;
+            stale = basedOn && error.statusCode() == protocol::kChangedElsewhere && attempt < kTries;
             failure = std::current_exception();
         } catch (...) {
             failure = std::current_exception();

@@ -14,6 +14,7 @@
 #include "app/state/project_state.h"
 #include "app/state/scene_bases.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/changed_elsewhere.h"
 #include "protocol/client/client.h"
 #include "protocol/scene_stamp.h"
 
@@ -25,8 +26,6 @@ using protocol::Timestamp;
 using protocol::Uuid;
 
 namespace {
-
-constexpr int kChangedElsewhere = 409;
 
 // The stamp the first offline save since the last replay started from. A later save must not
 // carry a newer one, or none: compaction keeps only the last save, and the conflict check
@@ -58,7 +57,7 @@ bool changedElsewhere(const std::exception_ptr &failure)
     try {
         std::rethrow_exception(failure);
     } catch (const protocol::ServerCallException &error) {
-        return error.statusCode() == kChangedElsewhere;
+        return error.statusCode() == protocol::kChangedElsewhere;
     } catch (...) {
         return false;
     }

@@ -12,6 +12,7 @@
 #include "app/state/session_state.h"
 #include "app/local/write_queue.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/changed_elsewhere.h"
 #include "protocol/client/client.h"
 #include "protocol/screenplay_revision_token.h"
 
@@ -116,7 +117,7 @@ QCoro::Task<ScreenplayDocument> ScreenplayActions::saveBlocks(ProviderContainer 
                 return reportingFailure("Error saving screenplay blocks: ", saveOnline(container, blocks, documentId, now, baseToken));
             });
         } catch (const ServerCallException &error) {
-            if (error.statusCode() != 409)
+            if (error.statusCode() != kChangedElsewhere)
                 throw;
             refused = std::current_exception();
         }

@@ -19,6 +19,7 @@
 #include "app/timeline/timeline_image.h"
 #include "app/timeline/timeline_widget.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/changed_elsewhere.h"
 #include "protocol/client/notice_text.h"
 
 #include <QFileInfo>
@@ -92,8 +93,6 @@ QString timelineFailureText(const std::exception_ptr &error, const QString &acti
     return TimelineEditor::tr("Error ") + action + QStringLiteral(": ") + protocol::noticeText(error);
 }
 
-constexpr int kEventChangedElsewhere = 409;
-
 protocol::Timestamp eventVersionOf(const TimelineEvent &event)
 {
     return event.updatedAt.value_or(event.createdAt);
@@ -142,7 +141,7 @@ QCoro::Task<EventSave> saveEventOnBasis(ProviderContainer &container, Uuid proje
             saved.shown = co_await TimelineActions::updateEvent(container, projectId, edited, sceneIds, worldNodeIds, basedOn);
             co_return saved;
         } catch (const protocol::ServerCallException &error) {
-            if (error.statusCode() != kEventChangedElsewhere)
+            if (error.statusCode() != protocol::kChangedElsewhere)
                 throw;
         }
         stored = co_await TimelineActions::readStoredEvent(container, projectId, edited);

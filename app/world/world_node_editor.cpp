@@ -22,6 +22,7 @@
 #include "app/world/world_node_templates.h"
 #include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/changed_elsewhere.h"
 #include "richtext/controller/rich_controller.h"
 #include "richtext/document/stored_format.h"
 #include "richtext/toolbar/config/toolbar_presets.h"
@@ -82,8 +83,6 @@ std::vector<WorldNodeTemplate> ofType(const protocol::RecordList<WorldNodeTempla
     return kept;
 }
 
-constexpr int kEntryChangedElsewhere = 409;
-
 protocol::Timestamp entryVersionOf(const WorldNode &node)
 {
     return node.updatedAt.value_or(node.createdAt);
@@ -132,7 +131,7 @@ QCoro::Task<> writeNode(ProviderContainer *container, WorldNode record, quint64 
             basis->stored = saved;
             outcome.ok = true;
         } catch (const protocol::ServerCallException &error) {
-            outcome.refused = error.statusCode() == kEntryChangedElsewhere;
+            outcome.refused = error.statusCode() == protocol::kChangedElsewhere;
         } catch (...) {
         }
         if (!outcome.refused)

@@ -190,8 +190,7 @@ TEST_F(DiscussionPoll, NothingIsLostToAPollSkippedOfflineOrOneThatFailed)
     options.port = server->port();
     server.reset();
     poll();   // every request fails: no cut-off moves
-    server = std::make_unique<server::LocalServer>(options, clock);
-    server->start();
+    restartOnTheSamePort(options);
     poll();
     std::vector<QString> seen = titles();
     std::ranges::sort(seen);

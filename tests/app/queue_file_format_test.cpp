@@ -486,15 +486,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueuedOwnFieldsSave, ::testing::ValuesIn(kQueued
                              return name;
                          });
 
-// A mind map's or a research board's content save as the queue file holds it, against the item
-// the server holds by then: on the version before another device's save, the other device's
+// A mind map's, a research board's or a note's content save as the queue file holds it, against
+// the item the server holds by then: on the version before another device's save, the other device's
 // content stays and the queued one goes into a copy beside it; the newer version holding the
 // queued content is this device's own save, sent before a stop; an entry written before these
 // saves named their version is stored as it comes.
+enum class QueuedCanvasKind { mindMap, researchBoard, note };
+
 struct QueuedCanvasCase
 {
     const char *name;
-    bool board;
+    QueuedCanvasKind kind;
     bool based;          // on the version before the server's newer one
     bool serverHasOwn;   // the newer version holds the queued content
     const char *storedContent;
@@ -502,12 +504,15 @@ struct QueuedCanvasCase
 };
 
 const QueuedCanvasCase kQueuedCanvasCases[] = {
-    {"mind map, no version, from an older queue", false, false, false, "queued", false},
-    {"mind map, on an older version", false, true, false, "other", true},
-    {"mind map, on an older version, its own content there", false, true, true, "queued", false},
-    {"research board, no version, from an older queue", true, false, false, "queued", false},
-    {"research board, on an older version", true, true, false, "other", true},
-    {"research board, on an older version, its own content there", true, true, true, "queued", false},
+    {"mind map, no version, from an older queue", QueuedCanvasKind::mindMap, false, false, "queued", false},
+    {"mind map, on an older version", QueuedCanvasKind::mindMap, true, false, "other", true},
+    {"mind map, on an older version, its own content there", QueuedCanvasKind::mindMap, true, true, "queued", false},
+    {"research board, no version, from an older queue", QueuedCanvasKind::researchBoard, false, false, "queued", false},
+    {"research board, on an older version", QueuedCanvasKind::researchBoard, true, false, "other", true},
+    {"research board, on an older version, its own content there", QueuedCanvasKind::researchBoard, true, true, "queued", false},
+    {"note, no version, from an older queue", QueuedCanvasKind::note, false, false, "queued", false},
+    {"note, on an older version", QueuedCanvasKind::note, true, false, "other", true},
+    {"note, on an older version, its own content there", QueuedCanvasKind::note, true, true, "queued", false},
 };
 
 void PrintTo(const QueuedCanvasCase &row, std::ostream *out)
@@ -537,6 +542,15 @@ struct CanvasCalls<ResearchBoard>
     {
         return finish(c.researchBoard.getResearchBoardsForProject(projectId));
     }
+};
+
+template<>
+struct CanvasCalls<Note>
+{
+    static constexpr const char *kType = "updateNote", *kJsonKey = "noteJson";
+    static Note create(protocol::Client &c, const Note &note) { return finish(c.note.createNote(note)); }
+    static void update(protocol::Client &c, const Note &note) { finish(c.note.updateNote(note)); }
+    static RecordList<Note> list(protocol::Client &c, const Uuid &projectId) { return finish(c.note.getNotesForProject(projectId)); }
 };
 
 class QueuedCanvasSave : public DeviceFixture, public ::testing::WithParamInterface<QueuedCanvasCase>
@@ -594,10 +608,14 @@ protected:
 
 TEST_P(QueuedCanvasSave, ReplaysWithoutLosingEitherDevicesContent)
 {
-    if (GetParam().board)
-        replaysWithoutLosingEitherDevicesContent<ResearchBoard>();
-    else
-        replaysWithoutLosingEitherDevicesContent<MindMap>();
+    switch (GetParam().kind) {
+    case QueuedCanvasKind::mindMap:
+        return replaysWithoutLosingEitherDevicesContent<MindMap>();
+    case QueuedCanvasKind::researchBoard:
+        return replaysWithoutLosingEitherDevicesContent<ResearchBoard>();
+    case QueuedCanvasKind::note:
+        return replaysWithoutLosingEitherDevicesContent<Note>();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QueuedCanvasSave, ::testing::ValuesIn(kQueuedCanvasCases),

@@ -307,6 +307,70 @@ INSTANTIATE_TEST_SUITE_P(
         }, {u"first"_s, u"last"_s}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The tab stays after its flush (its view ended, not the tab): stored, it is clean, as after a
+// save; a refit of the canvas's while the flush was out is then all that is unsaved, and gives way
+// to a newer record; the author's edit meanwhile, or a failed write, stays unsaved.
+TEST_F(CanvasSaveLoop, AFlushedSaveStoredLeavesTheTabClean)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(CanvasSavesTab &)> meanwhile;   // while the flush is out
+        int refusals;
+        bool dirty;
+        bool takesNewerContent;
+    };
+    const Case cases[] = {
+        {"stored", [](CanvasSavesTab &) {}, 0, false, true},
+        {"refitted meanwhile", [](CanvasSavesTab &tab) { tab.saves.settled(); }, 0, true, true},
+        {"edited meanwhile", [](CanvasSavesTab &tab) { tab.shown = u"flushed, edited"_s; tab.saves.changed(); }, 0, true, false},
+        {"failed", [](CanvasSavesTab &) {}, 1, true, false},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.name);
+        CanvasSavesStore server;
+        server.gated = true;
+        server.refusals = each.refusals;
+        CanvasSavesTab tab(container, server.store());
+        tab.shown = u"flushed"_s;
+        tab.saves.changed();
+        tab.saves.flush();
+        QCoro::Task<> landed = tab.saves.landed();
+        each.meanwhile(tab);
+        server.release();
+        ASSERT_TRUE(canvasSavesSettle([&] { return landed.isReady(); }));
+        EXPECT_EQ(server.sent, QStringList{u"flushed"_s});
+        EXPECT_EQ(tab.saves.isDirty(), each.dirty);
+        if (!each.refusals)
+            EXPECT_EQ(tab.saves.lastSaved(), tab.record.updatedAt);
+        MindMap newer = tab.record;
+        newer.content = u"another device's"_s;
+        newer.updatedAt = protocol::Timestamp::now();
+        EXPECT_EQ(tab.saves.takeNewer(newer, tab.shown), each.takesNewerContent);
+    }
+}
+
+// The flush came while a save was out: its content follows that save and, stored, leaves the tab clean.
+TEST_F(CanvasSaveLoop, AFlushDuringASaveLeavesTheTabCleanOnceBothAreStored)
+{
+    server.gated = true;
+    CanvasSavesTab tab(container, server.store());
+    tab.shown = u"first"_s;
+    tab.saves.changed();
+    tab.saves.save(false);
+    tab.shown = u"last"_s;
+    tab.saves.changed();
+    tab.saves.flush();
+    QCoro::Task<> landed = tab.saves.landed();
+    server.release();
+    ASSERT_TRUE(canvasSavesSettle([&] { return server.sent.size() == 2; }));
+    server.release();
+    ASSERT_TRUE(canvasSavesSettle([&] { return landed.isReady(); }));
+    EXPECT_EQ(server.sent, QStringList({u"first"_s, u"last"_s}));
+    EXPECT_FALSE(tab.saves.isDirty());
+    EXPECT_FALSE(tab.saves.isSaving());
+}
+
 // Quitting waits for the saves out: landed() is done only once the last content is stored.
 TEST_F(CanvasSaveLoop, SavesLandOnlyOnceTheLastContentIsStored)
 {

@@ -32,14 +32,6 @@ inline ServerOptions withFakeProvider(ServerOptions options, const FakeModelProv
     return options;
 }
 
-// Before any client is made: the port changes.
-inline void restartServer(std::unique_ptr<LocalServer> &server, const ServerOptions &options, protocol::Clock &clock)
-{
-    server.reset();
-    server = std::make_unique<LocalServer>(options, clock);
-    server->start();
-}
-
 template<typename Base>
 class WithFakeProvider : public Base
 {
@@ -50,7 +42,7 @@ protected:
             ServerOptions options = withFakeProvider(this->server->options(), fake, m_withDefault, m_generationLimit);
             options.ai.requestsPerProvider = m_requestsPerProvider;
             options.ai.queueLimit = m_queueLimit;
-            restartServer(this->server, options, this->clock);
+            this->restartOnTheSamePort(options);
         }
         Base::SetUp();
     }

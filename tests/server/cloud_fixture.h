@@ -82,7 +82,7 @@ protected:
     void SetUp() override
     {
         if (!store.missing())
-            restartServer(server, withFakeCloud(server->options(), fake), clock);
+            restartOnTheSamePort(withFakeCloud(server->options(), fake));
         AnnAndBobFixture::SetUp();
     }
 

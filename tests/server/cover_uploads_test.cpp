@@ -49,9 +49,7 @@ protected:
     {
         ServerOptions options = server->options();
         change(options);
-        server.reset();
-        server = std::make_unique<LocalServer>(options, clock);
-        server->start();
+        restartOnTheSamePort(options);
     }
 };
 

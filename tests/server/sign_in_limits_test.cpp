@@ -40,9 +40,7 @@ protected:
     {
         ServerOptions options = server->options();
         options.signInDelayUnit = unit;
-        server.reset();
-        server = std::make_unique<LocalServer>(options, clock);
-        server->start();
+        restartOnTheSamePort(options);
     }
     QString logText() const
     {
@@ -115,9 +113,7 @@ TEST_F(SignInLimits, TheOwnerSignsInAheadOfACrowdOfStrangers)
     ServerOptions options = server->options();
     options.signInDelayUnit = 0ms;
     options.passwordIterations = 200'000;   // a derivation long enough for the crowd to queue up
-    server.reset();
-    server = std::make_unique<LocalServer>(options, clock);
-    server->start();
+    restartOnTheSamePort(options);
     registerAuthor(ann);
 
     constexpr int kStrangers = 40;

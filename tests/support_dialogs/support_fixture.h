@@ -178,11 +178,7 @@ protected:
         stoppedOptions.port = server->port();
         server.reset();
     }
-    void restartServer()
-    {
-        server = std::make_unique<server::LocalServer>(stoppedOptions, clock);
-        server->start();
-    }
+    void restartServer() { restartOnTheSamePort(stoppedOptions); }
 
     std::unique_ptr<server::testing::SignedInAuthor> ann;
     QTemporaryDir files;

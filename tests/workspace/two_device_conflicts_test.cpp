@@ -519,8 +519,7 @@ TEST_F(TwoDeviceConflicts, EveryLetterTypedWhileTheServerGoesAndComesBackReaches
             break;
         case Phase::Queued:
             if (since == 40) {
-                server = std::make_unique<server::LocalServer>(options, clock);
-                server->start();
+                restartOnTheSamePort(options);
                 phase = Phase::Back;
                 phaseStart = int(typed.size());
             }

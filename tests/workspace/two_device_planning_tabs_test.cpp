@@ -367,7 +367,7 @@ struct CanvasKind
     const char *name;
     const PlanningKind *planning;
     void (*edit)(QWidget &tab);
-    void (*flush)(QWidget &tab);
+    QCoro::Task<> (*flush)(QWidget &tab);   // done once what it sent has landed
     QString deskContent;
     void (*saveThere)(protocol::Client &, const Uuid &projectId, const Uuid &id, const QString &content);
     std::vector<std::pair<QString, std::optional<QString>>> (*stored)(protocol::Client &, const Uuid &projectId);
@@ -408,10 +408,16 @@ std::optional<std::pair<std::optional<QString>, bool>> canvasShown(QWidget &tab,
     return std::pair(record(*editor).content, editor->hasUnsavedChanges());
 }
 
+QCoro::Task<> flushed(WorkspaceDirtyAware &editor)
+{
+    editor.flushPendingSaves();
+    return editor.savesLanded();
+}
+
 const CanvasKind kCanvasKinds[] = {
     {"MindMap", &kKinds[2],
      [](QWidget &tab) { tab.findChild<MindMapEditor *>()->canvas()->addNode(QPointF(80, 80)); },
-     [](QWidget &tab) { tab.findChild<MindMapEditor *>()->flushPendingSaves(); },
+     [](QWidget &tab) { return flushed(*tab.findChild<MindMapEditor *>()); },
      MindMapContent{}.serialize(),
      [](protocol::Client &c, const Uuid &p, const Uuid &id, const QString &content) {
          MindMap item = itemIn(finish(c.mindMap.getMindMapsForProject(p)), id);
@@ -425,7 +431,7 @@ const CanvasKind kCanvasKinds[] = {
      &renameAsListed<MindMap, mindMapsProvider, &RenameMindMapDialog::show>},
     {"ResearchBoard", &kKinds[3],
      [](QWidget &tab) { tab.findChild<ResearchBoardEditor *>()->canvas()->addElement(ElementType::text, QPointF(80, 80)); },
-     [](QWidget &tab) { tab.findChild<ResearchBoardEditor *>()->flushPendingSaves(); },
+     [](QWidget &tab) { return flushed(*tab.findChild<ResearchBoardEditor *>()); },
      ResearchBoardContent::empty().serialize(),
      [](protocol::Client &c, const Uuid &p, const Uuid &id, const QString &content) {
          ResearchBoard item = itemIn(finish(c.researchBoard.getResearchBoardsForProject(p)), id);
@@ -604,8 +610,7 @@ protected:
     std::optional<std::optional<QString>> listedHere();
     void bringLaptopBack()
     {
-        server = std::make_unique<brevadine::server::LocalServer>(*stopped, clock);
-        server->start();
+        restartOnTheSamePort(*stopped);
         if (plug)
             plug->unplugged = false;   // a stream opened from now on carries the updates again
         laptopWindow->connectivity->setOnline(true);
@@ -682,6 +687,44 @@ TEST_P(CanvasSavedOffline, WithNoOtherSaveTakesTheLaptopsWorkWithoutACopy)
     EXPECT_EQ(storedContentOf(name), std::optional(laptopWork)) << storedNames();
     EXPECT_EQ(kind.stored(*desk->client, projectId).size(), 1u) << "a copy of the laptop's own work: " << storedNames();
     EXPECT_FALSE(laptopWindow->queue().notice) << laptopWindow->queue().notice->toStdString();
+}
+
+// The desk saved other content first; the laptop's tab, away, is flushed (as when its view ends)
+// rather than auto-saved. The queued save leaves the tab clean, so after the reconnect it shows
+// the desk's content, and a save by hand then (a board's card refitted since makes one) writes
+// no second copy of the laptop's work.
+TEST_P(CanvasSavedOffline, AfterAFlushKeepsTheLaptopsWorkInOneCopy)
+{
+    const CanvasKind &kind = GetParam();
+    itemId = kind.planning->make(*desk->client, projectId);
+    plug = std::make_shared<UpdateStreamPlug>();
+    ASSERT_NO_FATAL_FAILURE(openOnLaptop(*kind.planning, itemId, plug));
+    autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // saved only when flushed below
+    const QString name = kind.planning->shownName(*laptopWindow->area->content(tabId)).value_or(QString());
+    plug->unplug();
+    kind.saveThere(*desk->client, projectId, itemId, kind.deskContent);
+    ASSERT_NO_FATAL_FAILURE(takeLaptopAway());
+    QWidget &tab = *laptopWindow->area->content(tabId);
+    kind.edit(tab);
+    const auto flushing = protocol::testing::start(kind.flush(tab));
+    laptopWork = kind.shown(tab)->first;
+    ASSERT_TRUE(spinUntil([&] { return flushing->done && laptopWindow->queue().count() >= 1; })) << "the flushed save was not queued";
+
+    ASSERT_NO_FATAL_FAILURE(bringLaptopBack());
+    const auto shownNow = [&] { return kind.shown(*laptopWindow->area->content(tabId)); };
+    EXPECT_TRUE(spinUntil([&] {
+        const auto shown = shownNow();
+        return shown && shown->first == kind.deskContent && !shown->second;
+    })) << "the tab does not show the desk's work";
+    QTest::mouseClick(laptopWindow->area->content(tabId)->findChild<QToolButton *>(u"saveButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] {
+        const auto shown = shownNow();
+        const WriteQueueState &queued = laptopWindow->queue();
+        return shown && !shown->second && queued.pending.empty() && !queued.syncing;
+    })) << toldOnLaptop();
+    EXPECT_EQ(storedContentOf(name), std::optional(std::optional(kind.deskContent))) << storedNames();
+    EXPECT_EQ(storedContentOf(name + u" (your version)"_s), std::optional(laptopWork)) << storedNames();
+    EXPECT_EQ(kind.stored(*desk->client, projectId).size(), 2u) << "a second copy: " << storedNames();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CanvasSavedOffline, ::testing::ValuesIn(kCanvasKinds),
