@@ -7,6 +7,9 @@
 #include "app/writing_panels/writing_right_toolbar.h"
 #include "tests/first_hour/first_hour_fixture.h"
 
+#include <coroutine>
+#include <optional>
+
 namespace brevadine::app {
 namespace {
 
@@ -16,6 +19,57 @@ struct LeftCase
 {
     const char *name;
     bool closedByTheAuthor;
+};
+
+// The preferences of a store that answers later: reads of the toolbar's layout wait until
+// released, everything else goes straight through.
+class HeldToolbarReads final : public PreferenceStore
+{
+public:
+    explicit HeldToolbarReads(std::shared_ptr<PreferenceStore> inner) : m_inner(std::move(inner)) {}
+    [[nodiscard]] bool waits() const { return !m_waiting.empty(); }
+    void release()
+    {
+        m_hold = false;
+        for (std::coroutine_handle<> handle : std::exchange(m_waiting, {}))
+            handle.resume();
+    }
+
+    QCoro::Task<std::optional<bool>> readBool(QString key) override
+    {
+        co_await held(key);
+        co_return co_await m_inner->readBool(key);
+    }
+    QCoro::Task<std::optional<qint64>> readInt(QString key) override
+    {
+        co_await held(key);
+        co_return co_await m_inner->readInt(key);
+    }
+    QCoro::Task<> writeBool(QString key, bool value) override { co_await m_inner->writeBool(key, value); }
+    QCoro::Task<std::optional<QString>> readText(QString key) override { co_return co_await m_inner->readText(key); }
+    QCoro::Task<> writeText(QString key, QString value) override { co_await m_inner->writeText(key, value); }
+    QCoro::Task<> writeInt(QString key, qint64 value) override { co_await m_inner->writeInt(key, value); }
+    QCoro::Task<std::optional<QStringList>> readTextList(QString key) override { co_return co_await m_inner->readTextList(key); }
+    QCoro::Task<> writeTextList(QString key, QStringList value) override { co_await m_inner->writeTextList(key, value); }
+    QCoro::Task<> remove(QString key) override { co_await m_inner->remove(key); }
+
+private:
+    struct Hold
+    {
+        HeldToolbarReads &store;
+        bool await_ready() const { return false; }
+        void await_suspend(std::coroutine_handle<> handle) { store.m_waiting.push_back(handle); }
+        void await_resume() const {}
+    };
+    QCoro::Task<> held(const QString &key)
+    {
+        if (m_hold && key.startsWith(QStringLiteral("toolbar_")))
+            co_await Hold{*this};
+    }
+
+    std::shared_ptr<PreferenceStore> m_inner;
+    bool m_hold = true;
+    std::vector<std::coroutine_handle<>> m_waiting;
 };
 
 // The panel's widths while the author can see it, from the toolbar's making on.
@@ -63,23 +117,37 @@ TEST_P(RestoredWritingPanel, StandsAsItWasLeftFromTheFirstFrame)
     ASSERT_TRUE(spinUntil([&] { return finish(preferences->readText(key)).has_value(); }));
 
     app.reset();
+    // The restarted run's preferences answer the toolbar only later.
+    const auto held = std::make_shared<HeldToolbarReads>(preferences);
+    preferences = held;
     app = start();
     app->window().resize(size);
-    ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app) && workspace(*app).projectId() && !workspace(*app).isRestoring(); }));
+    ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app) && workspace(*app).projectId(); }));
     requestedSectionProvider.notifier(app->container()).set(BrevadineSection::workspace);
-    WritingRightToolbar *toolbar = nullptr;
-    ASSERT_TRUE(spinUntil([&] { return (toolbar = toolbarOf(*app)) != nullptr; }));
+    // The answer comes once someone waits for it: the restore, or a toolbar already on screen.
+    ASSERT_TRUE(spinUntil([&] {
+        WritingRightToolbar *shown = toolbarOf(*app);
+        return held->waits() && (workspace(*app).isRestoring() || (shown && shown->isVisible()));
+    }));
+    WritingRightToolbar *toolbar = toolbarOf(*app);
+    std::optional<SeenWidths> seen;
+    if (toolbar)
+        seen.emplace(toolbar->panelBox());
+    held->release();
+    ASSERT_TRUE(spinUntil([&] { return !workspace(*app).isRestoring() && toolbarOf(*app) && toolbarOf(*app)->isVisible(); }));
+    if (!toolbar) {
+        toolbar = toolbarOf(*app);
+        seen.emplace(toolbar->panelBox());
+    }
     const QPointer<WritingRightToolbar> made = toolbar;
-    SeenWidths seen(toolbar->panelBox());
-    ASSERT_TRUE(spinUntil([&] { return toolbar->isVisible(); }));
     settleReads(*app, m_scenes);
     ASSERT_EQ(made, toolbarOf(*app)) << "the toolbar was made anew";
     EXPECT_EQ(toolbar->isPanelOpen(), open);
     EXPECT_FALSE(toolbar->panelBox()->isAnimating());
     EXPECT_EQ(toolbar->panelBox()->width(), toolbar->panelBox()->targetWidth());
     // Shown at its width from the first frame: no slide in or out under the author's eyes.
-    EXPECT_TRUE(seen.widths.empty() || std::ranges::all_of(seen.widths, [&](int width) { return width == seen.widths.front(); }))
-        << "the panel moved through " << seen.widths.size() << " widths after the restored tab was shown";
+    EXPECT_TRUE(std::ranges::all_of(seen->widths, [&](int width) { return width == toolbar->panelBox()->targetWidth(); }))
+        << "the panel moved through " << seen->widths.size() << " widths after the restored tab was shown";
     screenshot(app->window(), shotName(QStringLiteral("restored-writing-panel-%1").arg(QLatin1String(GetParam().name))));
 }
 
