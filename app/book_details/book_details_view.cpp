@@ -16,6 +16,7 @@
 #include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
 
+#include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +37,8 @@ using protocol::Draft;
 namespace {
 
 constexpr QSize kCoverBox{150, 210};
+constexpr int kPageMargin = 32;
+constexpr int kHeaderSpacing = 28;   // between the cover and the texts
 
 bool isBlank(const std::optional<QString> &text)
 {
@@ -147,6 +150,7 @@ BookDetailsView::BookDetailsView(ProviderContainer &container, Book book, QWidge
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("bookDetailsScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -154,7 +158,7 @@ BookDetailsView::BookDetailsView(ProviderContainer &container, Book book, QWidge
     page->setObjectName(QStringLiteral("bookDetailsPage"));
     page->setStyleSheet(QStringLiteral("QWidget#bookDetailsPage { background: #F7F7FC; }"));
     auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(32, 32, 32, 32);
+    column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
     column->setSpacing(28);
     column->addWidget(header());
     column->addWidget(counts());
@@ -166,6 +170,10 @@ BookDetailsView::BookDetailsView(ProviderContainer &container, Book book, QWidge
     column->addStretch();
     scroll->setWidget(page);
     outer->addWidget(scroll);
+    scroll->viewport()->installEventFilter(this);
+    page->installEventFilter(this);
+    for (QWidget *section : page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        section->installEventFilter(this);
 }
 
 QStringList BookDetailsView::chipTexts() const
@@ -183,7 +191,7 @@ QWidget *BookDetailsView::header()
     auto *row = new QWidget;
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(28);
+    line->setSpacing(kHeaderSpacing);
 
     auto *cover = new BookCoverImage(m_book.frontCoverPath, m_container.read(coverImageSourcesProvider), row);
     cover->setObjectName(QStringLiteral("bookCover"));
@@ -228,19 +236,32 @@ QWidget *BookDetailsView::header()
                                        "font-weight: 600; } QPushButton:focus { border: 2px solid %3; }")
                             .arg(cssColor(theme.onPrimary), primary, cssColor(QColor::fromRgba(colors.inkBlack))));
     connect(edit, &QPushButton::clicked, this, [this] { this->edit(); });
+    m_actions = new QWidget(row);
+    m_actions->setObjectName(QStringLiteral("bookActions"));
+    auto *actions = new QHBoxLayout(m_actions);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(6);
     for (QPushButton *button : {design, preview, share, edit})
-        titleLine->addWidget(button, 0, Qt::AlignTop);
+        actions->addWidget(button, 0, Qt::AlignTop);
+    actions->addStretch();
+    titleLine->addWidget(m_actions, 0, Qt::AlignTop);
     texts->addLayout(titleLine);
+    m_header = row;
+    m_title = title;
+    m_titleLine = titleLine;
+    m_texts = texts;
 
     if (!isBlank(m_book.subtitle)) {
         QLabel *subtitle = bookDetailsViewTextLabel(m_book.subtitle->trimmed(),
                                      QStringLiteral("font-size: 16px; font-style: italic; color: %1;").arg(cssColor(QColor::fromRgba(colors.softInk))), row);
         subtitle->setObjectName(QStringLiteral("bookSubtitle"));
+        m_subtitle = subtitle;
         subtitle->setWordWrap(true);
         texts->addWidget(subtitle);
     }
     auto *chips = new QWidget(row);
     chips->setObjectName(QStringLiteral("bookChips"));
+    m_chips = chips;
     auto *flow = new FlowLayout(8, chips);
     for (const BookChip &each : bookChips(m_book))
         flow->addWidget(chip(each, colors, chips));
@@ -248,6 +269,65 @@ QWidget *BookDetailsView::header()
     texts->addStretch();
     line->addLayout(texts, 1);
     return row;
+}
+
+bool BookDetailsView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The page's own room: the view's size comes before its scroll area is laid out anew.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        placeActions();
+    if (event->type() != QEvent::LayoutRequest)
+        return QWidget::eventFilter(watched, event);
+    // A section that grows only in its height for its width (the sharing list read, a title
+    // wrapped anew) leaves its minimum as it was, and Qt then tells nobody above it: the page kept
+    // the shorter height and its rows ran over each other.
+    QWidget *page = m_scroll->widget();
+    if (watched != page && watched->parent() == page)
+        static_cast<QWidget *>(watched)->updateGeometry();
+    if (watched == page)
+        fitPageHeight();
+    return QWidget::eventFilter(watched, event);
+}
+
+void BookDetailsView::fitPageHeight()
+{
+    // The scroll area sizes the page by its height for its width only when the area itself is
+    // told to lay out: the page's own requests stop at the viewport.
+    m_scroll->widget()->layout()->activate();
+    QEvent relayout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_scroll, &relayout);
+}
+
+void BookDetailsView::placeActions()
+{
+    // Beside the title while both fit beside the cover, else on a line of their own below it: in
+    // a narrow tab the row held the page wider than its tab, which then scrolled sideways.
+    const int room = m_scroll->viewport()->width() - kPageMargin * 2 - kCoverBox.width() - kHeaderSpacing;
+    const bool beside = m_title->minimumSizeHint().width() + 6 + m_actions->sizeHint().width() <= room;
+    // The nested rows leave a wrapped title the height of fewer lines than it takes in a narrow
+    // tab, its last words cut off: it asks for the height of the width it gets.
+    const int titleWidth = beside ? room - 6 - m_actions->sizeHint().width() : room;
+    const bool wasBeside = m_titleLine->indexOf(m_actions) >= 0;
+    m_title->setMinimumHeight(titleWidth > 0 ? m_title->heightForWidth(titleWidth) : 0);
+    if (beside != wasBeside) {
+        if (beside) {
+            m_texts->removeWidget(m_actions);
+            m_titleLine->addWidget(m_actions, 0, Qt::AlignTop);
+        } else {
+            m_titleLine->removeWidget(m_actions);
+            m_texts->insertWidget(1, m_actions);   // under the title's line
+        }
+    }
+    // The same for the header as a whole, its texts added up line by line (the nested layouts
+    // undercount them too): they may run below the cover.
+    if (room <= 0)
+        return;
+    const int spacing = m_texts->spacing();
+    int texts = m_title->minimumHeight() + (beside ? 0 : spacing + m_actions->sizeHint().height());
+    if (m_subtitle)
+        texts += spacing + m_subtitle->heightForWidth(room);
+    texts += spacing + m_chips->layout()->heightForWidth(room);
+    m_header->setMinimumHeight(std::max(kCoverBox.height(), texts));
 }
 
 QWidget *BookDetailsView::counts()

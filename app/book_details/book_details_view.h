@@ -13,7 +13,11 @@
 
 #include <vector>
 
+class QHBoxLayout;
+class QLabel;
 class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
 
 namespace brevadine::app {
 
@@ -53,8 +57,13 @@ public:
     [[nodiscard]] BookSharingSection *sharing() const { return m_sharing; }
     [[nodiscard]] QStringList chipTexts() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *header();
+    void placeActions();
+    void fitPageHeight();
     QWidget *counts();
     QWidget *description();
     QCoro::Task<> invite();
@@ -64,6 +73,14 @@ private:
     ProviderContainer &m_container;
     protocol::Book m_book;
     BookSharingSection *m_sharing = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_header = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_subtitle = nullptr;       // none when the book has none
+    QWidget *m_chips = nullptr;
+    QWidget *m_actions = nullptr;       // the cover, share and edit buttons
+    QHBoxLayout *m_titleLine = nullptr;
+    QVBoxLayout *m_texts = nullptr;
 };
 
 } // namespace brevadine::app

@@ -6,6 +6,7 @@
 #include "app/state/project_state.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_layout_store.h"
+#include "app/writing_panels/toolbar_preferences.h"
 
 #include <QTimer>
 
@@ -144,6 +145,12 @@ QCoro::Task<> WorkspaceController::changeProject(QString projectId)
     }
     if (!self || generation != m_restoreGeneration)
         co_return;   // gone, or another project came meanwhile and restores instead
+    if (snapshot && !snapshot->tabs.empty()) {
+        // The writing toolbar a restored tab makes starts as it was left.
+        co_await recallToolbarLayout(m_container.read(preferenceStoreProvider), m_container.read(toolbarMemoryProvider));
+        if (!self || generation != m_restoreGeneration)
+            co_return;
+    }
 
     std::optional<DockLayout> layout;
     if (snapshot && !snapshot->tabs.empty()) {

@@ -328,7 +328,9 @@ void EditorRightToolbar::keepRoomBeside(int width, std::vector<QPointer<QWidget>
 
 bool EditorRightToolbar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    // Shown too: a studio resized while its tab was hidden kept its pages beside the panel, and its
+    // canvas ran under them once the tab came back.
+    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         fitPanelWidth();
     return QWidget::eventFilter(watched, event);
 }

@@ -38,6 +38,11 @@ struct StoredToolbarLayout
 
 // Absent values read as the default rail, no tool and an open panel; a failing store throws.
 QCoro::Task<StoredToolbarLayout> readToolbarLayout(std::shared_ptr<PreferenceStore> store, bool defaultRailCollapsed);
+// Fills an empty run memory from the store, before a restored tab makes the first toolbar: its
+// first frame then shows the stored layout instead of sliding the panel in over the restored
+// text. Only what is stored is taken, but an absent panel value counts as open, as above; a
+// memory this run has already filled stays. A failing store leaves the memory empty.
+QCoro::Task<> recallToolbarLayout(std::shared_ptr<PreferenceStore> store, std::shared_ptr<ToolbarMemory> memory);
 // Failures are swallowed: a lost write leaves the last layout stored.
 QCoro::Task<> writeToolbarLayout(std::shared_ptr<PreferenceStore> store, bool railCollapsed, qint64 activeToolIndex, bool panelOpen);
 

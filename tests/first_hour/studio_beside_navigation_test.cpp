@@ -7,6 +7,7 @@
 #include "app/comic_studio/comic_book_studio.h"
 #include "app/picture_studio/loaded_picture_book_studio.h"
 #include "app/state/visual_books.h"
+#include "app/workspace/workspace_layout_store.h"
 #include "app/writing_panels/creative_goals_panel.h"
 #include "app/writing_panels/editor_right_toolbar.h"
 #include "app/writing_panels/width_box.h"
@@ -132,6 +133,51 @@ TEST_P(StudioBesideTheNavigation, EveryPanelStandsWholeWithItsCloseButton)
     EXPECT_TRUE(tabRoom().contains(inWindow(*pages)));
     EXPECT_TRUE(tabRoom().contains(inWindow(*toolbar->railBox())));
     screenshot(window, shotName(QStringLiteral("studio-%1-closed").arg(QLatin1String(row.name))));
+}
+
+// Restored behind another tab: the studio is made out of sight, and fits its width once the
+// author brings its tab to the front.
+TEST_P(StudioBesideTheNavigation, RestoredBehindAnotherTabFitsOnceShown)
+{
+    const StudioCase &row = GetParam();
+    std::unique_ptr<MainApp> app = start();
+    enter(*app);
+    openProjectWithScenes(*app, 1);
+    app->window().resize(row.window);
+    ASSERT_TRUE(spinUntil([&] { return app->window().size() == row.window; }));
+    const protocol::Scene &scene = m_scenes.front();
+    workspace(*app).openTab(WorkspaceTab(WorkspaceTabKind::scene, scene.id.toString(), scene.title));
+    openBook(*app, row.kind);
+    const QString studioTab = *workspace(*app).state().activeTabId;
+    const QString key = WorkspaceLayoutStore::key(*workspace(*app).projectId());
+    ASSERT_TRUE(spinUntil([&] {
+        const std::optional<QString> stored = finish(preferences->readText(key));
+        const std::optional<WorkspaceLayoutSnapshot> layout = stored ? WorkspaceLayoutStore::decode(*stored) : std::nullopt;
+        return layout && layout->tabs.size() == 2;
+    }));
+
+    app.reset();
+    app = start();
+    app->window().resize(row.window);
+    ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app) && workspace(*app).projectId() && !workspace(*app).isRestoring(); }));
+    requestedSectionProvider.notifier(app->container()).set(BrevadineSection::workspace);
+    ASSERT_TRUE(spinUntil([&] { return app->window().size() == row.window && workspace(*app).tab(studioTab).has_value(); }));
+    workspace(*app).activate(studioTab);
+    EditorRightToolbar *toolbar = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        toolbar = app->window().findChild<EditorRightToolbar *>();
+        return toolbar && toolbar->isVisible() && toolbar->isPanelOpen() && !toolbar->panelBox()->isAnimating();
+    }));
+    QApplication::processEvents();
+    QWidget *studio = toolbar->parentWidget();
+    auto *pages = studio->findChild<QWidget *>(QString::fromLatin1(row.pages));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->isVisible(), row.pagesBeside) << "the pages beside the open panel";
+    auto *first = studio->findChild<QAbstractButton *>(QString::fromLatin1(row.firstSpread));
+    ASSERT_TRUE(first && first->isVisible());
+    EXPECT_GE(first->width(), first->sizeHint().width()) << "the first spread's button is cut";
+    EXPECT_LE(inWindow(*first).right(), inWindow(*toolbar).left()) << "the first spread's button under the toolbar";
+    screenshot(app->window(), shotName(QStringLiteral("studio-%1-restored-behind").arg(QLatin1String(row.name))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
