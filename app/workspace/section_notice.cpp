@@ -3,6 +3,7 @@
 
 #include "app/components/snack_bar.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -29,6 +30,7 @@ SectionNotice::SectionNotice(Edge edge, QWidget *parent)
     m_dismiss->setText(QStringLiteral("\u00D7"));
     m_dismiss->setToolTip(tr("Dismiss"));
     m_dismiss->setCursor(Qt::PointingHandCursor);
+    m_dismiss->setFocusPolicy(Qt::TabFocus);
     m_dismiss->setStyleSheet(QStringLiteral("QToolButton { color: #9698B4; background: transparent; border: none; font-size: 16px; }"
                                             "QToolButton:hover { color: white; }"));
     m_row->setContentsMargins(14, 8, 8, 8);
@@ -36,6 +38,14 @@ SectionNotice::SectionNotice(Edge edge, QWidget *parent)
     m_row->addWidget(m_text, 1);
     m_row->addWidget(m_dismiss);
     connect(m_dismiss, &QToolButton::clicked, this, &QWidget::hide);
+    // A click on the notice must leave the keyboard where the author writes: they type on after
+    // it, and the notice hides. Its buttons take no click focus, so the click stops at the notice
+    // (the section under it would take the keyboard), which hands the focus straight back.
+    setFocusPolicy(Qt::ClickFocus);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *before, QWidget *now) {
+        if (now == this && before && !isAncestorOf(before))
+            before->setFocus(Qt::OtherFocusReason);
+    });
     parent->installEventFilter(this);
     hide();
 }
@@ -56,6 +66,7 @@ QPushButton *SectionNotice::addAction(const QString &label)
 {
     auto *action = new QPushButton(label, this);
     action->setCursor(Qt::PointingHandCursor);
+    action->setFocusPolicy(Qt::TabFocus);
     action->setStyleSheet(QStringLiteral("QPushButton { color: #C9B8FF; background: transparent; border: none; font-weight: 600;"
                                          " padding: 4px 8px; } QPushButton:hover { color: white; }"));
     m_row->insertWidget(m_row->indexOf(m_dismiss), action);

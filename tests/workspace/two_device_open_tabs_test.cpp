@@ -7,7 +7,8 @@
 // a scene saved on the desk reads anew in the laptop's chapter tab while its other scenes keep their words, and "Reload" on a
 // conflict there reads only the scene named, and after that Reload or a "Sync Conflict" answered
 // there, the laptop's screen (not only its editor) shows each later save of the desk; its status
-// line never says saved while one of its scenes' saves waits; a laptop whose update stream died
+// line never says saved while one of its scenes' saves waits; keys typed on after Reload go on
+// into the text being written; a laptop whose update stream died
 // while it was away shows the desk's text as soon as it is back, its caret still where the author
 // was, and so does one whose stream the server took only after the desk saved. A tab with edits
 // not yet saved is asked about a change made while its
@@ -515,6 +516,56 @@ TEST_F(TwoDeviceOpenTabs, AChapterTabReadsAnewOnlyTheSceneChangedElsewhereAndRel
     EXPECT_EQ(serverText(geese), deltaOf(u"Geese flew north. Laptop geese."_s));
     EXPECT_EQ(serverText(thaw), deltaOf(u"The river froze. Desk ice. Desk again."_s));
 }
+
+// Where the laptop's author types when the desk's save of Thaw asks about their unsaved words in it.
+struct TypingOnCase
+{
+    const char *name;
+    bool chapterTab;   // in the chapter's tab the author writes on in Geese; in Thaw's own tab, in Thaw
+};
+
+class KeysAfterReload : public TwoDeviceOpenTabs, public ::testing::WithParamInterface<TypingOnCase> {};
+
+// Clicking Reload gave the notice's button the focus and took the caret away with it: every key
+// the author typed on after the click went nowhere.
+TEST_P(KeysAfterReload, GoOnIntoTheTextTheAuthorWasWriting)
+{
+    const TypingOnCase &row = GetParam();
+    makeDevices();
+    ASSERT_NE(row.chapterTab ? laptopWindow->openChapter(chapterId, {thaw, geese}) : laptopWindow->open(thaw), nullptr);
+    laptopWindow->typeAtEnd(thaw, u" Laptop thaw."_s);
+    const Uuid writingIn = row.chapterTab ? geese : thaw;
+    if (row.chapterTab)
+        laptopWindow->typeAtEnd(geese, u" Laptop geese."_s);
+    const QString before = textOn(*laptopWindow, writingIn).trimmed();
+
+    finish(desk->client->projects.saveSceneContent(thaw, deltaOf(u"The river froze. Desk ice."_s), 5, 2, 26));
+    QPushButton *reload = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        const std::vector<LiveReloadNotice *> shown = laptopWindow->shownNotices();
+        reload = shown.empty() ? nullptr : shown.back()->reloadButton();
+        return reload && reload->isVisible();
+    })) << laptopWindow->notice().toStdString();
+    QTest::mouseClick(reload, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice().contains(u"snapshot “My version”"_s); }))
+        << laptopWindow->notice().toStdString();
+
+    // The author types on without clicking anywhere: the keys go where the focus is.
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_EQ(focused, &laptopWindow->editor()->sceneEditor(writingIn)->rawEditor())
+        << "the focus is on " << (focused ? focused->metaObject()->className() : "nothing");
+    QTest::keyClicks(focused, u" Typed on."_s);
+    laptopWindow->screenshot(u"keys-after-reload-"_s + QString::fromLatin1(row.name));
+    const QString expected = (row.chapterTab ? before : u"The river froze. Desk ice."_s) + u" Typed on."_s;
+    EXPECT_EQ(textOn(*laptopWindow, writingIn).trimmed(), expected);
+    EXPECT_TRUE(laptopWindow->notice().contains(u"snapshot “My version”"_s)) << "a typed space answered the notice";
+    ASSERT_TRUE(finish(laptopWindow->editor()->state().saveAll()));
+    EXPECT_EQ(serverText(writingIn), deltaOf(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, KeysAfterReload,
+                         ::testing::Values(TypingOnCase{"SceneTab", false}, TypingOnCase{"ChapterTab", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // How the laptop's author settles the desk's save over its unsaved words in one scene.
 enum class Settled { reload, useServerVersion };
