@@ -7,6 +7,7 @@
 // away and comes back while the author types keeps every letter, in order, once.
 #include "app/components/manuscript/editor_status_bar.h"
 #include "app/components/modal_barrier.h"
+#include "app/dialogs/typing_grace.h"
 #include "app/local/server_reachability.h"
 #include "app/shell/top_window_bar.h"
 #include "app/state/auto_save_delay.h"
@@ -98,11 +99,20 @@ protected:
     }
 };
 
-// The author answers with the keyboard on the first choice, which has the focus, or clicks the other one.
+// Once the keys have paused, Tab puts the focus on the question's choices.
+void tabInto(SceneConflictDialog &dialog, QPushButton *choice)
+{
+    ASSERT_TRUE(spinUntil([&] { return !dialog.findChild<TypingGrace *>()->isHolding(); }));
+    for (int tab = 0; tab < 2 && !choice->hasFocus(); ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(choice->hasFocus());
+}
+
+// The author answers with the keyboard on the first choice, or clicks the other one.
 void answer(SceneConflictDialog &dialog, bool keepMine)
 {
     if (keepMine) {
-        ASSERT_TRUE(spinUntil([&] { return dialog.keepMineButton()->hasFocus(); }));
+        tabInto(dialog, dialog.keepMineButton());
         QTest::keyClick(dialog.keepMineButton(), Qt::Key_Space);
     } else {
         QTest::mouseClick(dialog.useServerButton(), Qt::LeftButton);
@@ -432,22 +442,31 @@ TEST_F(ConflictUnderTyping, KeysTypedAsTheQuestionOpensGoToTheTextAndAnswerNothi
     EXPECT_EQ(laptopWindow->text(sceneId), u"The river froze. Early. Laptop thaw on\n"_s);
     laptopWindow->screenshot(u"conflict-under-typing-01-keys-in-text"_s);
 
-    // Once the keys pause, the keyboard answers as before: the first choice takes the focus,
-    // Tab goes between the two, Space presses the one focused.
-    ASSERT_TRUE(spinUntil([&] { return dialog->keepMineButton()->hasFocus(); }));
-    EXPECT_NE(fillOf(dialog, dialog->keepMineButton()), fillOf(dialog, dialog->useServerButton()))
-        << "after the pause the first choice is filled again";
+    // Once the keys pause, the first choice is filled again, yet no choice takes the focus: an
+    // idle author's next Space pressed "Keep my changes" and was lost, later letters too.
+    ASSERT_TRUE(spinUntil([&] {
+        return fillOf(dialog, dialog->keepMineButton()) != fillOf(dialog, dialog->useServerButton());
+    })) << "after the pause the first choice is filled again";
+    EXPECT_FALSE(dialog->keepMineButton()->hasFocus());
+    EXPECT_FALSE(dialog->useServerButton()->hasFocus());
     laptopWindow->screenshot(u"conflict-under-typing-03-after-the-pause"_s);
+    typeOnKeyboard(u" and on"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    typeOnKeyboard(u"Next"_s);
+    ASSERT_EQ(laptopWindow->dialog(), dialog) << "a key typed after the pause answered the question";
+    EXPECT_EQ(laptopWindow->text(sceneId), u"The river froze. Early. Laptop thaw on and on\nNext\n"_s);
+
+    // Tab is the keyboard's way into the question; there Tab goes between the two, Space presses the one focused.
     typeOnKeyboard(u"\t"_s);
-    EXPECT_TRUE(dialog->useServerButton()->hasFocus());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_TRUE(dialog->keepMineButton()->hasFocus());
+    ASSERT_TRUE(dialog->useServerButton()->hasFocus() || dialog->keepMineButton()->hasFocus());
+    tabInto(*dialog, dialog->keepMineButton());
     typeOnKeyboard(u" "_s);
     ASSERT_TRUE(spinUntil([&] {
         const DocumentEditorState &state = laptopWindow->editor()->state();
         return !laptopWindow->dialog() && !state.hasConflict(sceneId) && !state.isDirty(sceneId) && !state.isSaving(sceneId);
     }));
-    EXPECT_EQ(serverText(), deltaOf(u"The river froze. Early. Laptop thaw on"_s)) << "the keys typed under the question are kept";
+    EXPECT_EQ(serverText(), deltaOf(u"The river froze. Early. Laptop thaw on and on\nNext"_s))
+        << "the keys typed under the question are kept";
     EXPECT_TRUE(snapshotTexts().contains(deltaOf(u"The river froze. Early. Ice."_s))) << snapshotTexts().join(u" | ").toStdString();
 }
 
