@@ -12,6 +12,7 @@
 #include "app/shell/top_window_bar.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/live_reload.h"
+#include "app/state/project_actions.h"
 #include "app/state/project_state.h"
 #include "app/state/top_window_bar_state.h"
 #include "app/state/workspace_tabs.h"
@@ -481,6 +482,36 @@ TEST_F(ConflictUnderTyping, TheTopBarNeverSaysSavedWhileTheRefusedWordsWaitOnThe
     ASSERT_TRUE(spinUntil([&] { return top->indicator.text() != waiting; }));
     EXPECT_TRUE(top->indicator.text().startsWith(u"Auto-saved "_s)) << "the text shown is the server's: nothing waits";
 }
+
+// The snapshots of a scene go with it: a notice that named one as the place of the author's
+// words would send them to nothing, whichever device deleted the scene.
+class SnapshotOfADeletedScene : public ConflictUnderTyping, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SnapshotOfADeletedScene, IsNamedByNoNotice)
+{
+    const bool deletedHere = GetParam();
+    raiseConflict();
+    QTest::mouseClick(laptopWindow->dialog()->useServerButton(), Qt::LeftButton);
+    const auto namingSnapshot = [&] {
+        return std::ranges::any_of(laptopWindow->notices(), [](const QString &text) { return text.contains(u"snapshot"_s); });
+    };
+    ASSERT_TRUE(spinUntil(namingSnapshot)) << laptopWindow->notices().join(u" | "_s).toStdString();
+    ASSERT_TRUE(spinUntil([&] { return !laptopWindow->editor()->state().isDirty(sceneId); }));
+
+    if (deletedHere)
+        finish(ProjectActions::deleteScene(laptopWindow->container, sceneId, u"Thaw"_s));
+    else
+        finish(desk->client->projects.deleteScene(sceneId));
+    ASSERT_TRUE(spinUntil([&] { return !namingSnapshot(); })) << laptopWindow->notices().join(u" | "_s).toStdString();
+    if (!deletedHere)   // and its tab keeps its last text in a new scene, which it says
+        ASSERT_TRUE(spinUntil([&] {
+            return std::ranges::any_of(laptopWindow->notices(), [](const QString &text) { return text.contains(u"deleted on another device"_s); });
+        })) << laptopWindow->notices().join(u" | "_s).toStdString();
+    laptopWindow->screenshot(deletedHere ? u"snapshot-of-deleted-scene-here"_s : u"snapshot-of-deleted-scene-elsewhere"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deleted, SnapshotOfADeletedScene, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &row) { return row.param ? "Here" : "OnTheOtherDevice"; });
 
 TEST_F(TwoDeviceConflicts, EveryLetterTypedWhileTheServerGoesAndComesBackReachesItInOrderOnce)
 {
