@@ -483,6 +483,32 @@ TEST_F(ConflictUnderTyping, TheTopBarNeverSaysSavedWhileTheRefusedWordsWaitOnThe
     EXPECT_TRUE(top->indicator.text().startsWith(u"Auto-saved "_s)) << "the text shown is the server's: nothing waits";
 }
 
+// The top bar and the status line tell the same: "Auto-saved just now" and its green tick stood
+// over "Unsaved changes (+3)" until the next save.
+TEST_F(TwoDeviceConflicts, TheTopBarSaysUnsavedWhileTheStatusLineDoes)
+{
+    laptopWindow = std::make_unique<DeviceWindow>(*laptop, projectId);
+    ASSERT_NE(laptopWindow->open(sceneId), nullptr);
+    autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // the author pauses as long as it takes
+    TopBarIndicator top(*laptopWindow);
+    DocumentEditorState &state = laptopWindow->editor()->state();
+    const auto saveState = [&] { return laptopWindow->editor()->statusBar()->findChild<QLabel *>(u"saveState"_s)->text(); };
+    laptopWindow->typeAtEnd(sceneId, u" Melt."_s);
+    state.saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return !state.isDirty(sceneId) && !state.isSaving(sceneId); }));
+    // (The age comes from the server's clock, which the test server keeps on its own.)
+    ASSERT_TRUE(spinUntil([&] { return top.indicator.text().startsWith(u"Auto-saved "_s); })) << top.indicator.text().toStdString();
+
+    laptopWindow->typeAtEnd(sceneId, u" Ice went under."_s);
+    ASSERT_TRUE(spinUntil([&] { return saveState() == u"Unsaved changes (+3)"_s; })) << saveState().toStdString();
+    EXPECT_TRUE(spinUntil([&] { return top.indicator.text() == u"Unsaved changes"_s; })) << top.indicator.text().toStdString();
+    top.screenshot(u"top-bar-unsaved"_s);
+
+    state.saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return saveState() == u"All changes saved"_s; })) << saveState().toStdString();
+    EXPECT_TRUE(spinUntil([&] { return top.indicator.text().startsWith(u"Auto-saved "_s); })) << top.indicator.text().toStdString();
+}
+
 // The snapshots of a scene go with it: a notice that named one as the place of the author's
 // words would send them to nothing, whichever device deleted the scene.
 class SnapshotOfADeletedScene : public ConflictUnderTyping, public ::testing::WithParamInterface<bool> {};

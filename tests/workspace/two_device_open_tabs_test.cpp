@@ -516,6 +516,22 @@ TEST_F(TwoDeviceOpenTabs, AChapterTabReadsAnewOnlyTheSceneChangedElsewhereAndRel
     EXPECT_EQ(serverText(thaw), deltaOf(u"The river froze. Desk ice. Desk again."_s));
 }
 
+// "Last Saved" of a chapter's scene is its last save anywhere: it stayed at this device's own
+// last save, or empty, while the other device's saves were shown.
+TEST_F(TwoDeviceOpenTabs, AChapterTabsLastSavedFollowsTheOtherDevicesSave)
+{
+    makeDevices();
+    ASSERT_NE(laptopWindow->openChapter(chapterId, {thaw, geese}), nullptr);
+    laptopWindow->typeAtEnd(thaw, QString());   // the caret in it: the status line speaks of it
+    finish(desk->client->projects.saveSceneContent(thaw, deltaOf(u"The river ran."_s), 3, 0, 14));
+    const std::optional<QString> stamp = finish(desk->client->projects.getSceneLastUpdated(thaw));
+    ASSERT_TRUE(stamp);
+    const QString expected = u"Last Saved: "_s + DocumentEditorState::formatDateTime(Timestamp::parse(*stamp));
+    ASSERT_TRUE(spinUntil([&] { return textOn(*laptopWindow, thaw) == u"The river ran.\n"_s; }));
+    const auto lastSaved = [&] { return laptopWindow->editor()->statusBar()->findChild<QLabel *>(u"lastSaved"_s)->text(); };
+    EXPECT_TRUE(spinUntil([&] { return lastSaved() == expected; })) << lastSaved().toStdString() << " not " << expected.toStdString();
+}
+
 // How the laptop's author settles the desk's save over its unsaved words in one scene.
 enum class Settled { reload, useServerVersion };
 
