@@ -15,6 +15,7 @@
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
 #include "app/state/scene_bases.h"
+#include "app/state/scene_revisions.h"
 #include "app/state/screenplay_state.h"
 #include "app/state/session_state.h"
 #include "app/state/task_state.h"
@@ -786,9 +787,12 @@ QCoro::Task<> LiveReloadNotifier::tellOfSnapshot(QString tabId, Uuid sceneId, QS
     for (const protocol::SceneRevision &revision : revisions) {
         if (revision.content != before)
             continue;
+        // The other device named it from its side: here it holds this device's own text.
+        markSnapshotOfOwnWords(*m_container, revision);
+        const QString shown = revision.title == otherDeviceSnapshotTitle() ? ownWordsSnapshotTitle() : revision.title;
         tell(tabId, tr("“%1” was replaced by the version saved on another device. The text this device had is in "
                        "the snapshot “%2”: open Snapshots in the writing toolbar to see or restore it.")
-                        .arg(sceneTitle(sceneId), revision.title),
+                        .arg(sceneTitle(sceneId), shown),
              sceneId, true);
         co_return;
     }

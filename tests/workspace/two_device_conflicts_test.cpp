@@ -14,6 +14,7 @@
 #include "app/state/live_reload.h"
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
+#include "app/state/scene_revisions.h"
 #include "app/state/top_window_bar_state.h"
 #include "app/state/workspace_tabs.h"
 #include "tests/workspace/device_window.h"
@@ -172,8 +173,8 @@ TEST_P(ConflictAnswers, SimultaneousSavesAskOnTheDeviceThatSavedSecondAndKeepBot
     const QString mineKept = u"snapshot “Version from another device”"_s;
     ASSERT_TRUE(spinUntil([&] { return second.notice().contains(GetParam().keepMine ? mineKept : u"snapshot “My version”"_s); }))
         << second.notice().toStdString();
-    if (GetParam().keepMine)
-        ASSERT_TRUE(spinUntil([&] { return first.notice().contains(mineKept); })) << first.notice().toStdString();
+    if (GetParam().keepMine)   // named from its side: the text in it is this device's own
+        ASSERT_TRUE(spinUntil([&] { return first.notice().contains(u"snapshot “My version”"_s); })) << first.notice().toStdString();
     second.screenshot(GetParam().keepMine ? u"conflict-online-02-kept-mine"_s : u"conflict-online-03-took-theirs"_s);
     // Both count the manuscript's words alike: the device that took the other's text counts that one.
     ASSERT_TRUE(spinUntil([&] {
@@ -228,8 +229,9 @@ TEST_P(ConflictAnswers, TheOtherDevicesUpdateToldFirstThenTheQuestionAndTheOffer
     }));
     const QString told = GetParam().keepMine ? u"snapshot “Version from another device”"_s : u"snapshot “My version”"_s;
     ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice().contains(told); })) << laptopWindow->notice().toStdString();
-    if (GetParam().keepMine)   // the desk's words went: it is told where they are
-        ASSERT_TRUE(spinUntil([&] { return deskWindow->notice().contains(told); })) << deskWindow->notice().toStdString();
+    if (GetParam().keepMine)   // the desk's words went: it is told where they are, under its own name for them
+        ASSERT_TRUE(spinUntil([&] { return deskWindow->notice().contains(u"snapshot “My version”"_s); }))
+            << deskWindow->notice().toStdString();
     laptopWindow->screenshot(GetParam().keepMine ? u"conflict-told-first-kept-mine"_s : u"conflict-told-first-took-theirs"_s);
 }
 
@@ -290,8 +292,9 @@ TEST_P(ConflictAnswers, AnOfflineSaveReplayedOverNewerTextRaisesTheSyncConflictD
     // Each device whose text became a snapshot is told its name, and so is the one that answered.
     const QString told = GetParam().keepMine ? u"snapshot “Version from another device”"_s : u"snapshot “My offline version”"_s;
     ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice().contains(told); })) << laptopWindow->notice().toStdString();
-    if (GetParam().keepMine)
-        ASSERT_TRUE(spinUntil([&] { return deskWindow->notice().contains(told); })) << deskWindow->notice().toStdString();
+    if (GetParam().keepMine)   // under its own name for the text: the desk's
+        ASSERT_TRUE(spinUntil([&] { return deskWindow->notice().contains(u"snapshot “My version”"_s); }))
+            << deskWindow->notice().toStdString();
     laptopWindow->screenshot(GetParam().keepMine ? u"conflict-offline-03-kept-mine"_s : u"conflict-offline-04-took-theirs"_s);
     // The device that was away reads today's words anew as it comes back: both show the server's figure.
     const std::optional<AuthorWordGoal> goal = finish(desk->client->projects.getTodaysWordGoal(desk->profile.id));
@@ -469,6 +472,32 @@ TEST_F(ConflictUnderTyping, KeysTypedAsTheQuestionOpensGoToTheTextAndAnswerNothi
     EXPECT_EQ(serverText(), deltaOf(u"The river froze. Early. Laptop thaw on and on\nNext"_s))
         << "the keys typed under the question are kept";
     EXPECT_TRUE(snapshotTexts().contains(deltaOf(u"The river froze. Early. Ice."_s))) << snapshotTexts().join(u" | ").toStdString();
+}
+
+// The laptop keeps its text; the desk's goes into a snapshot the laptop names "Version from
+// another device". The desk lists it by what it is there: its own version.
+TEST_F(ConflictUnderTyping, TheSnapshotOfTheTextNotKeptIsNamedOnEachDeviceFromItsSide)
+{
+    raiseConflict();
+    SceneConflictDialog *dialog = laptopWindow->dialog();
+    tabInto(*dialog, dialog->keepMineButton());
+    typeOnKeyboard(u" "_s);
+    ASSERT_TRUE(spinUntil([&] { return !laptopWindow->editor()->state().hasConflict(sceneId); }));
+    const QString told = u"“Thaw” was replaced by the version saved on another device. The text this device had is in the "
+                         u"snapshot “My version”: open Snapshots in the writing toolbar to see or restore it."_s;
+    ASSERT_TRUE(spinUntil([&] { return deskWindow->notices().contains(told); })) << deskWindow->notices().join(u" | "_s).toStdString();
+    deskWindow->screenshot(u"snapshot-named-on-its-own-device"_s);
+
+    const auto listed = [&](DeviceWindow &device) {
+        std::map<QString, QString> titles;   // by text
+        device.container.invalidate(sceneRevisionsProvider(std::optional(sceneId)));
+        for (const SceneRevision &revision : finish(futureOf(device.container, sceneRevisionsProvider(std::optional(sceneId)))))
+            titles[revision.content.value_or(QString())] = revision.title;
+        return titles;
+    };
+    const QString deskText = deltaOf(u"The river froze. Early. Ice."_s);
+    EXPECT_EQ(listed(*deskWindow)[deskText], u"My version"_s);
+    EXPECT_EQ(listed(*laptopWindow)[deskText], u"Version from another device"_s);
 }
 
 TEST_F(ConflictUnderTyping, TheTopBarNeverSaysSavedWhileTheRefusedWordsWaitOnTheAnswer)

@@ -739,7 +739,7 @@ QCoro::Task<> DocumentEditorState::resolveConflict(Uuid sceneId, bool keepMine)
     const std::optional<QString> theirs = co_await client.projects.getSceneContent(sceneId);
     if (keepMine) {
         const qint64 theirWords = theirs ? snapshotWordCount(parseRichDocument(*theirs).toPlainText()) : 0;
-        co_await SceneRevisionActions::createRevision(container, theirs, sceneId, tr("Version from another device"), theirWords);
+        co_await SceneRevisionActions::createRevision(container, theirs, sceneId, otherDeviceSnapshotTitle(), theirWords);
     } else {
         co_await SceneRevisionActions::createRevision(container, mine, sceneId, tr("My version"), myWords);
     }
