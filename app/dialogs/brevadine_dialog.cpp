@@ -233,26 +233,26 @@ QCoro::Task<BrevadineDialog::Result> BrevadineDialog::run()
 {
     const std::shared_ptr<Waiter> waiter = m_waiter;   // outlives the dialog
     if (!waiter->done) {
-        QWidget *typing = m_opensOnItsOwn ? QApplication::focusWidget() : nullptr;
-        const bool graced = typing && m_host && typing->window() == m_host;
-        if (graced) {
+        // The host's focus, even while another application is active: the author comes back to it.
+        QWidget *typing = m_opensOnItsOwn && m_host ? m_host->focusWidget() : nullptr;
+        if (typing) {
             std::vector<QPointer<DialogButton>> buttons;
             for (DialogButton *button : m_actionRow->findChildren<DialogButton *>()) {
                 button->setDrawnFlat(true);
                 buttons.emplace_back(button);
             }
-            new TypingGrace(this, typing, [this, buttons] {
+            // No control takes the focus at the pause either: an idle author's next Space is
+            // still meant for the text, and would press the button.
+            new TypingGrace(this, typing, [buttons] {
                 for (const QPointer<DialogButton> &button : buttons)
                     if (button)
                         button->setDrawnFlat(false);
-                if (m_firstFocus)
-                    m_firstFocus->setFocus(Qt::OtherFocusReason);
             });
         }
         show();
         raise();
         activateWindow();
-        if (graced)
+        if (m_opensOnItsOwn)
             setFocus(Qt::OtherFocusReason);   // the dialog itself, which passes the keys on
         else if (m_firstFocus)
             m_firstFocus->setFocus(Qt::OtherFocusReason);

@@ -77,8 +77,9 @@ public:
     void addLeadingAction(QWidget *widget);
     // The widget that takes the focus when the dialog opens.
     void setFirstFocus(QWidget *widget) { m_firstFocus = widget; }
-    // A dialog that opens on its own, not at the author's asking: the keys typed as it opens go
-    // on to the text that had the keyboard, and its first focus waits until they pause.
+    // A dialog that opens on its own, not at the author's asking: the keys typed while it shows go
+    // on to the text that had the keyboard, and none of its controls has the focus until the
+    // author gives it one (Tab once the keys have paused, or a click): its first focus is unused.
     void setOpensOnItsOwn(bool onItsOwn) { m_opensOnItsOwn = onItsOwn; }
     // A click on the dimmed window beside the card closes the dialog unless this is turned off.
     void setClosesOnOutsideClick(bool closes) { m_closesOnOutsideClick = closes; }

@@ -53,9 +53,8 @@ SceneConflictDialog::SceneConflictDialog(ProviderContainer &container, const QSt
         close->hide();   // only an answer ends it
     // Nor does a click beside the card: the scene would wait unsaved with nobody left to ask.
     setClosesOnOutsideClick(false);
-    setFirstFocus(m_keepMine);
-    // It comes up when a save is refused, often under the author's typing: a Space meant for the
-    // text would otherwise press "Keep my changes".
+    // It comes up when a save is refused, often under the author's typing or after a pause in
+    // it: a Space meant for the text would otherwise press "Keep my changes".
     setOpensOnItsOwn(true);
 }
 

@@ -1,7 +1,7 @@
-// app/dialogs/typing_grace.h: a dialog that opens on its own while the author types takes no keys
-// meant for the text. Until the keys have paused for a moment, each key goes on to the widget that
-// had the keyboard, and no control of the dialog takes the focus, so a Space or Enter aimed at the
-// text can neither be lost nor answer a question the author has not read.
+// app/dialogs/typing_grace.h: a dialog that opens on its own takes no keys meant for the text. Each
+// key goes on to the widget that had the keyboard, so a Space or Enter aimed at the text can neither
+// be lost nor answer a question the author has not read. Until the keys have paused for a moment no
+// control of the dialog can take the focus; after that, Tab or a click is the author's way into it.
 #pragma once
 
 #include <QObject>
@@ -23,8 +23,8 @@ public:
     // The pause that ends it: each key typed meanwhile starts it anew.
     static constexpr std::chrono::milliseconds kQuiet{1000};
 
-    // Over `dialog`, whose controls take no focus until it ends; `typing` gets the keys meanwhile.
-    // `settled` runs once, when it ends.
+    // Over `dialog`, whose controls take no focus until the pause; `typing` gets the keys the
+    // dialog itself is sent. `settled` runs once, at the pause.
     TypingGrace(QWidget *dialog, QWidget *typing, std::function<void()> settled);
     [[nodiscard]] bool isHolding() const { return m_holding; }
 
@@ -36,6 +36,7 @@ private:
 
     QWidget *m_dialog;
     QPointer<QWidget> m_typing;
+    QPointer<QWidget> m_typingWindow;   // whose focus takes the keys if the text widget was replaced
     std::function<void()> m_settled;
     QTimer m_quiet;
     std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> m_policies;   // restored when it ends

@@ -653,7 +653,7 @@ QCoro::Task<> WriteQueueNotifier::keepOtherVersion(ConflictEntry conflict, bool 
     if (keepMine) {
         const std::optional<QString> theirs = co_await ref().read(clientProvider)->projects.getSceneContent(payload.sceneId);
         co_await SceneRevisionActions::createRevision(container, theirs, payload.sceneId,
-                                                      QStringLiteral("Version from another device"), wordsOfDelta(theirs));
+                                                      otherDeviceSnapshotTitle(), wordsOfDelta(theirs));
     } else {
         co_await SceneRevisionActions::createRevision(container, payload.content, payload.sceneId,
                                                       QStringLiteral("My offline version"), payload.wordCount);

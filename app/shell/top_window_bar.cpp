@@ -156,6 +156,7 @@ SaveOrOfflineIndicator::SaveOrOfflineIndicator(ProviderContainer &container, QWi
     m_connectivityWatch = container.listen(connectivityProvider, [this](const auto *, const auto &) { refresh(); });
     m_warmingWatch = container.listen(cacheWarmingProvider, [this](const auto *, const auto &) { refresh(); });
     m_conflictWatch = container.listen(sceneConflictsWaitingProvider, [this](const auto *, const auto &) { refresh(); });
+    m_unsavedWatch = container.listen(unsavedScenesProvider, [this](const auto *, const auto &) { refresh(); });
     refresh();
 }
 
@@ -188,6 +189,8 @@ void SaveOrOfflineIndicator::refresh()
     // Nor over words the server refused, until the author says which version stays.
     // (A queued save that meets a conflict is still on this device: it waits to sync.)
     m_conflicted = !m_container.read(sceneConflictsWaitingProvider).isEmpty();
+    // Nor while the editors hold words the next save has yet to take, as their status lines say.
+    m_unsaved = !m_container.read(unsavedScenesProvider).isEmpty();
     const QColor mist = QColor::fromRgba(FrameLook::read(m_container).mist.rgba());
     QPalette colors = m_label->palette();
     colors.setColor(QPalette::WindowText, m_online ? mist : topWindowBarWithAlpha(mist, 0.6));
@@ -195,6 +198,7 @@ void SaveOrOfflineIndicator::refresh()
     m_label->setText(!m_online     ? tr("Offline")
                      : m_conflicted ? tr("Not saved — conflict to resolve")
                      : m_waiting    ? tr("Waiting to sync")
+                     : m_unsaved    ? tr("Unsaved changes")
                                     : m_label->property("ageText").toString());
     if (m_label->text().isEmpty())
         m_label->setText(saveAgeLabel(std::nullopt, QDateTime::currentDateTimeUtc()));
@@ -213,6 +217,8 @@ void SaveOrOfflineIndicator::paintEvent(QPaintEvent *)
         common::Icon("sync_problem", kGrey).paint(painter, box);
     else if (m_online && m_waiting)
         common::Icon("cloud_upload", kGrey).paint(painter, box);
+    else if (m_online && m_unsaved)
+        common::Icon("edit", kGrey).paint(painter, box);
     else if (m_online)
         common::Icon("check_circle", m_lastSaved ? QColor::fromRgba(0xFF86B78B) : kGrey).paint(painter, box);
     else

@@ -71,9 +71,11 @@ private:
     Subscription m_warmingWatch;
     Subscription m_queueWatch;   // once the signed-in application runs its queue
     Subscription m_conflictWatch;
+    Subscription m_unsavedWatch;
     bool m_queueWatched = false;
     bool m_waiting = false;      // saves wait in the queue
     bool m_conflicted = false;   // a refused save waits on the author's answer
+    bool m_unsaved = false;      // an open scene has edits not saved yet
 };
 
 class TopWindowBar : public QWidget, public TopWindowBarSink

@@ -15,6 +15,7 @@
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
 #include "app/state/scene_bases.h"
+#include "app/state/scene_revisions.h"
 #include "app/state/screenplay_state.h"
 #include "app/state/session_state.h"
 #include "app/state/task_state.h"
@@ -642,12 +643,19 @@ void LiveReloadNotifier::settledTab(const QString &tabId)
     publish(tabId, label, false);
 }
 
-void LiveReloadNotifier::tell(QString tabId, QString text, std::optional<Uuid> sceneId)
+void LiveReloadNotifier::tell(QString tabId, QString text, std::optional<Uuid> sceneId, bool inSnapshot)
 {
     LiveReloadEvent event{.tabId = std::move(tabId)};
     event.text = std::move(text);
     event.sceneId = sceneId;
+    event.inSnapshot = inSnapshot;
     setState(LiveReloadState{std::move(event)});
+}
+
+bool LiveReloadNotifier::sceneIsGone(const Uuid &sceneId) const
+{
+    const std::optional<Project> project = currentProject(*m_container);
+    return project && !sceneIn(*project, sceneId);
 }
 
 void LiveReloadNotifier::tellOfScene(const Uuid &sceneId, QString text)
@@ -682,7 +690,7 @@ void LiveReloadNotifier::tellOfflineConflictSettled(const Uuid &sceneId, bool ke
         : tr("“%1” shows the other device's text. The words you wrote offline are in the snapshot “My offline "
              "version”: open Snapshots in the writing toolbar to see or restore them.").arg(name);
     for (const QString &tabId : openTabsForScene(sceneId))
-        tell(tabId, text, sceneId);
+        tell(tabId, text, sceneId, true);
 }
 
 QString LiveReloadNotifier::sceneTitle(const Uuid &sceneId) const
@@ -741,6 +749,7 @@ QCoro::Task<> LiveReloadNotifier::reloadSceneIn(QString tabId, Uuid sceneId, boo
         event.text = tr("“%1” shows the latest text from the server. The words you had not saved are in the "
                         "snapshot “My version”: open Snapshots in the writing toolbar to see or restore them.")
                          .arg(event.sceneTitle);
+        event.inSnapshot = true;
     } else if (!reloaded && asked) {
         event.text = failure.isEmpty()
                          ? tr("“%1” was not reloaded: it changed here meanwhile, and your words in it stay.").arg(event.sceneTitle)
@@ -778,10 +787,13 @@ QCoro::Task<> LiveReloadNotifier::tellOfSnapshot(QString tabId, Uuid sceneId, QS
     for (const protocol::SceneRevision &revision : revisions) {
         if (revision.content != before)
             continue;
+        // The other device named it from its side: here it holds this device's own text.
+        markSnapshotOfOwnWords(*m_container, revision);
+        const QString shown = revision.title == otherDeviceSnapshotTitle() ? ownWordsSnapshotTitle() : revision.title;
         tell(tabId, tr("“%1” was replaced by the version saved on another device. The text this device had is in "
                        "the snapshot “%2”: open Snapshots in the writing toolbar to see or restore it.")
-                        .arg(sceneTitle(sceneId), revision.title),
-             sceneId);
+                        .arg(sceneTitle(sceneId), shown),
+             sceneId, true);
         co_return;
     }
 }

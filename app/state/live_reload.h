@@ -31,6 +31,7 @@ struct LiveReloadEvent
     std::optional<protocol::Uuid> sceneId;   // a scene changed: the one, of those the tab shows
     QString sceneTitle;
     QString text;   // told as it is, and kept until dismissed, instead of the words of the kind
+    bool inSnapshot = false;   // the words told of are in a snapshot of the scene: they go with it
 };
 
 // Published anew for every event, also one equal to the one before.
@@ -67,7 +68,9 @@ public:
     void settledTab(const QString &tabId);
     // A notice of the tab's own (words kept elsewhere, a snapshot made), kept until dismissed;
     // of one of its scenes, when it names one.
-    void tell(QString tabId, QString text, std::optional<protocol::Uuid> sceneId = std::nullopt);
+    void tell(QString tabId, QString text, std::optional<protocol::Uuid> sceneId = std::nullopt, bool inSnapshot = false);
+    // The current project's tree is known and no longer holds the scene.
+    [[nodiscard]] bool sceneIsGone(const protocol::Uuid &sceneId) const;
     // Where the words written here into a scene the server would not take are kept: told of
     // the scene's open tabs as the workspace finds them, and kept for a workspace shown later.
     void tellOfScene(const protocol::Uuid &sceneId, QString text);

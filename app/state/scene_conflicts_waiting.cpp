@@ -3,14 +3,14 @@
 
 namespace brevadine::app {
 
-void SceneConflictsWaiting::add(const protocol::Uuid &sceneId)
+void ScenesHeld::add(const protocol::Uuid &sceneId)
 {
     WaitingConflicts next = state();
     ++next[sceneId];
     setState(std::move(next));
 }
 
-void SceneConflictsWaiting::remove(const protocol::Uuid &sceneId)
+void ScenesHeld::remove(const protocol::Uuid &sceneId)
 {
     if (!state().contains(sceneId))
         return;
@@ -20,6 +20,7 @@ void SceneConflictsWaiting::remove(const protocol::Uuid &sceneId)
     setState(std::move(next));
 }
 
-const NotifierProvider<SceneConflictsWaiting> sceneConflictsWaitingProvider(QStringLiteral("sceneConflictsWaitingProvider"));
+const NotifierProvider<ScenesHeld> sceneConflictsWaitingProvider(QStringLiteral("sceneConflictsWaitingProvider"));
+const NotifierProvider<ScenesHeld> unsavedScenesProvider(QStringLiteral("unsavedScenesProvider"));
 
 } // namespace brevadine::app

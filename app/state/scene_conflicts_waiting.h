@@ -1,6 +1,6 @@
-// app/state/scene_conflicts_waiting.h: the scenes whose refused save waits on the author's answer
-// to "Sync Conflict". Their words are on this device only: the top bar reads this so that it
-// never says "Auto-saved" over them.
+// app/state/scene_conflicts_waiting.h: the scenes whose words the open editors hold and the server
+// has not got: those whose refused save waits on the author's answer to "Sync Conflict", and
+// those with edits not saved yet. The top bar reads both so that it never says "Auto-saved" over them.
 #pragma once
 
 #include "app/providers/providers.h"
@@ -10,17 +10,18 @@
 
 namespace brevadine::app {
 
-// Each scene with the number of open editors whose save of it waits: a scene tab and a chapter
-// tab can both hold it.
+// Each scene with the number of open editors that hold it so: a scene tab and a chapter tab can
+// both hold it.
 using WaitingConflicts = QHash<protocol::Uuid, int>;
 
-class SceneConflictsWaiting final : public Notifier<WaitingConflicts>
+class ScenesHeld final : public Notifier<WaitingConflicts>
 {
 public:
     WaitingConflicts build() override { return {}; }
     void add(const protocol::Uuid &sceneId);
     void remove(const protocol::Uuid &sceneId);   // one editor's; the scene goes with its last
 };
-extern const NotifierProvider<SceneConflictsWaiting> sceneConflictsWaitingProvider;
+extern const NotifierProvider<ScenesHeld> sceneConflictsWaitingProvider;
+extern const NotifierProvider<ScenesHeld> unsavedScenesProvider;
 
 } // namespace brevadine::app

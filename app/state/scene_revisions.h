@@ -27,6 +27,14 @@ public:
                                         QString title);
 };
 
+// The snapshot a device makes at a conflict of the text it did not keep, named as that device
+// sees it; and the name the device whose text it is gives it instead, once it knows.
+[[nodiscard]] QString otherDeviceSnapshotTitle();
+[[nodiscard]] QString ownWordsSnapshotTitle();
+// This device's text is in the snapshot another device made at a conflict: from now on this
+// device lists it under ownWordsSnapshotTitle(). Kept in the device's cache.
+void markSnapshotOfOwnWords(ProviderContainer &container, const protocol::SceneRevision &revision);
+
 // The words of a scene's plain text: the non-empty pieces between runs of white space.
 [[nodiscard]] qint64 snapshotWordCount(const std::optional<QString> &plainText);
 

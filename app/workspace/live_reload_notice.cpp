@@ -29,6 +29,7 @@ LiveReloadNotice::LiveReloadNotice(const LiveReloadEvent &event, std::function<v
     if (!event.tabId.isEmpty())
         m_tabs << event.tabId;
     m_toldOfTabs = m_kind == Kind::Told && !m_tabs.isEmpty();
+    m_inSnapshot = m_kind == Kind::Told && event.inSnapshot && event.sceneId;
     m_hide.setSingleShot(true);
     connect(&m_hide, &QTimer::timeout, this, &QWidget::hide);
     connect(m_reload, &QPushButton::clicked, this, [this] {

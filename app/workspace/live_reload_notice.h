@@ -36,6 +36,8 @@ public:
 
     [[nodiscard]] Kind kind() const { return m_kind; }
     [[nodiscard]] std::optional<protocol::Uuid> sceneId() const { return m_sceneId; }
+    // It says that words are in a snapshot of its scene.
+    [[nodiscard]] bool namesSnapshot() const { return m_inSnapshot; }
     // The tabs it tells of: one for a reload or a question; those a told notice stays for.
     [[nodiscard]] const QStringList &tabs() const { return m_tabs; }
     // About the tab and the scene: a scene of none on either side stands for every scene of the tab.
@@ -55,6 +57,7 @@ private:
     Kind m_kind;
     QStringList m_tabs;
     std::optional<protocol::Uuid> m_sceneId;
+    bool m_inSnapshot = false;
     bool m_toldOfTabs = false;   // a told notice that goes with its tabs; one told of none stays
     QPushButton *m_reload;
     std::function<void()> m_onReload;

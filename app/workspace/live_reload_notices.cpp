@@ -64,6 +64,11 @@ void LiveReloadNotices::tabClosed(const QString &tabId)
         notice->tabClosed(tabId);
 }
 
+void LiveReloadNotices::sceneGone(const std::function<bool(const protocol::Uuid &)> &isGone)
+{
+    closeMatching([&](const LiveReloadNotice &notice) { return notice.namesSnapshot() && isGone(*notice.sceneId()); });
+}
+
 std::vector<LiveReloadNotice *> LiveReloadNotices::shown() const
 {
     std::vector<LiveReloadNotice *> out;

@@ -33,6 +33,8 @@ public:
     void withdrawConflict(const QString &tabId, const std::optional<protocol::Uuid> &sceneId);
     void followTab(const QString &fromTabId, const QString &toTabId);
     void tabClosed(const QString &tabId);
+    // A scene deleted takes its snapshots along: a notice that says words are in one of them would send the author nowhere.
+    void sceneGone(const std::function<bool(const protocol::Uuid &)> &isGone);
 
     // Those showing, the oldest first.
     [[nodiscard]] std::vector<LiveReloadNotice *> shown() const;

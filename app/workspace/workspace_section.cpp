@@ -8,6 +8,7 @@
 #include "app/local/swapped_ids.h"
 #include "app/state/live_reload.h"
 #include "app/state/navigation_state.h"
+#include "app/state/project_state.h"
 #include "app/state/workspace_tabs.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/workspace/context_toolbar.h"
@@ -260,6 +261,15 @@ void WorkspaceSection::showEvent(QShowEvent *event)
     m_liveReloadWatch = m_container.listen(liveReloadProvider, [this](const auto *, const LiveReloadState &state) {
         if (state.lastEvent)
             present(*state.lastEvent);
+    });
+    m_treeWatch = m_container.listen(initialLoadProvider, [this](const auto *, const auto &tree) {
+        if (!tree.hasData())
+            return;
+        const LiveReloadNotifier &live = liveReloadProvider.notifier(m_container);
+        const SwappedIds swapped = m_container.read(swappedIdsProvider);
+        m_notices->sceneGone([&](const protocol::Uuid &sceneId) {
+            return live.sceneIsGone(sceneId) && live.sceneIsGone(serverIdOf(swapped, sceneId));
+        });
     });
     // Where words the server would not take were kept, told before the workspace was first shown.
     for (const LiveReloadEvent &told : liveReloadProvider.notifier(m_container).toldOfScenes())

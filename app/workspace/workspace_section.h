@@ -99,6 +99,7 @@ private:
     Subscription m_distractionWatch;
     Subscription m_liveReloadWatch;
     Subscription m_tabReloadWatch;             // a tab read anew settles the question about it
+    Subscription m_treeWatch;                  // a scene deleted takes the snapshots notices name
     Subscription m_worldNodeWatch;
     Subscription m_sharedBookWatch;
 };

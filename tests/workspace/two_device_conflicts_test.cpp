@@ -7,11 +7,14 @@
 // away and comes back while the author types keeps every letter, in order, once.
 #include "app/components/manuscript/editor_status_bar.h"
 #include "app/components/modal_barrier.h"
+#include "app/dialogs/typing_grace.h"
 #include "app/local/server_reachability.h"
 #include "app/shell/top_window_bar.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/live_reload.h"
+#include "app/state/project_actions.h"
 #include "app/state/project_state.h"
+#include "app/state/scene_revisions.h"
 #include "app/state/top_window_bar_state.h"
 #include "app/state/workspace_tabs.h"
 #include "tests/workspace/device_window.h"
@@ -98,11 +101,20 @@ protected:
     }
 };
 
-// The author answers with the keyboard on the first choice, which has the focus, or clicks the other one.
+// Once the keys have paused, Tab puts the focus on the question's choices.
+void tabInto(SceneConflictDialog &dialog, QPushButton *choice)
+{
+    ASSERT_TRUE(spinUntil([&] { return !dialog.findChild<TypingGrace *>()->isHolding(); }));
+    for (int tab = 0; tab < 2 && !choice->hasFocus(); ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(choice->hasFocus());
+}
+
+// The author answers with the keyboard on the first choice, or clicks the other one.
 void answer(SceneConflictDialog &dialog, bool keepMine)
 {
     if (keepMine) {
-        ASSERT_TRUE(spinUntil([&] { return dialog.keepMineButton()->hasFocus(); }));
+        tabInto(dialog, dialog.keepMineButton());
         QTest::keyClick(dialog.keepMineButton(), Qt::Key_Space);
     } else {
         QTest::mouseClick(dialog.useServerButton(), Qt::LeftButton);
@@ -161,8 +173,8 @@ TEST_P(ConflictAnswers, SimultaneousSavesAskOnTheDeviceThatSavedSecondAndKeepBot
     const QString mineKept = u"snapshot “Version from another device”"_s;
     ASSERT_TRUE(spinUntil([&] { return second.notice().contains(GetParam().keepMine ? mineKept : u"snapshot “My version”"_s); }))
         << second.notice().toStdString();
-    if (GetParam().keepMine)
-        ASSERT_TRUE(spinUntil([&] { return first.notice().contains(mineKept); })) << first.notice().toStdString();
+    if (GetParam().keepMine)   // named from its side: the text in it is this device's own
+        ASSERT_TRUE(spinUntil([&] { return first.notice().contains(u"snapshot “My version”"_s); })) << first.notice().toStdString();
     second.screenshot(GetParam().keepMine ? u"conflict-online-02-kept-mine"_s : u"conflict-online-03-took-theirs"_s);
     // Both count the manuscript's words alike: the device that took the other's text counts that one.
     ASSERT_TRUE(spinUntil([&] {
@@ -217,8 +229,9 @@ TEST_P(ConflictAnswers, TheOtherDevicesUpdateToldFirstThenTheQuestionAndTheOffer
     }));
     const QString told = GetParam().keepMine ? u"snapshot “Version from another device”"_s : u"snapshot “My version”"_s;
     ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice().contains(told); })) << laptopWindow->notice().toStdString();
-    if (GetParam().keepMine)   // the desk's words went: it is told where they are
-        ASSERT_TRUE(spinUntil([&] { return deskWindow->notice().contains(told); })) << deskWindow->notice().toStdString();
+    if (GetParam().keepMine)   // the desk's words went: it is told where they are, under its own name for them
+        ASSERT_TRUE(spinUntil([&] { return deskWindow->notice().contains(u"snapshot “My version”"_s); }))
+            << deskWindow->notice().toStdString();
     laptopWindow->screenshot(GetParam().keepMine ? u"conflict-told-first-kept-mine"_s : u"conflict-told-first-took-theirs"_s);
 }
 
@@ -279,8 +292,9 @@ TEST_P(ConflictAnswers, AnOfflineSaveReplayedOverNewerTextRaisesTheSyncConflictD
     // Each device whose text became a snapshot is told its name, and so is the one that answered.
     const QString told = GetParam().keepMine ? u"snapshot “Version from another device”"_s : u"snapshot “My offline version”"_s;
     ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice().contains(told); })) << laptopWindow->notice().toStdString();
-    if (GetParam().keepMine)
-        ASSERT_TRUE(spinUntil([&] { return deskWindow->notice().contains(told); })) << deskWindow->notice().toStdString();
+    if (GetParam().keepMine)   // under its own name for the text: the desk's
+        ASSERT_TRUE(spinUntil([&] { return deskWindow->notice().contains(u"snapshot “My version”"_s); }))
+            << deskWindow->notice().toStdString();
     laptopWindow->screenshot(GetParam().keepMine ? u"conflict-offline-03-kept-mine"_s : u"conflict-offline-04-took-theirs"_s);
     // The device that was away reads today's words anew as it comes back: both show the server's figure.
     const std::optional<AuthorWordGoal> goal = finish(desk->client->projects.getTodaysWordGoal(desk->profile.id));
@@ -432,23 +446,58 @@ TEST_F(ConflictUnderTyping, KeysTypedAsTheQuestionOpensGoToTheTextAndAnswerNothi
     EXPECT_EQ(laptopWindow->text(sceneId), u"The river froze. Early. Laptop thaw on\n"_s);
     laptopWindow->screenshot(u"conflict-under-typing-01-keys-in-text"_s);
 
-    // Once the keys pause, the keyboard answers as before: the first choice takes the focus,
-    // Tab goes between the two, Space presses the one focused.
-    ASSERT_TRUE(spinUntil([&] { return dialog->keepMineButton()->hasFocus(); }));
-    EXPECT_NE(fillOf(dialog, dialog->keepMineButton()), fillOf(dialog, dialog->useServerButton()))
-        << "after the pause the first choice is filled again";
+    // Once the keys pause, the first choice is filled again, yet no choice takes the focus: an
+    // idle author's next Space pressed "Keep my changes" and was lost, later letters too.
+    ASSERT_TRUE(spinUntil([&] {
+        return fillOf(dialog, dialog->keepMineButton()) != fillOf(dialog, dialog->useServerButton());
+    })) << "after the pause the first choice is filled again";
+    EXPECT_FALSE(dialog->keepMineButton()->hasFocus());
+    EXPECT_FALSE(dialog->useServerButton()->hasFocus());
     laptopWindow->screenshot(u"conflict-under-typing-03-after-the-pause"_s);
+    typeOnKeyboard(u" and on"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    typeOnKeyboard(u"Next"_s);
+    ASSERT_EQ(laptopWindow->dialog(), dialog) << "a key typed after the pause answered the question";
+    EXPECT_EQ(laptopWindow->text(sceneId), u"The river froze. Early. Laptop thaw on and on\nNext\n"_s);
+
+    // Tab is the keyboard's way into the question; there Tab goes between the two, Space presses the one focused.
     typeOnKeyboard(u"\t"_s);
-    EXPECT_TRUE(dialog->useServerButton()->hasFocus());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_TRUE(dialog->keepMineButton()->hasFocus());
+    ASSERT_TRUE(dialog->useServerButton()->hasFocus() || dialog->keepMineButton()->hasFocus());
+    tabInto(*dialog, dialog->keepMineButton());
     typeOnKeyboard(u" "_s);
     ASSERT_TRUE(spinUntil([&] {
         const DocumentEditorState &state = laptopWindow->editor()->state();
         return !laptopWindow->dialog() && !state.hasConflict(sceneId) && !state.isDirty(sceneId) && !state.isSaving(sceneId);
     }));
-    EXPECT_EQ(serverText(), deltaOf(u"The river froze. Early. Laptop thaw on"_s)) << "the keys typed under the question are kept";
+    EXPECT_EQ(serverText(), deltaOf(u"The river froze. Early. Laptop thaw on and on\nNext"_s))
+        << "the keys typed under the question are kept";
     EXPECT_TRUE(snapshotTexts().contains(deltaOf(u"The river froze. Early. Ice."_s))) << snapshotTexts().join(u" | ").toStdString();
+}
+
+// The laptop keeps its text; the desk's goes into a snapshot the laptop names "Version from
+// another device". The desk lists it by what it is there: its own version.
+TEST_F(ConflictUnderTyping, TheSnapshotOfTheTextNotKeptIsNamedOnEachDeviceFromItsSide)
+{
+    raiseConflict();
+    SceneConflictDialog *dialog = laptopWindow->dialog();
+    tabInto(*dialog, dialog->keepMineButton());
+    typeOnKeyboard(u" "_s);
+    ASSERT_TRUE(spinUntil([&] { return !laptopWindow->editor()->state().hasConflict(sceneId); }));
+    const QString told = u"“Thaw” was replaced by the version saved on another device. The text this device had is in the "
+                         u"snapshot “My version”: open Snapshots in the writing toolbar to see or restore it."_s;
+    ASSERT_TRUE(spinUntil([&] { return deskWindow->notices().contains(told); })) << deskWindow->notices().join(u" | "_s).toStdString();
+    deskWindow->screenshot(u"snapshot-named-on-its-own-device"_s);
+
+    const auto listed = [&](DeviceWindow &device) {
+        std::map<QString, QString> titles;   // by text
+        device.container.invalidate(sceneRevisionsProvider(std::optional(sceneId)));
+        for (const SceneRevision &revision : finish(futureOf(device.container, sceneRevisionsProvider(std::optional(sceneId)))))
+            titles[revision.content.value_or(QString())] = revision.title;
+        return titles;
+    };
+    const QString deskText = deltaOf(u"The river froze. Early. Ice."_s);
+    EXPECT_EQ(listed(*deskWindow)[deskText], u"My version"_s);
+    EXPECT_EQ(listed(*laptopWindow)[deskText], u"Version from another device"_s);
 }
 
 TEST_F(ConflictUnderTyping, TheTopBarNeverSaysSavedWhileTheRefusedWordsWaitOnTheAnswer)
@@ -462,6 +511,62 @@ TEST_F(ConflictUnderTyping, TheTopBarNeverSaysSavedWhileTheRefusedWordsWaitOnThe
     ASSERT_TRUE(spinUntil([&] { return top->indicator.text() != waiting; }));
     EXPECT_TRUE(top->indicator.text().startsWith(u"Auto-saved "_s)) << "the text shown is the server's: nothing waits";
 }
+
+// The top bar and the status line tell the same: "Auto-saved just now" and its green tick stood
+// over "Unsaved changes (+3)" until the next save.
+TEST_F(TwoDeviceConflicts, TheTopBarSaysUnsavedWhileTheStatusLineDoes)
+{
+    laptopWindow = std::make_unique<DeviceWindow>(*laptop, projectId);
+    ASSERT_NE(laptopWindow->open(sceneId), nullptr);
+    autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // the author pauses as long as it takes
+    TopBarIndicator top(*laptopWindow);
+    DocumentEditorState &state = laptopWindow->editor()->state();
+    const auto saveState = [&] { return laptopWindow->editor()->statusBar()->findChild<QLabel *>(u"saveState"_s)->text(); };
+    laptopWindow->typeAtEnd(sceneId, u" Melt."_s);
+    state.saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return !state.isDirty(sceneId) && !state.isSaving(sceneId); }));
+    // (The age comes from the server's clock, which the test server keeps on its own.)
+    ASSERT_TRUE(spinUntil([&] { return top.indicator.text().startsWith(u"Auto-saved "_s); })) << top.indicator.text().toStdString();
+
+    laptopWindow->typeAtEnd(sceneId, u" Ice went under."_s);
+    ASSERT_TRUE(spinUntil([&] { return saveState() == u"Unsaved changes (+3)"_s; })) << saveState().toStdString();
+    EXPECT_TRUE(spinUntil([&] { return top.indicator.text() == u"Unsaved changes"_s; })) << top.indicator.text().toStdString();
+    top.screenshot(u"top-bar-unsaved"_s);
+
+    state.saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return saveState() == u"All changes saved"_s; })) << saveState().toStdString();
+    EXPECT_TRUE(spinUntil([&] { return top.indicator.text().startsWith(u"Auto-saved "_s); })) << top.indicator.text().toStdString();
+}
+
+// The snapshots of a scene go with it: a notice that named one as the place of the author's
+// words would send them to nothing, whichever device deleted the scene.
+class SnapshotOfADeletedScene : public ConflictUnderTyping, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SnapshotOfADeletedScene, IsNamedByNoNotice)
+{
+    const bool deletedHere = GetParam();
+    raiseConflict();
+    QTest::mouseClick(laptopWindow->dialog()->useServerButton(), Qt::LeftButton);
+    const auto namingSnapshot = [&] {
+        return std::ranges::any_of(laptopWindow->notices(), [](const QString &text) { return text.contains(u"snapshot"_s); });
+    };
+    ASSERT_TRUE(spinUntil(namingSnapshot)) << laptopWindow->notices().join(u" | "_s).toStdString();
+    ASSERT_TRUE(spinUntil([&] { return !laptopWindow->editor()->state().isDirty(sceneId); }));
+
+    if (deletedHere)
+        finish(ProjectActions::deleteScene(laptopWindow->container, sceneId, u"Thaw"_s));
+    else
+        finish(desk->client->projects.deleteScene(sceneId));
+    ASSERT_TRUE(spinUntil([&] { return !namingSnapshot(); })) << laptopWindow->notices().join(u" | "_s).toStdString();
+    if (!deletedHere)   // and its tab keeps its last text in a new scene, which it says
+        ASSERT_TRUE(spinUntil([&] {
+            return std::ranges::any_of(laptopWindow->notices(), [](const QString &text) { return text.contains(u"deleted on another device"_s); });
+        })) << laptopWindow->notices().join(u" | "_s).toStdString();
+    laptopWindow->screenshot(deletedHere ? u"snapshot-of-deleted-scene-here"_s : u"snapshot-of-deleted-scene-elsewhere"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deleted, SnapshotOfADeletedScene, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &row) { return row.param ? "Here" : "OnTheOtherDevice"; });
 
 TEST_F(TwoDeviceConflicts, EveryLetterTypedWhileTheServerGoesAndComesBackReachesItInOrderOnce)
 {

@@ -567,6 +567,79 @@ INSTANTIATE_TEST_SUITE_P(Tabs, KeysAfterReload,
                          ::testing::Values(TypingOnCase{"SceneTab", false}, TypingOnCase{"ChapterTab", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// "Last Saved" of a chapter's scene is its last save anywhere: it stayed at this device's own
+// last save, or empty, while the other device's saves were shown.
+TEST_F(TwoDeviceOpenTabs, AChapterTabsLastSavedFollowsTheOtherDevicesSave)
+{
+    makeDevices();
+    ASSERT_NE(laptopWindow->openChapter(chapterId, {thaw, geese}), nullptr);
+    laptopWindow->typeAtEnd(thaw, QString());   // the caret in it: the status line speaks of it
+    finish(desk->client->projects.saveSceneContent(thaw, deltaOf(u"The river ran."_s), 3, 0, 14));
+    const std::optional<QString> stamp = finish(desk->client->projects.getSceneLastUpdated(thaw));
+    ASSERT_TRUE(stamp);
+    const QString expected = u"Last Saved: "_s + DocumentEditorState::formatDateTime(Timestamp::parse(*stamp));
+    ASSERT_TRUE(spinUntil([&] { return textOn(*laptopWindow, thaw) == u"The river ran.\n"_s; }));
+    const auto lastSaved = [&] { return laptopWindow->editor()->statusBar()->findChild<QLabel *>(u"lastSaved"_s)->text(); };
+    EXPECT_TRUE(spinUntil([&] { return lastSaved() == expected; })) << lastSaved().toStdString() << " not " << expected.toStdString();
+}
+
+// Three clean tabs whose scenes the desk saves, heard live or in the catch-up after the laptop
+// was away: only the current tab's notice showed.
+class ThreeTabsUpdated : public TwoDeviceOpenTabs, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ThreeTabsUpdated, EachTellsItsOwnReload)
+{
+    const bool away = GetParam();
+    const Uuid ice = finish(desk->client->projects.createScene(NewSceneRequest{.chapterId = chapterId, .name = u"Ice"_s}))->id;
+    finish(desk->client->projects.saveSceneContent(ice, deltaOf(u"Ice held."_s), 2, 2, 9));
+    auto plug = std::make_shared<UpdateStreamPlug>();
+    protocol::Client *laptopClient = laptop->client.get();
+    makeDevices([plug, laptopClient](ProviderContainer &container) {
+        container.overrideWithValue(liveStreamEndpointsProvider,
+                                    laptopStreams(laptopClient, [plug, laptopClient](protocol::Stream<QString> out, protocol::Uuid id) {
+                                        return plug->open(*laptopClient, std::move(out), id);
+                                    }));
+    });
+    for (const Uuid &scene : {thaw, geese, ice})
+        ASSERT_NE(laptopWindow->open(scene), nullptr);
+    ASSERT_TRUE(spinUntil([&] { return liveReloadProvider.notifier(laptopWindow->container).connection().subscribed(); }));
+    if (away) {
+        plug->unplug();
+        laptopWindow->connectivity->setOnline(false);
+        ASSERT_TRUE(spinUntil([&] { return !readIsOnline(laptopWindow->container); }));
+    }
+
+    finish(desk->client->projects.saveSceneContent(thaw, deltaOf(u"The river ran."_s), 3, 0, 14));
+    finish(desk->client->projects.saveSceneContent(geese, deltaOf(u"Geese came back."_s), 3, 0, 16));
+    finish(desk->client->projects.saveSceneContent(ice, deltaOf(u"Ice broke."_s), 2, 0, 10));
+    if (away) {
+        plug->unplugged = false;
+        laptopWindow->connectivity->setOnline(true);
+    }
+    const QStringList expected{u"Scene “Thaw” updated elsewhere — reloaded."_s, u"Scene “Geese” updated elsewhere — reloaded."_s,
+                               u"Scene “Ice” updated elsewhere — reloaded."_s};
+    QSet<QString> seen;   // each shows for a few seconds: the first may have gone before the last comes
+    const bool told = spinUntil([&] {
+        for (const QString &text : laptopWindow->notices())
+            seen.insert(text);
+        if (laptopWindow->notices().size() == 3)
+            laptopWindow->screenshot(away ? u"three-tabs-reloaded-after-away"_s : u"three-tabs-reloaded"_s);
+        return std::ranges::all_of(expected, [&](const QString &text) { return seen.contains(text); });
+    });
+    EXPECT_TRUE(told) << QStringList(seen.begin(), seen.end()).join(u" | "_s).toStdString() << "\n" << toldOnLaptop();
+    const std::vector<std::pair<Uuid, QString>> shown{
+        {thaw, u"The river ran.\n"_s}, {geese, u"Geese came back.\n"_s}, {ice, u"Ice broke.\n"_s}};
+    for (const auto &[scene, text] : shown) {
+        DocumentEditor *editor = laptopWindow->editorOf(WorkspaceTab(WorkspaceTabKind::scene, scene.toString(), u"Thaw"_s).id());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(spinUntil([&] { return editor->state().controllerFor(scene).document().toPlainText() == text; }))
+            << editor->state().controllerFor(scene).document().toPlainText().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heard, ThreeTabsUpdated, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &row) { return row.param ? "AfterAway" : "Live"; });
+
 // How the laptop's author settles the desk's save over its unsaved words in one scene.
 enum class Settled { reload, useServerVersion };
 

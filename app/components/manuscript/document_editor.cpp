@@ -1158,7 +1158,7 @@ QCoro::Task<> DocumentEditor::askConflict(Uuid sceneId)
              "open Snapshots in the writing toolbar to see or restore it.").arg(name)
         : tr("“%1” shows the other device's text. Your words are in the snapshot “My version”: open Snapshots in "
              "the writing toolbar to see or restore them.").arg(name);
-    liveReloadProvider.notifier(m_container).tell(*m_state->inputs().tabId, text, sceneId);
+    liveReloadProvider.notifier(m_container).tell(*m_state->inputs().tabId, text, sceneId, true);
 }
 
 QCoro::Task<> DocumentEditor::runFootnote()

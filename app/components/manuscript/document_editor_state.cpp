@@ -201,6 +201,8 @@ DocumentEditorState::~DocumentEditorState()
     // Words still refused here go to the queue with their host, which the top bar reads from there.
     for (const Uuid &id : std::exchange(m_conflictsPublished, {}))
         sceneConflictsWaitingProvider.notifier(*m_services.container).remove(id);
+    for (const Uuid &id : std::exchange(m_unsavedPublished, {}))
+        unsavedScenesProvider.notifier(*m_services.container).remove(id);
     m_activeSpellChecker = nullptr;
     m_scanTimers->cancelAll();
     // Hosts save first; words still unsaved here keep their copy, up to the last key.
@@ -433,8 +435,14 @@ void DocumentEditorState::loadShownScenes()
             watchContent(shown.id);
         if (!std::exchange(scene.watchingStamp, true)) {
             const OptionalId id = shown.id;
+            // Also "Last Saved" of each scene of a chapter: another device's save, or this
+            // device's queued one reaching the server, is its last save too.
             scene.lastUpdatedWatch = m_services.container->listen(
-                sceneLastUpdatedProvider(id), [](const auto *, const auto &) {});
+                sceneLastUpdatedProvider(id), [this, sceneId = shown.id](const AsyncValue<std::optional<QString>> *,
+                                                                         const AsyncValue<std::optional<QString>> &value) {
+                    if (value.hasData() && m_scenes.contains(sceneId))
+                        showStamp(sceneId, value.value());
+                });
         }
     }
 }
@@ -468,18 +476,22 @@ void DocumentEditorState::watchLastUpdated()
     m_lastUpdatedWatch = m_services.container->listen(
         sceneLastUpdatedProvider(id), [this, sceneId](const AsyncValue<std::optional<QString>> *,
                                                       const AsyncValue<std::optional<QString>> &value) {
-            if (!value.hasData())
-                return;
-            std::optional<QString> label;
-            try {
-                if (value.value())
-                    label = formatDateTime(Timestamp::parse(*value.value()));
-            } catch (const std::exception &) {
-                // An unreadable stamp shows no label.
-            }
-            sceneSlot(sceneId).lastSavedLabel = label;
-            notifyChanged();
+            if (value.hasData())
+                showStamp(sceneId, value.value());
         });
+}
+
+void DocumentEditorState::showStamp(const Uuid &sceneId, const std::optional<QString> &stamp)
+{
+    std::optional<QString> label;
+    try {
+        if (stamp)
+            label = formatDateTime(Timestamp::parse(*stamp));
+    } catch (const std::exception &) {
+        // An unreadable stamp shows no label.
+    }
+    sceneSlot(sceneId).lastSavedLabel = label;
+    notifyChanged();
 }
 
 void DocumentEditorState::onSceneDataLoaded(const Uuid &sceneId, const std::optional<QString> &content)
@@ -727,7 +739,7 @@ QCoro::Task<> DocumentEditorState::resolveConflict(Uuid sceneId, bool keepMine)
     const std::optional<QString> theirs = co_await client.projects.getSceneContent(sceneId);
     if (keepMine) {
         const qint64 theirWords = theirs ? snapshotWordCount(parseRichDocument(*theirs).toPlainText()) : 0;
-        co_await SceneRevisionActions::createRevision(container, theirs, sceneId, tr("Version from another device"), theirWords);
+        co_await SceneRevisionActions::createRevision(container, theirs, sceneId, otherDeviceSnapshotTitle(), theirWords);
     } else {
         co_await SceneRevisionActions::createRevision(container, mine, sceneId, tr("My version"), myWords);
     }
@@ -1087,22 +1099,34 @@ void DocumentEditorState::notifyChanged()
     });
 }
 
+namespace {
+void publishTally(ScenesHeld &shared, std::set<Uuid> &published, std::set<Uuid> now)
+{
+    if (now == published)
+        return;
+    for (const Uuid &id : published)
+        if (!now.contains(id))
+            shared.remove(id);
+    for (const Uuid &id : now)
+        if (!published.contains(id))
+            shared.add(id);
+    published = std::move(now);
+}
+} // namespace
+
 void DocumentEditorState::publishConflicts()
 {
     std::set<Uuid> waiting;
-    for (const auto &[id, scene] : m_scenes)
+    std::set<Uuid> unsaved;
+    for (const auto &[id, scene] : m_scenes) {
         if (scene->conflict)
             waiting.insert(id);
-    if (waiting == m_conflictsPublished)
-        return;
-    SceneConflictsWaiting &shared = sceneConflictsWaitingProvider.notifier(*m_services.container);
-    for (const Uuid &id : m_conflictsPublished)
-        if (!waiting.contains(id))
-            shared.remove(id);
-    for (const Uuid &id : waiting)
-        if (!m_conflictsPublished.contains(id))
-            shared.add(id);
-    m_conflictsPublished = std::move(waiting);
+        if (scene->dirty)
+            unsaved.insert(id);
+    }
+    ProviderContainer &container = *m_services.container;
+    publishTally(sceneConflictsWaitingProvider.notifier(container), m_conflictsPublished, std::move(waiting));
+    publishTally(unsavedScenesProvider.notifier(container), m_unsavedPublished, std::move(unsaved));
 }
 
 // ---- the writing panels' operations

@@ -264,6 +264,8 @@ private:
     void loadShownScenes();
     void watchContent(const protocol::Uuid &sceneId);
     void watchLastUpdated();
+    void showStamp(const protocol::Uuid &sceneId, const std::optional<QString> &stamp);   // as "Last Saved"
+
     void onSceneDataLoaded(const protocol::Uuid &sceneId, const std::optional<QString> &content);
     void setupDocumentListeners(const protocol::Uuid &sceneId);
     void onLocalChange(const protocol::Uuid &sceneId);
@@ -295,6 +297,7 @@ private:
     std::vector<std::coroutine_handle<>> m_saveWaiters;   // saveAll() waiting for a save in flight
     bool m_notifyDue = false;
     std::set<protocol::Uuid> m_conflictsPublished;   // as sceneConflictsWaitingProvider has them from here
+    std::set<protocol::Uuid> m_unsavedPublished;     // as unsavedScenesProvider has them from here
     // After the scenes: it lets their controllers go when it ends.
     ChangeTracking m_tracking;
     std::unique_ptr<SceneScanTimers> m_scanTimers;
