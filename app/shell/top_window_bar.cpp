@@ -16,7 +16,7 @@
 #include "app/state/discussion_poll.h"
 #include "app/state/notification_state.h"
 #include "app/state/project_state.h"
-#include "app/state/scene_conflicts_waiting.h"
+#include "app/state/scenes_held.h"
 #include "app/state/session_state.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/theme_fonts.h"

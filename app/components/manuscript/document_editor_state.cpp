@@ -17,7 +17,7 @@
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
 #include "app/state/scene_bases.h"
-#include "app/state/scene_conflicts_waiting.h"
+#include "app/state/scenes_held.h"
 #include "app/state/scene_revisions.h"
 #include "app/state/session_state.h"
 #include "app/state/world_state.h"

@@ -1,4 +1,4 @@
-// app/state/scene_conflicts_waiting.h: the scenes whose words the open editors hold and the server
+// app/state/scenes_held.h: the scenes whose words the open editors hold and the server
 // has not got: those whose refused save waits on the author's answer to "Sync Conflict", and
 // those with edits not saved yet. The top bar reads both so that it never says "Auto-saved" over them.
 #pragma once
@@ -12,12 +12,12 @@ namespace brevadine::app {
 
 // Each scene with the number of open editors that hold it so: a scene tab and a chapter tab can
 // both hold it.
-using WaitingConflicts = QHash<protocol::Uuid, int>;
+using HeldScenes = QHash<protocol::Uuid, int>;
 
-class ScenesHeld final : public Notifier<WaitingConflicts>
+class ScenesHeld final : public Notifier<HeldScenes>
 {
 public:
-    WaitingConflicts build() override { return {}; }
+    HeldScenes build() override { return {}; }
     void add(const protocol::Uuid &sceneId);
     void remove(const protocol::Uuid &sceneId);   // one editor's; the scene goes with its last
 };

@@ -1,11 +1,11 @@
-// app/state/scene_conflicts_waiting.cpp
-#include "app/state/scene_conflicts_waiting.h"
+// app/state/scenes_held.cpp
+#include "app/state/scenes_held.h"
 
 namespace brevadine::app {
 
 void ScenesHeld::add(const protocol::Uuid &sceneId)
 {
-    WaitingConflicts next = state();
+    HeldScenes next = state();
     ++next[sceneId];
     setState(std::move(next));
 }
@@ -14,7 +14,7 @@ void ScenesHeld::remove(const protocol::Uuid &sceneId)
 {
     if (!state().contains(sceneId))
         return;
-    WaitingConflicts next = state();
+    HeldScenes next = state();
     if (--next[sceneId] <= 0)
         next.remove(sceneId);
     setState(std::move(next));
