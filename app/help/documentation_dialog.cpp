@@ -276,7 +276,7 @@ void DocumentationDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (!m_translucent) {
-        // The shadow's room is part of the card: a rounded card would stand on black.
+        // The card fills the shadow's room too: a rounded card would stand on black.
         painter.fillRect(rect(), kBackground);
         painter.setPen(QColor(0, 0, 0, 64));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));

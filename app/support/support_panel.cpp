@@ -122,7 +122,7 @@ void SupportPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (!m_translucent) {
-        // The shadow's room is part of the card: a rounded card would stand on black.
+        // The card fills the shadow's room too: a rounded card would stand on black.
         painter.fillRect(rect(), QColor::fromRgba(0xFFFAFAFD));
         painter.setPen(QColor(0, 0, 0, 64));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
