@@ -4,6 +4,7 @@
 #include "app/components/modal_barrier.h"
 #include "app/components/snack_bar.h"
 #include "app/components/view_helpers.h"
+#include "app/components/window_translucency.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/dialogs/typing_grace.h"
 #include "app/providers/provider_container.h"
@@ -132,7 +133,7 @@ BrevadineDialog::BrevadineDialog(ProviderContainer &container, const QString &ti
       m_body(new DialogBody(this)), m_actionRow(new QWidget(this)), m_actions(new QHBoxLayout(m_actionRow))
 {
     setObjectName(QStringLiteral("brevadineDialog"));
-    setAttribute(Qt::WA_TranslucentBackground);
+    m_translucent = makeTranslucentIfShown(this);
     setWindowTitle(title);
     m_sheet = dialogStyleSheet(m_theme, m_colors);
     setStyleSheet(m_sheet);
@@ -148,7 +149,7 @@ BrevadineDialog::BrevadineDialog(ProviderContainer &container, const QString &ti
     });
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(kShadow);
+    column->setContentsMargins(shadowRoom());
     column->setSpacing(0);
 
     auto *titleRow = new QHBoxLayout;
@@ -384,6 +385,11 @@ bool BrevadineDialog::fillsWindow() const
     return m_fillsNarrowWindow && m_host && isMobileScreen(m_host->width());
 }
 
+QMargins BrevadineDialog::shadowRoom() const
+{
+    return m_translucent ? kShadow : QMargins();
+}
+
 int BrevadineDialog::bodyHeightLimit() const
 {
     // The window the dialog covers plays the part of the screen; covering all of it, only the
@@ -397,7 +403,7 @@ int BrevadineDialog::cardWidthLimit() const
     // The shadow's room counts: the dialog is a window, and one wider than the window it covers
     // runs off a screen that window fills.
     const int windowWidth = m_host ? m_host->width() : 1280;
-    return std::max(0, static_cast<int>(std::min(m_width, double(windowWidth - kShadow.left() - kShadow.right()))));
+    return std::max(0, static_cast<int>(std::min(m_width, double(windowWidth - shadowRoom().left() - shadowRoom().right()))));
 }
 
 int BrevadineDialog::contentWidthLimit() const
@@ -422,7 +428,8 @@ void BrevadineDialog::place()
         move(m_host->mapToGlobal(QPoint(0, 0)));
         return;
     }
-    layout()->setContentsMargins(kShadow);
+    const QMargins shadow = shadowRoom();
+    layout()->setContentsMargins(shadow);
     setMinimumHeight(0);
     const QSize screen = m_host ? m_host->size() : QSize(1280, 800);
     const int cardWidth = cardWidthLimit();
@@ -431,8 +438,8 @@ void BrevadineDialog::place()
         content->adjustSize();
         m_body->setMinimumHeight(std::min(content->sizeHint().height(), m_body->maximumHeight()));
     }
-    setFixedWidth(cardWidth + kShadow.left() + kShadow.right());
-    setMaximumHeight(screen.height() - 80 + kShadow.top() + kShadow.bottom());
+    setFixedWidth(cardWidth + shadow.left() + shadow.right());
+    setMaximumHeight(screen.height() - 80 + shadow.top() + shadow.bottom());
     // Not adjustSize(): that keeps a window within two thirds of the screen and would cut the
     // foot off a tall card; the maximum above is the card's limit.
     resize(width(), std::min(sizeHint().height(), maximumHeight()));
@@ -449,6 +456,13 @@ void BrevadineDialog::paintEvent(QPaintEvent *)
     const QColor background = m_theme.dialogBackground.isValid() ? m_theme.dialogBackground : m_theme.surface;
     if (fillsWindow()) {
         painter.fillRect(rect(), background);
+        return;
+    }
+    if (!m_translucent) {
+        // Square corners and no shadow: every pixel outside a rounded card would show black.
+        painter.fillRect(rect(), background);
+        painter.setPen(withOpacity(m_theme.onSurface, 0.25));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
         return;
     }
     painter.setRenderHint(QPainter::Antialiasing);

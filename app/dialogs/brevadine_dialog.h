@@ -87,6 +87,7 @@ public:
     // place of the floating card.
     void setFillsNarrowWindow(bool fills) { m_fillsNarrowWindow = fills; }
     [[nodiscard]] bool fillsWindow() const;
+    [[nodiscard]] QMargins shadowRoom() const;
 
     // Shows the dialog and waits until it closes; the dialog deletes itself afterwards.
     QCoro::Task<Result> run();
@@ -170,6 +171,7 @@ private:
     bool m_closesOnOutsideClick = true;
     bool m_fillsNarrowWindow = false;
     bool m_opensOnItsOwn = false;
+    bool m_translucent = false;   // false where see-through pixels would be drawn black: no shadow then
     QString m_sheet;             // the frame's style sheet as last built from the theme
     Subscription m_accentWatch;  // the frame and its buttons follow the accent while open
 };

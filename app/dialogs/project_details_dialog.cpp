@@ -5,6 +5,7 @@
 #include "app/components/modal_barrier.h"
 #include "app/components/press_keys.h"
 #include "app/components/view_helpers.h"
+#include "app/components/window_translucency.h"
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/dialogs/edit_book_dialog.h"
@@ -172,7 +173,7 @@ ProjectDetailsDialog::ProjectDetailsDialog(ProviderContainer &container, protoco
       m_host(parent ? parent->window() : nullptr), m_narrow(m_host && isMobileScreen(m_host->width()))
 {
     setObjectName(QStringLiteral("projectOverview"));
-    setAttribute(Qt::WA_TranslucentBackground);
+    m_translucent = makeTranslucentIfShown(this);
     setWindowTitle(m_project.name);
     setStyleSheet(dialogStyleSheet(m_theme, m_colors));
     auto *column = new QVBoxLayout(this);
@@ -478,10 +479,17 @@ void ProjectDetailsDialog::place()
 void ProjectDetailsDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    const QColor background = m_theme.dialogBackground.isValid() ? m_theme.dialogBackground : m_theme.surface;
+    if (!m_translucent) {
+        // Square corners: the pixels outside rounded ones would show black.
+        painter.fillRect(rect(), background);
+        painter.setPen(withOpacity(m_theme.onSurface, 0.25));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    const QColor background = m_theme.dialogBackground.isValid() ? m_theme.dialogBackground : m_theme.surface;
     painter.fillPath(shape, background);
     painter.setPen(QPen(withOpacity(m_theme.onSurface, 0.10), 1));
     painter.drawPath(shape);

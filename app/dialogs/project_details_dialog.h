@@ -80,6 +80,7 @@ private:
     QLabel *m_bookCountLabel = nullptr;
     qint64 m_bookCount = 0;
     bool m_closed = false;
+    bool m_translucent = false;   // false where see-through pixels would be drawn black
     Subscription m_booksWatch;
 };
 

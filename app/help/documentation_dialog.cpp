@@ -3,6 +3,7 @@
 
 #include "app/components/modal_barrier.h"
 #include "app/components/view_helpers.h"
+#include "app/components/window_translucency.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/help/help_views.h"
 #include "app/state/feature_flags.h"
@@ -56,7 +57,7 @@ DocumentationDialog::DocumentationDialog(ProviderContainer &container, QWidget *
 {
     setObjectName(QStringLiteral("documentationDialog"));
     setWindowTitle(tr("Documentation"));
-    setAttribute(Qt::WA_TranslucentBackground);
+    m_translucent = makeTranslucentIfShown(this);
     setAttribute(Qt::WA_DeleteOnClose);
     const BrevadineColors colors = container.read(brevadineColorsProvider);
     const QColor ink = QColor::fromRgba(colors.ink);
@@ -274,6 +275,13 @@ bool DocumentationDialog::eventFilter(QObject *watched, QEvent *event)
 void DocumentationDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (!m_translucent) {
+        // The card fills the shadow's room too: a rounded card would stand on black.
+        painter.fillRect(rect(), kBackground);
+        painter.setPen(QColor(0, 0, 0, 64));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(kShadow, kShadow, -kShadow, -kShadow);
     for (int ring = kShadow; ring > 0; --ring) {

@@ -51,6 +51,7 @@ private:
     int m_selected = 0;
     bool m_detailShown = false;
     bool m_narrow = false;
+    bool m_translucent = false;   // false where see-through pixels would be drawn black
     QToolButton *m_back;
     QLabel *m_heading;
     QToolButton *m_close;

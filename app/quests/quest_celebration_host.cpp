@@ -1,6 +1,7 @@
 // app/quests/quest_celebration_host.cpp
 #include "app/quests/quest_celebration_host.h"
 
+#include "app/components/window_translucency.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/events/quest_tracker.h"
 #include "app/local/clock_provider.h"
@@ -134,18 +135,51 @@ CelebrationOverlay::CelebrationOverlay(ProviderContainer &container, QWidget *wi
     : QWidget(window, Qt::Tool | Qt::FramelessWindowHint), m_container(container), m_window(window), m_ticker(new QTimer(this))
 {
     setObjectName(QStringLiteral("celebrationOverlay"));
-    setAttribute(Qt::WA_TranslucentBackground);
+    m_translucent = makeTranslucentIfShown(this);
     setFocusPolicy(Qt::StrongFocus);
     m_colors = {QColor::fromRgba(container.read(brevadineColorsProvider).interfaceBlue), kQuestCelebrationHostGold, QColor::fromRgba(0xFF7EB8A4),
                 QColor::fromRgba(0xFFCF7070), QColor::fromRgba(0xFFF2EBDD)};
     m_ticker->setInterval(kFrameMs);
     connect(m_ticker, &QTimer::timeout, this, &CelebrationOverlay::step);
+    if (!m_translucent) {
+        m_backdropRefresh = new QTimer(this);
+        m_backdropRefresh->setInterval(250);
+        connect(m_backdropRefresh, &QTimer::timeout, this, [this] {
+            if (!isVisible()) {
+                m_backdropRefresh->stop();
+                return;
+            }
+            takeBackdrop();
+            update();
+        });
+    }
     window->installEventFilter(this);
 }
 
 void CelebrationOverlay::cover()
 {
     setGeometry(QRect(m_window->mapToGlobal(QPoint(0, 0)), m_window->size()));
+    if (!m_translucent) {
+        takeBackdrop();
+        m_backdropRefresh->start();
+    }
+}
+
+// The covered window and the windows standing over it (an open dialog), as they are now.
+void CelebrationOverlay::takeBackdrop()
+{
+    m_backdrop = QPixmap(size());
+    m_backdrop.fill(palette().color(QPalette::Window));
+    QPainter painter(&m_backdrop);
+    painter.drawPixmap(0, 0, m_window->grab());
+    const QRect covered(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
+    for (QWidget *other : QApplication::topLevelWidgets()) {
+        if (other == this || other == m_window->window() || !other->isVisible() || other->isMinimized())
+            continue;
+        const QRect place(other->mapToGlobal(QPoint(0, 0)), other->size());
+        if (place.intersects(covered))
+            painter.drawPixmap(place.topLeft() - covered.topLeft(), other->grab());
+    }
 }
 
 void CelebrationOverlay::celebrate(const QuestCompletion &completion)
@@ -234,6 +268,8 @@ void CelebrationOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (!m_translucent)
+        painter.drawPixmap(0, 0, m_backdrop);
     painter.fillRect(rect(), QColor(0, 0, 0, 115));   // the scrim: black at 45 %
     painter.setPen(Qt::NoPen);
     for (const Particle &particle : m_particles) {

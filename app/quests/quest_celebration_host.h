@@ -12,6 +12,7 @@
 #include "protocol/clock.h"
 #include "protocol/records.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -105,6 +106,7 @@ private:
     };
     void step();
     void emitParticles();
+    void takeBackdrop();
 
     ProviderContainer &m_container;
     QWidget *m_window;
@@ -116,6 +118,12 @@ private:
     bool m_pressed = false;   // the press of a click that dismisses on its release
     int m_burstFrames = 0;   // frames left of the current burst's emission
     QTimer *m_ticker;
+    // Where see-through pixels would be drawn black (X11 without a compositing manager), the
+    // overlay draws the windows it covers itself, taken again while it is shown so that what
+    // the author types behind it still appears.
+    bool m_translucent = false;
+    QPixmap m_backdrop;
+    QTimer *m_backdropRefresh = nullptr;
 };
 
 } // namespace brevadine::app

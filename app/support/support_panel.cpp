@@ -2,6 +2,7 @@
 #include "app/support/support_panel.h"
 
 #include "app/components/modal_barrier.h"
+#include "app/components/window_translucency.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/theme/brevadine_colors.h"
 #include "common/icons/icon.h"
@@ -29,7 +30,7 @@ SupportPanel::SupportPanel(ProviderContainer &container, const QString &title, c
 {
     setObjectName(name);
     setWindowTitle(title);
-    setAttribute(Qt::WA_TranslucentBackground);
+    m_translucent = makeTranslucentIfShown(this);
     const QColor ink = QColor::fromRgba(container.read(brevadineColorsProvider).ink);
 
     auto *column = new QVBoxLayout(this);
@@ -120,6 +121,13 @@ bool SupportPanel::eventFilter(QObject *watched, QEvent *event)
 void SupportPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (!m_translucent) {
+        // The card fills the shadow's room too: a rounded card would stand on black.
+        painter.fillRect(rect(), QColor::fromRgba(0xFFFAFAFD));
+        painter.setPen(QColor(0, 0, 0, 64));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(kShadow, kShadow, -kShadow, -kShadow);
     for (int ring = kShadow; ring > 0; --ring) {

@@ -41,6 +41,7 @@ protected:
 
     ProviderContainer &m_container;
     QWidget *m_host;
+    bool m_translucent = false;   // false where see-through pixels would be drawn black
     QToolButton *m_back;
     QLabel *m_title;
     QToolButton *m_close;
