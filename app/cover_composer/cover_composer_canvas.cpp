@@ -844,7 +844,9 @@ void CoverComposerCanvas::paintText(QPainter &painter, const exporter::CoverText
     const Qt::Alignment align = text.alignment == exporter::CoverTextAlignment::left    ? Qt::AlignLeft
                                 : text.alignment == exporter::CoverTextAlignment::right ? Qt::AlignRight
                                                                                         : Qt::AlignHCenter;
-    QTextLayout layout(text.text, font, this);
+    QString shown = text.text;
+    shown.replace(u'\n', QChar::LineSeparator);   // QTextLayout breaks lines only at this, as the PDF's does
+    QTextLayout layout(shown, font, this);
     QTextOption option(align);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);

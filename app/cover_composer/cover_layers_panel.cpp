@@ -53,8 +53,11 @@ CoverLayersPanel::~CoverLayersPanel()
 void CoverLayersPanel::rebuild()
 {
     // A row or button pressed from the keyboard is built anew: the focus goes to its successor.
+    // Only while it holds the focus: focusWidget() still names a row after the author clicked
+    // into the inspector's text box, and taking the focus back there swallows the next keys.
     QWidget *focused = focusWidget();
-    const QString focusedName = focused && m_body && m_body->isAncestorOf(focused) ? focused->objectName() : QString();
+    const bool holdsFocus = focused && focused->hasFocus() && m_body && m_body->isAncestorOf(focused);
+    const QString focusedName = holdsFocus ? focused->objectName() : QString();
     retireCoverRailPart(m_body);
     m_body = new QWidget(this);
     auto *column = new QVBoxLayout(m_body);

@@ -4,9 +4,40 @@
 #include "app/dialogs/brevadine_dialog.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 
+#include <functional>
+
 namespace brevadine::app {
+namespace {
+
+// Enter closes the field's gesture and stays in the field: passed on to the dialog, it would
+// press the dialog's default button, "Add text", and add a layer the author never asked for.
+class CoverRailEnterKeeper : public QObject
+{
+public:
+    CoverRailEnterKeeper(std::function<void()> completed, QObject *parent) : QObject(parent), m_completed(std::move(completed)) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                if (m_completed)
+                    m_completed();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_completed;
+};
+
+} // namespace
 
 QLabel *coverRailHeading(const QString &text, QWidget *parent)
 {
@@ -25,8 +56,7 @@ DialogTextField *coverRailField(const BrevadineDialog &dialog, const CoverRailFi
     field->setCheck(spec.check);
     if (spec.changed)
         QObject::connect(edit, &QLineEdit::textEdited, field, spec.changed);
-    if (spec.completed)
-        QObject::connect(edit, &QLineEdit::returnPressed, field, spec.completed);
+    edit->installEventFilter(new CoverRailEnterKeeper(spec.completed, edit));
     return field;
 }
 

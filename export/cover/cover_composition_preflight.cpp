@@ -187,16 +187,34 @@ struct Run
             add("kdp_spine_text_page_count", base.surface, base.id);
     }
 
-    // An estimate without font metrics: the widest line at 0.55 of the size per character.
+    // An estimate without font metrics, each character 0.55 of the size wide: every line is
+    // wrapped at spaces into the frame's width, as the canvas and the PDF lay the text out. A
+    // word wider than the frame would be broken mid-word there, so it counts as not fitting.
     static bool overflows(const CoverTextElement &element, QSizeF available)
     {
-        const QStringList lines = element.text.split(u'\n');
-        qsizetype longest = 0;
-        for (const QString &line : lines)
-            longest = std::max(longest, qsizetype(line.toUcs4().size()));
-        const double neededWidth = double(longest) * (0.55 * element.fontSizePt + element.letterSpacingPt);
-        const double neededHeight = double(lines.size()) * element.fontSizePt * element.lineHeight;
-        return neededWidth > available.width() || neededHeight > available.height();
+        const double perCharacter = 0.55 * element.fontSizePt + element.letterSpacingPt;
+        const auto widthOf = [perCharacter](qsizetype characters) { return double(characters) * perCharacter; };
+        qsizetype lines = 0;
+        for (const QString &hardLine : element.text.split(u'\n')) {
+            ++lines;
+            qsizetype filled = 0;   // characters on the current line
+            bool started = false;   // leading spaces of a line the author typed take room
+            for (const QString &word : hardLine.split(u' ')) {
+                const qsizetype length = word.toUcs4().size();
+                if (widthOf(length) > available.width())
+                    return true;
+                const qsizetype joined = started ? filled + 1 + length : length;
+                if (widthOf(joined) <= available.width()) {
+                    filled = joined;
+                    started = true;
+                } else {   // the spaces at a wrap hang past the edge, taking no room
+                    ++lines;
+                    filled = length;
+                    started = length > 0;
+                }
+            }
+        }
+        return double(lines) * element.fontSizePt * element.lineHeight > available.height();
     }
 };
 

@@ -606,6 +606,38 @@ TEST(CoverCanvasArtwork, AnEndlessOrSilentAnswerIsGivenUpAndTheCanvasGoesOn)
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.canvas->hasPicture(art.id.toString()); }, 20000));
 }
 
+// The rows of the frame that hold ink, from the first to the last: how tall the text is drawn.
+int inkHeight(const QString &text)
+{
+    CoverComposition composition = oneElement(0.1, 0.1, 0.8, 0.6);
+    auto &element = std::get<CoverTextElement>(composition.elements[0]);
+    element.text = text;
+    element.fontSizePt = 36;
+    Canvas f(composition);
+    const QImage shown = f.canvas->grab().toImage();
+    const QRectF front = f.canvas->surfaceRect(CoverSurface::front);
+    const QRect inside = QRectF(front.left() + front.width() * 0.15, front.top() + front.height() * 0.12, front.width() * 0.7,
+                                front.height() * 0.56).toRect();
+    const QColor paper = shown.pixelColor(inside.topLeft());
+    int first = -1, last = -1;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (shown.pixelColor(x, y) != paper) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// A line the author ends in the inspector's text box is a line of its own on the canvas, as in the PDF.
+TEST(CoverCanvasText, ATypedLineBreakStartsANewLine)
+{
+    const int oneLine = inkHeight(QStringLiteral("Night Harbor"));
+    ASSERT_GT(oneLine, 0);
+    EXPECT_GT(inkHeight(QStringLiteral("Night\nHarbor")), oneLine * 3 / 2);
+}
+
 TEST(CoverCanvasFonts, EachFontKeyIsDrawnInItsOwnRegisteredFamily)
 {
     CoverCanvasFonts fonts(assetPath(QStringLiteral("fonts")));

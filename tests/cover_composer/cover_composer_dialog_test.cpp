@@ -386,6 +386,35 @@ TEST_F(CoverComposerDialogTest, ApplyHandsBackTheValidatedDesign)
     EXPECT_EQ(std::get<CoverTextElement>(*middle).color, "#1A2B3C");
 }
 
+// Keys reach whatever has the focus, as the window system hands them over: every letter typed
+// into the text box after the layer's row was clicked lands in the layer's text, not only the
+// first (the layers list took the focus back on each change).
+TEST_F(CoverComposerDialogTest, EveryLetterTypedIntoTheTextBoxIsKept)
+{
+    openWith(arguments(threeOnFront()));
+    selectLayer(2);
+    auto *words = part<QPlainTextEdit>(QStringLiteral("cover-text-content"));
+    const QString before = words->toPlainText();
+    QTest::mouseClick(words->viewport(), Qt::LeftButton, {}, QPoint(words->viewport()->width() - 4, words->viewport()->height() - 4));
+    for (const QChar letter : QStringLiteral("Sea")) {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "typed " << QString(letter).toStdString();
+        QTest::keyClick(focused, letter.toLatin1());
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(textOf(controller().element(dialogUuid(2))).text, before + QStringLiteral("Sea"));
+
+    // Enter in a frame field closes its value there: it presses no button of the dialog.
+    const qsizetype layers = design().elements.size();
+    auto *x = part<QLineEdit>(QStringLiteral("cover-frame-x"));
+    QTest::mouseClick(x, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), x);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(design().elements.size(), layers);
+    EXPECT_EQ(controller().selectedElementId(), dialogUuid(2));
+}
+
 TEST_F(CoverComposerDialogTest, ApplyStopsAtAnEmptyTextWithTheMessageUnderTheField)
 {
     openWith(arguments(threeOnFront()));

@@ -1,6 +1,7 @@
 // tests/export/cover_output/cover_composition_preflight_test.cpp: every finding of the cover checks
 // in one table of small changes to a clean cover, with the boundaries of page count, safe area,
-// resolution and rotation; pictures that arrive broken; and the findings as JSON.
+// resolution and rotation; text wrapped in its frame; pictures that arrive broken; and the
+// findings as JSON.
 #include "export/cover/cover_composition_preflight.h"
 
 #include "tests/export/cover_output/cover_document_fixture.h"
@@ -181,12 +182,6 @@ INSTANTIATE_TEST_SUITE_P(Design, CoverPreflight, ::testing::Values(
                   {{"image_crosses_safe_area", front, kPictureId}}},
     PreflightCase{"text_past_bottom_margin", [](CoverRenderDocument &d) { title(d).y = 0.8; },
                   {{"text_crosses_safe_area", front, kTitleId}}},
-    PreflightCase{"text_overflow", [](CoverRenderDocument &d) { title(d).text = QStringLiteral("Night Harbor, and Other Stories"); },
-                  {{"text_overflow", front, kTitleId}}},
-    PreflightCase{"rotated_0_overflows", [](CoverRenderDocument &d) { narrowTitle(d, 0); }, {{"text_overflow", front, kTitleId}}},
-    PreflightCase{"rotated_90_fits", [](CoverRenderDocument &d) { narrowTitle(d, 90); }, {}},
-    PreflightCase{"rotated_minus_270_fits", [](CoverRenderDocument &d) { narrowTitle(d, -270); }, {}},
-    PreflightCase{"rotated_89_9_overflows", [](CoverRenderDocument &d) { narrowTitle(d, 89.9); }, {{"text_overflow", front, kTitleId}}},
     // The spine of 79 pages is 12.8 pt wide, narrower than twice the margin.
     PreflightCase{"spine_text_79_pages", [](CoverRenderDocument &d) { pages(d, 79); addSpineTitle(d); },
                   {{"text_crosses_safe_area", spine, kSpineId}, {"kdp_spine_text_page_count", spine, kSpineId}}},
@@ -217,6 +212,49 @@ INSTANTIATE_TEST_SUITE_P(Design, CoverPreflight, ::testing::Values(
     PreflightCase{"manual_count_never_calculated", [](CoverRenderDocument &d) { pagination(d, 120, std::nullopt); }, {}},
     PreflightCase{"blank_isbn", [](CoverRenderDocument &d) { d.isbn = QStringLiteral("   "); }, {{"missing_barcode_isbn", back}}},
     PreflightCase{"no_isbn_without_guide", [](CoverRenderDocument &d) { d.isbn.reset(); d.composition.showBarcodeGuide = false; }, {}}),
+    rowName);
+
+// A title frame of 216 × 81 pt at 20 pt with 1 pt spacing: 12 pt a letter, 18 letters a line, three lines of 27 pt.
+void measuredTitle(CoverRenderDocument &d, const QString &text)
+{
+    CoverTextElement &t = title(d);
+    t.text = text;
+    t.fontSizePt = 20;
+    t.letterSpacingPt = 1;
+    t.lineHeight = 1.35;
+    t.width = 0.5;
+    t.height = 0.125;
+}
+void setTitle(CoverRenderDocument &d, const QString &text) { title(d).text = text; }
+const Finding kTitleOverflows{"text_overflow", front, kTitleId};
+
+// The title wraps at spaces into its frame as the designer and the PDF draw it: only a word wider
+// than the frame, or more wrapped lines than its height holds, fails. The fixture's frame holds
+// 17 letters a line, three lines.
+INSTANTIATE_TEST_SUITE_P(TextInItsFrame, CoverPreflight, ::testing::Values(
+    PreflightCase{"long_title_wraps_and_fits", [](CoverRenderDocument &d) { setTitle(d, QStringLiteral("The Lighthouse Keeper's Winter")); }, {}},
+    PreflightCase{"title_and_subtitle_wrap_and_fit", [](CoverRenderDocument &d) { setTitle(d, QStringLiteral("Night Harbor, and\nOther Stories of the Sea")); }, {}},
+    PreflightCase{"word_too_wide", [](CoverRenderDocument &d) { setTitle(d, QStringLiteral("The Lighthousekeeperswinter")); }, {kTitleOverflows}},
+    PreflightCase{"wrapped_lines_too_tall", [](CoverRenderDocument &d) {
+                      setTitle(d, QStringLiteral("The Lighthouse Keeper's Long and Bitter Winter at Sea")); }, {kTitleOverflows}},
+    PreflightCase{"typed_lines_too_tall", [](CoverRenderDocument &d) { setTitle(d, QStringLiteral("Night\nHarbor\nand\nTide")); }, {kTitleOverflows}},
+    PreflightCase{"exact_fit", [](CoverRenderDocument &d) {
+                      measuredTitle(d, QStringLiteral("Lighthouse Keepers Lighthouse Keepers Lighthouse Keepers")); }, {}},
+    PreflightCase{"one_letter_too_wide", [](CoverRenderDocument &d) { measuredTitle(d, QStringLiteral("Lighthouse-Keeper's")); }, {kTitleOverflows}},
+    PreflightCase{"one_line_too_tall", [](CoverRenderDocument &d) {
+                      measuredTitle(d, QStringLiteral("Lighthouse Keepers Lighthouse Keepers Lighthouse Keepers Lamp")); }, {kTitleOverflows}},
+    // The frame turned a quarter is measured across its height; at 89.9° it is not.
+    PreflightCase{"rotated_0_overflows", [](CoverRenderDocument &d) { narrowTitle(d, 0); }, {kTitleOverflows}},
+    PreflightCase{"rotated_90_fits", [](CoverRenderDocument &d) { narrowTitle(d, 90); }, {}},
+    PreflightCase{"rotated_minus_270_fits", [](CoverRenderDocument &d) { narrowTitle(d, -270); }, {}},
+    PreflightCase{"rotated_89_9_overflows", [](CoverRenderDocument &d) { narrowTitle(d, 89.9); }, {kTitleOverflows}},
+    PreflightCase{"rotated_90_wraps_and_fits", [](CoverRenderDocument &d) {
+                      narrowTitle(d, 90);
+                      setTitle(d, QStringLiteral("The Lighthouse Keeper's Winter, a Novel of the Northern Sea and Its Lamps")); }, {}},
+    PreflightCase{"rotated_90_wrapped_too_tall", [](CoverRenderDocument &d) {
+                      narrowTitle(d, 90);
+                      setTitle(d, QStringLiteral("The Lighthouse Keeper's Winter, a Novel of the Northern Sea and Its Lamps, "
+                                                 "Told by the Keeper's Daughter in the Long Dark Months of Ice and Snow on the Rock")); }, {kTitleOverflows}}),
     rowName);
 
 // Pictures as a download can hand them over: each is a finding, never a crash or a huge allocation.
