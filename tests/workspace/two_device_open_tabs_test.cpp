@@ -567,6 +567,32 @@ INSTANTIATE_TEST_SUITE_P(Tabs, KeysAfterReload,
                          ::testing::Values(TypingOnCase{"SceneTab", false}, TypingOnCase{"ChapterTab", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The author types on in the scene while Reload is still keeping their unsaved words as a
+// snapshot: the scene took no key then, and every one typed before the server's text came was lost.
+TEST_F(TwoDeviceOpenTabs, KeysTypedWhileReloadKeepsTheWordsStayInTheScene)
+{
+    makeDevices();
+    ASSERT_NE(laptopWindow->open(thaw), nullptr);
+    laptopWindow->typeAtEnd(thaw, u" Laptop thaw."_s);
+    finish(desk->client->projects.saveSceneContent(thaw, deltaOf(u"The river froze. Desk ice."_s), 5, 2, 26));
+    QPushButton *reload = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        const std::vector<LiveReloadNotice *> shown = laptopWindow->shownNotices();
+        reload = shown.empty() ? nullptr : shown.back()->reloadButton();
+        return reload && reload->isVisible();
+    })) << laptopWindow->notice().toStdString();
+    QTest::mouseClick(reload, Qt::LeftButton);
+    ASSERT_TRUE(laptopWindow->editor()->state().isHeld(thaw)) << "the snapshot was taken before the next key";
+    QTest::keyClicks(QApplication::focusWidget(), u" Typed on."_s);
+
+    const QString told = u"“Thaw” was not reloaded: it changed here meanwhile, and your words in it stay."_s;
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notices().contains(told); })) << laptopWindow->notices().join(u" | ").toStdString();
+    laptopWindow->screenshot(u"keys-while-reload-keeps-the-words"_s);
+    EXPECT_EQ(textOn(*laptopWindow, thaw), u"The river froze. Laptop thaw. Typed on.\n"_s);
+    EXPECT_TRUE(laptopWindow->editor()->state().isDirty(thaw)) << "the words typed on wait to be saved";
+    EXPECT_TRUE(snapshotTexts(thaw).contains(deltaOf(u"The river froze. Laptop thaw."_s))) << snapshotTexts(thaw).join(u" | ").toStdString();
+}
+
 // "Last Saved" of a chapter's scene is its last save anywhere: it stayed at this device's own
 // last save, or empty, while the other device's saves were shown.
 TEST_F(TwoDeviceOpenTabs, AChapterTabsLastSavedFollowsTheOtherDevicesSave)

@@ -774,8 +774,10 @@ QCoro::Task<bool> DocumentEditorState::reloadScene(Uuid sceneId, bool discardEdi
     const OptionalId id = sceneId;
     const bool discarding = scene->dirty;
     if (discarding) {
-        // The author's words become a snapshot before they leave the scene; no key goes in meanwhile.
+        // The author's words become a snapshot before they leave the scene. The author may type
+        // on meanwhile: a key after the snapshot was taken keeps the scene as it is, every word.
         scene->held = true;
+        scene->heldAt = scene->generation;
         scene->autosave.reset();
         applyReadOnly(*scene);
         notifyChanged();
@@ -784,7 +786,7 @@ QCoro::Task<bool> DocumentEditorState::reloadScene(Uuid sceneId, bool discardEdi
         if (!discarding || alive.expired() || !m_scenes.contains(sceneId))
             return;
         Scene &kept = *m_scenes.at(sceneId);
-        kept.held = false;
+        kept.endHold();
         applyReadOnly(kept);
         triggerAutosave(sceneId);
         notifyChanged();
@@ -801,13 +803,13 @@ QCoro::Task<bool> DocumentEditorState::reloadScene(Uuid sceneId, bool discardEdi
     if (alive.expired() || !m_scenes.contains(sceneId))
         co_return false;
     scene = m_scenes.at(sceneId).get();
-    if (!discarding && scene->dirty)
+    if (scene->dirty && (!discarding || scene->heldAt != scene->generation))
         co_return false;   // typed meanwhile: those words stay, and their save asks about the other text
     if (!discarding && scene->read && !scene->unread
         && QString::fromStdString(richtext::writeStoredDelta(scene->controller->document().toDelta())) == stored.value_or(QString()))
         co_return true;   // shows that text already: its history and marks stay
     release.dismiss();
-    scene->held = false;
+    scene->endHold();
     scene->autosave.reset();
     scene->conflict = false;
     scene->saveError.reset();
