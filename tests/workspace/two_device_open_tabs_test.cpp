@@ -107,6 +107,17 @@ protected:
                             scenes.emplace(scene.title, scene.id);
         return scenes;
     }
+    // The newest notice's Reload once it shows on the laptop; none if it never does.
+    QPushButton *reloadOffered() const
+    {
+        QPushButton *reload = nullptr;
+        spinUntil([&] {
+            const std::vector<LiveReloadNotice *> shown = laptopWindow->shownNotices();
+            reload = shown.empty() ? nullptr : shown.back()->reloadButton();
+            return reload && reload->isVisible();
+        });
+        return reload && reload->isVisible() ? reload : nullptr;
+    }
     // What the laptop was told, one event a line, for a failure's message.
     std::string toldOnLaptop() const
     {
@@ -540,12 +551,8 @@ TEST_P(KeysAfterReload, GoOnIntoTheTextTheAuthorWasWriting)
     const QString before = textOn(*laptopWindow, writingIn).trimmed();
 
     finish(desk->client->projects.saveSceneContent(thaw, deltaOf(u"The river froze. Desk ice."_s), 5, 2, 26));
-    QPushButton *reload = nullptr;
-    ASSERT_TRUE(spinUntil([&] {
-        const std::vector<LiveReloadNotice *> shown = laptopWindow->shownNotices();
-        reload = shown.empty() ? nullptr : shown.back()->reloadButton();
-        return reload && reload->isVisible();
-    })) << laptopWindow->notice().toStdString();
+    QPushButton *reload = reloadOffered();
+    ASSERT_NE(reload, nullptr) << laptopWindow->notice().toStdString();
     QTest::mouseClick(reload, Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice().contains(u"snapshot “My version”"_s); }))
         << laptopWindow->notice().toStdString();
@@ -575,12 +582,8 @@ TEST_F(TwoDeviceOpenTabs, KeysTypedWhileReloadKeepsTheWordsStayInTheScene)
     ASSERT_NE(laptopWindow->open(thaw), nullptr);
     laptopWindow->typeAtEnd(thaw, u" Laptop thaw."_s);
     finish(desk->client->projects.saveSceneContent(thaw, deltaOf(u"The river froze. Desk ice."_s), 5, 2, 26));
-    QPushButton *reload = nullptr;
-    ASSERT_TRUE(spinUntil([&] {
-        const std::vector<LiveReloadNotice *> shown = laptopWindow->shownNotices();
-        reload = shown.empty() ? nullptr : shown.back()->reloadButton();
-        return reload && reload->isVisible();
-    })) << laptopWindow->notice().toStdString();
+    QPushButton *reload = reloadOffered();
+    ASSERT_NE(reload, nullptr) << laptopWindow->notice().toStdString();
     QTest::mouseClick(reload, Qt::LeftButton);
     ASSERT_TRUE(laptopWindow->editor()->state().isHeld(thaw)) << "the snapshot was taken before the next key";
     QTest::keyClicks(QApplication::focusWidget(), u" Typed on."_s);
@@ -705,12 +708,8 @@ TEST_P(ChapterTabAfterTheQuestion, ShowsEachLaterSaveOfTheOtherDeviceOnScreen)
         laptopWindow->typeAtEnd(geese, u" Laptop geese."_s);
     } else {
         finish(desk->client->projects.saveSceneContent(thaw, deltaOf(u"The river froze. Desk ice."_s), 5, 2, 26));
-        QPushButton *reload = nullptr;
-        ASSERT_TRUE(spinUntil([&] {
-            const std::vector<LiveReloadNotice *> shown = laptopWindow->shownNotices();
-            reload = shown.empty() ? nullptr : shown.back()->reloadButton();
-            return reload && reload->isVisible();
-        })) << laptopWindow->notice().toStdString();
+        QPushButton *reload = reloadOffered();
+        ASSERT_NE(reload, nullptr) << laptopWindow->notice().toStdString();
         // The author goes on in the other scene, then answers.
         laptopWindow->typeAtEnd(geese, u" Laptop geese."_s);
         QTest::mouseClick(reload, Qt::LeftButton);
