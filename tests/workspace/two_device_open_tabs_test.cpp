@@ -669,6 +669,30 @@ TEST_P(ThreeTabsUpdated, EachTellsItsOwnReload)
 INSTANTIATE_TEST_SUITE_P(Heard, ThreeTabsUpdated, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool> &row) { return row.param ? "AfterAway" : "Live"; });
 
+// The laptop shows Thaw twice: in the chapter's tab, clean, and in its own tab, where the author
+// types. The clean one read the desk's save anew and moved the scene's base with it, so the
+// typed words were saved over the desk's unseen.
+TEST_F(TwoDeviceOpenTabs, ASceneShownTwiceSavesItsUnsavedWordsOnlyAfterAskingAboutTheOtherDevices)
+{
+    makeDevices();
+    ASSERT_NE(laptopWindow->openChapter(chapterId, {thaw, geese}), nullptr);
+    const QString chapterTab = laptopWindow->tabId;
+    ASSERT_NE(laptopWindow->open(thaw), nullptr);
+    laptopWindow->typeAtEnd(thaw, u" Laptop thaw."_s);
+
+    finish(desk->client->projects.saveSceneContent(thaw, deltaOf(u"The river froze. Desk ice."_s), 5, 2, 26));
+    ASSERT_TRUE(spinUntil([&] {
+        DocumentEditor *chapter = laptopWindow->editorOf(chapterTab);
+        return chapter && chapter->state().controllerFor(thaw).document().toPlainText() == u"The river froze. Desk ice.\n"_s;
+    })) << "the chapter's tab never showed the desk's save";
+
+    laptopWindow->editor()->state().saveScene(thaw);
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->dialog() != nullptr; })) << "no question about the desk's text";
+    EXPECT_EQ(serverText(thaw), deltaOf(u"The river froze. Desk ice."_s)) << "the desk's words were written over";
+    EXPECT_EQ(textOn(*laptopWindow, thaw), u"The river froze. Laptop thaw.\n"_s);
+    laptopWindow->screenshot(u"scene-shown-twice-asks"_s);
+}
+
 // How the laptop's author settles the desk's save over its unsaved words in one scene.
 enum class Settled { reload, useServerVersion };
 

@@ -529,8 +529,10 @@ void DocumentEditorState::onSceneDataLoaded(const Uuid &sceneId, const std::opti
         recount(scene);
         scene.baselineWords = scene.words;
     }
-    if (!m_inputs.readOnly)
-        m_services.container->read(sceneBasesProvider)->adoptRead(sceneId);   // what its saves write over
+    // What its saves write over. Another editor of this device holding unsaved words in the scene
+    // keeps the older base: their save must ask about this text, not write over it unseen.
+    if (!m_inputs.readOnly && !unsavedInAnotherEditor(sceneId))
+        m_services.container->read(sceneBasesProvider)->adoptRead(sceneId);
     if (!m_inputs.readOnly)
         scene.recoveryOffer = m_recovery->offerFor(sceneId, [this, &scene, sceneId] {
             readStoredText(sceneId);
@@ -839,6 +841,12 @@ std::optional<UnsavedSceneWords> DocumentEditorState::holdUnsavedWords(const Uui
         .words = scene.words,
         .wordsSinceSave = scene.words - scene.baselineWords,
         .characters = scene.characters};
+}
+
+bool DocumentEditorState::unsavedInAnotherEditor(const Uuid &sceneId) const
+{
+    const int here = m_unsavedPublished.contains(sceneId) ? 1 : 0;
+    return m_services.container->read(unsavedScenesProvider).value(sceneId) > here;
 }
 
 bool DocumentEditorState::isHeld(const Uuid &sceneId) const

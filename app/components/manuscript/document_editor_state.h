@@ -249,6 +249,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Whether an editor other than this one holds unsaved words in the scene.
+    [[nodiscard]] bool unsavedInAnotherEditor(const protocol::Uuid &sceneId) const;
     void takeRenderedScenes();   // after every change of m_inputs
     struct Scene;
     struct SaveEnded;
