@@ -144,9 +144,10 @@ QCoro::Task<RescuedWords> DeletedSceneCopiesNotifier::restore(Uuid sceneId, qint
     // Today's count takes none of them: which of the words had been saved before is not known.
     const SceneWords words{.content = copy.content, .wordCount = wordCount, .wordCountDiff = 0, .characterCount = characterCount};
     RescuedWords rescued = co_await rescueDeletedSceneWords(container, place, words);
-    removeRecoveryCopy(*container.read(cacheStoreProvider), sceneId);
-    if (!alive.expired())
+    if (!alive.expired()) {
+        removeRecoveryCopy(*container.read(cacheStoreProvider), sceneId);
         drop(sceneId);
+    }
     co_return rescued;
 }
 

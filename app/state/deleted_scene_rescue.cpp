@@ -20,6 +20,14 @@ using namespace protocol;
 
 namespace {
 
+// A window closed while a call was out takes its container with it: nothing of it is touched
+// after that, and the words stay in the recovery copy.
+void requireOpen(const common::LifetimeToken &alive)
+{
+    if (alive.expired())
+        throw ServerClientClosed();
+}
+
 // Where the words go: a chapter the server has, and its title.
 struct Shelf
 {
@@ -103,7 +111,8 @@ QCoro::Task<std::optional<Uuid>> currentDraft(ProviderContainer &container, Clie
 
 // A new scene in the first place the server still has. Each failure that says "gone" moves on to
 // the next place; any other failure reaches the caller.
-QCoro::Task<std::pair<Scene, QString>> newSceneFor(ProviderContainer &container, Client &client, DeletedScene scene)
+QCoro::Task<std::pair<Scene, QString>> newSceneFor(ProviderContainer &container, Client &client, DeletedScene scene,
+                                                   common::LifetimeToken alive)
 {
     const QString title = rescuedSceneTitle(scene.title);
     std::optional<Shelf> shelf;
@@ -116,6 +125,7 @@ QCoro::Task<std::pair<Scene, QString>> newSceneFor(ProviderContainer &container,
         } catch (const ServerCallNotFound &) {
             gone = true;
         }
+        requireOpen(alive);
         if (made)
             co_return std::pair(*made, chapterTitleOf(container, *scene.chapterId));
         if (!gone)
@@ -127,6 +137,7 @@ QCoro::Task<std::pair<Scene, QString>> newSceneFor(ProviderContainer &container,
         } catch (const ServerCallNotFound &) {
         }
     }
+    requireOpen(alive);
     if (!shelf) {
         const std::optional<Uuid> draftId = co_await currentDraft(container, client);
         if (!draftId)
@@ -169,7 +180,9 @@ QCoro::Task<RescuedWords> rescueDeletedSceneWords(ProviderContainer &container, 
                                                   std::function<void(const Uuid &)> learn)
 {
     Client &client = *container.read(clientProvider);
-    const std::pair<Scene, QString> place = co_await newSceneFor(container, client, scene);
+    const common::LifetimeToken alive = container.alive();
+    const std::pair<Scene, QString> place = co_await newSceneFor(container, client, scene, alive);
+    requireOpen(alive);
     const Scene &made = place.first;
     const QString &chapterTitle = place.second;
     if (learn)
@@ -178,6 +191,7 @@ QCoro::Task<RescuedWords> rescueDeletedSceneWords(ProviderContainer &container, 
     const QString basedOn = noTextYetStamp();   // a scene just made: nothing to write over
     const std::optional<Timestamp> saved = co_await client.projects.saveSceneContent(
         made.id, words.content, words.wordCount, words.wordCountDiff, words.characterCount, basedOn);
+    requireOpen(alive);
     if (saved)
         container.read(sceneBasesProvider)->set(made.id, saved->toIsoString());
     // This device hears no update of its own saves: the manuscript counts the words kept from here,

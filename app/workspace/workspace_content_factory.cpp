@@ -348,6 +348,7 @@ private:
     {
         const QPointer<ManuscriptTabContent> self(this);
         ProviderContainer &container = m_container;
+        const common::LifetimeToken alive = container.alive();
         const QString tabId = m_tab.id();
         const protocol::Uuid sceneId = scene.id;
         const int keptWords = int(words.wordCount);
@@ -360,6 +361,8 @@ private:
         } catch (const std::exception &) {
             notice = deletedSceneRescueFailedNotice(scene.title, protocol::noticeText(std::current_exception()));
         }
+        if (alive.expired())
+            co_return;   // the window closed meanwhile: the words wait in the recovery copy
         // The author may have typed on all along: the editor goes on as the new scene in place,
         // so the view, the caret, the keyboard and every key typed stay; what came after the
         // words were taken is saved into the new scene at once.

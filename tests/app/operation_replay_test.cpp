@@ -5,8 +5,10 @@
 #include "app/local/cache_store.h"
 #include "app/local/clock_provider.h"
 #include "app/local/operation_replay.h"
+#include "app/state/deleted_scene_rescue.h"
 #include "app/state/screenplay_state.h"
 #include "app/state/session_state.h"
+#include "protocol/client/call_errors.h"
 #include "protocol/client/client.h"
 #include "tests/protocol/client/async_support.h"
 #include "tests/app/switchable_connectivity.h"
@@ -204,6 +206,28 @@ TEST_F(ReplayCalls, TheScreenplayIsReadFromTheServerOnlineAndFromTheCacheOffline
     const size_t asked = m_server.requests().size();
     EXPECT_EQ(finish(futureOf(m_container, document))->title, QStringLiteral("New"));
     EXPECT_EQ(m_server.requests().size(), asked);   // offline: the server is not asked
+}
+
+// A window closed while the new scene for a deleted scene's words was being made: the server's
+// answer, come after the window's container went, reaches nothing of it (the words wait in the
+// recovery copy), and the rescue ends as a closed client's call.
+TEST(DeletedSceneRescue, AnAnswerAfterTheWindowClosedTouchesNothingOfIt)
+{
+    protocol::testing::TestHttpServer server;
+    Client client{server.baseUrl()};
+    const QByteArray made = answerOf(Scene{.id = kOther, .chapterId = kReplayId, .title = QStringLiteral("Thaw (recovered)")});
+    server.script(QStringLiteral("/projects"), Answer{.body = made, .hold = true});
+    auto container = std::make_unique<ProviderContainer>();
+    container->overrideWithValue(clientProvider, &client);
+    const DeletedScene gone{.id = kOther, .title = QStringLiteral("Thaw"), .chapterId = kReplayId};
+    const SceneWords words{.content = QStringLiteral(R"({"ops":[{"insert":"Kept words\n"}]})"), .wordCount = 2};
+    QCoro::Task<RescuedWords> rescue = rescueDeletedSceneWords(*container, gone, words);
+    ASSERT_TRUE(protocol::testing::spinUntil([&] { return server.heldCount() == 1; }));
+
+    container.reset();
+    server.release(Answer{.body = made});
+    EXPECT_TRUE(protocol::testing::failureOf<ServerClientClosed>(std::move(rescue)));
+    EXPECT_EQ(server.requests().size(), 1u) << "the words were sent on for a window that had closed";
 }
 
 } // namespace
