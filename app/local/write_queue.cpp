@@ -655,8 +655,8 @@ QCoro::Task<> WriteQueueNotifier::keepOtherVersion(ConflictEntry conflict, bool 
         co_await SceneRevisionActions::createRevision(container, theirs, payload.sceneId,
                                                       otherDeviceSnapshotTitle(), wordsOfDelta(theirs));
     } else {
-        co_await SceneRevisionActions::createRevision(container, payload.content, payload.sceneId,
-                                                      QStringLiteral("My offline version"), payload.wordCount);
+        co_await SceneRevisionActions::createSnapshotOfOwnWords(container, payload.content, payload.sceneId,
+                                                                QStringLiteral("My offline version"), payload.wordCount);
     }
 }
 

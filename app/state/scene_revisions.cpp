@@ -10,23 +10,31 @@
 
 #include <QCoreApplication>
 
+#include <map>
+
 namespace brevadine::app {
 
 using protocol::SceneRevision;
 using protocol::Uuid;
 
 namespace {
-// A scene's snapshots that hold this device's words, their ids a line each: a key of the
-// cache's per-item shape, read only here.
+// A scene's snapshots that hold this device's words, a line each: the id, and after a tab the
+// name this device gives it when that is not ownWordsSnapshotTitle(). A key of the cache's
+// per-item shape, read only here.
 QString ownWordsSnapshotsKey(const Uuid &sceneId)
 {
     return QStringLiteral("own_words_snapshots_") + sceneId.toString();
 }
 
-QStringList snapshotsOfOwnWords(const std::shared_ptr<CacheStore> &store, const Uuid &sceneId)
+std::map<QString, QString> snapshotsOfOwnWords(const std::shared_ptr<CacheStore> &store, const Uuid &sceneId)
 {
+    std::map<QString, QString> own;
     const std::optional<QString> text = store ? store->get(ownWordsSnapshotsKey(sceneId)) : std::nullopt;
-    return text ? text->split(u'\n', Qt::SkipEmptyParts) : QStringList();
+    for (const QString &line : text ? text->split(u'\n', Qt::SkipEmptyParts) : QStringList()) {
+        const qsizetype tab = line.indexOf(u'\t');
+        own[line.left(tab)] = tab < 0 ? ownWordsSnapshotTitle() : line.mid(tab + 1);
+    }
+    return own;
 }
 } // namespace
 
@@ -40,14 +48,17 @@ QString ownWordsSnapshotTitle()
     return QCoreApplication::translate("SceneRevisionActions", "My version");
 }
 
-void markSnapshotOfOwnWords(ProviderContainer &container, const SceneRevision &revision)
+void markSnapshotOfOwnWords(ProviderContainer &container, const SceneRevision &revision, const QString &ownTitle)
 {
     const std::shared_ptr<CacheStore> store = container.read(cacheStoreProvider);
-    QStringList own = snapshotsOfOwnWords(store, revision.sceneId);
+    std::map<QString, QString> own = snapshotsOfOwnWords(store, revision.sceneId);
     if (!store || revision.title != otherDeviceSnapshotTitle() || own.contains(revision.id.toString()))
         return;
-    own << revision.id.toString();
-    store->put(ownWordsSnapshotsKey(revision.sceneId), own.join(u'\n'));
+    own[revision.id.toString()] = ownTitle;
+    QStringList lines;
+    for (const auto &[id, title] : own)
+        lines << (title == ownWordsSnapshotTitle() ? id : id + u'\t' + title);
+    store->put(ownWordsSnapshotsKey(revision.sceneId), lines.join(u'\n'));
     container.invalidate(sceneRevisionsProvider(std::optional(revision.sceneId)));
 }
 
@@ -59,10 +70,10 @@ const Family<FutureProvider<SceneRevisionList>, std::optional<Uuid>> sceneRevisi
             const std::shared_ptr<CacheStore> store = ref.read(cacheStoreProvider);
             SceneRevisionList revisions = co_await ref.read(clientProvider)->sceneRevisions.getRevisionsForScene(*sceneId);
             // Named on the device that kept its own text; here the text is this device's.
-            const QStringList own = snapshotsOfOwnWords(store, *sceneId);
+            const std::map<QString, QString> own = snapshotsOfOwnWords(store, *sceneId);
             for (SceneRevision &revision : revisions)
-                if (revision.title == otherDeviceSnapshotTitle() && own.contains(revision.id.toString()))
-                    revision.title = ownWordsSnapshotTitle();
+                if (const auto it = own.find(revision.id.toString()); it != own.end() && revision.title == otherDeviceSnapshotTitle())
+                    revision.title = it->second;
             co_return revisions;
         });
 
@@ -79,6 +90,16 @@ QCoro::Task<SceneRevision> SceneRevisionActions::createRevision(ProviderContaine
     const SceneRevision saved = co_await serverClient(container).sceneRevisions.createRevision(revision);
     AppEvent::fire<SceneSnapshotCreatedEvent>(container, saved);
     container.invalidate(sceneRevisionsProvider(std::optional(sceneId)));
+    co_return saved;
+}
+
+QCoro::Task<SceneRevision> SceneRevisionActions::createSnapshotOfOwnWords(ProviderContainer &container, std::optional<QString> content,
+                                                                          Uuid sceneId, QString ownTitle, qint64 wordCount)
+{
+    const common::LifetimeToken alive = container.alive();
+    const SceneRevision saved = co_await createRevision(container, std::move(content), sceneId, otherDeviceSnapshotTitle(), wordCount);
+    if (!alive.expired())
+        markSnapshotOfOwnWords(container, saved, ownTitle);
     co_return saved;
 }
 

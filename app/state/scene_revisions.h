@@ -23,6 +23,12 @@ public:
     // failed call does neither and reaches the caller.
     static QCoro::Task<protocol::SceneRevision> createRevision(ProviderContainer &container, std::optional<QString> content,
                                                                protocol::Uuid sceneId, QString title, qint64 wordCount);
+    // The snapshot of this device's own words that another text replaced: the server keeps it
+    // under the name every other device gives it, otherDeviceSnapshotTitle(), and this device
+    // lists it as `ownTitle`.
+    static QCoro::Task<protocol::SceneRevision> createSnapshotOfOwnWords(ProviderContainer &container,
+                                                                         std::optional<QString> content, protocol::Uuid sceneId,
+                                                                         QString ownTitle, qint64 wordCount);
     static QCoro::Task<> deleteRevision(ProviderContainer &container, protocol::Uuid revisionId, protocol::Uuid sceneId,
                                         QString title);
 };
@@ -32,8 +38,9 @@ public:
 [[nodiscard]] QString otherDeviceSnapshotTitle();
 [[nodiscard]] QString ownWordsSnapshotTitle();
 // This device's text is in the snapshot another device made at a conflict: from now on this
-// device lists it under ownWordsSnapshotTitle(). Kept in the device's cache.
-void markSnapshotOfOwnWords(ProviderContainer &container, const protocol::SceneRevision &revision);
+// device lists it under `ownTitle`. Kept in the device's cache.
+void markSnapshotOfOwnWords(ProviderContainer &container, const protocol::SceneRevision &revision,
+                            const QString &ownTitle = ownWordsSnapshotTitle());
 
 // The words of a scene's plain text: the non-empty pieces between runs of white space.
 [[nodiscard]] qint64 snapshotWordCount(const std::optional<QString> &plainText);

@@ -22,6 +22,8 @@
 
 #include <QLabel>
 
+#include <map>
+
 namespace brevadine::app::testing {
 namespace {
 
@@ -66,6 +68,15 @@ protected:
     }
 
     QString serverText() { return *finish(desk->client->projects.getSceneContent(sceneId)); }
+    // The names a device lists the scene's snapshots under, by their text.
+    std::map<QString, QString> snapshotTitles(DeviceWindow &device)
+    {
+        std::map<QString, QString> titles;
+        device.container.invalidate(sceneRevisionsProvider(std::optional(sceneId)));
+        for (const SceneRevision &revision : finish(futureOf(device.container, sceneRevisionsProvider(std::optional(sceneId)))))
+            titles[revision.content.value_or(QString())] = revision.title;
+        return titles;
+    }
     QStringList snapshotTexts()
     {
         QStringList texts;
@@ -176,6 +187,11 @@ TEST_P(ConflictAnswers, SimultaneousSavesAskOnTheDeviceThatSavedSecondAndKeepBot
     if (GetParam().keepMine)   // named from its side: the text in it is this device's own
         ASSERT_TRUE(spinUntil([&] { return first.notice().contains(u"snapshot “My version”"_s); })) << first.notice().toStdString();
     second.screenshot(GetParam().keepMine ? u"conflict-online-02-kept-mine"_s : u"conflict-online-03-took-theirs"_s);
+    // Each device lists the snapshot by whose words are in it: "My version" where they were typed.
+    DeviceWindow &wordsOf = GetParam().keepMine ? first : second;
+    DeviceWindow &other = GetParam().keepMine ? second : first;
+    EXPECT_EQ(snapshotTitles(wordsOf)[deltaOf(snapshot.chopped(1))], u"My version"_s);
+    EXPECT_EQ(snapshotTitles(other)[deltaOf(snapshot.chopped(1))], u"Version from another device"_s);
     // Both count the manuscript's words alike: the device that took the other's text counts that one.
     ASSERT_TRUE(spinUntil([&] {
         const AsyncValue<WordCountPair> onDesk = deskWindow->container.read(projectWordCountProvider);
@@ -296,6 +312,10 @@ TEST_P(ConflictAnswers, AnOfflineSaveReplayedOverNewerTextRaisesTheSyncConflictD
         ASSERT_TRUE(spinUntil([&] { return deskWindow->notice().contains(u"snapshot “My version”"_s); }))
             << deskWindow->notice().toStdString();
     laptopWindow->screenshot(GetParam().keepMine ? u"conflict-offline-03-kept-mine"_s : u"conflict-offline-04-took-theirs"_s);
+    DeviceWindow &wordsOf = GetParam().keepMine ? *deskWindow : *laptopWindow;
+    DeviceWindow &other = GetParam().keepMine ? *laptopWindow : *deskWindow;
+    EXPECT_EQ(snapshotTitles(wordsOf)[deltaOf(snapshot.chopped(1))], GetParam().keepMine ? u"My version"_s : u"My offline version"_s);
+    EXPECT_EQ(snapshotTitles(other)[deltaOf(snapshot.chopped(1))], u"Version from another device"_s);
     // The device that was away reads today's words anew as it comes back: both show the server's figure.
     const std::optional<AuthorWordGoal> goal = finish(desk->client->projects.getTodaysWordGoal(desk->profile.id));
     const qint64 serverToday = goal ? goal->currentWordCount.value_or(0) : 0;
@@ -488,16 +508,9 @@ TEST_F(ConflictUnderTyping, TheSnapshotOfTheTextNotKeptIsNamedOnEachDeviceFromIt
     ASSERT_TRUE(spinUntil([&] { return deskWindow->notices().contains(told); })) << deskWindow->notices().join(u" | "_s).toStdString();
     deskWindow->screenshot(u"snapshot-named-on-its-own-device"_s);
 
-    const auto listed = [&](DeviceWindow &device) {
-        std::map<QString, QString> titles;   // by text
-        device.container.invalidate(sceneRevisionsProvider(std::optional(sceneId)));
-        for (const SceneRevision &revision : finish(futureOf(device.container, sceneRevisionsProvider(std::optional(sceneId)))))
-            titles[revision.content.value_or(QString())] = revision.title;
-        return titles;
-    };
     const QString deskText = deltaOf(u"The river froze. Early. Ice."_s);
-    EXPECT_EQ(listed(*deskWindow)[deskText], u"My version"_s);
-    EXPECT_EQ(listed(*laptopWindow)[deskText], u"Version from another device"_s);
+    EXPECT_EQ(snapshotTitles(*deskWindow)[deskText], u"My version"_s);
+    EXPECT_EQ(snapshotTitles(*laptopWindow)[deskText], u"Version from another device"_s);
 }
 
 TEST_F(ConflictUnderTyping, TheTopBarNeverSaysSavedWhileTheRefusedWordsWaitOnTheAnswer)

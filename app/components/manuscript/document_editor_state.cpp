@@ -743,7 +743,7 @@ QCoro::Task<> DocumentEditorState::resolveConflict(Uuid sceneId, bool keepMine)
         const qint64 theirWords = theirs ? snapshotWordCount(parseRichDocument(*theirs).toPlainText()) : 0;
         co_await SceneRevisionActions::createRevision(container, theirs, sceneId, otherDeviceSnapshotTitle(), theirWords);
     } else {
-        co_await SceneRevisionActions::createRevision(container, mine, sceneId, tr("My version"), myWords);
+        co_await SceneRevisionActions::createSnapshotOfOwnWords(container, mine, sceneId, ownWordsSnapshotTitle(), myWords);
     }
     if (alive.expired() || !m_scenes.contains(sceneId))
         co_return;
@@ -795,7 +795,7 @@ QCoro::Task<bool> DocumentEditorState::reloadScene(Uuid sceneId, bool discardEdi
     });
     if (discarding) {
         const QString mine = QString::fromStdString(richtext::writeStoredDelta(scene->controller->document().toDelta()));
-        co_await SceneRevisionActions::createRevision(container, mine, sceneId, tr("My version"), scene->words);
+        co_await SceneRevisionActions::createSnapshotOfOwnWords(container, mine, sceneId, ownWordsSnapshotTitle(), scene->words);
         if (alive.expired())
             co_return false;
     }
