@@ -136,19 +136,14 @@ QByteArray ServerClient::callBody(const QString &method, Arguments arguments)
     return QByteArray::fromStdString(common::writeJson(object));
 }
 
-QCoro::Task<QByteArray> ServerClient::callWithBody(QString endpoint, QByteArray body, CallAuth auth)
-{
-    return exchangeBody(std::move(endpoint), std::move(body), std::move(auth));
-}
-
 QCoro::Task<QByteArray> ServerClient::exchange(QString endpoint, QString method, Arguments arguments, CallAuth auth)
 {
     // Only the body's text is kept while the call is under way, not its JSON.
     const QByteArray body = callBody(method, std::move(arguments));
-    co_return co_await exchangeBody(std::move(endpoint), body, std::move(auth));
+    co_return co_await callWithBody(std::move(endpoint), body, std::move(auth));
 }
 
-QCoro::Task<QByteArray> ServerClient::exchangeBody(QString endpoint, QByteArray body, CallAuth auth)
+QCoro::Task<QByteArray> ServerClient::callWithBody(QString endpoint, QByteArray body, CallAuth auth)
 {
     if (m_transportRefusal)
         throw InsecureTransportError(*m_transportRefusal);

@@ -83,7 +83,6 @@ private:
     };
     // The body of a 200 answer, after the one refresh and retry; throws for everything else.
     QCoro::Task<QByteArray> exchange(QString endpoint, QString method, Arguments arguments, CallAuth auth);
-    QCoro::Task<QByteArray> exchangeBody(QString endpoint, QByteArray body, CallAuth auth);
     QCoro::Task<Answer> post(QUrl url, QByteArray body, std::optional<QString> header);
     QCoro::Task<std::optional<QString>> headerFor(CallAuth auth);
     void openStreamCore(QString endpoint, QString method, Arguments arguments,
