@@ -1072,6 +1072,8 @@ QCoro::Task<> LiveReloadNotifier::reloadSiblingScene(Uuid sceneId, QString ownTa
         if (tabId == ownTabId)
             continue;
         WorkspaceDirtyAware *editor = workspace->editorStateFor(tabId);
+        if (editor && editor->holdsNewestTextOf(sceneId) && editor->hasUnsavedChangesIn(sceneId))
+            continue;   // the words saved came from it, and it has typed on: its next save takes them all
         if (editor && editor->reloadsScenes() && editor->hasUnsavedChanges() && !editor->hasUnsavedChangesIn(sceneId))
             reloadSceneIn(tabId, sceneId, false, std::nullopt, true);   // only the saved scene; the others keep their words
         else if (workspace->hasUnsavedChanges(tabId))

@@ -43,6 +43,8 @@ public:
     // all it holds, and a tab of it is read anew as a whole.
     [[nodiscard]] virtual bool hasUnsavedChangesIn(const protocol::Uuid &) const { return hasUnsavedChanges(); }
     [[nodiscard]] virtual bool reloadsScenes() const { return false; }
+    // Whether its text of the scene is the newest this device has, words of other tabs included.
+    [[nodiscard]] virtual bool holdsNewestTextOf(const protocol::Uuid &) const { return false; }
     // Done: true once the scene shows its stored text. Its unsaved edits stay, and so does the
     // scene, unless the author asked to discard them.
     virtual QCoro::Task<bool> reloadScene(protocol::Uuid, bool /*discardEdits*/) { co_return false; }

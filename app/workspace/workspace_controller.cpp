@@ -53,6 +53,7 @@ public:
     }
     bool hasUnsavedChangesIn(const Uuid &sceneId) const override { return m_state && m_state->isDirty(sceneId); }
     bool reloadsScenes() const override { return true; }
+    bool holdsNewestTextOf(const Uuid &sceneId) const override { return m_state && m_state->holdsNewestText(sceneId); }
     QCoro::Task<bool> reloadScene(Uuid sceneId, bool discardEdits) override
     {
         const QPointer<DocumentEditorState> state = m_state;   // the adapter may go while the scene reads

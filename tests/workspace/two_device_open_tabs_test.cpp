@@ -693,6 +693,57 @@ TEST_F(TwoDeviceOpenTabs, ASceneShownTwiceSavesItsUnsavedWordsOnlyAfterAskingAbo
     laptopWindow->screenshot(u"scene-shown-twice-asks"_s);
 }
 
+// One device shows Thaw twice, in the chapter's tab and in its own. The author types in one,
+// goes to the other and types on: each tab kept a document of its own, so each save carried only
+// its own tab's words, and the later one wrote over the earlier with no question. The tab the
+// author goes to now takes the newest text, with its unsaved words, before the first key.
+struct TwoViewsCase
+{
+    const char *name;
+    std::vector<bool> inChapterTab;   // where each group of words is typed, in turn
+    std::vector<bool> savedAfter;     // Ctrl+S right after the group, the save left to run
+};
+
+class SceneInTwoTabs : public TwoDeviceOpenTabs, public ::testing::WithParamInterface<TwoViewsCase> {};
+
+TEST_P(SceneInTwoTabs, KeepsEveryWordTypedInEitherTab)
+{
+    makeDevices();
+    ASSERT_NE(laptopWindow->openChapter(chapterId, {thaw, geese}), nullptr);
+    const QString chapterTab = laptopWindow->tabId;
+    ASSERT_NE(laptopWindow->open(thaw), nullptr);
+    const QString sceneTab = laptopWindow->tabId;
+    QString typed = u"The river froze."_s;
+    for (size_t turn = 0; turn < GetParam().inChapterTab.size(); ++turn) {
+        laptopWindow->tabId = GetParam().inChapterTab[turn] ? chapterTab : sceneTab;
+        laptopWindow->workspace->activate(laptopWindow->tabId);
+        ASSERT_TRUE(spinUntil([&] { return laptopWindow->editor()->sceneEditor(thaw)->isVisible(); }));
+        const QString words = u" Word%1 here."_s.arg(turn + 1);
+        laptopWindow->typeAtEnd(thaw, words);
+        typed += words;
+        EXPECT_EQ(laptopWindow->text(thaw), typed + u'\n') << "the tab typed into showed another text";
+        if (GetParam().savedAfter[turn])
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    }
+    for (const QString &tab : {chapterTab, sceneTab}) {
+        DocumentEditorState &state = laptopWindow->editorOf(tab)->state();
+        ASSERT_TRUE(finish(state.saveAll())) << (tab == chapterTab ? "the chapter's tab" : "the scene's tab") << " kept its words"
+                                             << (state.hasConflict(thaw) ? ", refused over the other tab's save" : "");
+    }
+    EXPECT_EQ(serverText(thaw), deltaOf(typed)) << "words typed in one of the tabs were written over";
+    EXPECT_EQ(laptopWindow->dialog(), nullptr) << "the device asked about its own words";
+    EXPECT_FALSE(std::ranges::any_of(laptopSeen, [](const LiveReloadEvent &event) { return event.conflict; }))
+        << "a tab was offered to discard words that were the device's own";
+    laptopWindow->screenshot(u"scene-in-two-tabs-%1"_s.arg(QString::fromLatin1(GetParam().name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, SceneInTwoTabs, ::testing::Values(
+    TwoViewsCase{"ChapterThenSceneUnsaved", {true, false}, {false, false}},
+    TwoViewsCase{"SceneThenChapterUnsaved", {false, true}, {false, false}},
+    TwoViewsCase{"SavedBeforeTheSwitch", {true, false}, {true, false}},
+    TwoViewsCase{"AlternatingWithSaves", {true, false, true, false, true}, {false, true, false, false, true}}),
+    [](const ::testing::TestParamInfo<TwoViewsCase> &row) { return std::string(row.param.name); });
+
 // How the laptop's author settles the desk's save over its unsaved words in one scene.
 enum class Settled { reload, useServerVersion };
 

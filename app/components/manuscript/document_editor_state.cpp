@@ -4,6 +4,7 @@
 #include "app/components/manuscript/rich_document_parser.h"
 #include "app/components/manuscript/save_in_top_bar.h"
 #include "app/components/manuscript/scene_counts.h"
+#include "app/components/manuscript/scene_text_holders.h"
 #include "app/components/manuscript/world_node_links_visibility.h"
 #include "app/local/cache_store.h"
 #include "app/local/clock_provider.h"
@@ -28,6 +29,7 @@
 #include "richtext/document/app_attributes.h"
 #include "richtext/document/stored_format.h"
 
+#include <QCoroSignal>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -80,6 +82,7 @@ struct DocumentEditorState::Scene
     // words were taken tells whether anything is new.
     std::optional<quint64> heldAt;
     std::optional<TextSelection> caretAfterLoad;   // a text read anew keeps the author's place
+    quint64 textVersion = 0;   // of the device's newest text of the scene (SceneTextHolders), as shown here
     std::optional<RecoveryCopy> recoveryOffer;   // unsaved or refused words, waiting for the author
 
     // Ends the hold; true when the author typed on while the words were held.
@@ -290,10 +293,59 @@ std::optional<Uuid> DocumentEditorState::focusedSceneId() const
 
 void DocumentEditorState::onSceneFocused(const Uuid &sceneId)
 {
+    takeNewestText(sceneId);   // before the first key typed here
     if (m_focusedScene == sceneId)
         return;
     m_focusedScene = sceneId;
     bindSpellChecker(sceneId);
+    notifyChanged();
+}
+
+void DocumentEditorState::takeNewestText(const Uuid &sceneId)
+{
+    const std::optional<SceneTextHolders::Newest> newest = m_services.container->read(sceneTextHoldersProvider)->newest(sceneId);
+    const auto mineAt = m_scenes.find(sceneId);
+    if (!newest || newest->holder == this || mineAt == m_scenes.end() || m_inputs.readOnly)
+        return;
+    Scene &mine = *mineAt->second;
+    // Words of its own stay: two editors that both hold some are settled by their saves' question.
+    if (!mine.loaded || mine.textVersion >= newest->version || mine.dirty || mine.held || mine.conflict)
+        return;
+    DocumentEditorState &other = *newest->holder;
+    const auto theirsAt = other.m_scenes.find(sceneId);
+    if (theirsAt == other.m_scenes.end() || other.m_inputs.readOnly)
+        return;
+    Scene &theirs = *theirsAt->second;
+    if (!theirs.read || theirs.unread || theirs.held || theirs.conflict)
+        return;
+    const QString shownBefore = mine.read && !mine.unread ? mine.controller->document().toPlainText() : QString();
+    const TextSelection caret = mine.controller->selection();
+    mine.unread.reset();
+    mine.read = true;
+    mine.controller->setDocument(std::make_shared<Document>(Document::fromDelta(theirs.controller->document().toDelta())));
+    const QString shownNow = mine.controller->document().toPlainText();
+    const qsizetype last = std::max<qsizetype>(shownNow.size() - 1, 0);   // before the final line break
+    const auto place = [&](qsizetype offset) {
+        return std::clamp<qsizetype>(richtext::caretThroughChange(shownBefore, shownNow, offset), 0, last);
+    };
+    mine.controller->updateSelection(caret.withOffsets(place(caret.base()), place(caret.extent())));
+    setupDocumentListeners(sceneId);
+    recount(mine);
+    mine.baselineWords = theirs.baselineWords;
+    mine.lastSavedLabel = theirs.lastSavedLabel;
+    if (theirs.dirty) {
+        // The unsaved words come along: saved from here, and no more from there, where a save in
+        // flight ends without retrying or asking.
+        theirs.dirty = false;
+        theirs.autosave.reset();
+        ++theirs.generation;
+        mine.dirty = true;
+        ++mine.generation;
+        triggerAutosave(sceneId);
+        m_recovery->noteEdit(sceneId);
+        other.notifyChanged();
+    }
+    mine.textVersion = m_services.container->read(sceneTextHoldersProvider)->changed(sceneId, this);
     notifyChanged();
 }
 
@@ -530,9 +582,12 @@ void DocumentEditorState::onSceneDataLoaded(const Uuid &sceneId, const std::opti
         scene.baselineWords = scene.words;
     }
     // What its saves write over. Another editor of this device holding unsaved words in the scene
-    // keeps the older base: their save must ask about this text, not write over it unseen.
-    if (!m_inputs.readOnly && !unsavedInAnotherEditor(sceneId))
+    // keeps the older base: their save must ask about this text, not write over it unseen. Their
+    // words stay the newest text here too.
+    if (!m_inputs.readOnly && !unsavedInAnotherEditor(sceneId)) {
         m_services.container->read(sceneBasesProvider)->adoptRead(sceneId);
+        scene.textVersion = m_services.container->read(sceneTextHoldersProvider)->changed(sceneId, this);
+    }
     if (!m_inputs.readOnly)
         scene.recoveryOffer = m_recovery->offerFor(sceneId, [this, &scene, sceneId] {
             readStoredText(sceneId);
@@ -594,6 +649,7 @@ void DocumentEditorState::onLocalChange(const Uuid &sceneId)
     Scene &scene = sceneSlot(sceneId);
     scene.dirty = true;
     ++scene.generation;
+    scene.textVersion = m_services.container->read(sceneTextHoldersProvider)->changed(sceneId, this);
     recount(scene);
     triggerAutosave(sceneId);
     m_recovery->noteEdit(sceneId);
@@ -656,6 +712,26 @@ QCoro::Task<bool> DocumentEditorState::saveSceneOnce(Uuid sceneId)
 
     // Values only from here: the editor may close while the server answers.
     ProviderContainer &container = *m_services.container;
+    // Another editor of this device is sending its older text of the scene: this one goes on the
+    // base that save makes. Handed over meanwhile, the words are saved from there.
+    const std::shared_ptr<SceneTextHolders> holders = container.read(sceneTextHoldersProvider);
+    while (holders->savesOnTheirWay(sceneId) > 0) {
+        co_await qCoro(holders.get(), &SceneTextHolders::aSaveEnded);
+        if (alive.expired())
+            co_return false;
+        sceneId = currentId(sceneId);
+    }
+    if (!m_scenes.contains(sceneId))
+        co_return false;
+    scene = m_scenes.at(sceneId).get();
+    if (!scene->dirty) {
+        scene->saving = false;
+        notifyChanged();
+        wakeSaveWaiters();
+        co_return true;
+    }
+    holders->saveSent(sceneId);
+    auto sent = qScopeGuard([holders, sceneId] { holders->saveEnded(sceneId); });
     const SaveSceneContent save = m_services.saveContent;
     const QString tabId = m_inputs.tabId.value_or(QString());
     const quint64 generation = scene->generation;
@@ -689,7 +765,9 @@ QCoro::Task<bool> DocumentEditorState::saveSceneOnce(Uuid sceneId)
     sceneId = currentId(sceneId);   // given its server id meanwhile
     scene = m_scenes.at(sceneId).get();
     scene->saving = false;
-    if (saved) {
+    if (!saved && !scene->dirty) {
+        // Its words went on in another editor of this device meanwhile, whose save takes them.
+    } else if (saved) {
         scene->baselineWords = words;
         scene->lastSavedLabel = formatDateTime(savedAt);
         scene->saveError.reset();
@@ -843,6 +921,12 @@ std::optional<UnsavedSceneWords> DocumentEditorState::holdUnsavedWords(const Uui
         .characters = scene.characters};
 }
 
+bool DocumentEditorState::holdsNewestText(const Uuid &sceneId) const
+{
+    const std::optional<SceneTextHolders::Newest> newest = m_services.container->read(sceneTextHoldersProvider)->newest(sceneId);
+    return newest && newest->holder == this;
+}
+
 bool DocumentEditorState::unsavedInAnotherEditor(const Uuid &sceneId) const
 {
     const int here = m_unsavedPublished.contains(sceneId) ? 1 : 0;
@@ -906,6 +990,7 @@ void DocumentEditorState::renameScene(const Uuid &from, const Uuid &to, std::opt
     if (from == to || !m_scenes.contains(from))
         return;
     m_renamed[from] = to;
+    m_services.container->read(sceneTextHoldersProvider)->renamed(from, to);
     if (const auto taken = m_scenes.find(to); taken != m_scenes.end()) {
         // A slot the refreshed chapter made for the new id meanwhile: the old one holds the words.
         m_tracking.removeScene(to.toQUuid());

@@ -126,6 +126,8 @@ public:
     // none once read.
     [[nodiscard]] const QString *unreadText(const protocol::Uuid &sceneId) const;
     [[nodiscard]] bool isDirty(const protocol::Uuid &sceneId) const;
+    // Whether this editor holds the device's newest text of the scene (scene_text_holders.h).
+    [[nodiscard]] bool holdsNewestText(const protocol::Uuid &sceneId) const;
     [[nodiscard]] bool isSaving(const protocol::Uuid &sceneId) const;
     [[nodiscard]] int wordCount(const protocol::Uuid &sceneId) const;
     [[nodiscard]] int wordCountDiff(const protocol::Uuid &sceneId) const;   // since the last successful save
@@ -249,6 +251,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The device's newest text of the scene, with its unsaved words, from the editor that holds
+    // it, when this one shows an older one and holds no words of its own there.
+    void takeNewestText(const protocol::Uuid &sceneId);
     // Whether an editor other than this one holds unsaved words in the scene.
     [[nodiscard]] bool unsavedInAnotherEditor(const protocol::Uuid &sceneId) const;
     void takeRenderedScenes();   // after every change of m_inputs
