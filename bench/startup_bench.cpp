@@ -3,9 +3,9 @@
 // FreshProfileToSignInInWarmProcess: a new application-support folder and nothing listening on
 // the configured address, so the probe is refused and the embedded server starts; timed to the
 // sign-in form shown, inside this running process, whose libraries are loaded and resolved
-// already: it is not a launch. KeptSessionToMainWindow: the same with a session kept from an
-// earlier run, timed to the main window with the profile loaded. Each run loads the shipped fonts
-// again. The target is 0.3 s; `of_target` is the time as a share of it (below 1 meets it). The
+// already: it is not a launch. KeptSessionToMainWindowInWarmProcess: the same with a session kept
+// from an earlier run, timed to the main window with the profile loaded. Each run loads the
+// shipped fonts again. The target is 0.3 s; `of_target` is the time as a share of it (below 1 meets it). The
 // session is kept in memory: the desktop keychain is the machine's, and its reads have a limit of
 // their own. FreshProfileToSignInFromExec starts a process for each launch, and its time runs on
 // through the launch's teardown; FreshProfileToSignInPaintFromExec stops at the sign-in form's
@@ -131,7 +131,7 @@ void FreshProfileToSignInInWarmProcess(benchmark::State &state)
 BENCHMARK(FreshProfileToSignInInWarmProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // Registers once, as another device would, and keeps that session for every launch.
-void KeptSessionToMainWindow(benchmark::State &state)
+void KeptSessionToMainWindowInWarmProcess(benchmark::State &state)
 {
     const QTemporaryDir profile;
     const AppConfig config{QStringLiteral("http://127.0.0.1:%1/").arg(freePort()), std::nullopt};
@@ -169,7 +169,7 @@ void KeptSessionToMainWindow(benchmark::State &state)
     if (!store.text)
         state.SkipWithError("the session was not kept");
 }
-BENCHMARK(KeptSessionToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(KeptSessionToMainWindowInWarmProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // Launches from exec: a new process of this program, which launches as FreshProfileToSignInInWarmProcess does
 // and prints "ready" at the sign-in form, alternated with a new process of a bare Qt window that
