@@ -23,7 +23,9 @@ namespace brevadine::app {
 MainApp::MainApp(StartOptions options)
     : m_store(CacheStore::open(options.applicationSupportFolder)), m_container(std::make_unique<ProviderContainer>())
 {
-    loadThemeFonts(assetPath(QStringLiteral("fonts")));   // before the first text is laid out in them
+    // The interface's families before the first text is laid out in them; the manuscript's and
+    // code's once the first screen is up, or before the signed-in pages if they come first.
+    loadInterfaceFonts(assetPath(QStringLiteral("fonts")));
     ComboWheelGuard::install(*QCoreApplication::instance());   // before the first combo box is polished
     m_container->overrideWithValue(appConfigProvider, options.config);
     if (options.config.coverImageBase)
@@ -45,7 +47,10 @@ MainApp::MainApp(StartOptions options)
         options.shell.embeddedServer.dataDir = QDir(options.applicationSupportFolder).filePath(QStringLiteral("server"));
     m_window = std::make_unique<ShellWindow>();
     m_bootstrap = new AppBootstrap(*m_container, std::move(options.shell));
-    QObject::connect(m_bootstrap, &AppBootstrap::firstScreenPainted, m_bootstrap, [platform] { platform->open(); });
+    QObject::connect(m_bootstrap, &AppBootstrap::firstScreenPainted, m_bootstrap, [platform] {
+        loadTextFonts(assetPath(QStringLiteral("fonts")));
+        platform->open();
+    });
     m_window->setContent(m_bootstrap);
     m_closingSaves = new ClosingSaves(*m_window);
     m_baseWatch = m_container->listen(themePaletteProvider, [this](const BrevadinePalette *, const BrevadinePalette &palette) {

@@ -1,12 +1,14 @@
 // app/shell/my_app.cpp
 #include "app/shell/my_app.h"
 
+#include "app/platform/asset_paths.h"
 #include "app/profile/oauth_consent_screen.h"
 #include "app/quests/quest_celebration_host.h"
 #include "app/screens/sign_in_screen.h"
 #include "app/shell/activity_detector.h"
 #include "app/shell/home_page.h"
 #include "app/theme/text_scaler.h"
+#include "app/theme/theme_fonts.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/brevadine_theme.h"
@@ -22,6 +24,9 @@ namespace {
 // A start for a connector's consent puts the consent in front of the page.
 QWidget *homeOrConsent(ProviderContainer &container, QWidget *parentView)
 {
+    // A restored session builds these pages before the first screen has painted, when the launch
+    // has loaded only the interface's fonts: the scenes must not be laid out in a stand-in.
+    loadTextFonts(assetPath(QStringLiteral("fonts")));
     const std::optional<OAuthConsentRequest> request = OAuthConsentRequest::fromUri(container.read(startAddressProvider));
     if (!request)
         return new MyHomePage(container, parentView);

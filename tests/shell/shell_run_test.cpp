@@ -15,6 +15,7 @@
 #include "app/state/presence.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
+#include "app/theme/theme_fonts.h"
 #include "protocol/auth/email_sign_in.h"
 #include "protocol/auth/session_manager.h"
 #include "protocol/client/client.h"
@@ -24,6 +25,7 @@
 #include "tests/shell/shell_run_fixture.h"
 
 #include <QAction>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTcpSocket>
@@ -166,6 +168,41 @@ TEST_F(ShellRun, RegistersSignsInShowsTheMainWindowAndStaysSignedInAcrossARestar
     EXPECT_EQ(colors().info, forest.info);
     ASSERT_TRUE(spinUntil([&] { return QApplication::palette().color(QPalette::Button).rgba() == kAccent; }));
     screenshot(app->window(), QStringLiteral("08-restarted-signed-in"));
+}
+
+// The launch loads the manuscript's and code's fonts only once the first screen is up; a kept
+// session builds the signed-in pages before that, and their scenes must be laid out in them.
+TEST_F(ShellRun, AKeptSessionBuildsItsPagesWithTheManuscriptFontLoaded)
+{
+    server::ServerOptions serverOptions;
+    serverOptions.port = port;
+    serverOptions.dataDir = dir.filePath(QStringLiteral("server"));
+    serverOptions.passwordIterations = 1000;
+    serverOptions.logToStderr = false;
+    server::LocalServer server(serverOptions);
+    server.start();
+    {
+        protocol::Client client(server.baseUrl());
+        protocol::SessionManager device(*sessions);   // the store the next start reads
+        device.attach(client);
+        protocol::EmailSignIn flow(client, device);
+        protocol::testing::finish(flow.startRegistration(QString::fromLatin1(kEmail)));
+        protocol::testing::finish(flow.verifyRegistrationCode(codeFromLog(server)));
+        protocol::testing::finish(flow.finishRegistration(QString::fromLatin1(kPassword)));
+    }
+    ASSERT_FALSE(QFontDatabase::hasFamily(kManuscriptFamily)) << "the system has the family: nothing to show";
+
+    std::unique_ptr<MainApp> app = start();
+    std::optional<bool> loadedAtRoot;
+    QObject::connect(&app->bootstrap(), &AppBootstrap::phaseChanged, [&](AppBootstrap::Phase phase) {
+        if (phase == AppBootstrap::Phase::Root && !loadedAtRoot)
+            loadedAtRoot = QFontDatabase::hasFamily(kManuscriptFamily);
+    });
+    ASSERT_TRUE(spinUntil([&] { return app->bootstrap().phase() == AppBootstrap::Phase::Root; }));
+    ASSERT_TRUE(signInScreen(*app)->isSignedIn()) << "the kept session is restored without a form";
+    EXPECT_EQ(loadedAtRoot, true) << "the pages were built before the manuscript's font was loaded";
+    EXPECT_TRUE(QFontDatabase::hasFamily(kCodeFamily));
+    app.reset();
 }
 
 class ForcedPasswordChangeRun : public ShellRun
