@@ -560,12 +560,15 @@ void DocumentEditor::releaseEditorsFarFromView()
         if (far && block.editor && mayRelease(scene.id, block))
             releaseEditor(block, height);
         // Its plain text, read for its checks and lines (a check may read it again after the
-        // editor went), would add a copy of its words for every scene the author has passed. A
-        // scene whose stored text is not read yet has none, and asking for its controller would
-        // read it.
+        // editor went), and its tree of lines, which only a layout walks, would each add a copy
+        // of its words for every scene the author has passed; both are built again from its
+        // operation list when read. A scene whose stored text is not read yet has neither, and
+        // asking for its controller would read it.
         if (far && !block.editor && !m_state->unreadText(scene.id))
-            if (const richtext::RichController *controller = m_state->controller(scene.id))
+            if (const richtext::RichController *controller = m_state->controller(scene.id)) {
                 controller->document().releasePlainText();
+                controller->document().releaseTree();
+            }
         y += height;
     }
 }
@@ -598,7 +601,12 @@ void DocumentEditor::releaseEditor(SceneBlock &block, int height)
     m_column->insertItem(m_column->indexOf(block.block), block.standIn);
     if (const QRect standing = block.block->geometry(); standing.height() == height)
         block.standIn->setGeometry(standing);   // where the view may measure it before the layout's next pass
-    const richtext::Document &document = block.editor->controller().document();
+    // The editor's look, which the controller keeps for it, goes with it: a scene's styles
+    // for every scene passed would add up.
+    richtext::RichController &controller = block.editor->controller();
+    controller.setEditorConfig(nullptr);
+    controller.setDocumentSearchProperties();
+    const richtext::Document &document = controller.document();
     block.estimated = &document;
     block.estimatedLength = document.length();
     block.estimatedWidth = standInTextWidth();
