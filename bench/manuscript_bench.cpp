@@ -12,6 +12,7 @@
 #include "app/platform/asset_paths.h"
 #include "app/theme/theme_fonts.h"
 #include "bench/chapter_in_memory.h"
+#include "bench/peak_memory.h"
 #include "bench/window_paints.h"
 #include "richtext/editor/rich_editor.h"
 
@@ -333,23 +334,12 @@ BENCHMARK(BM_BookChapterOpenToFirstPaintInItsOwnProcess)->UseManualTime()->Unit(
 // The same book walked through page by page from its top to its end, each page painted as the
 // author would see it, in a process of its own, against QTextEdit holding the same words as
 // plain text and as HTML: each child reports its peak and its end resident memory. The
-// surface's editors of scenes far from the view are given up on the way, and the plain text
-// their scenes read with them; the goal is within 1.5 times QTextEdit's plain-text memory, at
-// its peak (peak_ratio_plain) and at the walk's end (end_ratio_plain), printed as goal_ratio_plain
-// with the run's verdict as its label.
+// surface's editors of scenes far from the view are given up on the way, and the plain text and
+// tree of lines their scenes read with them; the goal is within 1.5 times QTextEdit's memory,
+// plain text and HTML, at its peak (peak_ratio_*) and at the walk's end (end_ratio_*), printed as
+// goal_ratio_plain with the run's verdict as its label.
 const char kWalkChild[] = "--walk-child=";
-constexpr double kWalkGoalRatio = 1.5;   // of QTextEdit's plain-text memory, at the peak and at the end
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
+constexpr double kWalkGoalRatio = 1.5;   // of QTextEdit's memory, plain text and HTML, at the peak and at the end
 
 // Pages down a scroll area to its end, painting each page; the range may grow on the way.
 void walkPages(QAbstractScrollArea &area, QWidget &painted)
@@ -375,7 +365,7 @@ int walkInChild(const QString &which)
             QApplication::processEvents();
         QApplication::processEvents();
         walkPages(*view->surface(), *view->surface()->viewport());
-        std::printf("%f %f\n", peakRssMb(), residentMb());
+        std::printf("%f %f\n", brevadine::bench::peakMemoryMb(), brevadine::bench::residentMemoryMb());
         return 0;
     }
     QString text;
@@ -397,7 +387,7 @@ int walkInChild(const QString &which)
     edit.show();
     QApplication::processEvents();
     walkPages(edit, *edit.viewport());
-    std::printf("%f %f\n", peakRssMb(), residentMb());
+    std::printf("%f %f\n", brevadine::bench::peakMemoryMb(), brevadine::bench::residentMemoryMb());
     return 0;
 }
 
@@ -429,10 +419,11 @@ void BM_BookChapterWalkedToItsEndMemoryBesideQTextEdit(benchmark::State &state)
         state.counters["peak_ratio_plain"] = peak / plainPeak;
         state.counters["peak_ratio_html"] = peak / htmlPeak;
         state.counters["end_ratio_plain"] = end / plainEnd;
+        state.counters["end_ratio_html"] = end / htmlEnd;
         state.counters["goal_ratio_plain"] = kWalkGoalRatio;
-        const bool met = peak / plainPeak <= kWalkGoalRatio && end / plainEnd <= kWalkGoalRatio;
-        state.SetLabel(met ? "goal met: peak and end within 1.5x QTextEdit's plain text"
-                           : "goal missed: peak or end above 1.5x QTextEdit's plain text");
+        const bool met = std::max({peak / plainPeak, peak / htmlPeak, end / plainEnd, end / htmlEnd}) <= kWalkGoalRatio;
+        state.SetLabel(met ? "goal met: peak and end within 1.5x QTextEdit's, plain text and HTML"
+                           : "goal missed: peak or end above 1.5x QTextEdit's, plain text or HTML");
     }
     state.counters["words"] = double(kBookScenes * kBookWordsPerScene);
 }
