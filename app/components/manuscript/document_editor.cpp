@@ -488,6 +488,13 @@ richtext::RichEditor *DocumentEditor::buildEditor(const Uuid &sceneId)
     if (standing.isValid())
         block.block->setGeometry(standing.x(), standing.y(), standing.width(), block.block->sizeHint().height());
     block.block->show();   // now, not after the layout's next pass: it may take the keyboard at once
+    if (std::exchange(block.laidOutHeight, false)) {
+        // Given up before and coming back: laid out whole at its width at once, it is as tall as
+        // its stand-in was. Laid out line by line from estimates as the author scrolls back
+        // through it, each line coming into view would push the lines below it.
+        block.block->layout()->activate();
+        block.editor->rawEditor().layoutWhole();
+    }
     m_hoverCards->watch(sceneId, block.editor);
     return block.editor;
 }
@@ -526,6 +533,7 @@ void DocumentEditor::sizeStandIn(const Uuid &sceneId)
     block.estimated = source;
     block.estimatedLength = length;
     block.estimatedWidth = width;
+    block.laidOutHeight = false;
     const double lines = unread ? storedTextHeight(*unread, *m_lineEstimate, width) : m_lineEstimate->document(*document, width);
     const int title = m_showNames ? QFontMetrics(m_titleFont).height() + kTitleTop + kTitleBottom : 0;
     block.standIn->changeSize(0, title + int(std::ceil(2 * padding + lines)), QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -610,6 +618,7 @@ void DocumentEditor::releaseEditor(SceneBlock &block, int height)
     block.estimated = &document;
     block.estimatedLength = document.length();
     block.estimatedWidth = standInTextWidth();
+    block.laidOutHeight = true;
     block.editor = nullptr;
     block.title = nullptr;
     delete std::exchange(block.block, nullptr);   // leaves the column with it
