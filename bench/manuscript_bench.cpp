@@ -8,7 +8,9 @@
 // painting the whole surface after each key would cost on top. BookChapterOpenToFirstPaint opens
 // 200 scenes of 4,000 words beside QTextEdit, each in a process of its own, with the ratios of
 // the times and of the peak memories; BookChapterWalkedToItsEnd pages through the same book to
-// its end and prints the memories beside QTextEdit's (plain text and HTML).
+// its end and prints the memories beside QTextEdit's (plain text and HTML), and
+// ChapterPagedDownAndBackUp times each page of a shorter chapter down and back up, where the
+// scenes given up on the way down are built again.
 #include "app/platform/asset_paths.h"
 #include "app/theme/theme_fonts.h"
 #include "bench/chapter_in_memory.h"
@@ -330,6 +332,53 @@ void BM_BookChapterOpenToFirstPaintInItsOwnProcess(benchmark::State &state)
     state.counters["words"] = double(kBookScenes * kBookWordsPerScene);
 }
 BENCHMARK(BM_BookChapterOpenToFirstPaintInItsOwnProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A chapter of 40 scenes of 4,000 words paged through to its end and back to its top, each page
+// painted: on the way down each scene is built and laid out as it comes into view, and given up
+// once it is far behind; on the way back up each one is built again and laid out whole at once,
+// so that it comes back as tall as it was. Each page from the scroll to its painted frame, median,
+// p99 and the slowest, in milliseconds, down and up.
+void BM_ChapterPagedDownAndBackUpThroughScenesGivenUp(benchmark::State &state)
+{
+    ChapterInMemory chapter(40, kBookWordsPerScene);
+    const std::unique_ptr<DocumentEditor> view = chapter.open(kWindow);
+    while (!chapter.allLoaded(*view))
+        QApplication::processEvents();
+    QApplication::processEvents();
+    QScrollBar *bar = view->surface()->verticalScrollBar();
+    QWidget &shown = *view->surface()->viewport();
+    QImage frame(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    const auto page = [&](int value) {
+        QElapsedTimer timer;
+        timer.start();
+        bar->setValue(value);
+        QApplication::processEvents();
+        paintFrame(shown, frame);
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
+    std::vector<double> down;
+    std::vector<double> up;
+    for (auto _ : state) {
+        for (int value = 0; value < bar->maximum(); value += bar->pageStep())
+            down.push_back(page(value));
+        down.push_back(page(bar->maximum()));
+        for (int value = bar->value() - bar->pageStep(); value > 0; value -= bar->pageStep())
+            up.push_back(page(value));
+        up.push_back(page(0));
+    }
+    const auto at = [](std::vector<double> values, double fraction) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
+    };
+    state.counters["down_median_ms"] = at(down, 0.5);
+    state.counters["down_p99_ms"] = at(down, 0.99);
+    state.counters["down_max_ms"] = at(down, 1.0);
+    state.counters["up_median_ms"] = at(up, 0.5);
+    state.counters["up_p99_ms"] = at(up, 0.99);
+    state.counters["up_max_ms"] = at(up, 1.0);
+    state.counters["pages"] = double(down.size());
+}
+BENCHMARK(BM_ChapterPagedDownAndBackUpThroughScenesGivenUp)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The same book walked through page by page from its top to its end, each page painted as the
 // author would see it, in a process of its own, against QTextEdit holding the same words as
