@@ -81,6 +81,12 @@ double storedTextHeight(const QString &stored, const richtext::LineHeightEstimat
     return lines * rows * estimate.lineHeight;
 }
 
+// Words not known to be stored keep all their scene holds, whatever a save may do: a save can fail.
+bool holdsWordsNotStored(const DocumentEditorState &state, const Uuid &sceneId)
+{
+    return state.isDirty(sceneId) || state.isSaving(sceneId) || state.saveError(sceneId) || state.hasConflict(sceneId);
+}
+
 QFont fontOf(const TextStyle &style)
 {
     QFont font(style.family.isEmpty() ? QApplication::font().family() : style.family);
@@ -571,8 +577,8 @@ void DocumentEditor::releaseEditorsFarFromView()
         // editor went), and its tree of lines, which only a layout walks, would each add a copy
         // of its words for every scene the author has passed; both are built again from its
         // operation list when read. A scene whose stored text is not read yet has neither, and
-        // asking for its controller would read it.
-        if (far && !block.editor && !m_state->unreadText(scene.id))
+        // asking for its controller would read it; one holding words not stored is left as it is.
+        if (far && !block.editor && !m_state->unreadText(scene.id) && !holdsWordsNotStored(*m_state, scene.id))
             if (const richtext::RichController *controller = m_state->controller(scene.id)) {
                 controller->document().releasePlainText();
                 controller->document().releaseTree();
@@ -588,8 +594,7 @@ int DocumentEditor::columnTop() const
 
 bool DocumentEditor::mayRelease(const Uuid &sceneId, const SceneBlock &block) const
 {
-    // Words not known to be stored keep their editor, whatever a save may do: a save can fail.
-    if (m_state->isDirty(sceneId) || m_state->isSaving(sceneId) || m_state->saveError(sceneId) || m_state->hasConflict(sceneId))
+    if (holdsWordsNotStored(*m_state, sceneId))
         return false;
     // So do the caret, a selection and a composition, and a scene about to be resumed.
     if (m_state->focusedSceneId() == sceneId || (m_resume && m_resume->sceneId == sceneId))
