@@ -8,10 +8,13 @@
 // painting the whole surface after each key would cost on top. BookChapterOpenToFirstPaint opens
 // 200 scenes of 4,000 words beside QTextEdit, each in a process of its own, with the ratios of
 // the times and of the peak memories; BookChapterWalkedToItsEnd pages through the same book to
-// its end and prints the memories beside QTextEdit's (plain text and HTML).
+// its end and prints the memories beside QTextEdit's (plain text and HTML), and
+// ChapterPagedDownAndBackUp times each page of a shorter chapter down and back up, where the
+// scenes given up on the way down are built again.
 #include "app/platform/asset_paths.h"
 #include "app/theme/theme_fonts.h"
 #include "bench/chapter_in_memory.h"
+#include "bench/peak_memory.h"
 #include "bench/window_paints.h"
 #include "richtext/editor/rich_editor.h"
 
@@ -330,26 +333,62 @@ void BM_BookChapterOpenToFirstPaintInItsOwnProcess(benchmark::State &state)
 }
 BENCHMARK(BM_BookChapterOpenToFirstPaintInItsOwnProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A chapter of 40 scenes of 4,000 words paged through to its end and back to its top, each page
+// painted: on the way down each scene is built and laid out as it comes into view, and given up
+// once it is far behind; on the way back up each one is built again and laid out whole at once,
+// so that it comes back as tall as it was. Each page from the scroll to its painted frame, median,
+// p99 and the slowest, in milliseconds, down and up.
+void BM_ChapterPagedDownAndBackUpThroughScenesGivenUp(benchmark::State &state)
+{
+    ChapterInMemory chapter(40, kBookWordsPerScene);
+    const std::unique_ptr<DocumentEditor> view = chapter.open(kWindow);
+    while (!chapter.allLoaded(*view))
+        QApplication::processEvents();
+    QApplication::processEvents();
+    QScrollBar *bar = view->surface()->verticalScrollBar();
+    QWidget &shown = *view->surface()->viewport();
+    QImage frame(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    const auto page = [&](int value) {
+        QElapsedTimer timer;
+        timer.start();
+        bar->setValue(value);
+        QApplication::processEvents();
+        paintFrame(shown, frame);
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
+    std::vector<double> down;
+    std::vector<double> up;
+    for (auto _ : state) {
+        for (int value = 0; value < bar->maximum(); value += bar->pageStep())
+            down.push_back(page(value));
+        down.push_back(page(bar->maximum()));
+        for (int value = bar->value() - bar->pageStep(); value > 0; value -= bar->pageStep())
+            up.push_back(page(value));
+        up.push_back(page(0));
+    }
+    const auto at = [](std::vector<double> values, double fraction) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
+    };
+    state.counters["down_median_ms"] = at(down, 0.5);
+    state.counters["down_p99_ms"] = at(down, 0.99);
+    state.counters["down_max_ms"] = at(down, 1.0);
+    state.counters["up_median_ms"] = at(up, 0.5);
+    state.counters["up_p99_ms"] = at(up, 0.99);
+    state.counters["up_max_ms"] = at(up, 1.0);
+    state.counters["pages"] = double(down.size());
+}
+BENCHMARK(BM_ChapterPagedDownAndBackUpThroughScenesGivenUp)->Unit(benchmark::kSecond)->Iterations(1);
+
 // The same book walked through page by page from its top to its end, each page painted as the
 // author would see it, in a process of its own, against QTextEdit holding the same words as
 // plain text and as HTML: each child reports its peak and its end resident memory. The
-// surface's editors of scenes far from the view are given up on the way, and the plain text
-// their scenes read with them; the goal is within 1.5 times QTextEdit's plain-text memory, at
-// its peak (peak_ratio_plain) and at the walk's end (end_ratio_plain), printed as goal_ratio_plain
-// with the run's verdict as its label.
+// surface's editors of scenes far from the view are given up on the way, and the plain text and
+// tree of lines their scenes read with them; the goal is within 1.5 times QTextEdit's memory,
+// plain text and HTML, at its peak (peak_ratio_*) and at the walk's end (end_ratio_*), printed as
+// goal_ratio_plain with the run's verdict as its label.
 const char kWalkChild[] = "--walk-child=";
-constexpr double kWalkGoalRatio = 1.5;   // of QTextEdit's plain-text memory, at the peak and at the end
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
+constexpr double kWalkGoalRatio = 1.5;   // of QTextEdit's memory, plain text and HTML, at the peak and at the end
 
 // Pages down a scroll area to its end, painting each page; the range may grow on the way.
 void walkPages(QAbstractScrollArea &area, QWidget &painted)
@@ -375,7 +414,7 @@ int walkInChild(const QString &which)
             QApplication::processEvents();
         QApplication::processEvents();
         walkPages(*view->surface(), *view->surface()->viewport());
-        std::printf("%f %f\n", peakRssMb(), residentMb());
+        std::printf("%f %f\n", brevadine::bench::peakMemoryMb(), brevadine::bench::residentMemoryMb());
         return 0;
     }
     QString text;
@@ -397,7 +436,7 @@ int walkInChild(const QString &which)
     edit.show();
     QApplication::processEvents();
     walkPages(edit, *edit.viewport());
-    std::printf("%f %f\n", peakRssMb(), residentMb());
+    std::printf("%f %f\n", brevadine::bench::peakMemoryMb(), brevadine::bench::residentMemoryMb());
     return 0;
 }
 
@@ -429,10 +468,11 @@ void BM_BookChapterWalkedToItsEndMemoryBesideQTextEdit(benchmark::State &state)
         state.counters["peak_ratio_plain"] = peak / plainPeak;
         state.counters["peak_ratio_html"] = peak / htmlPeak;
         state.counters["end_ratio_plain"] = end / plainEnd;
+        state.counters["end_ratio_html"] = end / htmlEnd;
         state.counters["goal_ratio_plain"] = kWalkGoalRatio;
-        const bool met = peak / plainPeak <= kWalkGoalRatio && end / plainEnd <= kWalkGoalRatio;
-        state.SetLabel(met ? "goal met: peak and end within 1.5x QTextEdit's plain text"
-                           : "goal missed: peak or end above 1.5x QTextEdit's plain text");
+        const bool met = std::max({peak / plainPeak, peak / htmlPeak, end / plainEnd, end / htmlEnd}) <= kWalkGoalRatio;
+        state.SetLabel(met ? "goal met: peak and end within 1.5x QTextEdit's, plain text and HTML"
+                           : "goal missed: peak or end above 1.5x QTextEdit's, plain text or HTML");
     }
     state.counters["words"] = double(kBookScenes * kBookWordsPerScene);
 }

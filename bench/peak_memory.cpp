@@ -6,15 +6,29 @@
 
 namespace brevadine::bench {
 
-double peakMemoryMb()
+namespace {
+
+double statusFieldMb(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').front().toDouble() / 1024;
     return 0;
+}
+
+} // namespace
+
+double peakMemoryMb()
+{
+    return statusFieldMb("VmHWM:");
+}
+
+double residentMemoryMb()
+{
+    return statusFieldMb("VmRSS:");
 }
 
 void resetPeakMemory()

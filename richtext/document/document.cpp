@@ -82,22 +82,29 @@ Document Document::fromDelta(const Delta &delta, History::Clock clock)
     return Document(Root::fromDelta(delta), delta, std::move(clock));
 }
 
+const Root &Document::tree() const
+{
+    if (!m_root)
+        m_root = Root::fromDelta(m_operations.toDelta());
+    return *m_root;
+}
+
 Document::Document(Document &&) noexcept = default;
 Document &Document::operator=(Document &&) noexcept = default;
 Document::~Document() = default;
 
 bool Document::isEmpty() const
 {
-    if (m_root->childCount() != 1)
+    if (tree().childCount() != 1)
         return false;
-    const Delta only = m_root->first()->toDelta();
+    const Delta only = tree().first()->toDelta();
     return only.size() == 1 && only.at(0).isTextInsert() && only.at(0).text() == kNewLine;
 }
 
 QString Document::toPlainText() const
 {
     if (!m_plainText) {
-        m_plainText = m_root->toPlainText();
+        m_plainText = tree().toPlainText();
         m_plainText->squeeze();   // grown by appending: the room it grew into would stay with it
     }
     return *m_plainText;
@@ -111,7 +118,7 @@ QString Document::getPlainText(qsizetype index, qsizetype length) const
 
 LineQuery Document::queryChild(qsizetype offset) const
 {
-    return lineAt(*m_root, offset);
+    return lineAt(tree(), offset);
 }
 
 SegmentQuery Document::querySegmentLeafNode(qsizetype offset) const
@@ -186,7 +193,7 @@ QList<qsizetype> Document::search(const QString &text, bool caseSensitive, bool 
     const QRegularExpression expression(pattern, caseSensitive ? QRegularExpression::NoPatternOption
                                                                : QRegularExpression::CaseInsensitiveOption);
     qsizetype lineStart = 0;
-    for (const Line *line = lineAt(*m_root, 0).line; line != nullptr; line = line->nextLine()) {
+    for (const Line *line = lineAt(tree(), 0).line; line != nullptr; line = line->nextLine()) {
         const QString lineText = line->toPlainText();
         for (qsizetype from = 0; from < lineText.size();) {
             const QRegularExpressionMatch match = expression.match(lineText, from);
@@ -264,6 +271,7 @@ Delta Document::composeChange(Delta change, ChangeSource source, HistoryEntry en
         position = end;
     }
     OperationChunks before = m_operations;
+    tree();   // a released tree is built again before the change reaches it
     applyToTree(*m_root, change);
     m_operations = m_operations.composed(change);
     if (m_plainText)

@@ -58,13 +58,17 @@ public:
     [[nodiscard]] Delta toDelta() const { return m_operations.toDelta(); }   // a copy of the operation list
     // The same without the copy, for reading with an OperationIterator (the editing rules do).
     [[nodiscard]] const OperationChunks &operations() const { return m_operations; }
-    [[nodiscard]] const Root &root() const { return *m_root; }
-    [[nodiscard]] qsizetype length() const { return m_root->length(); }
+    [[nodiscard]] const Root &root() const { return tree(); }
+    [[nodiscard]] qsizetype length() const { return m_root ? m_root->length() : m_operations.length(); }
     [[nodiscard]] bool isEmpty() const;   // one empty line, whatever its line attributes
     [[nodiscard]] QString toPlainText() const;   // every line ends in "\n", an embed is U+FFFC
     // Lets go of the plain text kept since it was first read (a scene out of view needs none);
     // the next read builds it anew.
     void releasePlainText() const { m_plainText.reset(); }
+    // Lets go of the tree of lines, which a document no view lays out needs only when read (a
+    // scene far from the view); the next read builds it anew from the operation list. Whoever
+    // holds a line of it (an editor's layout) must be gone first.
+    void releaseTree() const { m_root.reset(); }
     [[nodiscard]] QString getPlainText(qsizetype index, qsizetype length) const;
     // An offset equal to the length finds the last line, just after its newline.
     [[nodiscard]] LineQuery queryChild(qsizetype offset) const;
@@ -116,6 +120,7 @@ private:
     friend class History;   // applies its steps through composeChange
 
     Document(std::unique_ptr<Root> root, Delta delta, History::Clock clock);
+    [[nodiscard]] const Root &tree() const;   // built anew after releaseTree()
     // A video stands on a line of its own; unlike a stored text's reading, what follows a change's
     // last operation is the document's content, not the end.
     [[nodiscard]] Delta withVideoLines(Delta delta) const;
@@ -124,7 +129,7 @@ private:
     // Composes a change as it is: the history's steps restore an earlier content exactly.
     Delta composeChange(Delta change, ChangeSource source, HistoryEntry entry);
 
-    std::unique_ptr<Root> m_root;
+    mutable std::unique_ptr<Root> m_root;   // none after releaseTree() until it is read
     // Never changed in place: each change makes a new version sharing most chunks with the old
     // one, which is handed out as the change's "before".
     OperationChunks m_operations;

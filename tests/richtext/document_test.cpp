@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace richtext_test {
@@ -152,6 +154,50 @@ TEST(DocumentRead, APlainTextLetGoIsReadAnewWithTheChangesSince)
     doc.replace(0, 2, delta(R"([{"insert":"Q"}])"));
     EXPECT_EQ(doc.toPlainText(), Document::fromDelta(doc.toDelta()).toPlainText());
     EXPECT_TRUE(doc.toPlainText().startsWith(u'Q'));
+}
+
+// Each line's content, walked through the tree as views and rules read it.
+QList<Delta> linesOf(const Document &doc)
+{
+    QList<Delta> lines;
+    for (const Line *line = doc.queryChild(0).line; line != nullptr; line = line->nextLine())
+        lines.append(line->toDelta());
+    return lines;
+}
+
+// A scene far from the view lets its tree of lines go too. Edits through the rules, undo and
+// redo on a document that let it go before each step leave it as a twin that never did.
+TEST(DocumentRead, ATreeLetGoIsBuiltAgainAsItWas)
+{
+    const char *stored = R"([{"insert":"Title"},{"insert":"\n","attributes":{"header":2}},)"
+                         R"({"insert":"plain "},{"insert":"bold","attributes":{"bold":true}},{"insert":" end\n"},)"
+                         R"({"insert":"one"},{"insert":"\n","attributes":{"list":"bullet"}},)"
+                         R"({"insert":"two"},{"insert":"\n","attributes":{"list":"bullet"}},)"
+                         R"({"insert":"quoted"},{"insert":"\n","attributes":{"blockquote":true}},)"
+                         R"({"insert":{"image":"p"}},{"insert":"\nlast\n"}])";
+    Document kept = document(stored);
+    Document released = document(stored);
+    const std::vector<std::function<void(Document &)>> steps{
+        [](Document &doc) { doc.insert(8, QStringLiteral("ly")); },
+        [](Document &doc) { doc.format(12, 4, Attribute::italic()); },
+        [](Document &doc) { doc.insert(25, QStringLiteral("\n")); },   // a new item in the list
+        [](Document &doc) { doc.remove(3, 10); },                     // across the heading's end
+        [](Document &doc) { doc.undo(); },
+        [](Document &doc) { doc.undo(); },
+        [](Document &doc) { doc.redo(); },
+    };
+    for (size_t step = 0; step < steps.size(); ++step) {
+        released.releaseTree();
+        EXPECT_EQ(released.length(), kept.length()) << "before step " << step << ", unread";
+        steps[step](kept);
+        steps[step](released);
+        EXPECT_EQ(released.toDelta(), kept.toDelta()) << "after step " << step;
+        released.releaseTree();
+        EXPECT_EQ(linesOf(released), linesOf(kept)) << "after step " << step;
+        EXPECT_EQ(released.toPlainText(), kept.toPlainText()) << "after step " << step;
+        for (qsizetype offset = 0; offset < kept.length(); ++offset)
+            ASSERT_EQ(released.collectStyle(offset, 1), kept.collectStyle(offset, 1)) << "after step " << step << " at " << offset;
+    }
 }
 
 TEST(DocumentCompose, AnInStepListenerHearsEachChangeBeforeComposeReturns)

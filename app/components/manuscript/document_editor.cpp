@@ -81,6 +81,12 @@ double storedTextHeight(const QString &stored, const richtext::LineHeightEstimat
     return lines * rows * estimate.lineHeight;
 }
 
+// Words not known to be stored keep all their scene holds, whatever a save may do: a save can fail.
+bool holdsWordsNotStored(const DocumentEditorState &state, const Uuid &sceneId)
+{
+    return state.isDirty(sceneId) || state.isSaving(sceneId) || state.saveError(sceneId) || state.hasConflict(sceneId);
+}
+
 QFont fontOf(const TextStyle &style)
 {
     QFont font(style.family.isEmpty() ? QApplication::font().family() : style.family);
@@ -488,6 +494,13 @@ richtext::RichEditor *DocumentEditor::buildEditor(const Uuid &sceneId)
     if (standing.isValid())
         block.block->setGeometry(standing.x(), standing.y(), standing.width(), block.block->sizeHint().height());
     block.block->show();   // now, not after the layout's next pass: it may take the keyboard at once
+    if (std::exchange(block.laidOutHeight, false)) {
+        // Given up before and coming back: laid out whole at its width at once, it is as tall as
+        // its stand-in was. Laid out line by line from estimates as the author scrolls back
+        // through it, each line coming into view would push the lines below it.
+        block.block->layout()->activate();
+        block.editor->rawEditor().layoutWhole();
+    }
     m_hoverCards->watch(sceneId, block.editor);
     return block.editor;
 }
@@ -526,6 +539,7 @@ void DocumentEditor::sizeStandIn(const Uuid &sceneId)
     block.estimated = source;
     block.estimatedLength = length;
     block.estimatedWidth = width;
+    block.laidOutHeight = false;
     const double lines = unread ? storedTextHeight(*unread, *m_lineEstimate, width) : m_lineEstimate->document(*document, width);
     const int title = m_showNames ? QFontMetrics(m_titleFont).height() + kTitleTop + kTitleBottom : 0;
     block.standIn->changeSize(0, title + int(std::ceil(2 * padding + lines)), QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -560,12 +574,15 @@ void DocumentEditor::releaseEditorsFarFromView()
         if (far && block.editor && mayRelease(scene.id, block))
             releaseEditor(block, height);
         // Its plain text, read for its checks and lines (a check may read it again after the
-        // editor went), would add a copy of its words for every scene the author has passed. A
-        // scene whose stored text is not read yet has none, and asking for its controller would
-        // read it.
-        if (far && !block.editor && !m_state->unreadText(scene.id))
-            if (const richtext::RichController *controller = m_state->controller(scene.id))
+        // editor went), and its tree of lines, which only a layout walks, would each add a copy
+        // of its words for every scene the author has passed; both are built again from its
+        // operation list when read. A scene whose stored text is not read yet has neither, and
+        // asking for its controller would read it; one holding words not stored is left as it is.
+        if (far && !block.editor && !m_state->unreadText(scene.id) && !holdsWordsNotStored(*m_state, scene.id))
+            if (const richtext::RichController *controller = m_state->controller(scene.id)) {
                 controller->document().releasePlainText();
+                controller->document().releaseTree();
+            }
         y += height;
     }
 }
@@ -577,8 +594,7 @@ int DocumentEditor::columnTop() const
 
 bool DocumentEditor::mayRelease(const Uuid &sceneId, const SceneBlock &block) const
 {
-    // Words not known to be stored keep their editor, whatever a save may do: a save can fail.
-    if (m_state->isDirty(sceneId) || m_state->isSaving(sceneId) || m_state->saveError(sceneId) || m_state->hasConflict(sceneId))
+    if (holdsWordsNotStored(*m_state, sceneId))
         return false;
     // So do the caret, a selection and a composition, and a scene about to be resumed.
     if (m_state->focusedSceneId() == sceneId || (m_resume && m_resume->sceneId == sceneId))
@@ -598,10 +614,16 @@ void DocumentEditor::releaseEditor(SceneBlock &block, int height)
     m_column->insertItem(m_column->indexOf(block.block), block.standIn);
     if (const QRect standing = block.block->geometry(); standing.height() == height)
         block.standIn->setGeometry(standing);   // where the view may measure it before the layout's next pass
-    const richtext::Document &document = block.editor->controller().document();
+    // The editor's look, which the controller keeps for it, goes with it: a scene's styles
+    // for every scene passed would add up.
+    richtext::RichController &controller = block.editor->controller();
+    controller.setEditorConfig(nullptr);
+    controller.setDocumentSearchProperties();
+    const richtext::Document &document = controller.document();
     block.estimated = &document;
     block.estimatedLength = document.length();
     block.estimatedWidth = standInTextWidth();
+    block.laidOutHeight = true;
     block.editor = nullptr;
     block.title = nullptr;
     delete std::exchange(block.block, nullptr);   // leaves the column with it

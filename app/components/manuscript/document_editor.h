@@ -5,7 +5,8 @@
 // its place: the keyboard, caret, selection and scroll, and holds the keys typed until its scene
 // has loaded. A scene's editor is built when the scene comes near the view (or is asked for) and
 // given up again once it is far from the view, its text kept with the state; meanwhile a blank
-// stand-in holds its place, as tall as the editor will be or was. A scene with words not safely
+// stand-in holds its place, as tall as the editor will be or was, and an editor built again is
+// laid out whole at once, as tall as it was. A scene with words not safely
 // stored, a composition, a selection or the caret keeps its editor. Whatever is laid out anew,
 // the caret's line (or the first line shown) stays where the author saw it.
 #pragma once
@@ -88,6 +89,8 @@ private:
         QLabel *title = nullptr;
         QSpacerItem *standIn = nullptr;   // in the card's column until the block is built
         richtext::RichEditor *editor = nullptr;
+        // The stand-in holds the height the scene was laid out at, not an estimate.
+        bool laidOutHeight = false;
         // What the stand-in's height was last estimated from.
         const void *estimated = nullptr;
         qsizetype estimatedLength = -1;

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <limits>
 
 namespace brevadine::richtext {
 
@@ -350,6 +351,13 @@ void RichRawEditor::layoutVisible()
     updateScrollRange();
     if (!m_config.scrollable && std::ceil(editor.size().height()) != height)
         updateGeometry();
+}
+
+void RichRawEditor::layoutWhole()
+{
+    m_renderEditor->layout(viewport()->width(), 0, std::numeric_limits<double>::max());
+    updateScrollRange();
+    updateGeometry();
 }
 
 void RichRawEditor::updateScrollRange()

@@ -126,6 +126,9 @@ public:
     // Lays out the lines shown now, as the next paint would: a host that keeps a line still
     // measures the heights that paint will have.
     void layoutShown() { layoutVisible(); }
+    // Lays out every line at once: a host that knew the editor's real height wants that height
+    // back now, not corrected line by line from estimates as the lines come into view.
+    void layoutWhole();
 
     // The selection delegate: the one road by which the overlay, the actions, the context menu and
     // the gestures read and write the editing value, reveal a position and use the clipboard.
