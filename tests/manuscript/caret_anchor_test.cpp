@@ -131,13 +131,15 @@ public:
     {
         return view->sceneEditor(sceneId)->mapTo(view->surface()->widget(), QPoint(0, 0)).y();
     }
-    // The top of the caret's line in the view.
-    int caretTop() const
+    // The top of the line holding the offset of the caret's scene, in the view.
+    int lineTop(qsizetype offset) const
     {
         richtext::RichRawEditor &raw = view->sceneEditor(caretScene())->rawEditor();
-        const QRectF caret = raw.renderEditor().getLocalRectForCaret({view->state().controllerFor(caretScene()).selection().extent()});
-        return raw.viewport()->mapTo(view->surface()->viewport(), caret.topLeft()).toPoint().y();
+        const QRectF line = raw.renderEditor().getLocalRectForCaret({offset});
+        return raw.viewport()->mapTo(view->surface()->viewport(), raw.fromEditor(line.topLeft())).toPoint().y();
     }
+    // The top of the caret's line in the view.
+    int caretTop() const { return lineTop(view->state().controllerFor(caretScene()).selection().extent()); }
     [[nodiscard]] Uuid caretScene() const { return longScenes[3]; }
     // The nearest scene above the caret's that is not built.
     [[nodiscard]] std::optional<Uuid> unbuiltAbove() const
@@ -164,9 +166,23 @@ public:
         EXPECT_TRUE(view->grab().save(folder.filePath(name + QStringLiteral(".png"))));
     }
 
-    // Into the middle of the caret's scene, a click there and a few words typed.
+    // The chapter's misspellings underlined, as once its texts are read: the first key typed then
+    // lays the caret's lines out anew (none is drawn while a check is due).
+    void drawUnderlines()
+    {
+        const RichSpellChecker *checker = view->state().spellCheckerFor(caretScene());
+        ASSERT_TRUE(checker);
+        editorClock.advance(RichSpellChecker::kDebounce);
+        ASSERT_TRUE(spinUntil([&] { return checker->drawsUnderlines() && !checker->misspelled().isEmpty(); }));
+        paintFrames(2);
+    }
+
+    // Into the middle of the caret's scene, a click there and a few words typed, each event in a
+    // turn of its own with frames between, as a mouse and a keyboard give them: the line clicked
+    // stays under the pointer throughout.
     void placeCaret(bool walkIn)
     {
+        drawUnderlines();
         const int middle = sceneTop(caretScene()) + view->sceneEditor(caretScene())->height() / 2;
         if (walkIn) {
             // Page by page from the scene's top, as an author scrolls: its lines above are laid out.
@@ -181,10 +197,29 @@ public:
             return bar()->value() == sceneTop(caretScene()) + view->sceneEditor(caretScene())->height() / 2;
         }));
         richtext::RichRawEditor &raw = view->sceneEditor(caretScene())->rawEditor();
-        QTest::mouseClick(raw.viewport(), Qt::LeftButton, {}, raw.viewport()->visibleRegion().boundingRect().center());
+        const QPoint point = raw.viewport()->visibleRegion().boundingRect().center();
+        raw.layoutShown();
+        const qsizetype pointed = raw.renderEditor().getPositionForOffset(raw.toEditor(point)).offset;
+        const int pointedTop = lineTop(pointed);
+
+        // Within a row: the lines around it may take their real heights as the focus comes; a
+        // word the typing lengthens may wrap to the next row, or back.
+        const int row = int(std::ceil(raw.renderEditor().getLocalRectForCaret({pointed}).height()));
+        QTest::mousePress(raw.viewport(), Qt::LeftButton, {}, point);
         ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("and then "));
-        paintFrames(4);
+        paintFrames(2);
+        EXPECT_NEAR(lineTop(pointed), pointedTop, row) << "the view moved under the pressed button";
+        QTest::mouseRelease(raw.viewport(), Qt::LeftButton, {}, point);
+        paintFrames(2);
+        EXPECT_EQ(view->state().controllerFor(caretScene()).selection().extent(), pointed) << "the caret is not where the author clicked";
+        EXPECT_NEAR(lineTop(pointed), pointedTop, row) << "the clicked line moved";
+
+        for (const QChar typed : QStringLiteral("and then ")) {
+            QTest::keyClick(QApplication::focusWidget(), typed.toLatin1());
+            paintFrames(2);
+            EXPECT_NEAR(lineTop(pointed), pointedTop, row) << "the clicked line moved as '" << typed.toLatin1() << "' was typed";
+        }
+        paintFrames(2);
     }
 
     std::unique_ptr<DocumentEditor> view;

@@ -479,6 +479,8 @@ richtext::RichEditor *DocumentEditor::buildEditor(const Uuid &sceneId)
     block.editor->setProperty("sceneId", sceneId.toString());
     column->addWidget(block.editor);
     block.editor->rawEditor().installEventFilter(this);
+    // The caret's reveal measures the view as the next frame shows it, its anchor held.
+    block.editor->rawEditor().setSettleView([this] { holdAnchor(); });
     // In the stand-in's place at once: the view may paint before the layout's next pass.
     const QRect standing = block.standIn->geometry();
     const int index = m_column->indexOf(block.standIn);
