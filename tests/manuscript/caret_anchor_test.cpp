@@ -97,7 +97,9 @@ public:
         }
     }
 
-    void openView()
+    // Inside host when given: a widget around the view that takes the keyboard on a click, as
+    // the workspace does.
+    void openView(QWidget *host = nullptr)
     {
         DocumentEditorServices services{.container = container.get(),
                                         .clipboard = clipboard,
@@ -110,11 +112,13 @@ public:
                                             co_return misspellingsIn(text);
                                         }};
         DocumentEditorInputs inputs{.chapter = chapter, .tabId = QStringLiteral("chapter-tab")};
-        view = std::make_unique<DocumentEditor>(std::move(services), std::move(inputs));
+        view = std::make_unique<DocumentEditor>(std::move(services), std::move(inputs), host);
+        QWidget *window = host ? host : view.get();
         view->resize(1100, 700);
-        view->show();
-        view->installEventFilter(&counter);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        window->resize(1100, 700);
+        window->show();
+        window->installEventFilter(&counter);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         ASSERT_TRUE(allLoaded(view->state()));
     }
 
@@ -222,6 +226,7 @@ public:
         paintFrames(2);
     }
 
+    std::unique_ptr<QWidget> host;   // before the view: it outlives it
     std::unique_ptr<DocumentEditor> view;
     std::vector<Uuid> longScenes;
     std::optional<Uuid> above;   // a scene a relayout built
@@ -419,6 +424,22 @@ TEST_F(TypedWords, TheSurfaceAsksForNoMoreWidthWhateverTheStatusSays)
     ASSERT_TRUE(spinUntil([&] { return view->width() == narrowest && state->text().startsWith(QStringLiteral("Unsaved")); }));
     EXPECT_LE(state->geometry().right(), bar->width()) << "the save state runs past the bar";
     EXPECT_FALSE(bar->findChild<QLabel *>(QStringLiteral("lastSaved"))->isVisible());
+}
+
+// The author scrolls with a click in the scroll bar and types on: the keys go to the scene, not
+// to the workspace around the view, which takes the keyboard on a click.
+TEST_F(TypedWords, AClickInTheScrollBarLeavesTheKeyboardInTheScene)
+{
+    host = std::make_unique<QWidget>();
+    host->setFocusPolicy(Qt::StrongFocus);
+    openView(host.get());
+    placeCaret(false);
+    const QString before = textOf(view->state(), caretScene());
+    QTest::mouseClick(bar(), Qt::LeftButton, {}, QPoint(bar()->width() / 2, bar()->height() - 4));   // below the thumb: a page down
+    paintFrames(2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("tide"));
+    ASSERT_TRUE(spinUntil([&] { return textOf(view->state(), caretScene()).size() == before.size() + 4; })) << "the keys went nowhere";
+    EXPECT_TRUE(view->sceneEditor(caretScene())->rawEditor().hasFocus());
 }
 
 // Words typed and then saved let their scene go once the author has gone on: the scene is built
