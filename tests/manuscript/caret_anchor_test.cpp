@@ -97,7 +97,9 @@ public:
         }
     }
 
-    void openView()
+    // Inside host when given: a widget around the view that takes the keyboard on a click, as
+    // the workspace does.
+    void openView(QWidget *host = nullptr)
     {
         DocumentEditorServices services{.container = container.get(),
                                         .clipboard = clipboard,
@@ -110,11 +112,13 @@ public:
                                             co_return misspellingsIn(text);
                                         }};
         DocumentEditorInputs inputs{.chapter = chapter, .tabId = QStringLiteral("chapter-tab")};
-        view = std::make_unique<DocumentEditor>(std::move(services), std::move(inputs));
+        view = std::make_unique<DocumentEditor>(std::move(services), std::move(inputs), host);
+        QWidget *window = host ? host : view.get();
         view->resize(1100, 700);
-        view->show();
-        view->installEventFilter(&counter);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        window->resize(1100, 700);
+        window->show();
+        window->installEventFilter(&counter);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         ASSERT_TRUE(allLoaded(view->state()));
     }
 
@@ -131,13 +135,15 @@ public:
     {
         return view->sceneEditor(sceneId)->mapTo(view->surface()->widget(), QPoint(0, 0)).y();
     }
-    // The top of the caret's line in the view.
-    int caretTop() const
+    // The top of the line holding the offset of the caret's scene, in the view.
+    int lineTop(qsizetype offset) const
     {
         richtext::RichRawEditor &raw = view->sceneEditor(caretScene())->rawEditor();
-        const QRectF caret = raw.renderEditor().getLocalRectForCaret({view->state().controllerFor(caretScene()).selection().extent()});
-        return raw.viewport()->mapTo(view->surface()->viewport(), caret.topLeft()).toPoint().y();
+        const QRectF line = raw.renderEditor().getLocalRectForCaret({offset});
+        return raw.viewport()->mapTo(view->surface()->viewport(), raw.fromEditor(line.topLeft())).toPoint().y();
     }
+    // The top of the caret's line in the view.
+    int caretTop() const { return lineTop(view->state().controllerFor(caretScene()).selection().extent()); }
     [[nodiscard]] Uuid caretScene() const { return longScenes[3]; }
     // The nearest scene above the caret's that is not built.
     [[nodiscard]] std::optional<Uuid> unbuiltAbove() const
@@ -164,9 +170,23 @@ public:
         EXPECT_TRUE(view->grab().save(folder.filePath(name + QStringLiteral(".png"))));
     }
 
-    // Into the middle of the caret's scene, a click there and a few words typed.
+    // The chapter's misspellings underlined, as once its texts are read: the first key typed then
+    // lays the caret's lines out anew (none is drawn while a check is due).
+    void drawUnderlines()
+    {
+        const RichSpellChecker *checker = view->state().spellCheckerFor(caretScene());
+        ASSERT_TRUE(checker);
+        editorClock.advance(RichSpellChecker::kDebounce);
+        ASSERT_TRUE(spinUntil([&] { return checker->drawsUnderlines() && !checker->misspelled().isEmpty(); }));
+        paintFrames(2);
+    }
+
+    // Into the middle of the caret's scene, a click there and a few words typed, each event in a
+    // turn of its own with frames between, as a mouse and a keyboard give them: the line clicked
+    // stays under the pointer throughout.
     void placeCaret(bool walkIn)
     {
+        drawUnderlines();
         const int middle = sceneTop(caretScene()) + view->sceneEditor(caretScene())->height() / 2;
         if (walkIn) {
             // Page by page from the scene's top, as an author scrolls: its lines above are laid out.
@@ -181,12 +201,32 @@ public:
             return bar()->value() == sceneTop(caretScene()) + view->sceneEditor(caretScene())->height() / 2;
         }));
         richtext::RichRawEditor &raw = view->sceneEditor(caretScene())->rawEditor();
-        QTest::mouseClick(raw.viewport(), Qt::LeftButton, {}, raw.viewport()->visibleRegion().boundingRect().center());
+        const QPoint point = raw.viewport()->visibleRegion().boundingRect().center();
+        raw.layoutShown();
+        const qsizetype pointed = raw.renderEditor().getPositionForOffset(raw.toEditor(point)).offset;
+        const int pointedTop = lineTop(pointed);
+
+        // Within a row: the lines around it may take their real heights as the focus comes; a
+        // word the typing lengthens may wrap to the next row, or back.
+        const int row = int(std::ceil(raw.renderEditor().getLocalRectForCaret({pointed}).height()));
+        QTest::mousePress(raw.viewport(), Qt::LeftButton, {}, point);
         ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("and then "));
-        paintFrames(4);
+        paintFrames(2);
+        EXPECT_NEAR(lineTop(pointed), pointedTop, row) << "the view moved under the pressed button";
+        QTest::mouseRelease(raw.viewport(), Qt::LeftButton, {}, point);
+        paintFrames(2);
+        EXPECT_EQ(view->state().controllerFor(caretScene()).selection().extent(), pointed) << "the caret is not where the author clicked";
+        EXPECT_NEAR(lineTop(pointed), pointedTop, row) << "the clicked line moved";
+
+        for (const QChar typed : QStringLiteral("and then ")) {
+            QTest::keyClick(QApplication::focusWidget(), typed.toLatin1());
+            paintFrames(2);
+            EXPECT_NEAR(lineTop(pointed), pointedTop, row) << "the clicked line moved as '" << typed.toLatin1() << "' was typed";
+        }
+        paintFrames(2);
     }
 
+    std::unique_ptr<QWidget> host;   // before the view: it outlives it
     std::unique_ptr<DocumentEditor> view;
     std::vector<Uuid> longScenes;
     std::optional<Uuid> above;   // a scene a relayout built
@@ -384,6 +424,22 @@ TEST_F(TypedWords, TheSurfaceAsksForNoMoreWidthWhateverTheStatusSays)
     ASSERT_TRUE(spinUntil([&] { return view->width() == narrowest && state->text().startsWith(QStringLiteral("Unsaved")); }));
     EXPECT_LE(state->geometry().right(), bar->width()) << "the save state runs past the bar";
     EXPECT_FALSE(bar->findChild<QLabel *>(QStringLiteral("lastSaved"))->isVisible());
+}
+
+// The author scrolls with a click in the scroll bar and types on: the keys go to the scene, not
+// to the workspace around the view, which takes the keyboard on a click.
+TEST_F(TypedWords, AClickInTheScrollBarLeavesTheKeyboardInTheScene)
+{
+    host = std::make_unique<QWidget>();
+    host->setFocusPolicy(Qt::StrongFocus);
+    openView(host.get());
+    placeCaret(false);
+    const QString before = textOf(view->state(), caretScene());
+    QTest::mouseClick(bar(), Qt::LeftButton, {}, QPoint(bar()->width() / 2, bar()->height() - 4));   // below the thumb: a page down
+    paintFrames(2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("tide"));
+    ASSERT_TRUE(spinUntil([&] { return textOf(view->state(), caretScene()).size() == before.size() + 4; })) << "the keys went nowhere";
+    EXPECT_TRUE(view->sceneEditor(caretScene())->rawEditor().hasFocus());
 }
 
 // Words typed and then saved let their scene go once the author has gone on: the scene is built

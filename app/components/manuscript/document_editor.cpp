@@ -252,7 +252,8 @@ DocumentEditor::DocumentEditor(DocumentEditorServices services, DocumentEditorIn
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("writingSurface"));
     m_scroll->setFrameShape(QFrame::NoFrame);
-    // The view itself has no use for keys: a click on it leaves the keyboard in the scene.
+    // The view itself has no use for keys: a click on it, its scroll bar's too, leaves the keyboard
+    // in the scene (onFocusChanged), where it would otherwise go to a host around the view.
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -441,6 +442,8 @@ void DocumentEditor::buildScenes()
     }
     if (!m_surface->focusProxy())
         m_surface->setFocusPolicy(Qt::NoFocus);   // its scene went with the old blocks
+    if (!m_scroll->focusProxy())
+        m_scroll->setFocusPolicy(Qt::NoFocus);
     if (!old.empty())
         restoreScroll(before.scroll);
 }
@@ -485,6 +488,8 @@ richtext::RichEditor *DocumentEditor::buildEditor(const Uuid &sceneId)
     block.editor->setProperty("sceneId", sceneId.toString());
     column->addWidget(block.editor);
     block.editor->rawEditor().installEventFilter(this);
+    // The caret's reveal measures the view as the next frame shows it, its anchor held.
+    block.editor->rawEditor().setSettleView([this] { holdAnchor(); });
     // In the stand-in's place at once: the view may paint before the layout's next pass.
     const QRect standing = block.standIn->geometry();
     const int index = m_column->indexOf(block.standIn);
@@ -1147,6 +1152,9 @@ void DocumentEditor::onFocusChanged(QWidget *now)
             // and what the author typed next would go nowhere.
             m_surface->setFocusProxy(&block.editor->rawEditor());
             m_surface->setFocusPolicy(Qt::ClickFocus);
+            // A click on the scroll bar too: the keys typed after it would go nowhere.
+            m_scroll->setFocusProxy(&block.editor->rawEditor());
+            m_scroll->setFocusPolicy(Qt::ClickFocus);
             m_state->onSceneFocused(id);
             return;
         }

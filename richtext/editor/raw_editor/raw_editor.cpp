@@ -101,7 +101,9 @@ RichRawEditor::RichRawEditor(RichController &controller, RichRawEditorConfig con
     });
     connect(&m_scrollAnimation, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State state) {
         if (state == QAbstractAnimation::Running) {
-            m_animatedValue.reset();
+            // From the value it starts at: a host's move before the first step is drift too.
+            const QScrollBar *bar = revealScrollBar();
+            m_animatedValue = bar ? std::optional(bar->value()) : std::nullopt;
             m_animationDrift = 0;
         }
     });
@@ -443,6 +445,8 @@ void RichRawEditor::revealCaretNow()
     QScrollBar *bar = revealScrollBar();
     if (!bar || showsPlaceholder() || m_renderEditor->childCount() == 0)
         return;
+    if (m_settleView)
+        m_settleView();
     layoutVisible();
     double viewportHeight = viewport()->height();
     double offsetInViewport = 0.0;   // the editor is the top of its own scroll view
@@ -509,11 +513,11 @@ void RichRawEditor::handleCheckboxTap(qsizetype offset, bool value)
     });
 }
 
-void RichRawEditor::handleFocusChanged(bool focused)
+void RichRawEditor::handleFocusChanged(bool focused, bool revealCaret)
 {
     m_renderEditor->setHasFocus(focused);
     m_cursorCont.startOrStopCursorTimerIfNeeded(focused, m_controller.selection());
-    if (focused)
+    if (focused && revealCaret)
         showCaretOnScreen();
     updateOrDisposeSelectionOverlayIfNeeded();
     viewport()->update();
@@ -522,7 +526,9 @@ void RichRawEditor::handleFocusChanged(bool focused)
 void RichRawEditor::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    handleFocusChanged(true);
+    // A press puts the caret under the pointer once it is let go: revealing the caret it replaces,
+    // wherever that was, would scroll the clicked line away before the caret reaches it.
+    handleFocusChanged(true, event->reason() != Qt::MouseFocusReason);
 }
 
 void RichRawEditor::focusOutEvent(QFocusEvent *event)

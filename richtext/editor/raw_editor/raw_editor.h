@@ -129,6 +129,10 @@ public:
     // Lays out every line at once: a host that knew the editor's real height wants that height
     // back now, not corrected line by line from estimates as the lines come into view.
     void layoutWhole();
+    // A host that keeps a line still through relayouts (a scene's surface) puts it back before a
+    // caret reveal measures the view: a reveal of the layout between a relayout and the next
+    // frame scrolls to where the frame would not have shown the caret.
+    void setSettleView(std::function<void()> settle) { m_settleView = std::move(settle); }
 
     // The selection delegate: the one road by which the overlay, the actions, the context menu and
     // the gestures read and write the editing value, reveal a position and use the clipboard.
@@ -190,7 +194,7 @@ private:
     void updateScrollRange();
     [[nodiscard]] double scrollPixels() const;
     void handleSelectionChanged(const TextSelection &selection, SelectionChangedCause cause);
-    void handleFocusChanged(bool hasFocus);
+    void handleFocusChanged(bool hasFocus, bool revealCaret = true);
     // Kept while focused with a range selected; dropped on a caret or when focus goes.
     void updateOrDisposeSelectionOverlayIfNeeded();
     // Scrolls the view that scrolls the editor, at once, so that rect (the editor's) shows.
@@ -220,6 +224,7 @@ private:
     QVariantAnimation m_scrollAnimation;
     std::optional<int> m_animatedValue;   // what the scroll animation last set
     int m_animationDrift = 0;             // how far the view was moved by others while it ran
+    std::function<void()> m_settleView;
     bool m_showCaretOnScreenScheduled = false;
     bool m_skipNextCaretScroll = false;
     bool m_didAutoFocus = false;
