@@ -29,7 +29,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMainWindow>
 #include <QProcess>
 #include <QPushButton>
@@ -40,6 +40,7 @@
 #include <benchmark/benchmark.h>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -125,16 +126,6 @@ struct Peer
         for (auto it = QRegularExpression(pattern).globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();)
             found << it.next().captured(1);
         return found;
-    }
-    // Whether the log has grown past `size`, which then becomes its size: only a stat, so that
-    // waiting for a line does not read the log over and over on the thread the server answers on.
-    bool logGrew(qint64 &size) const
-    {
-        const qint64 now = QFileInfo(server->logPath()).size();
-        if (now == size)
-            return false;
-        size = now;
-        return true;
     }
     [[nodiscard]] qsizetype callsOf(const QString &method) const
     {
@@ -235,11 +226,15 @@ void runWalk(benchmark::State &state, const QString &path, const char *pickButto
         const qsizetype entriesBefore = peer.callsOf(QStringLiteral("activityLog.logActivity"));
         state.ResumeTiming();
 
+        // Told of each write to the log rather than asking after every event: a stat per turn of the
+        // event loop took a tenth of the thread the server answers on.
+        QFileSystemWatcher logWatcher({peer.server->logPath()});
+        bool logGrew = false;
+        QObject::connect(&logWatcher, &QFileSystemWatcher::fileChanged, [&logGrew] { logGrew = true; });
         QElapsedTimer timer;
         timer.start();
-        qint64 logSize = QFileInfo(peer.server->logPath()).size();
         dialog->importButton()->click();
-        waitFor([&] { return peer.logGrew(logSize) && peer.callsOf(QStringLiteral("activityLog.logActivity")) > entriesBefore; });
+        waitFor([&] { return std::exchange(logGrew, false) && peer.callsOf(QStringLiteral("activityLog.logActivity")) > entriesBefore; });
         seconds = double(timer.nsecsElapsed()) / 1e9;
 
         state.PauseTiming();

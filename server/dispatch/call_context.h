@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <any>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,14 @@ struct Identity
     [[nodiscard]] bool isAdmin() const { return scopes.contains(QStringLiteral("admin")); }
 };
 
+// What a preparation made (Dispatcher::onPrepared), with the call's arguments it decoded on a
+// worker: the handler reads those rather than decoding the call's JSON again on the event loop.
+struct PreparedCall
+{
+    std::any value;
+    std::shared_ptr<const void> arguments;   // the method's Args
+};
+
 class CallContext
 {
 public:
@@ -45,7 +54,19 @@ public:
     [[nodiscard]] const QHostAddress &peer() const { return m_peer; }
     // What the method's preparation (Dispatcher::onPrepared) made before the transaction.
     template<typename T>
-    [[nodiscard]] const T &prepared() const { return std::any_cast<const T &>(m_prepared); }
+    [[nodiscard]] const T &prepared() const
+    {
+        if (const auto *call = std::any_cast<PreparedCall>(&m_prepared))
+            return std::any_cast<const T &>(call->value);
+        return std::any_cast<const T &>(m_prepared);
+    }
+    // The arguments the preparation decoded, of the method's Args; null when there was none.
+    template<typename Args>
+    [[nodiscard]] const Args *preparedArguments() const
+    {
+        const auto *call = std::any_cast<PreparedCall>(&m_prepared);
+        return call ? static_cast<const Args *>(call->arguments.get()) : nullptr;
+    }
 
     // Refuses (403) unless the session is this author's or an administrator's.
     void requireAuthor(const Uuid &profileId) const;

@@ -30,6 +30,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <map>
 #include <set>
 #include <type_traits>
@@ -254,24 +255,39 @@ void Dispatcher::on(F handler, Access access)
     auto name = [](std::string_view view) { return QString::fromUtf8(view.data(), qsizetype(view.size())); };
     add(name(M::kEndpoint), name(M::kMethod), access,
         [handler = std::move(handler)](CallContext &context, const Json &arguments) -> Json {
-            const typename M::Args args = M::decode(arguments);
+            // Decoded once, by the preparation, where there is one: an import's megabytes of text
+            // took the event loop twice as long decoded here again.
+            std::optional<typename M::Args> decoded;
+            const typename M::Args *args = context.preparedArguments<typename M::Args>();
+            if (!args)
+                args = &decoded.emplace(M::decode(arguments));
             if constexpr (std::is_void_v<typename M::Result>) {
-                handler(context, args);
+                handler(context, *args);
                 return Json();
             } else {
-                return M::encodeResult(handler(context, args));
+                return M::encodeResult(handler(context, *args));
             }
         });
 }
 
 namespace detail {
-// A free coroutine with its own copies: the dispatcher's table may go while it waits.
+// A free coroutine with its own copies: the dispatcher's table may go while it waits. The
+// arguments are decoded on a worker and kept for the handler.
 template<typename M, typename P>
 QCoro::Task<std::any> prepareCall(P prepare, Json arguments, QHostAddress peer)
 {
-    const typename M::Args args = M::decode(arguments);
-    auto prepared = co_await prepare(args, peer);
-    std::any result(std::move(prepared));
+    using Args = typename M::Args;
+    std::function<std::shared_ptr<const Args>()> decode = [arguments = std::move(arguments)]() mutable {
+        auto args = std::make_shared<const Args>(M::decode(arguments));
+        arguments = Json();   // let go on the worker too
+        return args;
+    };
+    std::shared_ptr<const Args> args = co_await onWorker(std::move(decode));
+    auto prepared = co_await prepare(*args, peer);
+    PreparedCall call;
+    call.value = std::any(std::move(prepared));
+    call.arguments = std::move(args);
+    std::any result(std::move(call));
     co_return result;
 }
 } // namespace detail

@@ -50,21 +50,32 @@ PreparedTexts prepareTexts(const RecordList<Chapter> &chapters)
     });
 }
 
-// The chapter the entry's scenes go into: the draft's own of that id, else a new one at the end.
-Chapter chapterFor(RecordStore &records, CallContext &call, const Draft &draft, const RecordPlace &draftPlace,
-                   const Chapter &entry)
+// The scenes, texts and new chapters of one call, stored with as few statements as there are:
+// row by row they were half the time of a long import. Rows go in the order the single calls
+// would have made them, so that they are read back in that order too.
+class PendingRows
 {
-    if (const std::optional<Chapter> held = records.find<Chapter>(entry.id)) {
-        if (held->draftId != draft.id)
-            throw CallFailure::badRequest(QStringLiteral("The chapter belongs to another draft"));
-        return *held;
+public:
+    explicit PendingRows(RecordStore &records) : m_records(records) {}
+    // A slot for a row whose text is known only later (a new chapter, before its counts).
+    size_t reserve()
+    {
+        m_rows.emplace_back();
+        return m_rows.size() - 1;
     }
-    const Chapter made = createChapterIn(records, draft, placeBelow(draftPlace, draft.id, 0), requiredTitle(entry.title),
-                                         std::nullopt, false, call.now());
-    if (draftPlace.projectId)
-        call.projectChanged(*draftPlace.projectId, QStringLiteral("chapter"), made.id);
-    return made;
-}
+    void fill(size_t slot, RecordStore::NewRecord row) { m_rows[slot] = std::move(row); }
+    void add(RecordStore::NewRecord row) { m_rows.push_back(std::move(row)); }
+    // Before anything reads rows of the call back.
+    void store()
+    {
+        m_records.insertNew(m_rows);
+        m_rows.clear();
+    }
+
+private:
+    RecordStore &m_records;
+    std::vector<RecordStore::NewRecord> m_rows;
+};
 
 } // namespace
 
@@ -81,12 +92,38 @@ void addChapterImportMethods(Dispatcher &dispatcher, RecordStore &records)
             const RecordPlace draftPlace = *records.placeOf(draft.id);
             const PreparedTexts &texts = call.prepared<PreparedTexts>();
             const Timestamp now = call.now();
+            const auto changed = [&](const char *type, const Uuid &id) {
+                if (draftPlace.projectId)
+                    call.projectChanged(*draftPlace.projectId, QString::fromLatin1(type), id);
+            };
+            PendingRows rows(records);
+            Draft counted = draft;   // its counts as each chapter adds to them; stored once at the end
+            bool countsChanged = false;
+            qint64 nextChapter = records.childCount<Chapter>(draft.id);
             size_t next = 0;
             RecordList<Chapter> stored;
             for (const Chapter &entry : args.chapters) {
-                const Chapter chapter = chapterFor(records, call, draft, draftPlace, entry);
+                // The chapter the entry's scenes go into: the draft's own of that id, else a new
+                // one at the end, as createChapter makes it.
+                std::optional<Chapter> held = records.find<Chapter>(entry.id);
+                if (held && held->draftId != draft.id)
+                    throw CallFailure::badRequest(QStringLiteral("The chapter belongs to another draft"));
+                std::optional<size_t> chapterSlot;
+                Chapter chapter;
+                qint64 position = 0;
+                if (held) {
+                    rows.store();   // its scenes may have come earlier in this call
+                    chapter = *held;
+                    position = records.childCount<Scene>(chapter.id);
+                } else {
+                    chapter = Chapter{.draftId = draft.id, .title = requiredTitle(entry.title), .chapterNumber = nextChapter + 1,
+                                      .sortOrder = nextChapter, .partId = std::nullopt, .wordCount = 0, .characterCount = 0,
+                                      .createdAt = now};
+                    ++nextChapter;
+                    chapterSlot = rows.reserve();
+                    changed("chapter", chapter.id);
+                }
                 const RecordPlace chapterPlace = placeBelow(draftPlace, chapter.id, 0);
-                qint64 position = records.childCount<Scene>(chapter.id);
                 const bool hadScenes = position > 0;
                 RecordList<Scene> made;
                 qint64 words = 0;
@@ -102,32 +139,42 @@ void addChapterImportMethods(Dispatcher &dispatcher, RecordStore &records)
                                       .characterCount = text ? given.characterCount.value_or(0) : 0, .notes = given.notes,
                                       .createdAt = now, .updatedAt = text ? std::optional(now) : std::nullopt};
                     ++position;
-                    records.madeHere(scene.id);   // thousands of them: no look for a stored row first
-                    records.madeHere(scene.contentId);
-                    storeScene(records, scene, chapterPlace);
+                    rows.add(sceneRow(scene, chapterPlace));
                     const RecordPlace scenePlace = placeBelow(chapterPlace, scene.id, 0);
                     if (text)
-                        storeSceneContent(records, SceneContent{.id = scene.contentId, .createdAt = now, .updatedAt = now}, *text,
-                                          scenePlace);
+                        rows.add(sceneContentRow(SceneContent{.id = scene.contentId, .createdAt = now, .updatedAt = now}, *text,
+                                                 scenePlace));
                     else
-                        storeSceneContent(records, SceneContent{.id = scene.contentId, .createdAt = now}, scenePlace);
+                        rows.add(sceneContentRow(SceneContent{.id = scene.contentId, .createdAt = now}, scenePlace));
                     made.push_back(scene);
                     words += scene.wordCount;
                     characters += *scene.characterCount;
-                    if (draftPlace.projectId)
-                        call.projectChanged(*draftPlace.projectId, QStringLiteral("scene"), scene.id);
+                    changed("scene", scene.id);
                 }
-                if (words != 0 || characters != 0)
-                    addToCounts(records, chapter.id, words, characters, now);
-                // The scenes of a chapter that had none are the ones just made: not read back.
-                Chapter held = *records.find<Chapter>(chapter.id);
-                if (hadScenes) {
-                    held = withTree(records, std::move(held));
+                const bool counts = words != 0 || characters != 0;
+                if (counts) {
+                    addCounts(chapter, words, characters, now);
+                    addCounts(counted, words, characters, now);
+                    countsChanged = true;
+                }
+                if (chapterSlot) {
+                    rows.fill(*chapterSlot, chapterRow(chapter, draftPlace));
+                    chapter.scenes = std::move(made);
                 } else {
-                    held.scenes = std::move(made);
+                    rows.store();
+                    if (counts)
+                        records.put(chapter, *records.placeOf(chapter.id));
+                    // The scenes of a chapter that had none are the ones just made: not read back.
+                    if (hadScenes)
+                        chapter = withTree(records, std::move(chapter));
+                    else
+                        chapter.scenes = std::move(made);
                 }
-                stored.push_back(std::move(held));
+                stored.push_back(std::move(chapter));
             }
+            rows.store();
+            if (countsChanged)
+                records.put(counted, draftPlace);
             return stored;
         });
 }

@@ -39,6 +39,28 @@ void collectInserts(const Json &json, QString &out)
     }
 }
 
+// A record's row text, as RecordStore::put writes it.
+template<typename T>
+QString recordRowText(const T &record)
+{
+    return QString::fromStdString(common::writeJson(record.toJson()));
+}
+
+void putRow(RecordStore &records, const RecordStore::NewRecord &row)
+{
+    records.putText(row.className, row.id, row.place, row.bodyText);
+}
+
+// Never below nothing: sums stored before a bound existed may be off.
+template<typename R>
+void addCountsTo(R &record, qint64 words, qint64 characters, Timestamp now)
+{
+    record.wordCount = std::clamp<qint64>(record.wordCount + words, 0, std::numeric_limits<qint64>::max() / 2);
+    record.characterCount = std::clamp<qint64>(record.characterCount.value_or(0) + characters, 0,
+                                               std::numeric_limits<qint64>::max() / 2);
+    record.updatedAt = now;
+}
+
 // The children of parentId, each with its own tree filled in.
 template<typename Child>
 RecordList<Child> childTrees(const RecordStore &records, const Uuid &parentId)
@@ -138,14 +160,15 @@ void storePart(RecordStore &records, BookPart part, const RecordPlace &draftPlac
     records.put(part, placeBelow(draftPlace, part.draftId, part.sortOrder, joined({part.title, part.subtitle})));
 }
 
-void storeChapter(RecordStore &records, Chapter chapter, const RecordPlace &draftPlace)
+RecordStore::NewRecord chapterRow(Chapter chapter, const RecordPlace &draftPlace)
 {
     chapter.draft = std::nullopt;
     chapter.scenes.reset();
-    records.put(chapter, placeBelow(draftPlace, chapter.draftId, chapter.sortOrder, joined({chapter.title, chapter.summary})));
+    RecordPlace place = placeBelow(draftPlace, chapter.draftId, chapter.sortOrder, joined({chapter.title, chapter.summary}));
+    return {Chapter::kClassName, chapter.id, std::move(place), recordRowText(chapter)};
 }
 
-void storeScene(RecordStore &records, Scene scene, const RecordPlace &chapterPlace)
+RecordStore::NewRecord sceneRow(Scene scene, const RecordPlace &chapterPlace)
 {
     scene.chapter = std::nullopt;
     scene.content = std::nullopt;
@@ -154,14 +177,32 @@ void storeScene(RecordStore &records, Scene scene, const RecordPlace &chapterPla
     scene.timelineEventLinks.reset();
     scene.revisions.reset();
     scene.comments.reset();
-    records.put(scene, placeBelow(chapterPlace, scene.chapterId, scene.sortOrder, joined({scene.title, scene.summary})));
+    RecordPlace place = placeBelow(chapterPlace, scene.chapterId, scene.sortOrder, joined({scene.title, scene.summary}));
+    return {Scene::kClassName, scene.id, std::move(place), recordRowText(scene)};
+}
+
+RecordStore::NewRecord sceneContentRow(const SceneContent &content, const RecordPlace &scenePlace)
+{
+    // The row's parent is the scene, so that deleting the scene deletes its text.
+    return {SceneContent::kClassName, content.id,
+            RecordPlace{scenePlace.ownerId, *scenePlace.parentId, scenePlace.projectId, 0,
+                        content.content ? plainTextOf(*content.content) : QString()},
+            recordRowText(content)};
+}
+
+void storeChapter(RecordStore &records, Chapter chapter, const RecordPlace &draftPlace)
+{
+    putRow(records, chapterRow(std::move(chapter), draftPlace));
+}
+
+void storeScene(RecordStore &records, Scene scene, const RecordPlace &chapterPlace)
+{
+    putRow(records, sceneRow(std::move(scene), chapterPlace));
 }
 
 void storeSceneContent(RecordStore &records, const SceneContent &content, const RecordPlace &scenePlace)
 {
-    // The row's parent is the scene, so that deleting the scene deletes its text.
-    records.put(content, RecordPlace{scenePlace.ownerId, *scenePlace.parentId, scenePlace.projectId, 0,
-                                     content.content ? plainTextOf(*content.content) : QString()});
+    putRow(records, sceneContentRow(content, scenePlace));
 }
 
 Chapter withTree(const RecordStore &records, Chapter chapter)
@@ -313,26 +354,29 @@ void checkCount(qint64 count, const char *what)
         throw CallFailure::badRequest(QStringLiteral("A %1 count must be between 0 and %2").arg(QLatin1String(what)).arg(kMaxCount));
 }
 
+void addCounts(Chapter &chapter, qint64 words, qint64 characters, Timestamp now)
+{
+    addCountsTo(chapter, words, characters, now);
+}
+
+void addCounts(Draft &draft, qint64 words, qint64 characters, Timestamp now)
+{
+    addCountsTo(draft, words, characters, now);
+}
+
 void addToCounts(RecordStore &records, const Uuid &chapterId, qint64 words, qint64 characters, Timestamp now)
 {
-    // Never below nothing: sums stored before a bound existed may be off.
-    const auto add = [&](auto &record) {
-        record.wordCount = std::clamp<qint64>(record.wordCount + words, 0, std::numeric_limits<qint64>::max() / 2);
-        record.characterCount = std::clamp<qint64>(record.characterCount.value_or(0) + characters, 0,
-                                                   std::numeric_limits<qint64>::max() / 2);
-        record.updatedAt = now;
-    };
     std::optional<Chapter> chapter = records.find<Chapter>(chapterId);
     const std::optional<RecordPlace> chapterPlace = records.placeOf(chapterId);
     if (!chapter || !chapterPlace)
         return;
-    add(*chapter);
+    addCounts(*chapter, words, characters, now);
     records.put(*chapter, *chapterPlace);
     std::optional<Draft> draft = records.find<Draft>(chapter->draftId);
     const std::optional<RecordPlace> draftPlace = records.placeOf(chapter->draftId);
     if (!draft || !draftPlace)
         return;
-    add(*draft);
+    addCounts(*draft, words, characters, now);
     records.put(*draft, *draftPlace);
 }
 

@@ -25,6 +25,10 @@ void storePart(RecordStore &records, protocol::BookPart part, const RecordPlace 
 void storeChapter(RecordStore &records, protocol::Chapter chapter, const RecordPlace &draftPlace);
 void storeScene(RecordStore &records, protocol::Scene scene, const RecordPlace &chapterPlace);
 void storeSceneContent(RecordStore &records, const protocol::SceneContent &content, const RecordPlace &scenePlace);
+// The rows those write, for a call that inserts many new ones at once (RecordStore::insertNew).
+[[nodiscard]] RecordStore::NewRecord chapterRow(protocol::Chapter chapter, const RecordPlace &draftPlace);
+[[nodiscard]] RecordStore::NewRecord sceneRow(protocol::Scene scene, const RecordPlace &chapterPlace);
+[[nodiscard]] RecordStore::NewRecord sceneContentRow(const protocol::SceneContent &content, const RecordPlace &scenePlace);
 
 // The records with their lists filled in, as the client reads the tree; a project's, book's or
 // draft's tree is built once and reused until the project changes.
@@ -53,6 +57,9 @@ void checkCount(qint64 count, const char *what);
 // Adds a change of a scene's counts to its chapter and that chapter's draft, by difference:
 // a scene's save costs the same however large the draft is.
 void addToCounts(RecordStore &records, const Uuid &chapterId, qint64 words, qint64 characters, Timestamp now);
+// The same change made to a record in hand, which the caller stores.
+void addCounts(protocol::Chapter &chapter, qint64 words, qint64 characters, Timestamp now);
+void addCounts(protocol::Draft &draft, qint64 words, qint64 characters, Timestamp now);
 // Sums the scenes into their chapter and the chapters into their draft.
 void recountChapter(RecordStore &records, const Uuid &chapterId, Timestamp now);
 void recountDraft(RecordStore &records, const Uuid &draftId, Timestamp now);

@@ -104,7 +104,7 @@ PreparedSceneText prepareSceneText(const QString &content)
     return PreparedSceneText{plainTextOf(content), QString::fromStdString(common::writeJson(protocol::toJsonString(content)))};
 }
 
-void storeSceneContent(RecordStore &records, SceneContent content, const PreparedSceneText &text, const RecordPlace &scenePlace)
+RecordStore::NewRecord sceneContentRow(SceneContent content, const PreparedSceneText &text, const RecordPlace &scenePlace)
 {
     // The text goes last, after the stamps: the next save reads them from the row's start.
     content.content.reset();
@@ -117,8 +117,14 @@ void storeSceneContent(RecordStore &records, SceneContent content, const Prepare
     body += text.encodedContent;
     body += u'}';
     // The row's parent is the scene, so that deleting the scene deletes its text.
-    records.putText(SceneContent::kClassName, content.id,
-                    RecordPlace{scenePlace.ownerId, *scenePlace.parentId, scenePlace.projectId, 0, text.searchText}, body);
+    return {SceneContent::kClassName, content.id,
+            RecordPlace{scenePlace.ownerId, *scenePlace.parentId, scenePlace.projectId, 0, text.searchText}, std::move(body)};
+}
+
+void storeSceneContent(RecordStore &records, SceneContent content, const PreparedSceneText &text, const RecordPlace &scenePlace)
+{
+    const RecordStore::NewRecord row = sceneContentRow(std::move(content), text, scenePlace);
+    records.putText(row.className, row.id, row.place, row.bodyText);
 }
 
 std::optional<SceneTextStamps> storedSceneTextStamps(const RecordStore &records, const Uuid &contentId)

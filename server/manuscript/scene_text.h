@@ -20,6 +20,9 @@ struct PreparedSceneText
 // The row of `content` with the prepared text as its text (content.content is not read).
 void storeSceneContent(RecordStore &records, protocol::SceneContent content, const PreparedSceneText &text,
                        const RecordPlace &scenePlace);
+// Its row, for a call that inserts many new ones at once.
+[[nodiscard]] RecordStore::NewRecord sceneContentRow(protocol::SceneContent content, const PreparedSceneText &text,
+                                                     const RecordPlace &scenePlace);
 
 struct SceneTextStamps
 {

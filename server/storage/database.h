@@ -187,6 +187,9 @@ public:
     // Whether writing connections of their own may be opened beside the event loop's (PostgreSQL;
     // SQLite has one writer).
     [[nodiscard]] bool writesInParallel() const { return !m_sqlite; }
+    // Whether each statement is a round trip to a database server (PostgreSQL), so that many rows
+    // are better sent in one; SQLite runs a statement in-process.
+    [[nodiscard]] bool statementsAreRoundTrips() const { return !m_sqlite; }
     // Throws WriteOnReader when the calling thread's connection only reads.
     void requireWriter() const;
     // Whether the calling thread uses the writing connection.

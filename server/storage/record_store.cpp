@@ -261,17 +261,29 @@ void RecordStore::putJson(std::string_view className, const Uuid &id, const Reco
     putText(className, id, place, QString::fromStdString(common::writeJson(body)));
 }
 
-void RecordStore::insertNew(std::string_view className, const RecordPlace &below, std::span<const NewRow> rows)
+void RecordStore::insertRows(std::size_t count, const std::function<void(std::size_t, QVariantList &)> &bind)
 {
-    // 10 values a row: 50 rows stay below SQLite's oldest limit of 999 parameters.
-    constexpr std::size_t kRowsPerStatement = 50;
-    const auto statementFor = [](std::size_t count) {
+    const auto statementFor = [](std::size_t rows) {
         QString sql = QStringLiteral("INSERT INTO records (id, class_name, owner_id, parent_id, project_id, sort_order, "
                                      "search_text, body, created_at, updated_at) VALUES ");
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = 0; i < rows; ++i)
             sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         return sql;
     };
+    const std::size_t perStatement = m_db.statementsAreRoundTrips() ? kRowsPerInsert : 1;
+    const QString full = statementFor(perStatement);
+    for (std::size_t first = 0; first < count; first += perStatement) {
+        const std::size_t rows = std::min(perStatement, count - first);
+        QVariantList values;
+        values.reserve(qsizetype(rows * 10));
+        for (std::size_t i = first; i < first + rows; ++i)
+            bind(i, values);
+        m_db.run(rows == perStatement ? full : statementFor(rows), values);
+    }
+}
+
+void RecordStore::insertNew(std::string_view className, const RecordPlace &below, std::span<const NewRow> rows)
+{
     if (rows.empty())
         return;
     projectChanged(below.projectId);
@@ -280,21 +292,45 @@ void RecordStore::insertNew(std::string_view className, const RecordPlace &below
     for (const NewRow &row : rows)
         touched({row.id});
     const qint64 now = creationStamp();
-    const QString full = statementFor(kRowsPerStatement);
-    for (std::size_t first = 0; first < rows.size(); first += kRowsPerStatement) {
-        const std::size_t count = std::min(kRowsPerStatement, rows.size() - first);
-        QVariantList values;
-        values.reserve(qsizetype(count * 10));
-        for (std::size_t i = first; i < first + count; ++i) {
-            const NewRow &row = rows[i];
-            values << row.id.toString() << text(className) << below.ownerId.toString() << optionalId(below.parentId)
-                   << optionalId(below.projectId) << row.sortOrder << row.searchText << row.bodyText << now << now;
-        }
-        m_db.run(count == kRowsPerStatement ? full : statementFor(count), values);
-    }
+    const QString classText = text(className);
+    insertRows(rows.size(), [&](std::size_t i, QVariantList &values) {
+        const NewRow &row = rows[i];
+        values << row.id.toString() << classText << below.ownerId.toString() << optionalId(below.parentId)
+               << optionalId(below.projectId) << row.sortOrder << row.searchText << row.bodyText << now << now;
+    });
     if (keepsRows())
         for (const NewRow &row : rows)
-            mine().knownRows[row.id] = KnownRow{text(className), RecordPlace{below.ownerId, below.parentId, below.projectId, row.sortOrder, row.searchText}, std::nullopt};
+            mine().knownRows[row.id] = KnownRow{classText, RecordPlace{below.ownerId, below.parentId, below.projectId, row.sortOrder, row.searchText}, std::nullopt};
+}
+
+void RecordStore::insertNew(std::span<const NewRecord> rows)
+{
+    if (rows.empty())
+        return;
+    std::optional<Uuid> changedProject;
+    for (const NewRecord &row : rows) {
+        // Once per project: the rows of one call are nearly always of one.
+        if (row.place.projectId && row.place.projectId != changedProject) {
+            projectChanged(row.place.projectId);
+            changedProject = row.place.projectId;
+        }
+        touched({row.id, row.place.parentId});
+        reordered({row.place.parentId});
+    }
+    if (!changedProject)
+        m_db.requireWriter();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    insertRows(rows.size(), [&](std::size_t i, QVariantList &values) {
+        const NewRecord &row = rows[i];
+        values << row.id.toString() << text(row.className) << row.place.ownerId.toString() << optionalId(row.place.parentId)
+               << optionalId(row.place.projectId) << row.place.sortOrder << row.place.searchText << row.bodyText
+               << creationStamp() << now;
+    });
+    if (keepsRows()) {
+        forgetRowsOfOtherTransactions();
+        for (const NewRecord &row : rows)
+            mine().knownRows[row.id] = KnownRow{text(row.className), row.place, std::nullopt};
+    }
 }
 
 std::optional<QByteArray> RecordStore::findText(std::string_view className, const Uuid &id) const

@@ -176,6 +176,17 @@ public:
         QString bodyText;
     };
     void insertNew(std::string_view className, const RecordPlace &below, std::span<const NewRow> rows);
+    // A new row of any class at a place of its own: an import's chapters, scenes and texts.
+    struct NewRecord
+    {
+        std::string_view className;   // a record's kClassName: lives as long as the program
+        Uuid id;
+        RecordPlace place;
+        QString bodyText;
+    };
+    // Inserts the rows in a few statements, as putText would one by one: each is created after
+    // the one before it. The ids must be fresh.
+    void insertNew(std::span<const NewRecord> rows);
     // The stored JSON text of a row, unparsed; none when there is no such row of the class.
     [[nodiscard]] std::optional<QByteArray> findText(std::string_view className, const Uuid &id) const;
     // The first or last `characters` characters of a row's stored JSON text, without the rest in
@@ -231,6 +242,12 @@ private:
     void forgetRowsOfOtherTransactions() const;
 
     void projectChanged(const std::optional<Uuid> &projectId);
+    // Inserts `count` rows; bind(i, values) appends the ten values of row i. On PostgreSQL up to
+    // kRowsPerInsert rows a statement, each statement being a round trip; on SQLite one row a
+    // statement, prepared once: a statement of many rows there keeps a journal of the pages it
+    // changes, to undo itself alone, and writing that took longer than the statements it saved.
+    static constexpr std::size_t kRowsPerInsert = 50;   // 10 values a row: below SQLite's oldest limit of 999
+    void insertRows(std::size_t count, const std::function<void(std::size_t, QVariantList &)> &bind);
     // What the current call's writes touched so far; begun anew with each transaction.
     [[nodiscard]] const std::shared_ptr<Touched> &touchedInTransaction();
     void touched(std::initializer_list<std::optional<Uuid>> ids);

@@ -1,5 +1,6 @@
 // tests/server/storage_test.cpp: the database at start: created and migrated once, refused and
 // left untouched when it is damaged, foreign or newer; a failed transaction leaves nothing.
+#include "common/json_text.h"
 #include "server/storage/database.h"
 #include "server/storage/migrations.h"
 #include "protocol/records.h"
@@ -601,6 +602,58 @@ TEST(ServerStorage, RecordsOfOneSortOrderAreListedInTheOrderTheyWereMade)
     for (const protocol::Timeline &timeline : records.children<protocol::Timeline>(project))
         listed << timeline.name;
     EXPECT_EQ(listed, made);
+}
+
+// Rows inserted together, more than one statement holds on PostgreSQL, of two classes and
+// below parents of their own: each is listed in the order given, where sort orders tie, under its
+// own parent and class, and the call writes them again without reading them first.
+TEST(StoreTransactions, RowsInsertedTogetherAreListedInTheirOrderUnderTheirOwnParents)
+{
+    const testing::TestStore store;
+    if (!store.problem().isEmpty())
+        GTEST_FAIL() << store.problem().toStdString();
+    if (store.missing())
+        GTEST_SKIP() << "no PostgreSQL server for this run";
+    QTemporaryDir dir;
+    Database database(dir.path(), store.url());
+    RecordStore records(database);
+    const protocol::Uuid owner = protocol::Uuid::random();
+    const protocol::Uuid project = protocol::Uuid::random();
+    const protocol::Uuid chapter = protocol::Uuid::random();
+    const protocol::Timestamp now = protocol::Timestamp::fromMicrosecondsSinceEpoch(0);
+    std::vector<RecordStore::NewRecord> rows;
+    QStringList made;
+    for (int n = 0; n < 70; ++n) {   // 140 rows
+        const protocol::Scene scene{.chapterId = chapter, .contentId = protocol::Uuid::random(), .title = QStringLiteral("S%1").arg(n),
+                                    .sceneNumber = 1, .sortOrder = 0, .status = QStringLiteral("outline"), .wordCount = 0, .createdAt = now};
+        const protocol::SceneContent content{.id = scene.contentId, .content = QStringLiteral("text %1").arg(n), .createdAt = now};
+        rows.push_back({protocol::Scene::kClassName, scene.id, RecordPlace{owner, chapter, project, 0, scene.title},
+                        QString::fromStdString(common::writeJson(scene.toJson()))});
+        rows.push_back({protocol::SceneContent::kClassName, content.id, RecordPlace{owner, scene.id, project, 0, {}},
+                        QString::fromStdString(common::writeJson(content.toJson()))});
+        made << scene.title;
+    }
+    const QString before = records.projectVersion(project);
+    database.transaction([&] {
+        records.insertNew(rows);
+        int reads = 0;
+        database.setStatementListener([&](const QString &sql) { reads += sql.startsWith(QStringLiteral("SELECT")) ? 1 : 0; });
+        const RecordStore::NewRecord &last = rows.back();
+        records.putText(last.className, last.id, last.place, last.bodyText);
+        database.setStatementListener({});
+        EXPECT_EQ(reads, 0);
+    });
+    EXPECT_NE(records.projectVersion(project), before);
+    QStringList listed;
+    for (const protocol::Scene &scene : records.children<protocol::Scene>(chapter)) {
+        listed << scene.title;
+        const std::vector<protocol::SceneContent> texts = records.children<protocol::SceneContent>(scene.id);
+        ASSERT_EQ(texts.size(), 1u) << scene.title.toStdString();
+        EXPECT_EQ(texts.front().id, scene.contentId);
+        EXPECT_EQ(texts.front().content, QStringLiteral("text %1").arg(scene.title.mid(1)));
+    }
+    EXPECT_EQ(listed, made);
+    EXPECT_EQ(records.childCount<protocol::SceneContent>(chapter), 0);
 }
 
 TEST(ServerStorage, RemovingARecordRemovesEverythingBelowIt)
