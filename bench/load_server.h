@@ -305,6 +305,13 @@ inline Call saveCall(const protocol::Uuid &sceneId, int round)
                                   {"characterCount", 20}}, "saveSceneContent")};
 }
 
+// Whether mixedCall's call of this round writes.
+inline bool mixedCallWrites(int round)
+{
+    const int kind = round % 10;
+    return kind == 2 || kind == 4 || kind == 7;
+}
+
 inline Call mixedCall(const Session &session, int round)
 {
     const protocol::Uuid &scene = session.sceneIds[std::size_t(round) % session.sceneIds.size()];

@@ -4,7 +4,9 @@
 // on a thread of its own). While the slow call runs, the other author makes the mixed calls of
 // the load benchmark one after another; "other_max_ms" is the longest of them (goal under 50 ms),
 // "other_max_warm_ms" the longest after the first slow call (which registers the PDF fonts and
-// fills the caches), "slow_call_ms" the slow call itself.
+// fills the caches), "slow_call_ms" the slow call itself. "other_max_read_ms" and
+// "other_max_write_ms" split the longest by what the other call was: a write waits for whatever
+// transaction of the slow call holds the writer, a read for what holds the event loop.
 // Run: build/bench/server_slow_calls_bench (offscreen: the PDF needs the font database).
 #include "bench/goal_report.h"
 #include "bench/load_server.h"
@@ -229,6 +231,8 @@ void SlowCallBeside(benchmark::State &state)
     const Call call = slowCall(server, slow, kind, told);
     std::vector<double> slowTimes;
     std::vector<double> latencies;
+    double longestRead = 0;
+    double longestWrite = 0;
     int failures = 0;
     std::size_t firstRun = 0;   // the other's calls during the first slow call, which loads fonts and warms caches
     for (auto _ : state) {
@@ -252,6 +256,8 @@ void SlowCallBeside(benchmark::State &state)
                 if (connection.call(each.endpoint, other.authorization, each.body) != 200)
                     ++failed;
                 latencies.push_back(msSince(sent));
+                double &longest = mixedCallWrites(round) ? longestWrite : longestRead;
+                longest = std::max(longest, latencies.back());
             }
             QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
         });
@@ -276,6 +282,8 @@ void SlowCallBeside(benchmark::State &state)
     state.counters["other_max_ms"] = longest;
     state.counters["other_max_ratio_to_50_ms"] = longest / 50.0;
     state.counters["other_max_warm_ms"] = laterLongest;   // after the first slow call
+    state.counters["other_max_read_ms"] = longestRead;
+    state.counters["other_max_write_ms"] = longestWrite;
     double load = 0;
     if (getloadavg(&load, 1) == 1)
         state.counters["load"] = load;

@@ -39,6 +39,7 @@
 #include "server/uploads/upload_store.h"
 #include "server/visual/visual_books.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -226,6 +227,21 @@ quint16 LocalServer::start()
     m_orphanSweep.setInterval(std::chrono::hours(1));
     connect(&m_orphanSweep, &QTimer::timeout, this, &LocalServer::removeOrphanUploads);
     m_orphanSweep.start();
+    // What a crash left of saves cut off goes before anyone calls; later ones with each sweep.
+    while (removeStrayChunk()) {
+    }
+    m_records->setTextLetGoListener([this] {
+        QMetaObject::invokeMethod(this, [this] {
+            if (!m_straySweep.isActive())
+                m_straySweep.start();
+        }, Qt::QueuedConnection);
+    });
+    m_straySweep.setSingleShot(true);
+    connect(&m_straySweep, &QTimer::timeout, this, [this] {
+        if (removeStrayChunk())
+            m_straySweep.start();
+    });
+    connect(&m_orphanSweep, &QTimer::timeout, &m_straySweep, qOverload<>(&QTimer::start));
     m_backups->reschedule();   // the schedules that came due while the server was down run now
     m_started = true;
     m_http->holdConnections(false);
@@ -298,6 +314,38 @@ int LocalServer::removeOrphanUploads()
     if (removed > 0)
         m_log->info(QStringLiteral("Removed %1 uploads that no record names").arg(removed));
     return removed;
+}
+
+bool LocalServer::removeStrayChunk()
+{
+    if (const std::optional<QString> letGo = m_records->textLetGo()) {
+        // No save writes it any more. Should the machine go down before the next synced commit,
+        // the sweep of strays removes it again.
+        bool removed = false;
+        try {
+            m_database->group([&] { removed = removeFirstChunk(*m_database, *letGo); }, Database::Durability::Later);
+        } catch (const StorageError &error) {
+            m_log->warning(QStringLiteral("A long text's chunks were not removed: %1").arg(QString::fromUtf8(error.what())));
+            m_records->forgetTextLetGo(*letGo);
+            return true;
+        }
+        if (!removed)
+            m_records->forgetTextLetGo(*letGo);
+        return true;
+    }
+    const qint64 before = QDateTime::currentMSecsSinceEpoch() - std::chrono::milliseconds(kStrayChunksAfter).count();
+    bool found = false;
+    try {
+        m_database->transaction([&] {
+            const std::vector<ChunkKey> strays = strayChunks(*m_database, before, 1);
+            if ((found = !strays.empty()))
+                server::removeStrayChunk(*m_database, strays.front());
+        });
+    } catch (const StorageError &error) {
+        m_log->warning(QStringLiteral("Chunks of texts no record names were not removed: %1").arg(QString::fromUtf8(error.what())));
+        return false;
+    }
+    return found;
 }
 
 int LocalServer::openStreamCount() const

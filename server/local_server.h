@@ -97,6 +97,9 @@ public:
     // Removes the uploads no record names once their grace period has passed; run every hour,
     // public so that tests run it now. How many went.
     int removeOrphanUploads();
+    // Removes one chunk of a long text that no record names and that no save still writes
+    // (storage/text_chunks.h); whether it found one.
+    bool removeStrayChunk();
 
     // The declared methods that answer "not found" because nothing serves them yet.
     [[nodiscard]] std::vector<DeclaredMethod> unimplementedMethods() const;
@@ -133,6 +136,7 @@ private:
     quint16 m_port = 0;
     bool m_started = false;
     QTimer m_orphanSweep;
+    QTimer m_straySweep;   // one stray chunk a turn, others' calls between
 };
 
 } // namespace brevadine::server

@@ -77,7 +77,8 @@ void CallBatch::runNextStep()
     m_steps.pop_front();
     if (!m_steps.empty())
         m_stepTurn.start();
-    run({std::move(step)}, true, false);
+    const bool onDisk = step->onDisk;
+    run({std::move(step)}, true, onDisk);
 }
 
 void CallBatch::run(Batch batch, bool mayRetry, bool onDisk, int conflicts)

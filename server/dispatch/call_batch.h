@@ -67,6 +67,15 @@ public:
     {
         return awaitCall(std::move(call), [this](std::shared_ptr<Waiting> waiting) { enqueueStep(std::move(waiting)); });
     }
+    // The same, resumed once it is on disk: a step that is never undone, each commit short (a
+    // long text's chunks, whose last commit would otherwise sync them all at once).
+    [[nodiscard]] auto joinAsStepOnDisk(std::function<void()> call)
+    {
+        return awaitCall(std::move(call), [this](std::shared_ptr<Waiting> waiting) {
+            waiting->onDisk = true;
+            enqueueStep(std::move(waiting));
+        });
+    }
 
     // While `reading()` says a read is still to be answered, the next step waits for it, up to
     // kStepWaitsForReads: a read that came in while a step ran is not held by the next one too.

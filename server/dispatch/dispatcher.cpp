@@ -491,6 +491,33 @@ QCoro::Task<CallAnswer> Dispatcher::runSteps(StepsHandler handler, const QString
     co_return CallAnswer{200, std::move(body)};
 }
 
+QCoro::Task<> Dispatcher::writeWhilePreparing(std::function<void()> write)
+{
+    const common::LifetimeToken alive = m_alive.token();
+    // The steps wait for preparations to end; this one is writing its steps.
+    --m_preparing;
+    std::exception_ptr failed;
+    try {
+        std::function<void()> call = [&] {
+            try {
+                m_database.transaction(write);
+            } catch (const WriteConflict &) {
+                throw;   // the step runs again
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        };
+        co_await m_batch.joinAsStepOnDisk(std::move(call));
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (alive.expired())
+        throw CallFailure(503, "The server is stopping");
+    ++m_preparing;
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
 QCoro::Task<> Dispatcher::runStep(CallSteps::Kind kind, std::function<void(CallContext &)> step,
                                   std::optional<Identity> identity, Timestamp now, QHostAddress peer)
 {

@@ -157,6 +157,11 @@ public:
     // session of its token): 503 while the database cannot be reached, 500 otherwise.
     [[nodiscard]] CallAnswer answerTo(const std::exception_ptr &error, const QString &endpoint, const QString &method) const;
 
+    // From a call's preparation: `write` in a transaction of its own, one per turn of the event
+    // loop after the calls that came meanwhile, resumed once it is on disk (a long text's chunks
+    // before the call's own write names them). Throws what `write` threw; then nothing of it stays.
+    QCoro::Task<> writeWhilePreparing(std::function<void()> write);
+
     // The lanes the writes of authors run in; none on SQLite.
     [[nodiscard]] const WriteLanes *writeLanes() const { return m_lanes.get(); }
 

@@ -14,6 +14,7 @@ struct WaitingCall
     std::function<void()> call;
     std::coroutine_handle<> waiter;
     std::exception_ptr error;   // what the call threw, or the runner's own failure
+    bool onDisk = false;        // a step's: its commit waits for the disk
 };
 
 // Awaitable: gives the call to `post` and resumes when the runner resumes the waiter; rethrows

@@ -37,7 +37,9 @@ std::optional<QString> textOf(const Scene &scene)
 }
 
 // Each text is read on its own: a long import's are prepared on all the cores there are, not
-// one, while the call waits for them.
+// one, while the call waits for them. A long one stays whole in its row: the rows are made in the
+// import's one transaction, with none before it to write chunks in, so a text commits with its
+// row or not at all.
 PreparedTexts prepareTexts(const RecordList<Chapter> &chapters)
 {
     std::vector<const Scene *> scenes;
@@ -46,7 +48,7 @@ PreparedTexts prepareTexts(const RecordList<Chapter> &chapters)
             scenes.push_back(&scene);
     return QtConcurrent::blockingMapped<PreparedTexts>(scenes, [](const Scene *scene) -> std::optional<PreparedSceneText> {
         const std::optional<QString> text = textOf(*scene);
-        return text ? std::optional(prepareSceneText(*text)) : std::nullopt;
+        return text ? std::optional(prepareSceneTextInRow(*text)) : std::nullopt;
     });
 }
 

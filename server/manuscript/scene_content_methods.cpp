@@ -51,6 +51,30 @@ qint64 wordsWritten(qint64 reported, qint64 stored)
     return reported >= 0 ? std::min(reported, stored) : std::max(reported, stored);
 }
 
+// A long text's chunks are written here, each in a short transaction between other authors'
+// writes, so that the save's own transaction only names them: one transaction of megabytes held
+// every other write on SQLite, which writes one at a time.
+QCoro::Task<PreparedSceneText> prepareSave(Dispatcher &dispatcher, RecordStore &records, QString content)
+{
+    std::function<PreparedSceneText()> prepare = [content = std::move(content)] { return prepareSceneText(content); };
+    PreparedSceneText text = co_await onWorker(std::move(prepare));
+    if (text.chunks.empty())
+        co_return text;
+    const Uuid chunksId = Uuid::random();
+    text.chunksBegun = std::chrono::steady_clock::now();
+    // The prepared text is copied with its call and dropped once the call has ended; a save
+    // refused, or cut short by a chunk that failed, leaves no chunk behind.
+    text.chunksHeld = std::shared_ptr<const void>(nullptr, [&records, id = chunksId.toString()](const void *) { records.letGoOfText(id); });
+    for (const TextChunk &chunk : text.chunks) {
+        std::function<void()> write = [&records, &chunksId, &chunk] { records.putChunk(chunksId, chunk); };
+        co_await dispatcher.writeWhilePreparing(std::move(write));
+    }
+    text.chunksId = chunksId;
+    text.chunkCount = int(text.chunks.size());
+    text.chunks.clear();
+    co_return text;
+}
+
 } // namespace
 
 void addSceneContentMethods(Dispatcher &dispatcher, RecordStore &records)
@@ -72,10 +96,8 @@ void addSceneContentMethods(Dispatcher &dispatcher, RecordStore &records)
     // A scene's text may run to megabytes: its search text and JSON form are made on a worker
     // first, and the write only reads the stored text's stamps and binds the prepared row.
     dispatcher.onPrepared<projects::saveSceneContent>(
-        [](const projects::saveSceneContent::Args &args, const QHostAddress &) -> QCoro::Task<PreparedSceneText> {
-            std::function<PreparedSceneText()> prepare = [content = args.content] { return prepareSceneText(content); };
-            PreparedSceneText text = co_await onWorker(std::move(prepare));
-            co_return text;
+        [&dispatcher, &records](const projects::saveSceneContent::Args &args, const QHostAddress &) {
+            return prepareSave(dispatcher, records, args.content);
         },
         [&](CallContext &call, const projects::saveSceneContent::Args &args) {
             Scene scene = requireRecord<Scene>(records, call, args.sceneId, Act::Annotate);

@@ -2,9 +2,11 @@
 #include "server/manuscript/scene_text.h"
 
 #include "common/json_text.h"
+#include "server/dispatch/call_failure.h"
 #include "server/manuscript/manuscript_tree.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace brevadine::server {
 
@@ -99,32 +101,73 @@ std::optional<StampReader> stampsAtEnd(const QString &end)
 
 } // namespace
 
-PreparedSceneText prepareSceneText(const QString &content)
+PreparedSceneText prepareSceneTextInRow(const QString &content)
 {
     return PreparedSceneText{plainTextOf(content), QString::fromStdString(common::writeJson(protocol::toJsonString(content)))};
 }
 
-RecordStore::NewRecord sceneContentRow(SceneContent content, const PreparedSceneText &text, const RecordPlace &scenePlace)
+PreparedSceneText prepareSceneText(const QString &content)
 {
-    // The text goes last, after the stamps: the next save reads them from the row's start.
+    PreparedSceneText text = prepareSceneTextInRow(content);
+    if (text.searchText.size() + text.encodedContent.size() > kTextInChunksAbove) {
+        // The row's end: its text and the object's close.
+        text.encodedContent += u'}';
+        text.chunks = splitIntoChunks(std::exchange(text.encodedContent, {}), std::exchange(text.searchText, {}));
+    }
+    return text;
+}
+
+namespace {
+
+// The row's JSON up to its text, open for the text to follow. The text goes last, after the
+// stamps: the next save reads them from the row's start.
+QString sceneRowBeforeText(SceneContent content)
+{
     content.content.reset();
     QString body = QString::fromStdString(common::writeJson(content.toJson()));
     if (!body.endsWith(u'}'))
         throw StorageError(QStringLiteral("A scene's text could not be placed in its row"));
     body.chop(1);
-    body.reserve(body.size() + text.encodedContent.size() + 12);
     body += QLatin1String(",\"content\":");
+    return body;
+}
+
+// The row's parent is the scene, so that deleting the scene deletes its text.
+RecordPlace sceneTextPlace(const PreparedSceneText &text, const RecordPlace &scenePlace)
+{
+    return RecordPlace{scenePlace.ownerId, *scenePlace.parentId, scenePlace.projectId, 0, text.searchText};
+}
+
+} // namespace
+
+RecordStore::NewRecord sceneContentRow(SceneContent content, const PreparedSceneText &text, const RecordPlace &scenePlace)
+{
+    // A row of its own has nowhere to name chunks: stored, it would hold no text.
+    if (!text.chunks.empty() || text.chunksId)
+        throw StorageError(QStringLiteral("A scene's text in chunks cannot be stored as a new row"));
+    const Uuid id = content.id;
+    QString body = sceneRowBeforeText(std::move(content));
+    body.reserve(body.size() + text.encodedContent.size() + 1);
     body += text.encodedContent;
     body += u'}';
-    // The row's parent is the scene, so that deleting the scene deletes its text.
-    return {SceneContent::kClassName, content.id,
-            RecordPlace{scenePlace.ownerId, *scenePlace.parentId, scenePlace.projectId, 0, text.searchText}, std::move(body)};
+    return {SceneContent::kClassName, id, sceneTextPlace(text, scenePlace), std::move(body)};
 }
 
 void storeSceneContent(RecordStore &records, SceneContent content, const PreparedSceneText &text, const RecordPlace &scenePlace)
 {
-    const RecordStore::NewRecord row = sceneContentRow(std::move(content), text, scenePlace);
-    records.putText(row.className, row.id, row.place, row.bodyText);
+    if (!text.chunksId) {
+        const RecordStore::NewRecord row = sceneContentRow(std::move(content), text, scenePlace);
+        records.putText(row.className, row.id, row.place, row.bodyText);
+        return;
+    }
+    // Its chunks were written in transactions of their own; one gone (removed as a stray after a
+    // very long wait) would cut the text short, so such a save is refused instead.
+    if (std::chrono::steady_clock::now() - text.chunksBegun > kChunksNamedWithin
+        || records.storedChunks(*text.chunksId) != text.chunkCount)
+        throw CallFailure(503, QByteArrayLiteral("The scene's text was not stored in full: nothing was changed; try again"));
+    const Uuid id = content.id;
+    records.putText(SceneContent::kClassName, id, sceneTextPlace(text, scenePlace), sceneRowBeforeText(std::move(content)),
+                    text.chunksId);
 }
 
 std::optional<SceneTextStamps> storedSceneTextStamps(const RecordStore &records, const Uuid &contentId)

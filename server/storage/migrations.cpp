@@ -80,6 +80,15 @@ const std::vector<Migration> &migrations()
         // once, and two claims of a name never commit side by side.
         {7,
          {QStringLiteral("CREATE TABLE write_claims (name VARCHAR(200) PRIMARY KEY, claimed BIGINT NOT NULL)")}},
+        // A long text (a scene of megabytes) in chunks of their own, each written in a short
+        // transaction before the row names them: one long write held every other author's write
+        // behind it. A row whose body_chunks is set continues its body and search text in them.
+        {8,
+         {QStringLiteral("ALTER TABLE records ADD COLUMN body_chunks VARCHAR(36)"),
+          QStringLiteral("CREATE INDEX records_by_body_chunks ON records (body_chunks)"),
+          QStringLiteral("CREATE TABLE text_chunks (text_id VARCHAR(36) NOT NULL, seq INTEGER NOT NULL, "
+                         "body TEXT NOT NULL, search_text TEXT NOT NULL, written_at BIGINT NOT NULL, "
+                         "PRIMARY KEY (text_id, seq))")}},
     };
     return steps;
 }

@@ -2,6 +2,7 @@
 #include "server/storage/record_store.h"
 
 #include "common/json_text.h"
+#include "server/storage/text_chunks.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -29,17 +30,33 @@ std::optional<Uuid> idOrNone(const QVariant &value)
     return Uuid::parse(value.toString());
 }
 
-Json readBody(const QVariant &value)
+// A row's whole body: the column, and the chunks that continue it when the row names some.
+QString bodyOf(Database &database, const QVariant &body, const QVariant &chunks)
 {
-    return common::parseJson(value.toString().toUtf8());
+    if (chunks.isNull() || chunks.toString().isEmpty())
+        return body.toString();
+    return body.toString() + joinedChunks(database, chunks.toString()).body;
 }
 
-std::vector<Json> bodiesOf(Database::Rows query)
+Json readBody(Database &database, const QVariant &body, const QVariant &chunks)
+{
+    return common::parseJson(bodyOf(database, body, chunks).toUtf8());
+}
+
+// Rows of (body, body_chunks).
+std::vector<Json> bodiesOf(Database &database, Database::Rows query)
 {
     std::vector<Json> rows;
     while (query.next())
-        rows.push_back(readBody(query.value(0)));
+        rows.push_back(readBody(database, query.value(0), query.value(1)));
     return rows;
+}
+
+std::optional<QString> chunksOf(const QVariant &value)
+{
+    if (value.isNull() || value.toString().isEmpty())
+        return std::nullopt;
+    return value.toString();
 }
 
 } // namespace
@@ -198,14 +215,14 @@ const std::optional<RecordStore::KnownRow> *RecordStore::knownRow(const Uuid &id
     if (const auto it = mine().knownRows.find(id); it != mine().knownRows.end())
         return &it->second;
     Database::Rows query = m_db.run(QStringLiteral("SELECT class_name, owner_id, parent_id, project_id, sort_order, "
-                                                   "search_text, body FROM records WHERE id = ?"),
+                                                   "search_text, body, body_chunks FROM records WHERE id = ?"),
                                     {id.toString()});
     std::optional<KnownRow> row;
     if (query.next())
         row = KnownRow{query.value(0).toString(),
                        RecordPlace{Uuid::parse(query.value(1).toString()), idOrNone(query.value(2)),
                                    idOrNone(query.value(3)), query.value(4).toLongLong(), query.value(5).toString()},
-                       readBody(query.value(6))};
+                       readBody(m_db, query.value(6), query.value(7)), chunksOf(query.value(7))};
     return &(mine().knownRows[id] = std::move(row));
 }
 
@@ -341,7 +358,7 @@ std::optional<QByteArray> RecordStore::findText(std::string_view className, cons
         // Its body is left unparsed: read again should the call ask for it.
         forgetRowsOfOtherTransactions();
         Database::Rows query = m_db.run(QStringLiteral("SELECT class_name, owner_id, parent_id, project_id, sort_order, "
-                                                       "search_text, body FROM records WHERE id = ?"),
+                                                       "search_text, body, body_chunks FROM records WHERE id = ?"),
                                         {id.toString()});
         std::optional<KnownRow> row;
         std::optional<QByteArray> body;
@@ -349,40 +366,50 @@ std::optional<QByteArray> RecordStore::findText(std::string_view className, cons
             row = KnownRow{query.value(0).toString(),
                            RecordPlace{Uuid::parse(query.value(1).toString()), idOrNone(query.value(2)),
                                        idOrNone(query.value(3)), query.value(4).toLongLong(), query.value(5).toString()},
-                           std::nullopt};
+                           std::nullopt, chunksOf(query.value(7))};
             if (row->className == text(className))
-                body = query.value(6).toString().toUtf8();
+                body = bodyOf(m_db, query.value(6), query.value(7)).toUtf8();
         }
         mine().knownRows.insert_or_assign(id, std::move(row));
         return body;
     }
-    Database::Rows query = m_db.run(QStringLiteral("SELECT body FROM records WHERE id = ? AND class_name = ?"),
+    Database::Rows query = m_db.run(QStringLiteral("SELECT body, body_chunks FROM records WHERE id = ? AND class_name = ?"),
                                     {id.toString(), text(className)});
     if (!query.next())
         return std::nullopt;
-    return query.value(0).toString().toUtf8();
+    return bodyOf(m_db, query.value(0), query.value(1)).toUtf8();
 }
 
 std::optional<QString> RecordStore::findTextStart(std::string_view className, const Uuid &id, int characters) const
 {
-    Database::Rows query = m_db.run(QStringLiteral("SELECT substr(body, 1, ?) FROM records WHERE id = ? AND class_name = ?"),
+    Database::Rows query = m_db.run(QStringLiteral("SELECT substr(body, 1, ?), body_chunks FROM records WHERE id = ? AND class_name = ?"),
                                     {characters, id.toString(), text(className)});
     if (!query.next())
         return std::nullopt;
-    return query.value(0).toString();
+    QString start = query.value(0).toString();
+    if (const std::optional<QString> chunks = chunksOf(query.value(1)); chunks && start.size() < characters)
+        start += chunksBodyStart(m_db, *chunks, int(characters - start.size()));
+    return start;
 }
 
 std::optional<QString> RecordStore::findTextEnd(std::string_view className, const Uuid &id, int characters) const
 {
     Database::Rows query = m_db.run(QStringLiteral("SELECT CASE WHEN length(body) > ? THEN substr(body, length(body) - ?) "
-                                                   "ELSE body END FROM records WHERE id = ? AND class_name = ?"),
+                                                   "ELSE body END, body_chunks FROM records WHERE id = ? AND class_name = ?"),
                                     {characters, characters - 1, id.toString(), text(className)});
     if (!query.next())
         return std::nullopt;
-    return query.value(0).toString();
+    const std::optional<QString> chunks = chunksOf(query.value(1));
+    if (!chunks)
+        return query.value(0).toString();
+    QString end = chunksBodyEnd(m_db, *chunks, characters);
+    if (end.size() < characters)
+        end.prepend(query.value(0).toString().right(characters - end.size()));
+    return end;
 }
 
-void RecordStore::putText(std::string_view className, const Uuid &id, const RecordPlace &place, const QString &bodyText)
+void RecordStore::putText(std::string_view className, const Uuid &id, const RecordPlace &place, const QString &bodyText,
+                          const std::optional<Uuid> &bodyChunks)
 {
     projectChanged(place.projectId);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -394,6 +421,7 @@ void RecordStore::putText(std::string_view className, const Uuid &id, const Reco
         std::optional<Uuid> parentId;
         std::optional<Uuid> projectId;
         qint64 sortOrder = 0;
+        std::optional<QString> bodyChunks;
     };
     std::optional<Stored> stored;
     // Only a row the call has read already: reading one here would bring its old text, which may
@@ -407,14 +435,15 @@ void RecordStore::putText(std::string_view className, const Uuid &id, const Reco
     if (known) {
         if (*known)
             stored = Stored{(*known)->className, (*known)->place.ownerId, (*known)->place.parentId,
-                            (*known)->place.projectId, (*known)->place.sortOrder};
+                            (*known)->place.projectId, (*known)->place.sortOrder, (*known)->bodyChunks};
     } else {
         Database::Rows existing = m_db.run(
-            QStringLiteral("SELECT class_name, owner_id, parent_id, project_id, sort_order FROM records WHERE id = ?"),
+            QStringLiteral("SELECT class_name, owner_id, parent_id, project_id, sort_order, body_chunks FROM records WHERE id = ?"),
             {id.toString()});
         if (existing.next())
             stored = Stored{existing.value(0).toString(), Uuid::parse(existing.value(1).toString()),
-                            idOrNone(existing.value(2)), idOrNone(existing.value(3)), existing.value(4).toLongLong()};
+                            idOrNone(existing.value(2)), idOrNone(existing.value(3)), existing.value(4).toLongLong(),
+                            chunksOf(existing.value(5))};
     }
     touched({id, place.parentId});
     // A new row, a move or a new place changes its parent's list; a save in place does not.
@@ -424,9 +453,13 @@ void RecordStore::putText(std::string_view className, const Uuid &id, const Reco
         reordered({stored->parentId, place.parentId});
     else if (stored->sortOrder != place.sortOrder)
         reordered({place.parentId});
+    const QVariant chunks = optionalId(bodyChunks);
     if (stored) {
         if (stored->className != text(className))
             throw StorageError(QStringLiteral("The id %1 belongs to another kind of record").arg(id.toString()));
+        // The text it replaces goes once this is committed; it stays whole if that never comes.
+        if (stored->bodyChunks && (!bodyChunks || *stored->bodyChunks != bodyChunks->toString()))
+            m_db.afterCommit([this, replaced = *stored->bodyChunks] { letGoOfText(replaced); });
         if (stored->projectId != place.projectId)
             projectChanged(stored->projectId);
         touched({stored->parentId});
@@ -434,21 +467,45 @@ void RecordStore::putText(std::string_view className, const Uuid &id, const Reco
         // every indexed column an update sets, even to the same value, and each such page is
         // one more page to sync.
         if (stored->ownerId == place.ownerId && stored->parentId == place.parentId && stored->projectId == place.projectId)
-            m_db.run(QStringLiteral("UPDATE records SET sort_order = ?, search_text = ?, body = ?, updated_at = ? WHERE id = ?"),
-                     {place.sortOrder, place.searchText, bodyText, now, id.toString()});
+            m_db.run(QStringLiteral("UPDATE records SET sort_order = ?, search_text = ?, body = ?, body_chunks = ?, updated_at = ? "
+                                    "WHERE id = ?"),
+                     {place.sortOrder, place.searchText, bodyText, chunks, now, id.toString()});
         else
             m_db.run(QStringLiteral("UPDATE records SET owner_id = ?, parent_id = ?, project_id = ?, sort_order = ?, "
-                                    "search_text = ?, body = ?, updated_at = ? WHERE id = ?"),
+                                    "search_text = ?, body = ?, body_chunks = ?, updated_at = ? WHERE id = ?"),
                      {place.ownerId.toString(), optionalId(place.parentId), optionalId(place.projectId), place.sortOrder,
-                      place.searchText, bodyText, now, id.toString()});
+                      place.searchText, bodyText, chunks, now, id.toString()});
     } else {
         m_db.run(QStringLiteral("INSERT INTO records (id, class_name, owner_id, parent_id, project_id, sort_order, "
-                                "search_text, body, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                "search_text, body, body_chunks, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {id.toString(), text(className), place.ownerId.toString(), optionalId(place.parentId),
-                  optionalId(place.projectId), place.sortOrder, place.searchText, bodyText, creationStamp(), now});
+                  optionalId(place.projectId), place.sortOrder, place.searchText, bodyText, chunks, creationStamp(), now});
     }
     if (keepsRows())
-        mine().knownRows[id] = KnownRow{text(className), place, std::nullopt};
+        mine().knownRows[id] = KnownRow{text(className), place, std::nullopt,
+                                        bodyChunks ? std::optional(bodyChunks->toString()) : std::nullopt};
+}
+
+void RecordStore::letGoOfText(const QString &textId)
+{
+    {
+        const std::lock_guard lock(m_letGoLock);
+        m_textsLetGo.push_back(textId);
+    }
+    if (m_textLetGo)
+        m_textLetGo();
+}
+
+std::optional<QString> RecordStore::textLetGo() const
+{
+    const std::lock_guard lock(m_letGoLock);
+    return m_textsLetGo.empty() ? std::nullopt : std::optional(m_textsLetGo.front());
+}
+
+void RecordStore::forgetTextLetGo(const QString &textId)
+{
+    const std::lock_guard lock(m_letGoLock);
+    std::erase(m_textsLetGo, textId);
 }
 
 std::optional<Json> RecordStore::findJson(std::string_view className, const Uuid &id) const
@@ -460,24 +517,24 @@ std::optional<Json> RecordStore::findJson(std::string_view className, const Uuid
         const std::optional<KnownRow> &known = *knownRow(id);
         return known && known->className == text(className) ? known->body : std::nullopt;
     }
-    Database::Rows query = m_db.run(QStringLiteral("SELECT body FROM records WHERE id = ? AND class_name = ?"),
+    Database::Rows query = m_db.run(QStringLiteral("SELECT body, body_chunks FROM records WHERE id = ? AND class_name = ?"),
                                {id.toString(), text(className)});
     if (!query.next())
         return std::nullopt;
-    return readBody(query.value(0));
+    return readBody(m_db, query.value(0), query.value(1));
 }
 
 std::vector<Json> RecordStore::listJson(std::string_view className, Key key, const Uuid &value) const
 {
     // One fixed statement per key: no SQL is ever assembled from fragments.
     static const QString byParent = QStringLiteral(
-        "SELECT body FROM records WHERE class_name = ? AND parent_id = ? ORDER BY sort_order, created_at, id");
+        "SELECT body, body_chunks FROM records WHERE class_name = ? AND parent_id = ? ORDER BY sort_order, created_at, id");
     static const QString byOwner = QStringLiteral(
-        "SELECT body FROM records WHERE class_name = ? AND owner_id = ? ORDER BY sort_order, created_at, id");
+        "SELECT body, body_chunks FROM records WHERE class_name = ? AND owner_id = ? ORDER BY sort_order, created_at, id");
     static const QString byProject = QStringLiteral(
-        "SELECT body FROM records WHERE class_name = ? AND project_id = ? ORDER BY sort_order, created_at, id");
+        "SELECT body, body_chunks FROM records WHERE class_name = ? AND project_id = ? ORDER BY sort_order, created_at, id");
     const QString &sql = key == Key::Parent ? byParent : key == Key::Owner ? byOwner : byProject;
-    return bodiesOf(m_db.run(sql, {text(className), value.toString()}));
+    return bodiesOf(m_db, m_db.run(sql, {text(className), value.toString()}));
 }
 
 qint64 RecordStore::countChildren(std::string_view className, const Uuid &parentId) const
@@ -489,7 +546,7 @@ qint64 RecordStore::countChildren(std::string_view className, const Uuid &parent
 
 std::vector<Json> RecordStore::listAllJson(std::string_view className) const
 {
-    return bodiesOf(m_db.run(QStringLiteral("SELECT body FROM records WHERE class_name = ? ORDER BY sort_order, created_at, id"),
+    return bodiesOf(m_db, m_db.run(QStringLiteral("SELECT body, body_chunks FROM records WHERE class_name = ? ORDER BY sort_order, created_at, id"),
                              {text(className)}));
 }
 
@@ -497,38 +554,39 @@ std::vector<std::pair<Uuid, Json>> RecordStore::listBelowChildrenJson(std::strin
                                                                       std::string_view childClass,
                                                                       const Uuid &parentId) const
 {
-    Database::Rows query = m_db.run(QStringLiteral("SELECT parent_id, body FROM records WHERE class_name = ? AND parent_id IN "
+    Database::Rows query = m_db.run(QStringLiteral("SELECT parent_id, body, body_chunks FROM records WHERE class_name = ? AND parent_id IN "
                                                    "(SELECT id FROM records WHERE class_name = ? AND parent_id = ?) "
                                                    "ORDER BY sort_order, created_at, id"),
                                     {text(className), text(childClass), parentId.toString()});
     std::vector<std::pair<Uuid, Json>> rows;
     while (query.next())
-        rows.emplace_back(Uuid::parse(query.value(0).toString()), readBody(query.value(1)));
+        rows.emplace_back(Uuid::parse(query.value(0).toString()), readBody(m_db, query.value(1), query.value(2)));
     return rows;
 }
 
 std::vector<RecordStore::RowText> RecordStore::childrenText(std::string_view className, const Uuid &parentId) const
 {
-    Database::Rows query = m_db.run(QStringLiteral("SELECT id, body FROM records WHERE class_name = ? AND parent_id = ? "
+    Database::Rows query = m_db.run(QStringLiteral("SELECT id, body, body_chunks FROM records WHERE class_name = ? AND parent_id = ? "
                                                    "ORDER BY sort_order, created_at, id"),
                                     {text(className), parentId.toString()});
     std::vector<RowText> rows;
     while (query.next())
-        rows.push_back(RowText{Uuid::parse(query.value(0).toString()), parentId, query.value(1).toString().toUtf8()});
+        rows.push_back(RowText{Uuid::parse(query.value(0).toString()), parentId,
+                               bodyOf(m_db, query.value(1), query.value(2)).toUtf8()});
     return rows;
 }
 
 std::vector<RecordStore::RowText> RecordStore::grandchildrenText(std::string_view className, std::string_view childClass,
                                                                  const Uuid &parentId) const
 {
-    Database::Rows query = m_db.run(QStringLiteral("SELECT id, parent_id, body FROM records WHERE class_name = ? AND parent_id IN "
+    Database::Rows query = m_db.run(QStringLiteral("SELECT id, parent_id, body, body_chunks FROM records WHERE class_name = ? AND parent_id IN "
                                                    "(SELECT id FROM records WHERE class_name = ? AND parent_id = ?) "
                                                    "ORDER BY sort_order, created_at, id"),
                                     {text(className), text(childClass), parentId.toString()});
     std::vector<RowText> rows;
     while (query.next())
         rows.push_back(RowText{Uuid::parse(query.value(0).toString()), Uuid::parse(query.value(1).toString()),
-                               query.value(2).toString().toUtf8()});
+                               bodyOf(m_db, query.value(2), query.value(3)).toUtf8()});
     return rows;
 }
 
@@ -636,14 +694,18 @@ void RecordStore::removeChildrenJson(std::string_view className, const Uuid &par
 
 std::vector<RecordStore::SearchRow> RecordStore::searchRows(const Uuid &projectId) const
 {
-    Database::Rows query = m_db.run(QStringLiteral("SELECT class_name, id, project_id, search_text FROM records "
-                                              "WHERE project_id = ? AND search_text IS NOT NULL AND search_text <> '' "
-                                              "ORDER BY created_at, id"),
+    Database::Rows query = m_db.run(QStringLiteral("SELECT class_name, id, project_id, search_text, body_chunks FROM records "
+                                              "WHERE project_id = ? AND ((search_text IS NOT NULL AND search_text <> '') "
+                                              "OR body_chunks IS NOT NULL) ORDER BY created_at, id"),
                                {projectId.toString()});
     std::vector<SearchRow> rows;
-    while (query.next())
+    while (query.next()) {
+        QString searchText = query.value(3).toString();
+        if (const std::optional<QString> chunks = chunksOf(query.value(4)))
+            searchText += joinedSearchText(m_db, *chunks);
         rows.push_back({query.value(0).toString(), Uuid::parse(query.value(1).toString()), idOrNone(query.value(2)),
-                        query.value(3).toString()});
+                        std::move(searchText)});
+    }
     return rows;
 }
 

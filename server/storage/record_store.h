@@ -6,6 +6,9 @@
 #include "protocol/codec.h"
 #include "protocol/registry.h"
 #include "server/storage/database.h"
+#include "server/storage/text_chunks.h"
+
+#include <QDateTime>
 
 #include <any>
 #include <atomic>
@@ -163,8 +166,26 @@ public:
     }
 
     void putJson(std::string_view className, const Uuid &id, const RecordPlace &place, const Json &body);
-    // The same with the row's JSON text made already (on a worker, for a long text).
-    void putText(std::string_view className, const Uuid &id, const RecordPlace &place, const QString &bodyText);
+    // The same with the row's JSON text made already (on a worker, for a long text). With
+    // bodyChunks, the row's body and search text go on in those chunks (text_chunks.h), written
+    // before; the chunks of the text it replaces are removed with it.
+    void putText(std::string_view className, const Uuid &id, const RecordPlace &place, const QString &bodyText,
+                 const std::optional<Uuid> &bodyChunks = std::nullopt);
+    // A chunk of a long text, in a transaction before the row that names it.
+    void putChunk(const Uuid &textId, const TextChunk &chunk)
+    {
+        server::putChunk(m_db, textId, chunk, QDateTime::currentMSecsSinceEpoch());
+    }
+    [[nodiscard]] int storedChunks(const Uuid &textId) const { return chunkCount(m_db, textId); }
+    // The texts in chunks let go, oldest first: replaced by a committed write, or written for a
+    // save that has ended (refused, or named by its row by now). Their chunks are removed one at
+    // a time later unless a row names them, so that the commit that replaces a long text stays
+    // short; a crash meanwhile leaves them to the sweep of strays. `listener` is told of each,
+    // from the thread that let it go.
+    void setTextLetGoListener(std::function<void()> listener) { m_textLetGo = std::move(listener); }
+    void letGoOfText(const QString &textId);
+    [[nodiscard]] std::optional<QString> textLetGo() const;
+    void forgetTextLetGo(const QString &textId);
     // New rows of one class below one parent, each with its JSON text made already (on a
     // worker): a script's thousands of blocks in a few statements rather than three per block.
     // The ids must be fresh.
@@ -234,6 +255,7 @@ private:
         QString className;
         RecordPlace place;
         std::optional<Json> body;   // none when written by this call or read as text: read again when asked for
+        std::optional<QString> bodyChunks;   // what continues its body and search text
     };
     // The writing connection's row, read once per call; null where nothing is kept (a reader
     // thread, or no transaction).
@@ -307,6 +329,9 @@ private:
     mutable std::mutex m_statesLock;
     mutable std::map<std::thread::id, std::unique_ptr<ConnectionState>> m_states;
     std::atomic<qint64> m_lastCreated{0};   // creation stamps only go up: see creationStamp()
+    std::function<void()> m_textLetGo;
+    mutable std::mutex m_letGoLock;   // writing threads commit replacements
+    std::deque<QString> m_textsLetGo;
 };
 
 } // namespace brevadine::server

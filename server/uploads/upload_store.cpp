@@ -111,6 +111,24 @@ int UploadStore::removeOrphans(protocol::Timestamp now)
                 named.insert(it.next().captured(0));
         }
     }
+    {
+        // A long text's chunks, named by their row or not yet: a scene's image may stand in any
+        // of them, or across two, so each is read after the end of the one before it.
+        constexpr qsizetype kLongestName = 48;
+        Database::Rows rows = m_db.run(QStringLiteral("SELECT text_id, body FROM text_chunks ORDER BY text_id, seq"));
+        QString text;
+        QString tail;
+        while (rows.next()) {
+            if (rows.value(0).toString() != text) {
+                text = rows.value(0).toString();
+                tail.clear();
+            }
+            const QString read = tail + rows.value(1).toString();
+            for (auto it = storedNames().globalMatch(read); it.hasNext();)
+                named.insert(it.next().captured(0));
+            tail = read.right(kLongestName);
+        }
+    }
     std::set<QString> known;
     std::vector<std::pair<QString, QString>> orphans;   // name, folder key
     {

@@ -195,7 +195,7 @@ TEST_F(DraftTree, AReadAfterASaveReadsTheTouchedChapterAlone)
         EXPECT_FALSE(sql.contains(QStringLiteral("parent_id IN"))) << qPrintable(sql);
         EXPECT_FALSE(sql.startsWith(QStringLiteral("SELECT id FROM records"))) << qPrintable(sql);
     }
-    EXPECT_TRUE(std::ranges::any_of(statements, [](const QString &sql) { return sql.contains(QStringLiteral("SELECT id, body FROM records")); }))
+    EXPECT_TRUE(std::ranges::any_of(statements, [](const QString &sql) { return sql.contains(QStringLiteral("SELECT id, body, body_chunks FROM records")); }))
         << "the touched chapter's scenes were not read";
 }
 

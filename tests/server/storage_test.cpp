@@ -755,6 +755,19 @@ TEST(ServerStorage, EveryStatementOfTheRecordStoreSearchesAnIndex)
                 records.put(scene, below(chapter.id));     // again, where it was
                 records.put(scene, below(draft.id));       // moved
                 records.put(scene, below(chapter.id));
+                // A text in chunks, read every way, then stored whole again.
+                const protocol::Uuid chunks = protocol::Uuid::random();
+                const protocol::Uuid contentId = protocol::Uuid::random();
+                records.putChunk(chunks, TextChunk{0, QStringLiteral("\"x\"}"), QStringLiteral("x")});
+                (void)records.storedChunks(chunks);
+                const std::string_view content = protocol::SceneContent::kClassName;
+                records.putText(content, contentId, below(scene.id), QStringLiteral("{\"content\":"), chunks);
+                (void)records.findText(content, contentId);
+                (void)records.findTextStart(content, contentId, 8);
+                (void)records.findTextEnd(content, contentId, 8);
+                (void)records.findJson(content, contentId);
+                records.putText(content, contentId, below(scene.id), QStringLiteral("{}"));
+                removeStrayChunk(database, ChunkKey{chunks.toString(), 0});
                 everyRead();
                 records.removeChildren<protocol::Scene>(chapter.id);
                 records.removeTree(book.id);
@@ -783,8 +796,10 @@ TEST(ServerStorage, AStoredDatabaseOfAnOlderSchemaIsUpgraded)
                                   "auth_requests_by_token", "sign_in_failures_by_time"})
             database.run(QStringLiteral("DROP INDEX ") + QLatin1String(index));
         database.run(QStringLiteral("CREATE INDEX records_by_parent ON records (class_name, parent_id)"));   // as it was
-        for (const char *later : {"chat_client_ids", "write_claims"})   // came later still
+        for (const char *later : {"chat_client_ids", "write_claims", "text_chunks"})   // came later still
             database.run(QStringLiteral("DROP TABLE ") + QLatin1String(later));
+        database.run(QStringLiteral("DROP INDEX records_by_body_chunks"));
+        database.run(QStringLiteral("ALTER TABLE records DROP COLUMN body_chunks"));
         database.run(QStringLiteral("UPDATE schema_version SET version = 4"));
     }
     Database upgraded(dir.path(), {});
