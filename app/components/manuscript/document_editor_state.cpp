@@ -97,6 +97,18 @@ struct DocumentEditorState::Scene
 
 namespace {
 
+// The caret of the text `shownBefore` placed through the change to the controller's text now, not
+// at the same offset: that may be mid-word in text that moved under it.
+void placeCaretThroughChange(RichController &controller, const QString &shownBefore, const TextSelection &caret)
+{
+    const QString shownNow = controller.document().toPlainText();
+    const qsizetype last = std::max<qsizetype>(shownNow.size() - 1, 0);   // before the final line break
+    const auto place = [&](qsizetype offset) {
+        return std::clamp<qsizetype>(richtext::caretThroughChange(shownBefore, shownNow, offset), 0, last);
+    };
+    controller.updateSelection(caret.withOffsets(place(caret.base()), place(caret.extent())));
+}
+
 // What the author reads of a refusal: the server's own reason, in plain words.
 QString refusalText(const std::exception_ptr &failure)
 {
@@ -303,7 +315,8 @@ void DocumentEditorState::onSceneFocused(const Uuid &sceneId)
 
 void DocumentEditorState::takeNewestText(const Uuid &sceneId)
 {
-    const std::optional<SceneTextHolders::Newest> newest = m_services.container->read(sceneTextHoldersProvider)->newest(sceneId);
+    const auto holders = m_services.container->read(sceneTextHoldersProvider);
+    const std::optional<SceneTextHolders::Newest> newest = holders->newest(sceneId);
     const auto mineAt = m_scenes.find(sceneId);
     if (!newest || newest->holder == this || mineAt == m_scenes.end() || m_inputs.readOnly)
         return;
@@ -323,12 +336,7 @@ void DocumentEditorState::takeNewestText(const Uuid &sceneId)
     mine.unread.reset();
     mine.read = true;
     mine.controller->setDocument(std::make_shared<Document>(Document::fromDelta(theirs.controller->document().toDelta())));
-    const QString shownNow = mine.controller->document().toPlainText();
-    const qsizetype last = std::max<qsizetype>(shownNow.size() - 1, 0);   // before the final line break
-    const auto place = [&](qsizetype offset) {
-        return std::clamp<qsizetype>(richtext::caretThroughChange(shownBefore, shownNow, offset), 0, last);
-    };
-    mine.controller->updateSelection(caret.withOffsets(place(caret.base()), place(caret.extent())));
+    placeCaretThroughChange(*mine.controller, shownBefore, caret);
     setupDocumentListeners(sceneId);
     recount(mine);
     mine.baselineWords = theirs.baselineWords;
@@ -345,7 +353,7 @@ void DocumentEditorState::takeNewestText(const Uuid &sceneId)
         m_recovery->noteEdit(sceneId);
         other.notifyChanged();
     }
-    mine.textVersion = m_services.container->read(sceneTextHoldersProvider)->changed(sceneId, this);
+    mine.textVersion = holders->changed(sceneId, this);
     notifyChanged();
 }
 
@@ -563,15 +571,8 @@ void DocumentEditorState::onSceneDataLoaded(const Uuid &sceneId, const std::opti
         scene.read = true;
         const QString shownBefore = scene.caretAfterLoad ? scene.controller->document().toPlainText() : QString();
         scene.controller->setDocument(std::make_shared<Document>(text.isEmpty() ? Document() : parseRichDocument(text)));
-        if (const std::optional<TextSelection> caret = std::exchange(scene.caretAfterLoad, std::nullopt)) {
-            // Through the change, not at the same offset: that may be mid-word in text that moved under it.
-            const QString shownNow = scene.controller->document().toPlainText();
-            const qsizetype last = std::max<qsizetype>(shownNow.size() - 1, 0);   // before the final line break
-            const auto place = [&](qsizetype offset) {
-                return std::clamp<qsizetype>(richtext::caretThroughChange(shownBefore, shownNow, offset), 0, last);
-            };
-            scene.controller->updateSelection(caret->withOffsets(place(caret->base()), place(caret->extent())));
-        }
+        if (const std::optional<TextSelection> caret = std::exchange(scene.caretAfterLoad, std::nullopt))
+            placeCaretThroughChange(*scene.controller, shownBefore, *caret);
     }
     scene.loaded = true;
     scene.dirty = false;
@@ -765,9 +766,7 @@ QCoro::Task<bool> DocumentEditorState::saveSceneOnce(Uuid sceneId)
     sceneId = currentId(sceneId);   // given its server id meanwhile
     scene = m_scenes.at(sceneId).get();
     scene->saving = false;
-    if (!saved && !scene->dirty) {
-        // Its words went on in another editor of this device meanwhile, whose save takes them.
-    } else if (saved) {
+    if (saved) {
         scene->baselineWords = words;
         scene->lastSavedLabel = formatDateTime(savedAt);
         scene->saveError.reset();
@@ -777,12 +776,16 @@ QCoro::Task<bool> DocumentEditorState::saveSceneOnce(Uuid sceneId)
         } else {
             triggerAutosave(sceneId);   // typed while it saved: those words go with the next save
         }
-    } else if (conflicted) {
-        scene->conflict = true;   // no retry: it would be refused again until the author chooses
-        Q_EMIT sceneConflicted(sceneId);
-    } else {
-        scene->saveError = refusal;
-        triggerAutosave(sceneId);   // the words stay and are tried again after the delay
+    } else if (scene->dirty) {
+        // Not dirty, nothing is retried or asked: its words went on in another editor of this
+        // device meanwhile, whose save takes them.
+        if (conflicted) {
+            scene->conflict = true;   // no retry: it would be refused again until the author chooses
+            Q_EMIT sceneConflicted(sceneId);
+        } else {
+            scene->saveError = refusal;
+            triggerAutosave(sceneId);   // the words stay and are tried again after the delay
+        }
     }
     notifyChanged();
     wakeSaveWaiters();
