@@ -21,8 +21,9 @@ CallBatch::CallBatch(Database &database) : m_database(database)
 
 CallBatch::~CallBatch()
 {
+    m_alive.end();
     QCoreApplication *application = QCoreApplication::instance();
-    std::vector<std::shared_ptr<Waiting>> left = std::exchange(m_waiting, {});
+    PlacedCalls::Calls left = m_waiting.takeAll();
     left.insert(left.end(), m_steps.begin(), m_steps.end());
     for (Batch &held : m_held)
         left.insert(left.end(), held.begin(), held.end());
@@ -35,11 +36,42 @@ CallBatch::~CallBatch()
 
 void CallBatch::enqueue(std::shared_ptr<Waiting> waiting)
 {
-    m_waiting.push_back(std::move(waiting));
-    // The turn ends once the event loop has handed over everything that had come: what is read
-    // then joins the next batch.
-    if (m_waiting.size() == 1)
-        QMetaObject::invokeMethod(&m_context, [this] { runAll(); }, Qt::QueuedConnection);
+    m_waiting.add(std::move(waiting));
+    runAtTurnsEnd();
+}
+
+CallBatch::Place CallBatch::reserve(const QString &key)
+{
+    return Place(*this, m_waiting.take(key));
+}
+
+CallBatch::Place::~Place()
+{
+    if (m_queued && !m_alive.expired())
+        m_batch->giveUp(*this);
+}
+
+void CallBatch::fill(Place &place, std::shared_ptr<Waiting> waiting)
+{
+    place.m_queued->waiting = std::move(waiting);
+    place.m_queued.reset();
+    runAtTurnsEnd();
+}
+
+void CallBatch::giveUp(const Place &place)
+{
+    m_waiting.giveUp(place.m_queued);
+    runAtTurnsEnd();   // the key's calls behind it may run now
+}
+
+void CallBatch::runAtTurnsEnd()
+{
+    if (std::exchange(m_runAhead, true))
+        return;
+    QMetaObject::invokeMethod(&m_context, [this] {
+        m_runAhead = false;
+        runAll();
+    }, Qt::QueuedConnection);
 }
 
 void CallBatch::enqueueStep(std::shared_ptr<Waiting> waiting)
@@ -51,8 +83,9 @@ void CallBatch::enqueueStep(std::shared_ptr<Waiting> waiting)
 
 void CallBatch::runAll()
 {
-    if (!m_waiting.empty())   // a step's turn may have run them already
-        run(std::exchange(m_waiting, {}), true);
+    // None when a step's turn ran them already, or while all wait behind places still empty.
+    if (Batch batch = m_waiting.takeRunnable(); !batch.empty())
+        run(std::move(batch), true);
 }
 
 void CallBatch::runNextStep()

@@ -10,13 +10,20 @@
 // one was done. Such a step commits without waiting for the disk (Database::Durability::Later):
 // the call's last write, an ordinary one, carries it there before the call is answered.
 //
+// An author's write whose input is first made ready on a worker (a long scene's text) keeps its
+// place from the moment it is prepared for: the author's later writes, from any device, wait in
+// the queue behind it, while the other calls go by in the batches meanwhile (placed_calls.h).
+//
 // A batch that finds the database gone (PostgreSQL restarting) runs once more on a new connection
 // when one can be had; nothing of it was written, so the calls are not doubled. One whose commit
 // was sent as the connection went waits for the database to tell from the commit's mark whether
 // it is on disk, so that it is neither answered as failed nor run twice.
 #pragma once
 
+#include "server/dispatch/placed_calls.h"
 #include "server/dispatch/waiting_call.h"
+
+#include "common/lifetime_guard.h"
 
 #include <QObject>
 #include <QTimer>
@@ -54,12 +61,41 @@ public:
     CallBatch(const CallBatch &) = delete;
     CallBatch &operator=(const CallBatch &) = delete;
 
+    // A call's place among the writes of its key (an author), kept while its input is still made
+    // ready: the key's later calls wait behind it. Given up when it goes without joining (its
+    // preparation failed).
+    class Place
+    {
+    public:
+        Place(Place &&other) noexcept = default;
+        Place &operator=(Place &&) = delete;
+        ~Place();
+
+    private:
+        friend class CallBatch;
+        Place(CallBatch &batch, std::shared_ptr<PlacedCalls::Place> queued)
+            : m_batch(&batch), m_alive(batch.m_alive.token()), m_queued(std::move(queued))
+        {
+        }
+        CallBatch *m_batch;
+        common::LifetimeToken m_alive;   // the batch may go first: then there is nothing to give up
+        std::shared_ptr<PlacedCalls::Place> m_queued;   // none once joined
+    };
+    [[nodiscard]] Place reserve(const QString &key);
+
     // Awaitable: runs `call` with this turn's batch and resumes once the batch is on disk. Throws
     // the batch's StorageError when it could not be committed: then nothing of it was written
     // (DatabaseUnavailable while the database cannot be reached).
     [[nodiscard]] auto join(std::function<void()> call)
     {
         return awaitCall(std::move(call), [this](std::shared_ptr<Waiting> waiting) { enqueue(std::move(waiting)); });
+    }
+    // The same at a place kept before: with the first batch after the calls of its key before it.
+    [[nodiscard]] auto join(Place place, std::function<void()> call)
+    {
+        return awaitCall(std::move(call), [this, place = std::move(place)](std::shared_ptr<Waiting> waiting) mutable {
+            fill(place, std::move(waiting));
+        });
     }
     // The same for a step of a long call: in a batch of its own, after the calls that are waiting,
     // resumed once it is committed, not yet on disk.
@@ -85,6 +121,11 @@ public:
 private:
     using Batch = std::vector<std::shared_ptr<Waiting>>;
     void enqueue(std::shared_ptr<Waiting> waiting);
+    void fill(Place &place, std::shared_ptr<Waiting> waiting);
+    void giveUp(const Place &place);
+    // The turn ends once the event loop has handed over everything that had come: what is read
+    // then joins the next batch.
+    void runAtTurnsEnd();
     void enqueueStep(std::shared_ptr<Waiting> waiting);
     void runAll();
     void runNextStep();
@@ -95,7 +136,8 @@ private:
     static void resumeAll(const Batch &batch, const std::exception_ptr &failed);
 
     Database &m_database;
-    std::vector<std::shared_ptr<Waiting>> m_waiting;
+    PlacedCalls m_waiting;
+    bool m_runAhead = false;   // a run of the waiting calls is queued on the event loop
     std::deque<std::shared_ptr<Waiting>> m_steps;
     // A timer, not a queued call: the event loop reads the sockets that became readable before
     // it fires, and queued calls run before any socket is read.
@@ -104,6 +146,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_heldSince;   // the waiting step's wait for reads
     std::list<Batch> m_held;   // batches waiting to learn their commit's outcome, or to run again
     QObject m_context;   // the queued run of the batch goes with the batch
+    common::LifetimeGuard m_alive;
 };
 
 } // namespace brevadine::server

@@ -269,11 +269,15 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
     }
 
     std::any prepared;
-    // Kept from now in the author's lane: a later write from the author's other device, which
-    // no session order holds, would otherwise run before this one while it is made ready.
-    std::optional<WriteLanes::Place> place;
-    if (m_lanes && order.author)
-        place.emplace(m_lanes->reserve(*order.author));
+    // Kept from now in the author's line of writes (their lane, or SQLite's one batch): a later
+    // write from the author's other device, which no session order holds, would otherwise run
+    // before this one while it is made ready.
+    std::optional<WriteLanes::Place> lanePlace;
+    std::optional<CallBatch::Place> batchPlace;
+    if (order.author && m_lanes)
+        lanePlace.emplace(m_lanes->reserve(*order.author));
+    else if (order.author)
+        batchPlace.emplace(m_batch.reserve(*order.author));
     if (entry->prepare) {
         const common::LifetimeToken alive = m_alive.token();
         // A preparation holds its session's later calls as a read does: a long scene's save made
@@ -310,8 +314,10 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
         // Copies, not moves: a batch that lost its database connection, or met a conflict, runs
         // its calls once more.
         std::function<void()> call = [&] { answer = runPrepared(*entry, endpoint, method, arguments, caller, now, peer, prepared); };
-        if (place)
-            co_await m_lanes->join(std::move(*place), std::move(call));
+        if (lanePlace)
+            co_await m_lanes->join(std::move(*lanePlace), std::move(call));
+        else if (batchPlace)
+            co_await m_batch.join(std::move(*batchPlace), std::move(call));
         else
             co_await m_batch.join(std::move(call));
     } catch (...) {

@@ -2,7 +2,8 @@
 // call, filled from the generated method descriptors, and the one place where a call runs:
 // in one transaction, with every failure turned into its status and body. Calls that only read
 // run on the reader threads, each on a connection of its own; the writes run on the event loop
-// in arrival order, those of one turn in one commit.
+// in arrival order (an author's in the order their places were taken: call_batch.h), those of
+// one turn in one commit.
 #pragma once
 
 #include "server/dispatch/call_batch.h"

@@ -21,14 +21,14 @@ WriteLanes::WriteLanes(Database &database, int lanes) : m_database(database), m_
 WriteLanes::~WriteLanes()
 {
     m_alive.end();
-    std::vector<std::shared_ptr<Queued>> dropped;
+    Batch dropped;
     {
         const std::lock_guard lock(m_lock);
         m_stopping = true;
-        for (Lane &lane : m_lanes)
-            dropped.insert(dropped.end(), lane.queue.begin(), lane.queue.end());
-        for (Lane &lane : m_lanes)
-            lane.queue.clear();
+        for (Lane &lane : m_lanes) {
+            Batch left = lane.queue.takeAll();
+            dropped.insert(dropped.end(), left.begin(), left.end());
+        }
     }
     m_wake.notify_all();
     for (Lane &lane : m_lanes)
@@ -53,11 +53,10 @@ int WriteLanes::laneOf(const QString &key) const
 WriteLanes::Place WriteLanes::reserve(const QString &key)
 {
     const int lane = laneOf(key);
-    auto queued = std::make_shared<Queued>();
-    queued->key = key;
+    std::shared_ptr<PlacedCalls::Place> queued;
     {
         const std::lock_guard lock(m_lock);
-        m_lanes[std::size_t(lane)].queue.push_back(queued);
+        queued = m_lanes[std::size_t(lane)].queue.take(key);
         // A lane's thread and connection come with its first call.
         if (!m_lanes[std::size_t(lane)].thread.joinable())
             m_lanes[std::size_t(lane)].thread = std::thread([this, lane] { work(lane); });
@@ -86,30 +85,9 @@ void WriteLanes::giveUp(const Place &place)
 {
     {
         const std::lock_guard lock(m_lock);
-        std::deque<std::shared_ptr<Queued>> &queue = m_lanes[std::size_t(place.m_lane)].queue;
-        const auto it = std::ranges::find(queue, place.m_queued);
-        if (it != queue.end())
-            queue.erase(it);
+        m_lanes[std::size_t(place.m_lane)].queue.giveUp(place.m_queued);
     }
     m_wake.notify_all();   // the key's calls behind it may run now
-}
-
-WriteLanes::Batch WriteLanes::takeRunnable(Lane &lane)
-{
-    Batch batch;
-    std::set<QString> held;   // keys with a place still empty ahead
-    for (auto it = lane.queue.begin(); it != lane.queue.end();) {
-        if (!(*it)->waiting) {
-            held.insert((*it)->key);
-            ++it;
-        } else if (!held.empty() && held.contains((*it)->key)) {
-            ++it;
-        } else {
-            batch.push_back(std::move((*it)->waiting));
-            it = lane.queue.erase(it);
-        }
-    }
-    return batch;
 }
 
 void WriteLanes::work(int index)
@@ -121,7 +99,7 @@ void WriteLanes::work(int index)
             std::unique_lock lock(m_lock);
             Lane &lane = m_lanes[std::size_t(index)];
             // Everything that came while the last batch ran: one commit for all of it.
-            m_wake.wait(lock, [&] { return m_stopping || !(batch = takeRunnable(lane)).empty(); });
+            m_wake.wait(lock, [&] { return m_stopping || !(batch = lane.queue.takeRunnable()).empty(); });
             if (m_stopping)
                 break;
         }

@@ -16,6 +16,7 @@
 // committed.
 #pragma once
 
+#include "server/dispatch/placed_calls.h"
 #include "server/dispatch/waiting_call.h"
 
 #include "common/lifetime_guard.h"
@@ -27,7 +28,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <coroutine>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -59,14 +59,6 @@ public:
     WriteLanes(const WriteLanes &) = delete;
     WriteLanes &operator=(const WriteLanes &) = delete;
 
-private:
-    struct Queued
-    {
-        QString key;
-        std::shared_ptr<Waiting> waiting;   // set once the call joins its place
-    };
-
-public:
     // A call's place in the lane of its key (an author), kept while its input is still made
     // ready: the key's later calls wait behind it. Given up when it goes without joining (its
     // preparation failed). Event loop only.
@@ -79,14 +71,14 @@ public:
 
     private:
         friend class WriteLanes;
-        Place(WriteLanes &lanes, int lane, std::shared_ptr<Queued> queued)
+        Place(WriteLanes &lanes, int lane, std::shared_ptr<PlacedCalls::Place> queued)
             : m_lanes(&lanes), m_alive(lanes.m_alive.token()), m_lane(lane), m_queued(std::move(queued))
         {
         }
         WriteLanes *m_lanes;
         common::LifetimeToken m_alive;   // the lanes may go first: then there is nothing to give up
         int m_lane;
-        std::shared_ptr<Queued> m_queued;   // none once joined
+        std::shared_ptr<PlacedCalls::Place> m_queued;   // none once joined
     };
     [[nodiscard]] Place reserve(const QString &key);
 
@@ -108,17 +100,14 @@ public:
     [[nodiscard]] int size() const { return int(m_lanes.size()); }
 
 private:
-    using Batch = std::vector<std::shared_ptr<Waiting>>;
+    using Batch = PlacedCalls::Calls;
     struct Lane
     {
-        std::deque<std::shared_ptr<Queued>> queue;   // under m_lock, in the order the places were kept
+        PlacedCalls queue;   // under m_lock
         std::thread thread;
     };
     void fill(Place &place, std::shared_ptr<Waiting> waiting);
     void giveUp(const Place &place);
-    // Takes the calls that may run now: every joined one whose key has no place still empty
-    // before it. Under m_lock.
-    static Batch takeRunnable(Lane &lane);
     void work(int lane);
     // Runs the batch until it is committed or fails for good; the failure, none when on disk.
     std::exception_ptr runBatch(const Batch &batch);

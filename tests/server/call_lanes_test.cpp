@@ -1,7 +1,7 @@
 // tests/server/call_lanes_test.cpp: where the dispatcher runs a call. Reads on the reader threads,
 // a read that writes after all in the write lane with its write kept, a session's reads in
 // order behind that session's unanswered writes, calls of steps that hold nothing while they
-// wait, and on PostgreSQL an author's writes from all their sessions in one lane, in order.
+// wait, and an author's writes from all their sessions in order (on PostgreSQL in one lane).
 #include "server/auth/sessions.h"
 #include "server/dispatch/dispatcher.h"
 #include "server/server_log.h"
@@ -197,7 +197,10 @@ protected:
     // later call run meanwhile would be numbered before it.
     void addHeldLog(Hold &hold)
     {
-        database->run(QStringLiteral("CREATE TABLE lane_log (seq SERIAL PRIMARY KEY, author VARCHAR(64), text VARCHAR(64))"));
+        // SQLite numbers only an INTEGER PRIMARY KEY by itself.
+        database->run(database->writesInParallel()
+                          ? QStringLiteral("CREATE TABLE lane_log (seq SERIAL PRIMARY KEY, author VARCHAR(64), text VARCHAR(64))")
+                          : QStringLiteral("CREATE TABLE lane_log (seq INTEGER PRIMARY KEY, author VARCHAR(64), text VARCHAR(64))"));
         dispatcher->add(QStringLiteral("notes"), QStringLiteral("logNote"), Access::Session, [&](CallContext &call, const Json &args) {
             const QString text = QString::fromStdString(args.at("text").get<std::string>());
             if (text == u"first")
@@ -423,16 +426,14 @@ TEST_F(CallLanes, ACallOfStepsWaitingWhenTheDispatcherGoesEndsAsStopping)
     EXPECT_EQ(waiting->get().status, 503);
 }
 
-TEST_F(CallLanes, OnPostgreSQLAWriteMadeReadyWhenTheDispatcherGoesEndsAsStoppingWithTheWriteBehindIt)
+TEST_F(CallLanes, AWriteMadeReadyWhenTheDispatcherGoesEndsAsStoppingWithTheWriteBehindIt)
 {
-    if (!dispatcher->writeLanes())
-        GTEST_SKIP() << "SQLite has one writer";
     Hold never;
     addHeldLog(never);
     Gate gate;
     addPreparedLog(*dispatcher, *database, gate);
     const Identity ann = author();
-    Identity annsPhone = ann;   // a session of its own: only the lane holds its write
+    Identity annsPhone = ann;   // a session of its own: only the author's place holds its write
     annsPhone.sessionId = protocol::Uuid::random();
     const auto saved = start(QStringLiteral("prepareNote"), Json{{"text", "saved"}}, ann);
     ASSERT_TRUE(spinUntil([&] { return bool(gate.waiter); }));
@@ -580,22 +581,20 @@ TEST_P(OneAuthorsSessions, OnPostgreSQLTheirWritesRunInTheOrderTheyCame)
     EXPECT_EQ(loggedBy(ben), QStringList{"other"});
 }
 
-// A write whose text is still made ready keeps its place in its author's lane: a later write from
-// the author's other device waits for it, another author of the same lane does not, and a
-// preparation that fails gives the place up.
-TEST_P(OneAuthorsSessions, OnPostgreSQLAWriteMadeReadyFirstIsNotOvertakenByTheirOtherDevice)
+// A write whose text is still made ready keeps its place in its author's line of writes: a later
+// write from the author's other device waits for it, another author does not (on PostgreSQL one
+// of the same lane), and a preparation that fails gives the place up.
+TEST_P(OneAuthorsSessions, AWriteMadeReadyFirstIsNotOvertakenByTheirOtherDevice)
 {
-    if (!dispatcher->writeLanes())
-        GTEST_SKIP() << "SQLite has one writer";
     Hold never;   // "logNote" holds only the text "first", which no case here logs with it
     addHeldLog(never);
     Gate gate;
     addPreparedLog(*dispatcher, *database, gate);
-    const WriteLanes &lanes = *dispatcher->writeLanes();
     const Identity ann = author();
     Identity ben = author();
-    while (lanes.laneOf(ben.accountId.toString()) != lanes.laneOf(ann.accountId.toString()))
-        ben = author();
+    if (const WriteLanes *lanes = dispatcher->writeLanes())
+        while (lanes->laneOf(ben.accountId.toString()) != lanes->laneOf(ann.accountId.toString()))
+            ben = author();
     const Device laptop = deviceOf(ann);
     const Device phone = deviceOf(ann);
     const Device bens = deviceOf(ben);
