@@ -175,6 +175,75 @@ TEST_F(DraftTree, AnswersEveryChangeOfTheDraft)
     }
 }
 
+// The server's kept answer, read by one device, after each change another device of the author
+// makes: the next read shows it, as the rows hold it.
+TEST_F(DraftTree, AnotherDevicesChangeIsInTheNextRead)
+{
+    const std::unique_ptr<SignedInAuthor> laptop = logIn(ann->email);
+    EndpointProjects &theirs = laptop->client->projects;
+    const auto sceneIn = [&](const RecordList<Chapter> &read, const Uuid &sceneId) -> std::optional<Scene> {
+        for (const Chapter &chapter : read)
+            for (const Scene &scene : chapter.scenes.value_or(RecordList<Scene>()))
+                if (scene.id == sceneId)
+                    return scene;
+        return std::nullopt;
+    };
+    const auto sceneIds = [](const Chapter &chapter) {
+        std::vector<Uuid> ids;
+        for (const Scene &scene : chapter.scenes.value_or(RecordList<Scene>()))
+            ids.push_back(scene.id);
+        return ids;
+    };
+    struct Change
+    {
+        const char *name;
+        std::function<void()> make;
+        std::function<void(const RecordList<Chapter> &)> seen;
+    };
+    const std::vector<Change> changes{
+        {"a renamed scene", [&] { finish(theirs.renameScene(scenes[0], QStringLiteral("Renamed"))); },
+         [&](const RecordList<Chapter> &read) {
+             ASSERT_TRUE(sceneIn(read, scenes[0]));
+             EXPECT_EQ(sceneIn(read, scenes[0])->title, u"Renamed");
+         }},
+        {"a scene moved up", [&] { finish(theirs.reorderScene(scenes[1], true)); },
+         [&](const RecordList<Chapter> &read) {
+             ASSERT_FALSE(read.empty());
+             EXPECT_EQ(sceneIds(read[0]), (std::vector<Uuid>{scenes[1], scenes[0]}));
+         }},
+        {"a saved scene", [&] { finish(theirs.saveSceneContent(scenes[2], QStringLiteral(R"([{"insert":"Low water here.\n"}])"), 3, 3, 15)); },
+         [&](const RecordList<Chapter> &read) {
+             ASSERT_TRUE(sceneIn(read, scenes[2]));
+             EXPECT_EQ(sceneIn(read, scenes[2])->wordCount, 3);
+             ASSERT_GE(read.size(), 2u);
+             EXPECT_EQ(read[1].wordCount, 3);
+         }},
+        {"a deleted scene", [&] { finish(theirs.deleteScene(scenes[3])); },
+         [&](const RecordList<Chapter> &read) {
+             EXPECT_FALSE(sceneIn(read, scenes[3]));
+             ASSERT_GE(read.size(), 2u);
+             EXPECT_EQ(sceneIds(read[1]), std::vector<Uuid>{scenes[2]});
+         }},
+        {"a renamed chapter", [&] { finish(theirs.renameChapter(chapters[2], QStringLiteral("Still"))); },
+         [&](const RecordList<Chapter> &read) {
+             ASSERT_EQ(read.size(), 3u);
+             EXPECT_EQ(read[2].title, u"Still");
+         }},
+        {"a deleted chapter", [&] { finish(theirs.deleteChapter(chapters[1])); },
+         [&](const RecordList<Chapter> &read) {
+             ASSERT_EQ(read.size(), 2u);
+             EXPECT_EQ(read[1].id, chapters[2]);
+         }},
+    };
+    (void)finish(ann->client->projects.getChaptersAndScenesForDraft(draftId));   // kept from here
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.name);
+        change.make();
+        change.seen(finish(ann->client->projects.getChaptersAndScenesForDraft(draftId)));
+        expectTheDraftAsStored(change.name);
+    }
+}
+
 // Many sessions read one long draft between each other's saves: after a save the kept answer
 // reads the chapter it touched, not the draft's scenes.
 TEST_F(DraftTree, AReadAfterASaveReadsTheTouchedChapterAlone)
