@@ -23,9 +23,9 @@ namespace brevadine::app {
 MainApp::MainApp(StartOptions options)
     : m_store(CacheStore::open(options.applicationSupportFolder)), m_container(std::make_unique<ProviderContainer>())
 {
-    // The interface's families before the first text is laid out in them; the manuscript's and
-    // code's once the first screen is up, or before the signed-in pages if they come first.
-    loadInterfaceFonts(assetPath(QStringLiteral("fonts")));
+    // The first screens' faces before the first text is laid out in them; the others once the
+    // first screen is up, or before the signed-in pages if they come first.
+    loadFirstScreenFonts(assetPath(QStringLiteral("fonts")));
     ComboWheelGuard::install(*QCoreApplication::instance());   // before the first combo box is polished
     m_container->overrideWithValue(appConfigProvider, options.config);
     if (options.config.coverImageBase)
@@ -48,7 +48,7 @@ MainApp::MainApp(StartOptions options)
     m_window = std::make_unique<ShellWindow>();
     m_bootstrap = new AppBootstrap(*m_container, std::move(options.shell));
     QObject::connect(m_bootstrap, &AppBootstrap::firstScreenPainted, m_bootstrap, [platform] {
-        loadTextFonts(assetPath(QStringLiteral("fonts")));
+        loadLaterFonts(assetPath(QStringLiteral("fonts")));
         platform->open();
     });
     m_window->setContent(m_bootstrap);

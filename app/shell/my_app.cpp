@@ -25,8 +25,8 @@ namespace {
 QWidget *homeOrConsent(ProviderContainer &container, QWidget *parentView)
 {
     // A restored session builds these pages before the first screen has painted, when the launch
-    // has loaded only the interface's fonts: the scenes must not be laid out in a stand-in.
-    loadTextFonts(assetPath(QStringLiteral("fonts")));
+    // has loaded only the first screens' fonts: nothing there may be laid out in a stand-in.
+    loadLaterFonts(assetPath(QStringLiteral("fonts")));
     const std::optional<OAuthConsentRequest> request = OAuthConsentRequest::fromUri(container.read(startAddressProvider));
     if (!request)
         return new MyHomePage(container, parentView);

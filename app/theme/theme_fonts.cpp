@@ -12,8 +12,16 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcFonts, "brevadine.app.fonts")
 
+// The display family's two faces that the first screens show (the headings, the brand, the
+// headline and its italic word); no screen before the signed-in pages sets text in the others.
+QStringList firstScreenFontFiles() { return {QStringLiteral("PlusJakartaSans-Bold.ttf"), QStringLiteral("PlusJakartaSans-BoldItalic.ttf")}; }
 QStringList interfaceFontFiles() { return {QStringLiteral("PlusJakartaSans-*.ttf"), QStringLiteral("Inter-*.otf")}; }
 QStringList textFontFiles() { return {QStringLiteral("Merriweather-*.ttf"), QStringLiteral("RobotoMono-*.ttf")}; }
+
+bool displayStyleKnown(const QString &style)
+{
+    return QFontDatabase::styles(kDisplayFamily).contains(style);
+}
 
 bool themeFamiliesKnown(const QStringList &wanted)
 {
@@ -23,10 +31,12 @@ bool themeFamiliesKnown(const QStringList &wanted)
 
 // Only the theme's own files: the folder also holds the book fonts of the export, which the
 // interface never shows and start-up need not read.
-void addThemeFontFiles(const QString &folder, const QStringList &files)
+void addThemeFontFiles(const QString &folder, const QStringList &files, const QStringList &except = {})
 {
     const QDir dir(folder);
     for (const QString &name : dir.entryList(files, QDir::Files, QDir::Name)) {
+        if (except.contains(name))
+            continue;
         if (QFontDatabase::addApplicationFont(dir.filePath(name)) < 0)
             qCWarning(lcFonts) << "Font file not loaded:" << dir.filePath(name);
     }
@@ -34,16 +44,21 @@ void addThemeFontFiles(const QString &folder, const QStringList &files)
 
 } // namespace
 
-void loadInterfaceFonts(const QString &folder)
+void loadFirstScreenFonts(const QString &folder)
 {
-    if (!themeFamiliesKnown({kDisplayFamily, kInterFamily}))
-        addThemeFontFiles(folder, interfaceFontFiles());
+    if (!displayStyleKnown(QStringLiteral("Bold")))
+        addThemeFontFiles(folder, firstScreenFontFiles());
 }
 
-// Merriweather's four files are the largest of the theme, a megabyte each: reading their
-// character maps was about 1.3 ms of the launch before the sign-in form's first frame.
-void loadTextFonts(const QString &folder)
+// Reading a file's character map is most of adding it: the eight other interface faces were
+// about a millisecond of the launch before the sign-in form's first frame, and Merriweather's
+// four files, a megabyte each, 1.3 ms.
+void loadLaterFonts(const QString &folder)
 {
+    if (!displayStyleKnown(QStringLiteral("Regular")))
+        addThemeFontFiles(folder, {QStringLiteral("PlusJakartaSans-*.ttf")}, firstScreenFontFiles());
+    if (!themeFamiliesKnown({kInterFamily}))
+        addThemeFontFiles(folder, {QStringLiteral("Inter-*.otf")});
     if (!themeFamiliesKnown({kManuscriptFamily, kCodeFamily}))
         addThemeFontFiles(folder, textFontFiles());
 }

@@ -18,11 +18,11 @@ inline const QString kCodeFamily = QStringLiteral("Roboto Mono");   // inline co
 // "RobotoMono-*.ttf") unless all four families are known already, as they are after a first call or
 // where the system has them. The families known afterwards.
 QStringList loadThemeFonts(const QString &folder);
-// The same in two halves, for the launch: the interface's families (display and Inter), which the
-// first screen shows, and the texts' (manuscript and code), which no screen before the signed-in
-// pages shows. Each adds its files unless its families are known already.
-void loadInterfaceFonts(const QString &folder);
-void loadTextFonts(const QString &folder);
+// The same in two parts, for the launch: the display family's bold and bold italic, which the
+// first screens show, and the rest (its other weights, Inter, manuscript and code), which no
+// screen before the signed-in pages shows. Each adds its files unless they are known already.
+void loadFirstScreenFonts(const QString &folder);
+void loadLaterFonts(const QString &folder);
 
 // The display family at a size in points and a weight.
 [[nodiscard]] QFont displayFont(double points, QFont::Weight weight = QFont::Bold);
