@@ -147,6 +147,8 @@ TEST_F(SignInRun, TheThemeFamiliesAreTheOnesDrawn)
     EXPECT_EQ(QFontInfo(signInScreen(*app)->brandingPanel()->headline()->font()).family(), kDisplayFamily);
     EXPECT_TRUE(QFontDatabase::styles(kDisplayFamily).contains(QStringLiteral("Bold Italic")))
         << "\"story\" is set in the shipped italic, not a slanted upright";
+    // Inter, which no screen before the signed-in pages shows, comes once the first screen has painted.
+    ASSERT_TRUE(spinUntil([] { return QFontDatabase::hasFamily(kInterFamily); }));
     EXPECT_EQ(QFontInfo(QFont(kInterFamily)).family(), kInterFamily);
     EXPECT_FALSE(QFontDatabase::families().contains(QStringLiteral("Young Serif")))
         << "the book fonts beside the theme's files are the export's, not the interface's";
