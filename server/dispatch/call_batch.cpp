@@ -42,13 +42,7 @@ void CallBatch::enqueue(std::shared_ptr<Waiting> waiting)
 
 CallBatch::Place CallBatch::reserve(const QString &key)
 {
-    return Place(*this, m_waiting.take(key));
-}
-
-CallBatch::Place::~Place()
-{
-    if (m_queued && !m_alive.expired())
-        m_batch->giveUp(*this);
+    return Place(*this, m_alive.token(), m_waiting.take(key));
 }
 
 void CallBatch::fill(Place &place, std::shared_ptr<Waiting> waiting)

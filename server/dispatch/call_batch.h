@@ -61,26 +61,8 @@ public:
     CallBatch(const CallBatch &) = delete;
     CallBatch &operator=(const CallBatch &) = delete;
 
-    // A call's place among the writes of its key (an author), kept while its input is still made
-    // ready: the key's later calls wait behind it. Given up when it goes without joining (its
-    // preparation failed).
-    class Place
-    {
-    public:
-        Place(Place &&other) noexcept = default;
-        Place &operator=(Place &&) = delete;
-        ~Place();
-
-    private:
-        friend class CallBatch;
-        Place(CallBatch &batch, std::shared_ptr<PlacedCalls::Place> queued)
-            : m_batch(&batch), m_alive(batch.m_alive.token()), m_queued(std::move(queued))
-        {
-        }
-        CallBatch *m_batch;
-        common::LifetimeToken m_alive;   // the batch may go first: then there is nothing to give up
-        std::shared_ptr<PlacedCalls::Place> m_queued;   // none once joined
-    };
+    // A call's place among the writes of its key (an author).
+    using Place = KeptPlace<CallBatch>;
     [[nodiscard]] Place reserve(const QString &key);
 
     // Awaitable: runs `call` with this turn's batch and resumes once the batch is on disk. Throws
@@ -119,6 +101,7 @@ public:
     void holdStepsWhile(std::function<bool()> reading) { m_reading = std::move(reading); }
 
 private:
+    friend Place;
     using Batch = std::vector<std::shared_ptr<Waiting>>;
     void enqueue(std::shared_ptr<Waiting> waiting);
     void fill(Place &place, std::shared_ptr<Waiting> waiting);

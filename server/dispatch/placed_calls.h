@@ -6,6 +6,8 @@
 
 #include "server/dispatch/waiting_call.h"
 
+#include "common/lifetime_guard.h"
+
 #include <QString>
 
 #include <deque>
@@ -35,6 +37,32 @@ public:
 
 private:
     std::deque<std::shared_ptr<Place>> m_places;
+};
+
+// A call's place kept by the queue's owner (the event loop's batch, or a lane) while its input is
+// still made ready: the key's later calls wait behind it. Given up through the owner when it goes
+// without joining (its preparation failed), unless the owner went first.
+template<typename Owner>
+class KeptPlace
+{
+public:
+    KeptPlace(KeptPlace &&other) noexcept = default;
+    KeptPlace &operator=(KeptPlace &&) = delete;
+    ~KeptPlace()
+    {
+        if (m_queued && !m_alive.expired())
+            m_owner->giveUp(*this);
+    }
+
+private:
+    friend Owner;
+    KeptPlace(Owner &owner, common::LifetimeToken alive, std::shared_ptr<PlacedCalls::Place> queued)
+        : m_owner(&owner), m_alive(std::move(alive)), m_queued(std::move(queued))
+    {
+    }
+    Owner *m_owner;
+    common::LifetimeToken m_alive;
+    std::shared_ptr<PlacedCalls::Place> m_queued;   // none once joined
 };
 
 } // namespace brevadine::server

@@ -61,13 +61,7 @@ WriteLanes::Place WriteLanes::reserve(const QString &key)
         if (!m_lanes[std::size_t(lane)].thread.joinable())
             m_lanes[std::size_t(lane)].thread = std::thread([this, lane] { work(lane); });
     }
-    return Place(*this, lane, std::move(queued));
-}
-
-WriteLanes::Place::~Place()
-{
-    if (m_queued && !m_alive.expired())
-        m_lanes->giveUp(*this);
+    return Place(*this, m_alive.token(), std::move(queued));
 }
 
 void WriteLanes::fill(Place &place, std::shared_ptr<Waiting> waiting)
@@ -85,7 +79,7 @@ void WriteLanes::giveUp(const Place &place)
 {
     {
         const std::lock_guard lock(m_lock);
-        m_lanes[std::size_t(place.m_lane)].queue.giveUp(place.m_queued);
+        m_lanes[std::size_t(laneOf(place.m_queued->key))].queue.giveUp(place.m_queued);
     }
     m_wake.notify_all();   // the key's calls behind it may run now
 }

@@ -59,27 +59,8 @@ public:
     WriteLanes(const WriteLanes &) = delete;
     WriteLanes &operator=(const WriteLanes &) = delete;
 
-    // A call's place in the lane of its key (an author), kept while its input is still made
-    // ready: the key's later calls wait behind it. Given up when it goes without joining (its
-    // preparation failed). Event loop only.
-    class Place
-    {
-    public:
-        Place(Place &&other) noexcept = default;
-        Place &operator=(Place &&) = delete;
-        ~Place();
-
-    private:
-        friend class WriteLanes;
-        Place(WriteLanes &lanes, int lane, std::shared_ptr<PlacedCalls::Place> queued)
-            : m_lanes(&lanes), m_alive(lanes.m_alive.token()), m_lane(lane), m_queued(std::move(queued))
-        {
-        }
-        WriteLanes *m_lanes;
-        common::LifetimeToken m_alive;   // the lanes may go first: then there is nothing to give up
-        int m_lane;
-        std::shared_ptr<PlacedCalls::Place> m_queued;   // none once joined
-    };
+    // A call's place in the lane of its key (an author). Event loop only.
+    using Place = KeptPlace<WriteLanes>;
     [[nodiscard]] Place reserve(const QString &key);
 
     // Awaitable: runs `call` at its place, in a batch of its lane, and resumes on the event loop
@@ -100,6 +81,7 @@ public:
     [[nodiscard]] int size() const { return int(m_lanes.size()); }
 
 private:
+    friend Place;
     using Batch = PlacedCalls::Calls;
     struct Lane
     {
