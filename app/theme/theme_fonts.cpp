@@ -15,7 +15,9 @@ Q_LOGGING_CATEGORY(lcFonts, "brevadine.app.fonts")
 // The display family's two faces that the first screens show (the headings, the brand, the
 // headline and its italic word); no screen before the signed-in pages sets text in the others.
 QStringList firstScreenFontFiles() { return {QStringLiteral("PlusJakartaSans-Bold.ttf"), QStringLiteral("PlusJakartaSans-BoldItalic.ttf")}; }
-QStringList interfaceFontFiles() { return {QStringLiteral("PlusJakartaSans-*.ttf"), QStringLiteral("Inter-*.otf")}; }
+QString displayFontFiles() { return QStringLiteral("PlusJakartaSans-*.ttf"); }
+QString interFontFiles() { return QStringLiteral("Inter-*.otf"); }
+QStringList interfaceFontFiles() { return {displayFontFiles(), interFontFiles()}; }
 QStringList textFontFiles() { return {QStringLiteral("Merriweather-*.ttf"), QStringLiteral("RobotoMono-*.ttf")}; }
 
 bool displayStyleKnown(const QString &style)
@@ -56,9 +58,9 @@ void loadFirstScreenFonts(const QString &folder)
 void loadLaterFonts(const QString &folder)
 {
     if (!displayStyleKnown(QStringLiteral("Regular")))
-        addThemeFontFiles(folder, {QStringLiteral("PlusJakartaSans-*.ttf")}, firstScreenFontFiles());
+        addThemeFontFiles(folder, {displayFontFiles()}, firstScreenFontFiles());
     if (!themeFamiliesKnown({kInterFamily}))
-        addThemeFontFiles(folder, {QStringLiteral("Inter-*.otf")});
+        addThemeFontFiles(folder, {interFontFiles()});
     if (!themeFamiliesKnown({kManuscriptFamily, kCodeFamily}))
         addThemeFontFiles(folder, textFontFiles());
 }
