@@ -1,6 +1,8 @@
 // server/storage/wal_checkpointer.cpp
 #include "server/storage/wal_checkpointer.h"
 
+#include "server/storage/paced_writes.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -50,8 +52,10 @@ void WalCheckpointer::run()
     const QString name = QStringLiteral("brevadine-checkpoint-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(m_path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        // Its writes to the database file are the folds': they go to the disk a few megabytes at a
+        // time, so that the other connections' syncs of the log are not queued behind all of them.
+        db.setDatabaseName(pacedDatabaseUri(m_path));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_URI"));
         const bool open = db.open();
         const QString log = m_path + QStringLiteral("-wal");
         for (;;) {

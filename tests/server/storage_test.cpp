@@ -10,6 +10,7 @@
 #include "tests/server/test_store.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -344,24 +345,56 @@ TEST(StoreTransactions, AGroupOnDiskLaterLeavesTheNextCommitsSyncedAsEver)
 }
 
 // The write-ahead log is folded back into the file on a thread of the database's own, not in the
-// commit of a writer that every other call waits for.
-TEST(ServerStorage, TheWriteAheadLogIsFoldedBackBesideTheWriter)
+// commit of a writer that every other call waits for. Its connection names the file as a URI: a
+// folder whose name reads as a query or a fragment must still be the folder folded into.
+struct FolderCase
 {
-    QTemporaryDir dir;
-    Database database(dir.path(), QString());
-    const QFileInfo file(Database::sqliteFileIn(dir.path()));
-    const qint64 before = QFileInfo(file.filePath()).size();
+    const char *name;
+    const char *folder;
+};
+class FoldedLog : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(FoldedLog, IsFoldedBackBesideTheWriterIntoTheSameFile)
+{
+    QTemporaryDir top;
+    const QString folder = top.filePath(QString::fromUtf8(GetParam().folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = Database::sqliteFileIn(folder);
     const QString page(10'000, u'x');
-    database.group([&] {
-        database.transaction([&] {
-            for (int i = 0; i < 800; ++i)
-                database.run(QStringLiteral("INSERT INTO records (id, class_name, owner_id, sort_order, body, created_at, updated_at) "
-                                            "VALUES (?, 'Scene', 'o', 0, ?, 0, 0)"),
-                             {QUuid::createUuid().toString(QUuid::WithoutBraces), page});
+    {
+        Database database(folder, QString());
+        const qint64 before = QFileInfo(path).size();
+        database.group([&] {
+            database.transaction([&] {
+                for (int i = 0; i < 800; ++i)
+                    database.run(QStringLiteral("INSERT INTO records (id, class_name, owner_id, sort_order, body, created_at, updated_at) "
+                                                "VALUES (?, 'Scene', 'o', 0, ?, 0, 0)"),
+                                 {QUuid::createUuid().toString(QUuid::WithoutBraces), page});
+            });
         });
-    });
-    EXPECT_TRUE(protocol::testing::spinUntil([&] { return QFileInfo(file.filePath()).size() > before + 6'000'000; }));
+        EXPECT_TRUE(protocol::testing::spinUntil([&] { return QFileInfo(path).size() > before + 6'000'000; }));
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("brevadine.sqlite")}) << "nothing made beside it";
+    const QString connection = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next());
+        EXPECT_EQ(query.value(0).toString(), QStringLiteral("ok"));
+        query.prepare(QStringLiteral("SELECT count(*), min(body = ?) FROM records WHERE class_name = 'Scene'"));
+        query.addBindValue(page);
+        ASSERT_TRUE(query.exec() && query.next());
+        EXPECT_EQ(query.value(0).toInt(), 800);
+        EXPECT_EQ(query.value(1).toInt(), 1);
+    }
+    QSqlDatabase::removeDatabase(connection);
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, FoldedLog, ::testing::Values(FolderCase{"Plain", "plain"}, FolderCase{"Spaced", "with space"},
+                                                         FolderCase{"QueryAndFragment", "query?vfs=unix#part%20"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The rows a call has read are kept for the rest of that call: it reads back what it wrote, and
 // the next call of the group does not see what a failed one wrote.
