@@ -11,11 +11,13 @@
 #include "app/state/live_reload.h"
 #include "app/state/own_fields_save.h"
 #include "app/state/planning_items.h"
+#include "app/state/project_state.h"
 #include "app/state/scene_bases.h"
 #include "app/state/screenplay_state.h"
 #include "app/state/session_state.h"
 #include "app/state/stored_plot_levels.h"
 #include "app/state/timeline_normal_form.h"
+#include "app/state/top_window_bar_state.h"
 #include "app/state/workspace_tabs.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/client/changed_elsewhere.h"
@@ -203,6 +205,10 @@ QCoro::Task<std::optional<SaveRefusal>> refusalOfSave(ReplayContext &r, const Sc
             r.container.read(sceneBasesProvider)->set(p.sceneId, saved->toIsoString());
         if (p.wordCountDiff > 0)
             questTracker(r.container).wordsSaved();   // words written offline count once they are in
+        // Their arrival is their save: "Last Saved" and the top bar date them from now on the
+        // server, not from when they were queued.
+        r.container.invalidate(sceneLastUpdatedProvider(std::optional(p.sceneId)));
+        showSaveOnServer(r.container, saved);
         co_return std::nullopt;
     } catch (const ServerCallException &refusal) {
         if (refusal.statusCode() == kChangedElsewhere)

@@ -710,6 +710,24 @@ QCoro::Task<> WriteQueueNotifier::resolveConflict(bool keep)
         flush();
 }
 
+std::optional<protocol::Timestamp> queuedSaveTime(ProviderContainer &container, const protocol::Uuid &sceneId)
+{
+    if (!container.holds(writeQueueProvider))
+        return std::nullopt;
+    std::optional<qint64> newest;
+    try {
+        const std::string id = sceneId.toString().toStdString();
+        for (const OperationEntry &entry : writeQueueProvider.notifier(container).queuedEntries())
+            if (entry.savesScene(id))
+                newest = std::max(newest.value_or(entry.createdAt), entry.createdAt);
+    } catch (const std::exception &) {
+        return std::nullopt;   // no queue here (no signed-in author): nothing of this device waits
+    }
+    if (!newest)
+        return std::nullopt;
+    return protocol::Timestamp::fromMillisecondsSinceEpoch(*newest);
+}
+
 const Provider<protocol::Uuid> writeQueueOwnerProvider(QStringLiteral("writeQueueOwnerProvider"), [](Ref &ref) {
     const std::optional<protocol::AuthorProfile> author = currentProfile(ref.read(authorProfileProvider));
     return author ? author->authUserId : protocol::Uuid();

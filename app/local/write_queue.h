@@ -6,6 +6,7 @@
 #include "app/local/operation_queue.h"
 #include "app/providers/providers.h"
 #include "common/lifetime_guard.h"
+#include "protocol/values/timestamp.h"
 
 #include <QString>
 #include <QTimer>
@@ -114,6 +115,10 @@ private:
     int m_failedReplays = 0;
     common::LifetimeGuard m_alive;
 };
+
+// When this device saved the scene's words that wait in its queue, the newest save of them; none
+// when none waits. Only a queue that runs counts: building one here would start its replay.
+[[nodiscard]] std::optional<protocol::Timestamp> queuedSaveTime(ProviderContainer &container, const protocol::Uuid &sceneId);
 
 // The signed-in user whose queue it is: one author's writes never replay under another's
 // session. By default the loaded profile's account; start-up overrides it with the session's,

@@ -4,6 +4,7 @@
 #include "app/components/rail_items.h"
 #include "app/components/window_controls.h"
 #include "app/components/window_drag_areas.h"
+#include "app/local/clock_provider.h"
 #include "app/local/connectivity.h"
 #include "app/local/write_queue.h"
 #include "app/platform/asset_paths.h"
@@ -397,7 +398,9 @@ void TopWindowBar::refresh()
     studio.setColor(QPalette::WindowText, look.primary);
     m_studio->setPalette(studio);
     m_words->setText(QString::number(m_wordCount) + QStringLiteral(" words"));   // no singular, no grouping
-    m_indicator->present(m_lastSaved, saveAgeLabel(m_lastSaved, QDateTime::currentDateTimeUtc()));
+    // The clock the saves are dated by: tests drive both by hand.
+    const QDateTime now = m_container.read(clockProvider)->currentTime().toDateTime();
+    m_indicator->present(m_lastSaved, saveAgeLabel(m_lastSaved, now));
     const AsyncValue<std::optional<protocol::AuthorProfile>> profile = m_container.read(authorProfileProvider);
     m_goalRing->setVisible(!profile.hasError());
     const std::optional<protocol::AuthorProfile> loaded = currentProfile(profile);

@@ -7,6 +7,7 @@
 #include "app/state/project_state.h"
 #include "app/state/scene_bases.h"
 #include "app/state/session_state.h"
+#include "app/state/top_window_bar_state.h"
 #include "common/english_text.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/client/client.h"
@@ -194,6 +195,7 @@ QCoro::Task<RescuedWords> rescueDeletedSceneWords(ProviderContainer &container, 
     requireOpen(alive);
     if (saved)
         container.read(sceneBasesProvider)->set(made.id, saved->toIsoString());
+    showSaveOnServer(container, saved);   // the words are on the server again, in the new scene
     // This device hears no update of its own saves: the manuscript counts the words kept from here,
     // and today's count the words written since the last save, which the server has now added.
     sceneWordCountOverridesProvider.notifier(container).set(made.id, words.wordCount);

@@ -43,20 +43,6 @@ QCoro::Task<std::optional<QString>> readSceneWithStamp(protocol::Client *server,
     co_return text;
 }
 
-// Only a queue that is running counts: building one here would start its replay from a read.
-bool holdsQueuedSave(ProviderContainer &container, const Uuid &sceneId)
-{
-    if (!container.holds(writeQueueProvider))
-        return false;
-    try {
-        const std::string id = sceneId.toString().toStdString();
-        return std::ranges::any_of(writeQueueProvider.notifier(container).queuedEntries(),
-                                   [&](const OperationEntry &entry) { return entry.savesScene(id); });
-    } catch (const std::exception &) {
-        return false;   // no queue here (no signed-in author): nothing of this device waits
-    }
-}
-
 QString projectsText(const ProjectList &projects)
 {
     common::Json array = common::Json::array();
@@ -202,7 +188,7 @@ const Family<FutureProvider<std::optional<QString>>, OptionalId> sceneContentPro
             const std::shared_ptr<CacheStore> store = ref.read(cacheStoreProvider);
             // The device's own words wait in the queue: the server's text is older than them, and
             // a reload must not bring it back. The cache holds what was queued last.
-            if (holdsQueuedSave(ref.container(), id))
+            if (queuedSaveTime(ref.container(), id))
                 if (std::optional<QString> queued = store->get(CK::sceneContent(id)))
                     co_return queued;
             const std::shared_ptr<SceneBases> bases = ref.read(sceneBasesProvider);

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "app/providers/providers.h"
+#include "protocol/values/timestamp.h"
 
 #include <QDateTime>
 
 #include <memory>
+#include <optional>
 
 namespace brevadine::app {
 
@@ -35,5 +37,10 @@ private:
 };
 
 extern const Provider<std::shared_ptr<TopWindowBarState>> topWindowBarStateProvider;
+
+// Words of the author's that the server has taken: the bar's save time is the server's time of
+// them, or now where the server gave none. Words that wait in the queue are on this device only
+// and are not told: their delivery is their save.
+void showSaveOnServer(ProviderContainer &container, const std::optional<protocol::Timestamp> &savedAt);
 
 } // namespace brevadine::app

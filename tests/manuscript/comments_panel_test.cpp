@@ -7,6 +7,7 @@
 #include "app/state/scene_annotations.h"
 #include "app/writing_panels/comments_panel.h"
 #include "app/writing_panels/panel_cards.h"
+#include "tests/app/server_time_clock.h"
 #include "tests/manuscript/tool_panel_host.h"
 
 #include <QLabel>
@@ -95,27 +96,6 @@ TEST(CommentThreads, UnanchoredFirstThenByAnchorWithRepliesOldestFirstAndOneLeve
 }
 
 // ---- the panel
-
-// The server's time for the ages, so that they read the same on every run; timers are the system's.
-class ServerTimeClock final : public protocol::Clock
-{
-public:
-    explicit ServerTimeClock(protocol::Clock &server) : m_server(server) {}
-    std::chrono::milliseconds elapsed() const override { return m_system.elapsed(); }
-    Timestamp currentTime() const override
-    {
-        return Timestamp::fromMicrosecondsSinceEpoch(m_server.currentTime().microsecondsSinceEpoch() + ahead.count() * 1000);
-    }
-    std::unique_ptr<protocol::ClockTimer> startTimer(std::chrono::milliseconds delay, std::function<void()> callback) override
-    {
-        return m_system.startTimer(delay, std::move(callback));
-    }
-    std::chrono::milliseconds ahead{0};
-
-private:
-    protocol::Clock &m_server;
-    protocol::SystemClock m_system;
-};
 
 class CommentsOnServer : public ToolPanelHost
 {

@@ -87,15 +87,20 @@ TEST_F(SceneAutosave, ASaveShowsItsTimeAndTheProjectsWordCountInTheTopBar)
     ASSERT_EQ(bar.lastSaved.size(), 1u);
     EXPECT_EQ(editor->lastSavedLabel(scenes[1]), bar.lastSaved[0].toLocalTime().toString(QStringLiteral("HH:mm:ss")));
 
-    // Offline the save is queued: the bar shows when, and keeps its count.
+    // Offline the save is queued: the words are on this device only, so the bar is told no save
+    // and keeps its count; the replay tells the save, at the server's time of the words.
     setOnline(false);
     type(*editor, scenes[1], QStringLiteral(" More."));
     editorClock.advance(kDelay);
     ASSERT_TRUE(settledClean(*editor));
-    ASSERT_TRUE(spinUntil([&] { return bar.lastSaved.size() == 2; }));
+    EXPECT_EQ(bar.lastSaved.size(), 1u);
     EXPECT_EQ(bar.wordCounts.size(), 1u);
     setOnline(true);
     ASSERT_TRUE(replayEnded());
+    ASSERT_EQ(bar.lastSaved.size(), 2u);
+    const std::optional<QString> stamp = finish(author->client->projects.getSceneLastUpdated(scenes[1]));
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(bar.lastSaved[1], Timestamp::parse(*stamp).toDateTime());
 }
 
 TEST_F(SceneAutosave, EachSceneWaitsForItsOwnPause)

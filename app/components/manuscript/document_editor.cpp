@@ -918,6 +918,10 @@ void DocumentEditor::refreshStatus()
     if (focused) {
         status.words = m_state->wordCount(*focused);
         status.lastSaved = m_state->lastSavedLabel(*focused);
+        // Words on this device only were saved when they were queued: the server's stamp, which
+        // another device's save may have moved meanwhile, is of a text they have yet to replace.
+        if (const std::optional<protocol::Timestamp> queued = queuedSaveTime(m_container, *focused))
+            status.lastSaved = DocumentEditorState::formatDateTime(queued);
         status.saving = m_state->isSaving(*focused);
     }
     // The save state speaks for the whole tab: a chapter's focused scene may be saved while

@@ -755,7 +755,7 @@ QCoro::Task<bool> DocumentEditorState::saveSceneOnce(Uuid sceneId)
     }
     if (saved) {
         const OptionalId id = sceneId;
-        showSaveInTopBar(container, savedAt);   // runs on by itself
+        showSaveInTopBar(container, sceneId, savedAt);   // runs on by itself
         container.invalidate(sceneContentProvider(id));
         container.invalidate(projectWordCountProvider);
         liveReloadProvider.notifier(container).reloadSiblingScene(sceneId, tabId);   // runs on by itself

@@ -2,7 +2,7 @@
 #include "app/components/manuscript/save_in_top_bar.h"
 
 #include "app/local/connectivity.h"
-#include "app/state/action_support.h"
+#include "app/local/write_queue.h"
 #include "app/state/project_state.h"
 #include "app/state/top_window_bar_state.h"
 
@@ -10,10 +10,11 @@
 
 namespace brevadine::app {
 
-QCoro::Task<> showSaveInTopBar(ProviderContainer &container, std::optional<protocol::Timestamp> savedAt)
+QCoro::Task<> showSaveInTopBar(ProviderContainer &container, protocol::Uuid sceneId, std::optional<protocol::Timestamp> savedAt)
 {
     const std::shared_ptr<TopWindowBarState> bar = container.read(topWindowBarStateProvider);
-    bar->setLastSaved(savedAt.value_or(actionTime(container)).toDateTime());
+    if (!queuedSaveTime(container, sceneId))
+        showSaveOnServer(container, savedAt);
     if (!readIsOnline(container))
         co_return;   // the daily goal could only fail to load
     try {
