@@ -47,15 +47,28 @@ SceneConflictDialog::SceneConflictDialog(ProviderContainer &container, const QSt
     const QFontMetrics metrics(bold);
     for (DialogButton *button : {m_useServer, m_keepMine})
         button->setMinimumWidth(metrics.horizontalAdvance(button->text()) + 52);   // the style's padding, and some
-    connect(m_useServer, &QPushButton::clicked, this, [this] { closeWith(false); });
-    connect(m_keepMine, &QPushButton::clicked, this, [this] { closeWith(true); });
+    connect(m_useServer, &QPushButton::clicked, this, [this] { answer(false); });
+    connect(m_keepMine, &QPushButton::clicked, this, [this] { answer(true); });
+    if (parent)
+        m_typing = parent->window()->focusWidget();
     if (auto *close = findChild<QToolButton *>(QStringLiteral("dialogClose")))
         close->hide();   // only an answer ends it
     // Nor does a click beside the card: the scene would wait unsaved with nobody left to ask.
     setClosesOnOutsideClick(false);
-    // It comes up when a save is refused, often under the author's typing or after a pause in
-    // it: a Space meant for the text would otherwise press "Keep my changes".
-    setOpensOnItsOwn(true);
+    // A question takes the keyboard: Enter or Space answers with the choice that keeps the
+    // author's words in the scene, Tab goes to the other one.
+    setFirstFocus(m_keepMine);
+}
+
+void SceneConflictDialog::answer(bool keepMine)
+{
+    closeWith(keepMine);
+    // The window under the question is not always given the keyboard back when it goes: with no
+    // window manager, or none that does.
+    if (m_typing && m_typing->isVisible()) {
+        m_typing->window()->activateWindow();
+        m_typing->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 } // namespace brevadine::app

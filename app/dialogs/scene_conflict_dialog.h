@@ -5,6 +5,8 @@
 
 #include "app/dialogs/brevadine_dialog.h"
 
+#include <QPointer>
+
 #include <optional>
 
 namespace brevadine::app {
@@ -12,7 +14,8 @@ namespace brevadine::app {
 // "\"The Thaw\" was changed on another device since you opened it. Which version would you like to keep?"
 [[nodiscard]] QString onlineConflictQuestion(const std::optional<QString> &sceneTitle);
 
-// true keeps the author's version. It cannot be dismissed: the scene waits for the answer.
+// true keeps the author's version. It cannot be dismissed: the scene waits for the answer, and
+// neither Escape nor a click beside the card ends the question.
 class SceneConflictDialog : public BrevadineDialog
 {
     Q_OBJECT
@@ -24,8 +27,12 @@ public:
 protected:
     void reject() override {}   // Escape leaves the question open
 private:
+    // Back to where the author wrote: the next key goes into the text.
+    void answer(bool keepMine);
+
     DialogButton *m_useServer;
     DialogButton *m_keepMine;
+    QPointer<QWidget> m_typing;   // the text that had the keyboard as the question came
 };
 
 } // namespace brevadine::app

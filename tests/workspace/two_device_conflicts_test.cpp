@@ -7,7 +7,6 @@
 // away and comes back while the author types keeps every letter, in order, once.
 #include "app/components/manuscript/editor_status_bar.h"
 #include "app/components/modal_barrier.h"
-#include "app/dialogs/typing_grace.h"
 #include "app/local/server_reachability.h"
 #include "app/shell/top_window_bar.h"
 #include "app/state/auto_save_delay.h"
@@ -112,24 +111,34 @@ protected:
     }
 };
 
-// Once the keys have paused, Tab puts the focus on the question's choices.
-void tabInto(SceneConflictDialog &dialog, QPushButton *choice)
+// Keys as the keyboard sends them: to whatever has the focus of the active window.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    ASSERT_TRUE(spinUntil([&] { return !dialog.findChild<TypingGrace *>()->isHolding(); }));
-    for (int tab = 0; tab < 2 && !choice->hasFocus(); ++tab)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_TRUE(choice->hasFocus());
+    QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, key, modifiers);
 }
 
-// The author answers with the keyboard on the first choice, or clicks the other one.
+QString focusName()
+{
+    const QWidget *focused = QApplication::focusWidget();
+    return focused ? focused->metaObject()->className() + u' ' + focused->objectName() + u' '
+                         + (qobject_cast<const QPushButton *>(focused) ? qobject_cast<const QPushButton *>(focused)->text() : QString())
+                   : u"nothing"_s;
+}
+
+// The author answers with the keyboard: the question opens on the choice that keeps the
+// author's words, which Enter presses; Tab goes to the other one, which Space presses.
 void answer(SceneConflictDialog &dialog, bool keepMine)
 {
+    ASSERT_TRUE(spinUntil([&] { return dialog.keepMineButton()->hasFocus(); })) << focusName().toStdString();
     if (keepMine) {
-        tabInto(dialog, dialog.keepMineButton());
-        QTest::keyClick(dialog.keepMineButton(), Qt::Key_Space);
-    } else {
-        QTest::mouseClick(dialog.useServerButton(), Qt::LeftButton);
+        press(Qt::Key_Return);
+        return;
     }
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(dialog.useServerButton()->hasFocus()) << focusName().toStdString();
+    press(Qt::Key_Space);
 }
 
 TEST_P(ConflictAnswers, SimultaneousSavesAskOnTheDeviceThatSavedSecondAndKeepBothTexts)
@@ -449,48 +458,93 @@ QColor fillOf(QDialog *dialog, QPushButton *button)
     return drawn.pixelColor(6, drawn.height() / 2);
 }
 
-TEST_F(ConflictUnderTyping, KeysTypedAsTheQuestionOpensGoToTheTextAndAnswerNothing)
+// "Sync Conflict" opened under the author's typing and left the keyboard to the text behind it:
+// the keys went on there, and Enter, Tab and Escape never reached the question. It takes the
+// keyboard as a question does, on the choice that keeps the author's words in the scene, and
+// every word typed before it is in the version kept or in the snapshot of the other.
+struct KeyboardAnswer
+{
+    const char *name;
+    std::vector<Qt::Key> keys;
+    bool keepMine;
+};
+
+class QuestionOnTheKeyboard : public ConflictUnderTyping, public ::testing::WithParamInterface<KeyboardAnswer> {};
+
+TEST_P(QuestionOnTheKeyboard, TakesTheKeysAndKeepsEveryWordTypedBeforeIt)
 {
     raiseConflict();
     SceneConflictDialog *dialog = laptopWindow->dialog();
-    EXPECT_FALSE(dialog->keepMineButton()->isDefault());
-    EXPECT_FALSE(dialog->useServerButton()->isDefault());
-    // Neither choice looks like the one Enter would press while the keys go to the text.
-    EXPECT_EQ(fillOf(dialog, dialog->keepMineButton()), fillOf(dialog, dialog->useServerButton()))
-        << "“Keep my changes” is drawn as the default button";
-    // The author types on: a Space aimed at the text pressed "Keep my changes" and was lost.
-    typeOnKeyboard(u" thaw on"_s);
-    ASSERT_EQ(laptopWindow->dialog(), dialog) << "a key meant for the text answered the question";
-    EXPECT_FALSE(dialog->keepMineButton()->hasFocus());
-    EXPECT_FALSE(dialog->useServerButton()->hasFocus());
-    EXPECT_EQ(laptopWindow->text(sceneId), u"The river froze. Early. Laptop thaw on\n"_s);
-    laptopWindow->screenshot(u"conflict-under-typing-01-keys-in-text"_s);
+    const QString typed = u"The river froze. Early. Laptop"_s;
+    const QString theirs = u"The river froze. Early. Ice."_s;
+    ASSERT_EQ(laptopWindow->text(sceneId), typed + u'\n') << "the words typed as it came are in the text";
+    EXPECT_EQ(QApplication::focusWidget(), dialog->keepMineButton()) << focusName().toStdString();
+    // Letters go to the question now, which they do not answer; nothing goes on behind it.
+    typeOnKeyboard(u"thaw"_s);
+    EXPECT_EQ(laptopWindow->dialog(), dialog);
+    EXPECT_EQ(laptopWindow->text(sceneId), typed + u'\n') << "typing went on behind the question";
+    // Tab goes between the two choices, both ways round.
+    for (const auto &[key, modifiers, focused] :
+         {std::tuple(Qt::Key_Tab, Qt::NoModifier, dialog->useServerButton()), std::tuple(Qt::Key_Tab, Qt::NoModifier, dialog->keepMineButton()),
+          std::tuple(Qt::Key_Tab, Qt::ShiftModifier, dialog->useServerButton()), std::tuple(Qt::Key_Tab, Qt::ShiftModifier, dialog->keepMineButton())}) {
+        press(key, modifiers);
+        ASSERT_EQ(QApplication::focusWidget(), focused) << focusName().toStdString();
+    }
+    // Escape is no answer: the question stays, on the same choice, and nothing is thrown away.
+    press(Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_EQ(laptopWindow->dialog(), dialog) << "Escape ended the question";
+    EXPECT_EQ(QApplication::focusWidget(), dialog->keepMineButton()) << focusName().toStdString();
+    EXPECT_TRUE(laptopWindow->editor()->state().hasConflict(sceneId));
+    EXPECT_EQ(laptopWindow->text(sceneId), typed + u'\n');
+    laptopWindow->screenshot(u"conflict-keyboard-01-question-has-the-keys"_s);
 
-    // Once the keys pause, the first choice is filled again, yet no choice takes the focus: an
-    // idle author's next Space pressed "Keep my changes" and was lost, later letters too.
-    ASSERT_TRUE(spinUntil([&] {
-        return fillOf(dialog, dialog->keepMineButton()) != fillOf(dialog, dialog->useServerButton());
-    })) << "after the pause the first choice is filled again";
-    EXPECT_FALSE(dialog->keepMineButton()->hasFocus());
-    EXPECT_FALSE(dialog->useServerButton()->hasFocus());
-    laptopWindow->screenshot(u"conflict-under-typing-03-after-the-pause"_s);
-    typeOnKeyboard(u" and on"_s);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    typeOnKeyboard(u"Next"_s);
-    ASSERT_EQ(laptopWindow->dialog(), dialog) << "a key typed after the pause answered the question";
-    EXPECT_EQ(laptopWindow->text(sceneId), u"The river froze. Early. Laptop thaw on and on\nNext\n"_s);
-
-    // Tab is the keyboard's way into the question; there Tab goes between the two, Space presses the one focused.
-    typeOnKeyboard(u"\t"_s);
-    ASSERT_TRUE(dialog->useServerButton()->hasFocus() || dialog->keepMineButton()->hasFocus());
-    tabInto(*dialog, dialog->keepMineButton());
-    typeOnKeyboard(u" "_s);
+    for (const Qt::Key key : GetParam().keys)
+        press(key);
     ASSERT_TRUE(spinUntil([&] {
         const DocumentEditorState &state = laptopWindow->editor()->state();
         return !laptopWindow->dialog() && !state.hasConflict(sceneId) && !state.isDirty(sceneId) && !state.isSaving(sceneId);
     }));
-    EXPECT_EQ(serverText(), deltaOf(u"The river froze. Early. Laptop thaw on and on\nNext"_s))
-        << "the keys typed under the question are kept";
+    const QString kept = GetParam().keepMine ? typed : theirs;
+    EXPECT_EQ(serverText(), deltaOf(kept));
+    EXPECT_EQ(laptopWindow->text(sceneId), kept + u'\n');
+    EXPECT_TRUE(snapshotTexts().contains(deltaOf(GetParam().keepMine ? theirs : typed))) << snapshotTexts().join(u" | ").toStdString();
+    // The keyboard is back in the scene: the author's next key goes into the text.
+    ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == &laptopWindow->editor()->sceneEditor(sceneId)->rawEditor(); }))
+        << focusName().toStdString();
+    laptopWindow->screenshot(u"conflict-keyboard-02-answered-"_s + QString::fromLatin1(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, QuestionOnTheKeyboard,
+                         ::testing::Values(KeyboardAnswer{"EnterKeepsMine", {Qt::Key_Return}, true},
+                                           KeyboardAnswer{"SpaceKeepsMine", {Qt::Key_Space}, true},
+                                           KeyboardAnswer{"TabEnterUsesTheServers", {Qt::Key_Tab, Qt::Key_Return}, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// "Use server version", and the author types on at once, while the other device's text is on
+// its way: it came over those keys, which were in no snapshot. The scene keeps them, and asks again.
+TEST_F(ConflictUnderTyping, KeysTypedWhileTheServersTextComesStayAndTheQuestionComesBack)
+{
+    raiseConflict();
+    const QPointer<SceneConflictDialog> first = laptopWindow->dialog();
+    const QString typed = u"The river froze. Early. Laptop"_s;
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(first->useServerButton()->hasFocus()) << focusName().toStdString();
+    press(Qt::Key_Return);
+    // Right after the answer's own turn, which asks the server for its text: before it comes.
+    QMetaObject::invokeMethod(
+        laptopWindow->window.get(), [&] { laptopWindow->typeAtEnd(sceneId, u" on"_s); }, Qt::QueuedConnection);
+    ASSERT_TRUE(spinUntil([&] { return !first && laptopWindow->dialog(); }))
+        << "the scene shows " << laptopWindow->text(sceneId).toStdString();
+    EXPECT_EQ(laptopWindow->text(sceneId), typed + u" on\n"_s);
+    EXPECT_EQ(serverText(), deltaOf(u"The river froze. Early. Ice."_s)) << "nothing written before the answer";
+
+    answer(*laptopWindow->dialog(), true);
+    ASSERT_TRUE(spinUntil([&] {
+        const DocumentEditorState &state = laptopWindow->editor()->state();
+        return !laptopWindow->dialog() && !state.hasConflict(sceneId) && !state.isDirty(sceneId) && !state.isSaving(sceneId);
+    }));
+    EXPECT_EQ(serverText(), deltaOf(typed + u" on"_s));
     EXPECT_TRUE(snapshotTexts().contains(deltaOf(u"The river froze. Early. Ice."_s))) << snapshotTexts().join(u" | ").toStdString();
 }
 
@@ -499,9 +553,7 @@ TEST_F(ConflictUnderTyping, KeysTypedAsTheQuestionOpensGoToTheTextAndAnswerNothi
 TEST_F(ConflictUnderTyping, TheSnapshotOfTheTextNotKeptIsNamedOnEachDeviceFromItsSide)
 {
     raiseConflict();
-    SceneConflictDialog *dialog = laptopWindow->dialog();
-    tabInto(*dialog, dialog->keepMineButton());
-    typeOnKeyboard(u" "_s);
+    answer(*laptopWindow->dialog(), true);
     ASSERT_TRUE(spinUntil([&] { return !laptopWindow->editor()->state().hasConflict(sceneId); }));
     const QString told = u"“Thaw” was replaced by the version saved on another device. The text this device had is in the "
                          u"snapshot “My version”: open Snapshots in the writing toolbar to see or restore it."_s;
