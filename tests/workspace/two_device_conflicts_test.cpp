@@ -232,10 +232,10 @@ TEST_P(ConflictAnswers, SimultaneousSavesAskOnTheDeviceThatSavedSecondAndKeepBot
 }
 
 // As it goes between two authors' devices: the desk's save reaches the laptop while its words
-// wait for their delay, and the laptop's notice offers to reload; then the laptop saves, is
-// asked, and answers. The offer goes with the answer, and the notice tells where the version
-// not kept is.
-TEST_P(ConflictAnswers, TheOtherDevicesUpdateToldFirstThenTheQuestionAndTheOfferGoesWithTheAnswer)
+// wait for their delay, and the laptop's notice offers to reload; then the laptop saves and is
+// asked. The offer goes as the question comes, and after the answer the notice tells where the
+// version not kept is.
+TEST_P(ConflictAnswers, TheOtherDevicesUpdateToldFirstThenTheQuestionTakesTheOffersPlace)
 {
     openOnBoth();
     autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // the laptop's author pauses
@@ -247,11 +247,16 @@ TEST_P(ConflictAnswers, TheOtherDevicesUpdateToldFirstThenTheQuestionAndTheOffer
 
     laptopWindow->editor()->state().saveFocusedSceneNow();
     ASSERT_TRUE(spinUntil([&] { return laptopWindow->dialog() != nullptr; }));
+    // One question at a time: the dialog's choices keep both texts, the offer's Reload would
+    // have been a second answer to the same question.
+    ASSERT_TRUE(spinUntil([&] { return !laptopWindow->notices().contains(offer); })) << laptopWindow->notices().join(u" | "_s).toStdString();
+    laptopWindow->screenshot(u"conflict-told-first-question-alone"_s);
     answer(*laptopWindow->dialog(), GetParam().keepMine);
     ASSERT_TRUE(spinUntil([&] {
         const DocumentEditorState &state = laptopWindow->editor()->state();
         return !state.hasConflict(sceneId) && !state.isDirty(sceneId) && !state.isSaving(sceneId);
     }));
+    EXPECT_FALSE(laptopWindow->notices().contains(offer));
     const QString told = GetParam().keepMine ? u"snapshot “Version from another device”"_s : u"snapshot “My version”"_s;
     ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice().contains(told); })) << laptopWindow->notice().toStdString();
     if (GetParam().keepMine)   // the desk's words went: it is told where they are, under its own name for them
@@ -546,6 +551,49 @@ TEST_F(ConflictUnderTyping, KeysTypedWhileTheServersTextComesStayAndTheQuestionC
     }));
     EXPECT_EQ(serverText(), deltaOf(typed + u" on"_s));
     EXPECT_TRUE(snapshotTexts().contains(deltaOf(u"The river froze. Early. Ice."_s))) << snapshotTexts().join(u" | ").toStdString();
+}
+
+// The laptop's save is refused and "Sync Conflict" asks; then the desk's update reaches the
+// laptop, late, over a slow link. Its notice offered "Reload to discard your unsaved changes"
+// beside the question: two offers for one change.
+TEST_F(TwoDeviceConflicts, AnUpdateHeardWhileTheQuestionAsksOffersNothingBesideIt)
+{
+    auto plug = std::make_shared<UpdateStreamPlug>();
+    protocol::Client *laptopClient = laptop->client.get();
+    openOnBoth([plug, laptopClient](ProviderContainer &container) {
+        container.overrideWithValue(liveStreamEndpointsProvider,
+                                    laptopStreams(laptopClient, [plug, laptopClient](protocol::Stream<QString> out, protocol::Uuid id) {
+                                        return plug->open(*laptopClient, std::move(out), id);
+                                    }));
+    });
+    LiveReloadNotifier &live = liveReloadProvider.notifier(laptopWindow->container);
+    ASSERT_TRUE(spinUntil([&] { return live.connection().subscribed(); }));
+    autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // its words wait for Ctrl+S's action
+    plug->hold();
+    laptopWindow->typeAtEnd(sceneId, u" Laptop thaw."_s);
+    deskWindow->typeAtEnd(sceneId, u" Desk ice."_s);
+    deskWindow->editor()->state().saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return !deskWindow->editor()->state().isDirty(sceneId) && !deskWindow->editor()->state().isSaving(sceneId); }));
+    laptopWindow->editor()->state().saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->dialog() != nullptr; }));
+
+    plug->release();
+    ASSERT_TRUE(spinUntil([&] {
+        const std::optional<LiveReloadEvent> &last = live.state().lastEvent;
+        return last && last->conflict && last->sceneId == std::optional(sceneId) && live.updatesInFlight() == 0;
+    })) << "the laptop heard of the desk's save";
+    QApplication::processEvents();
+    const auto offering = [&] {
+        return std::ranges::any_of(laptopWindow->notices(), [](const QString &text) { return text.contains(u"Reload to discard"_s); });
+    };
+    EXPECT_FALSE(offering()) << laptopWindow->notices().join(u" | "_s).toStdString();
+    laptopWindow->screenshot(u"conflict-question-first-no-offer"_s);
+
+    answer(*laptopWindow->dialog(), true);
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice().contains(u"snapshot “Version from another device”"_s); }))
+        << laptopWindow->notice().toStdString();
+    EXPECT_FALSE(offering()) << laptopWindow->notices().join(u" | "_s).toStdString();
+    EXPECT_TRUE(spinUntil([&] { return serverText() == deltaOf(u"The river froze. Laptop thaw."_s); })) << serverText().toStdString();
 }
 
 // The laptop keeps its text; the desk's goes into a snapshot the laptop names "Version from
