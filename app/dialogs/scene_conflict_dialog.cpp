@@ -1,6 +1,7 @@
 // app/dialogs/scene_conflict_dialog.cpp
 #include "app/dialogs/scene_conflict_dialog.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QToolButton>
@@ -51,6 +52,11 @@ SceneConflictDialog::SceneConflictDialog(ProviderContainer &container, const QSt
     connect(m_keepMine, &QPushButton::clicked, this, [this] { answer(true); });
     if (parent)
         m_typing = parent->window()->focusWidget();
+    for (QObject *watched : std::initializer_list<QObject *>{this, m_useServer, m_keepMine})
+        watched->installEventFilter(this);
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(kTypingPause);
+    connect(&m_pause, &QTimer::timeout, this, &SceneConflictDialog::takeAnswerKeys);
     if (auto *close = findChild<QToolButton *>(QStringLiteral("dialogClose")))
         close->hide();   // only an answer ends it
     // Nor does a click beside the card: the scene would wait unsaved with nobody left to ask.
@@ -60,8 +66,78 @@ SceneConflictDialog::SceneConflictDialog(ProviderContainer &container, const QSt
     setFirstFocus(m_keepMine);
 }
 
+void SceneConflictDialog::showEvent(QShowEvent *event)
+{
+    BrevadineDialog::showEvent(event);
+    if (!m_typing)
+        takeAnswerKeys();   // nobody was writing: Space and Enter answer at once
+    else if (!m_takesAnswerKeys)
+        m_pause.start();
+}
+
+void SceneConflictDialog::takeAnswerKeys()
+{
+    m_takesAnswerKeys = true;
+    m_pause.stop();
+}
+
+namespace {
+
+bool answersAQuestion(int key)
+{
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool movesInAQuestion(int key)
+{
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool SceneConflictDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !isShown())
+        return BrevadineDialog::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (movesInAQuestion(key->key())) {
+        takeAnswerKeys();   // the author is in the question now
+        return BrevadineDialog::eventFilter(watched, event);
+    }
+    const bool plain = (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+    if (!m_typing || !plain || (answersAQuestion(key->key()) && m_takesAnswerKeys))
+        return BrevadineDialog::eventFilter(watched, event);
+    const bool forText = answersAQuestion(key->key()) || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
+                         || (!key->text().isEmpty() && key->text().front().isPrint());
+    if (!forText)
+        return BrevadineDialog::eventFilter(watched, event);
+    m_typedOn.push_back(std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                                                    key->count()));
+    if (!m_takesAnswerKeys)
+        m_pause.start();   // still typing on
+    return true;
+}
+
 void SceneConflictDialog::answer(bool keepMine)
 {
+    if (!isShown())
+        return;
+    if (m_typing) {
+        for (const std::unique_ptr<QKeyEvent> &key : m_typedOn)
+            QCoreApplication::sendEvent(m_typing, key.get());
+    }
+    m_typedOn.clear();
     closeWith(keepMine);
     // The window under the question is not always given the keyboard back when it goes: with no
     // window manager, or none that does.

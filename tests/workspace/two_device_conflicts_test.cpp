@@ -122,22 +122,26 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 QString focusName()
 {
     const QWidget *focused = QApplication::focusWidget();
-    return focused ? focused->metaObject()->className() + u' ' + focused->objectName() + u' '
-                         + (qobject_cast<const QPushButton *>(focused) ? qobject_cast<const QPushButton *>(focused)->text() : QString())
+    const auto *button = qobject_cast<const QPushButton *>(focused);
+    return focused ? QString::fromLatin1(focused->metaObject()->className()) + u' ' + focused->objectName() + u' '
+                         + (button ? button->text() : QString())
                    : u"nothing"_s;
 }
 
 // The author answers with the keyboard: the question opens on the choice that keeps the
-// author's words, which Enter presses; Tab goes to the other one, which Space presses.
+// author's words; Tab goes to the other one, Shift+Tab back. Enter presses the first, Space the
+// other.
 void answer(SceneConflictDialog &dialog, bool keepMine)
 {
     ASSERT_TRUE(spinUntil([&] { return dialog.keepMineButton()->hasFocus(); })) << focusName().toStdString();
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(dialog.useServerButton()->hasFocus()) << focusName().toStdString();
     if (keepMine) {
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_TRUE(dialog.keepMineButton()->hasFocus()) << focusName().toStdString();
         press(Qt::Key_Return);
         return;
     }
-    press(Qt::Key_Tab);
-    ASSERT_TRUE(dialog.useServerButton()->hasFocus()) << focusName().toStdString();
     press(Qt::Key_Space);
 }
 
@@ -465,65 +469,74 @@ QColor fillOf(QDialog *dialog, QPushButton *button)
 
 // "Sync Conflict" opened under the author's typing and left the keyboard to the text behind it:
 // the keys went on there, and Enter, Tab and Escape never reached the question. It takes the
-// keyboard as a question does, on the choice that keeps the author's words in the scene, and
-// every word typed before it is in the version kept or in the snapshot of the other.
+// keyboard as a question does, on the choice that keeps the author's words in the scene. What the
+// author types on as it comes neither answers it (a Space meant for the text pressed "Keep my
+// changes" and was lost) nor goes on behind it: it goes into the text with the answer, so that
+// every word typed is in the version kept or in the snapshot of the author's.
 struct KeyboardAnswer
 {
     const char *name;
+    QString typedOn;   // at once, as the question comes
+    bool movesFirst;   // Tab and Escape in the question; else the typing pauses
     std::vector<Qt::Key> keys;
     bool keepMine;
 };
 
 class QuestionOnTheKeyboard : public ConflictUnderTyping, public ::testing::WithParamInterface<KeyboardAnswer> {};
 
-TEST_P(QuestionOnTheKeyboard, TakesTheKeysAndKeepsEveryWordTypedBeforeIt)
+TEST_P(QuestionOnTheKeyboard, TakesTheKeysAndKeepsEveryWordTyped)
 {
+    const KeyboardAnswer &row = GetParam();
     raiseConflict();
     SceneConflictDialog *dialog = laptopWindow->dialog();
     const QString typed = u"The river froze. Early. Laptop"_s;
     const QString theirs = u"The river froze. Early. Ice."_s;
     ASSERT_EQ(laptopWindow->text(sceneId), typed + u'\n') << "the words typed as it came are in the text";
     EXPECT_EQ(QApplication::focusWidget(), dialog->keepMineButton()) << focusName().toStdString();
-    // Letters go to the question now, which they do not answer; nothing goes on behind it.
-    typeOnKeyboard(u"thaw"_s);
-    EXPECT_EQ(laptopWindow->dialog(), dialog);
-    EXPECT_EQ(laptopWindow->text(sceneId), typed + u'\n') << "typing went on behind the question";
-    // Tab goes between the two choices, both ways round.
-    for (const auto &[key, modifiers, focused] :
-         {std::tuple(Qt::Key_Tab, Qt::NoModifier, dialog->useServerButton()), std::tuple(Qt::Key_Tab, Qt::NoModifier, dialog->keepMineButton()),
-          std::tuple(Qt::Key_Tab, Qt::ShiftModifier, dialog->useServerButton()), std::tuple(Qt::Key_Tab, Qt::ShiftModifier, dialog->keepMineButton())}) {
-        press(key, modifiers);
-        ASSERT_EQ(QApplication::focusWidget(), focused) << focusName().toStdString();
-    }
-    // Escape is no answer: the question stays, on the same choice, and nothing is thrown away.
-    press(Qt::Key_Escape);
-    QApplication::processEvents();
-    ASSERT_EQ(laptopWindow->dialog(), dialog) << "Escape ended the question";
-    EXPECT_EQ(QApplication::focusWidget(), dialog->keepMineButton()) << focusName().toStdString();
-    EXPECT_TRUE(laptopWindow->editor()->state().hasConflict(sceneId));
-    EXPECT_EQ(laptopWindow->text(sceneId), typed + u'\n');
-    laptopWindow->screenshot(u"conflict-keyboard-01-question-has-the-keys"_s);
 
-    for (const Qt::Key key : GetParam().keys)
+    typeOnKeyboard(row.typedOn);
+    ASSERT_EQ(laptopWindow->dialog(), dialog) << "a key typed on answered the question";
+    EXPECT_EQ(laptopWindow->text(sceneId), typed + u'\n') << "typing went on behind the question";
+    if (row.movesFirst) {
+        // Tab goes between the two choices, both ways round.
+        for (const auto &[modifiers, focused] : {std::pair(Qt::NoModifier, dialog->useServerButton()), std::pair(Qt::NoModifier, dialog->keepMineButton()),
+                                                 std::pair(Qt::ShiftModifier, dialog->useServerButton()), std::pair(Qt::ShiftModifier, dialog->keepMineButton())}) {
+            press(Qt::Key_Tab, modifiers);
+            ASSERT_EQ(QApplication::focusWidget(), focused) << focusName().toStdString();
+        }
+        // Escape is no answer: the question stays, on the same choice, and nothing is thrown away.
+        press(Qt::Key_Escape);
+        QApplication::processEvents();
+        ASSERT_EQ(laptopWindow->dialog(), dialog) << "Escape ended the question";
+        EXPECT_EQ(QApplication::focusWidget(), dialog->keepMineButton()) << focusName().toStdString();
+        EXPECT_TRUE(laptopWindow->editor()->state().hasConflict(sceneId));
+        EXPECT_EQ(laptopWindow->text(sceneId), typed + u'\n');
+    } else {
+        ASSERT_TRUE(spinUntil([&] { return dialog->takesAnswerKeys(); }));
+    }
+    laptopWindow->screenshot(u"conflict-keyboard-01-question-has-the-keys-"_s + QString::fromLatin1(row.name));
+
+    for (const Qt::Key key : row.keys)
         press(key);
     ASSERT_TRUE(spinUntil([&] {
         const DocumentEditorState &state = laptopWindow->editor()->state();
         return !laptopWindow->dialog() && !state.hasConflict(sceneId) && !state.isDirty(sceneId) && !state.isSaving(sceneId);
-    }));
-    const QString kept = GetParam().keepMine ? typed : theirs;
+    })) << laptopWindow->text(sceneId).toStdString();
+    const QString mine = typed + row.typedOn;
+    const QString kept = row.keepMine ? mine : theirs;
     EXPECT_EQ(serverText(), deltaOf(kept));
     EXPECT_EQ(laptopWindow->text(sceneId), kept + u'\n');
-    EXPECT_TRUE(snapshotTexts().contains(deltaOf(GetParam().keepMine ? theirs : typed))) << snapshotTexts().join(u" | ").toStdString();
+    EXPECT_TRUE(snapshotTexts().contains(deltaOf(row.keepMine ? theirs : mine))) << snapshotTexts().join(u" | ").toStdString();
     // The keyboard is back in the scene: the author's next key goes into the text.
     ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == &laptopWindow->editor()->sceneEditor(sceneId)->rawEditor(); }))
         << focusName().toStdString();
-    laptopWindow->screenshot(u"conflict-keyboard-02-answered-"_s + QString::fromLatin1(GetParam().name));
+    laptopWindow->screenshot(u"conflict-keyboard-02-answered-"_s + QString::fromLatin1(row.name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, QuestionOnTheKeyboard,
-                         ::testing::Values(KeyboardAnswer{"EnterKeepsMine", {Qt::Key_Return}, true},
-                                           KeyboardAnswer{"SpaceKeepsMine", {Qt::Key_Space}, true},
-                                           KeyboardAnswer{"TabEnterUsesTheServers", {Qt::Key_Tab, Qt::Key_Return}, false}),
+                         ::testing::Values(KeyboardAnswer{"EnterKeepsMine", u" thaw on"_s, true, {Qt::Key_Return}, true},
+                                           KeyboardAnswer{"SpaceAfterAPauseKeepsMine", u" thaw on"_s, false, {Qt::Key_Space}, true},
+                                           KeyboardAnswer{"TabEnterUsesTheServers", u" thaw"_s, true, {Qt::Key_Tab, Qt::Key_Return}, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // "Use server version", and the author types on at once, while the other device's text is on
