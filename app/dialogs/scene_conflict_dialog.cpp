@@ -54,9 +54,8 @@ SceneConflictDialog::SceneConflictDialog(ProviderContainer &container, const QSt
         m_typing = parent->window()->focusWidget();
     for (QObject *watched : std::initializer_list<QObject *>{this, m_useServer, m_keepMine})
         watched->installEventFilter(this);
-    m_pause.setSingleShot(true);
-    m_pause.setInterval(kTypingPause);
-    connect(&m_pause, &QTimer::timeout, this, &SceneConflictDialog::takeAnswerKeys);
+    m_typingOn.setSingleShot(true);
+    m_typingOn.setInterval(kTypingPause);
     if (auto *close = findChild<QToolButton *>(QStringLiteral("dialogClose")))
         close->hide();   // only an answer ends it
     // Nor does a click beside the card: the scene would wait unsaved with nobody left to ask.
@@ -69,24 +68,11 @@ SceneConflictDialog::SceneConflictDialog(ProviderContainer &container, const QSt
 void SceneConflictDialog::showEvent(QShowEvent *event)
 {
     BrevadineDialog::showEvent(event);
-    if (!m_typing)
-        takeAnswerKeys();   // nobody was writing: Space and Enter answer at once
-    else if (!m_takesAnswerKeys)
-        m_pause.start();
-}
-
-void SceneConflictDialog::takeAnswerKeys()
-{
-    m_takesAnswerKeys = true;
-    m_pause.stop();
+    if (m_typing)
+        m_typingOn.start();   // it may open under the author's typing
 }
 
 namespace {
-
-bool answersAQuestion(int key)
-{
-    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 
 bool movesInAQuestion(int key)
 {
@@ -108,24 +94,27 @@ bool movesInAQuestion(int key)
 
 bool SceneConflictDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !isShown())
+    if (event->type() != QEvent::KeyPress || !isShown() || !m_typing)
         return BrevadineDialog::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
     if (movesInAQuestion(key->key())) {
-        takeAnswerKeys();   // the author is in the question now
+        m_moved = true;   // the author is in the question now
+        m_typingOn.stop();
         return BrevadineDialog::eventFilter(watched, event);
     }
-    const bool plain = (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
-    if (!m_typing || !plain || (answersAQuestion(key->key()) && m_takesAnswerKeys))
-        return BrevadineDialog::eventFilter(watched, event);
-    const bool forText = answersAQuestion(key->key()) || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
+    if ((key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::NoModifier)
+        return BrevadineDialog::eventFilter(watched, event);   // a shortcut, not text
+    const bool space = key->key() == Qt::Key_Space;
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if ((space && takesSpace()) || (enter && takesEnter()))
+        return BrevadineDialog::eventFilter(watched, event);   // an answer
+    const bool forText = space || enter || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
                          || (!key->text().isEmpty() && key->text().front().isPrint());
     if (!forText)
         return BrevadineDialog::eventFilter(watched, event);
     m_typedOn.push_back(std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
                                                     key->count()));
-    if (!m_takesAnswerKeys)
-        m_pause.start();   // still typing on
+    m_typingOn.start();
     return true;
 }
 

@@ -21,11 +21,12 @@ namespace brevadine::app {
 
 // true keeps the author's version. It cannot be dismissed: the scene waits for the answer, and
 // neither Escape nor a click beside the card ends the question.
-// It takes the keyboard as it opens, often under the author's typing. The keys typed at it that
-// would have been text are kept for the text and go into it as the author answers, before the
-// answer is acted on: in the version kept, or in the snapshot of the author's. Space and Enter,
-// which answer, are such keys too until the typing has paused or the author has moved in the
-// question (Tab, the arrows, Escape).
+// It takes the keyboard as it opens, at a pause in the author's typing or under it. The keys
+// typed at it that would have been text are kept for the text and go into it as the author
+// answers, before the answer is acted on: in the version kept, or in the snapshot of the
+// author's. Space, the key an author typing on most often starts with, answers only once the
+// author has moved in the question (Tab, the arrows, Escape); Enter answers unless it comes
+// within a moment of a key typed at it, as part of that typing.
 class SceneConflictDialog : public BrevadineDialog
 {
     Q_OBJECT
@@ -36,8 +37,9 @@ public:
                         QWidget *parent);
     [[nodiscard]] DialogButton *useServerButton() const { return m_useServer; }
     [[nodiscard]] DialogButton *keepMineButton() const { return m_keepMine; }
-    // Whether Space and Enter answer now.
-    [[nodiscard]] bool takesAnswerKeys() const { return m_takesAnswerKeys; }
+    // Whether Enter answers now, and Space.
+    [[nodiscard]] bool takesEnter() const { return m_moved || !m_typingOn.isActive(); }
+    [[nodiscard]] bool takesSpace() const { return m_moved; }
 
 protected:
     void reject() override {}   // Escape leaves the question open
@@ -48,14 +50,13 @@ private:
     // The keys kept go into the text, the answer is given, and the keyboard goes back to where
     // the author wrote.
     void answer(bool keepMine);
-    void takeAnswerKeys();
 
     DialogButton *m_useServer;
     DialogButton *m_keepMine;
     QPointer<QWidget> m_typing;   // the text that had the keyboard as the question came
     std::vector<std::unique_ptr<QKeyEvent>> m_typedOn;   // keys for it, in the order typed
-    QTimer m_pause;
-    bool m_takesAnswerKeys = false;
+    QTimer m_typingOn;      // runs from the question's opening and from each key kept, for kTypingPause
+    bool m_moved = false;   // in the question with Tab, an arrow or Escape
 };
 
 } // namespace brevadine::app

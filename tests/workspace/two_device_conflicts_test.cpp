@@ -477,9 +477,10 @@ struct KeyboardAnswer
 {
     const char *name;
     QString typedOn;   // at once, as the question comes
-    bool movesFirst;   // Tab and Escape in the question; else the typing pauses
+    bool movesFirst;   // Tab and Escape in the question; else the typing pauses, and goes on
     std::vector<Qt::Key> keys;
     bool keepMine;
+    QString afterThePause = {};
 };
 
 class QuestionOnTheKeyboard : public ConflictUnderTyping, public ::testing::WithParamInterface<KeyboardAnswer> {};
@@ -512,7 +513,11 @@ TEST_P(QuestionOnTheKeyboard, TakesTheKeysAndKeepsEveryWordTyped)
         EXPECT_TRUE(laptopWindow->editor()->state().hasConflict(sceneId));
         EXPECT_EQ(laptopWindow->text(sceneId), typed + u'\n');
     } else {
-        ASSERT_TRUE(spinUntil([&] { return dialog->takesAnswerKeys(); }));
+        // The author's pause, then the next words: a Space after a pause pressed "Keep my changes".
+        ASSERT_TRUE(spinUntil([&] { return dialog->takesEnter(); }));
+        typeOnKeyboard(row.afterThePause);
+        ASSERT_EQ(laptopWindow->dialog(), dialog) << "a key typed after a pause answered the question";
+        ASSERT_TRUE(spinUntil([&] { return dialog->takesEnter(); }));
     }
     laptopWindow->screenshot(u"conflict-keyboard-01-question-has-the-keys-"_s + QString::fromLatin1(row.name));
 
@@ -522,7 +527,7 @@ TEST_P(QuestionOnTheKeyboard, TakesTheKeysAndKeepsEveryWordTyped)
         const DocumentEditorState &state = laptopWindow->editor()->state();
         return !laptopWindow->dialog() && !state.hasConflict(sceneId) && !state.isDirty(sceneId) && !state.isSaving(sceneId);
     })) << laptopWindow->text(sceneId).toStdString();
-    const QString mine = typed + row.typedOn;
+    const QString mine = typed + row.typedOn + row.afterThePause;
     const QString kept = row.keepMine ? mine : theirs;
     EXPECT_EQ(serverText(), deltaOf(kept));
     EXPECT_EQ(laptopWindow->text(sceneId), kept + u'\n');
@@ -535,7 +540,8 @@ TEST_P(QuestionOnTheKeyboard, TakesTheKeysAndKeepsEveryWordTyped)
 
 INSTANTIATE_TEST_SUITE_P(Keys, QuestionOnTheKeyboard,
                          ::testing::Values(KeyboardAnswer{"EnterKeepsMine", u" thaw on"_s, true, {Qt::Key_Return}, true},
-                                           KeyboardAnswer{"SpaceAfterAPauseKeepsMine", u" thaw on"_s, false, {Qt::Key_Space}, true},
+                                           KeyboardAnswer{"SpaceKeepsMine", u" thaw on"_s, true, {Qt::Key_Space}, true},
+                                           KeyboardAnswer{"EnterAfterAPauseKeepsMine", u" thaw"_s, false, {Qt::Key_Return}, true, u" on"_s},
                                            KeyboardAnswer{"TabEnterUsesTheServers", u" thaw"_s, true, {Qt::Key_Tab, Qt::Key_Return}, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
