@@ -190,13 +190,11 @@ bool WorkspaceController::dropTabsOfDeletedItems()
     if (!project || !*project || (*project)->id.toString() != m_projectId)
         return false;
     QueuedEntries queued;
-    try {
+    if (m_container.holds(writeQueueProvider)) {   // none is built here: without one nothing made offline waits for its id
         const WriteQueueNotifier &queue = writeQueueProvider.notifier(m_container);
         if (queue.state().syncing)
             return false;   // a replay may be giving an item of a tab its server id right now
         queued = queue.queuedEntries();
-    } catch (const std::exception &) {
-        // No queue: nothing made offline waits for its id.
     }
     const QStringList gone = tabsOfDeletedItems(m_tabs, **project, queued);
     for (const QString &tabId : gone) {

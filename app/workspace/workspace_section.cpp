@@ -282,13 +282,15 @@ void WorkspaceSection::showEvent(QShowEvent *event)
             if (!before || before->value(tabId) != now.value(tabId))
                 m_notices->withdrawConflict(tabId, std::nullopt);
     });
-    m_queueWatch = m_container.listen(writeQueueProvider, [this](const WriteQueueState *, const WriteQueueState &queue) {
-        if (!queue.pendingConflict || !protocol::Uuid::isValidText(queue.pendingConflict->sceneId))
-            return;
-        const protocol::Uuid sceneId = protocol::Uuid::parse(queue.pendingConflict->sceneId);
-        for (const QString &tabId : m_notices->questionTabs())
-            m_notices->withdrawConflict(tabId, sceneId);
-    });
+    // Only a queue that is there: the section builds none (a container without one has no cache).
+    if (m_container.holds(writeQueueProvider))
+        m_queueWatch = m_container.listen(writeQueueProvider, [this](const WriteQueueState *, const WriteQueueState &queue) {
+            if (!queue.pendingConflict || !protocol::Uuid::isValidText(queue.pendingConflict->sceneId))
+                return;
+            const protocol::Uuid sceneId = protocol::Uuid::parse(queue.pendingConflict->sceneId);
+            for (const QString &tabId : m_notices->questionTabs())
+                m_notices->withdrawConflict(tabId, sceneId);
+        });
 }
 
 bool WorkspaceSection::dialogAsksAbout(const QString &tabId, const std::optional<protocol::Uuid> &sceneId) const
@@ -298,8 +300,10 @@ bool WorkspaceSection::dialogAsksAbout(const QString &tabId, const std::optional
                     : std::ranges::any_of(editor->renderedScenes(), [&](const protocol::Scene &scene) { return editor->hasConflict(scene.id); }))
             return true;
     }
-    const std::optional<ConflictEntry> &queued = writeQueueProvider.notifier(m_container).state().pendingConflict;
-    return queued && sceneId && queued->sceneId == sceneId->toString();
+    if (!sceneId || !m_container.holds(writeQueueProvider))
+        return false;
+    const std::optional<ConflictEntry> queued = m_container.read(writeQueueProvider).pendingConflict;
+    return queued && queued->sceneId == sceneId->toString();
 }
 
 void WorkspaceSection::present(LiveReloadEvent event)
