@@ -874,5 +874,54 @@ TEST_F(TwoDeviceConflicts, AQueuedSaveOfASceneDeletedElsewhereKeepsItsWordsAndLe
     EXPECT_TRUE(spinUntil([&] { return keptNotice() == nullptr; })) << device.notices().join(u" | "_s).toStdString();
 }
 
+// The laptop's words saved offline in a scene the desk deletes go into a new scene as the queue
+// replays. The desk deletes that one too while the laptop types in it: its tab took the new
+// scene's id for one an offline create's replay gives, waited for a tree that would name it
+// again, and kept the words only in the editor.
+TEST_F(TwoDeviceConflicts, WordsInASceneKeptOnceAreKeptAgainWhenItIsDeletedToo)
+{
+    laptopWindow = std::make_unique<DeviceWindow>(*laptop, projectId);
+    DeviceWindow &device = *laptopWindow;
+    ASSERT_NE(device.open(sceneId), nullptr);
+    autoSaveDelayProvider.notifier(device.container).syncFromProfile(60);   // the words wait, unsaved
+    const auto serverScene = [&](const QString &title) -> std::optional<Scene> {
+        const std::optional<Project> tree = finish(desk->client->projects.getAuthorCurrentProject(desk->profile.id));
+        const Scene *found = tree ? sceneTitled(*tree, title) : nullptr;
+        return found ? std::optional(*found) : std::nullopt;
+    };
+    const auto keptIn = [&](const QString &words) -> std::optional<Scene> {
+        const std::optional<Scene> made = serverScene(u"Thaw (recovered)"_s);
+        const std::optional<QString> text = made ? finish(desk->client->projects.getSceneContent(made->id)) : std::nullopt;
+        return text && text->contains(words) ? made : std::nullopt;
+    };
+
+    device.connectivity->setOnline(false);
+    ASSERT_TRUE(spinUntil([&] { return !readIsOnline(device.container); }));
+    device.typeAtEnd(sceneId, u" First."_s);
+    device.editor()->state().saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return device.queue().count() == 1 && !device.editor()->state().isDirty(sceneId); }));
+    finish(desk->client->projects.deleteScene(sceneId));
+    device.connectivity->setOnline(true);
+    std::optional<Scene> first;
+    ASSERT_TRUE(spinUntil([&] { return device.queue().pending.empty() && (first = keptIn(u"First."_s)).has_value(); }));
+    if (!device.workspace->tab(WorkspaceTab(WorkspaceTabKind::scene, first->id.toString(), first->title).id()))
+        ASSERT_NE(device.open(first->id), nullptr);
+    device.tabId = WorkspaceTab(WorkspaceTabKind::scene, first->id.toString(), first->title).id();
+    ASSERT_TRUE(spinUntil([&] {
+        DocumentEditor *editor = device.editor();
+        return editor && editor->sceneEditor(first->id) && !editor->state().isDirty(first->id) && !editor->state().isSaving(first->id);
+    }));
+
+    device.typeAtEnd(first->id, u" Second."_s);
+    finish(desk->client->projects.deleteScene(first->id));
+    ASSERT_TRUE(spinUntil([&] { return keptIn(u"Second."_s) && keptIn(u"Second."_s)->id != first->id; }))
+        << "the words are only in the editor: " << device.notices().join(u" | "_s).toStdString();
+    const QString told = u"“Thaw (recovered)” was deleted on another device. Your words in it are kept in the new scene"_s;
+    EXPECT_TRUE(spinUntil([&] {
+        return std::ranges::any_of(device.notices(), [&](const QString &text) { return text.startsWith(told); });
+    })) << device.notices().join(u" | "_s).toStdString();
+    device.screenshot(u"deleted-again-words-kept-again"_s);
+}
+
 } // namespace
 } // namespace brevadine::app::testing
