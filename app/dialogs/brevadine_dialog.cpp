@@ -6,7 +6,6 @@
 #include "app/components/view_helpers.h"
 #include "app/components/window_translucency.h"
 #include "app/dialogs/dialog_style.h"
-#include "app/dialogs/typing_grace.h"
 #include "app/providers/provider_container.h"
 #include "app/screens/startup_screens.h"
 #include "app/theme/appearance_state.h"
@@ -23,7 +22,6 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -75,25 +73,6 @@ void DialogButton::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPushButton::keyPressEvent(event);
-}
-
-void DialogButton::setDrawnFlat(bool flat)
-{
-    if (!m_primary || flat == m_drawnBefore.has_value())
-        return;
-    // What a dialog made of it (some draw their primary one as a danger) comes back after.
-    if (flat) {
-        m_drawnBefore = std::pair(property("dialogPrimary"), property("dialogSecondary"));
-        setProperty("dialogPrimary", false);
-        setProperty("dialogSecondary", true);
-    } else {
-        setProperty("dialogPrimary", m_drawnBefore->first);
-        setProperty("dialogSecondary", m_drawnBefore->second);
-        m_drawnBefore.reset();
-    }
-    style()->unpolish(this);   // the style sheet reads the properties when it polishes
-    style()->polish(this);
-    update();
 }
 
 void DialogButton::setLoading(bool loading)
@@ -234,28 +213,10 @@ QCoro::Task<BrevadineDialog::Result> BrevadineDialog::run()
 {
     const std::shared_ptr<Waiter> waiter = m_waiter;   // outlives the dialog
     if (!waiter->done) {
-        // The host's focus, even while another application is active: the author comes back to it.
-        QWidget *typing = m_opensOnItsOwn && m_host ? m_host->focusWidget() : nullptr;
-        if (typing) {
-            std::vector<QPointer<DialogButton>> buttons;
-            for (DialogButton *button : m_actionRow->findChildren<DialogButton *>()) {
-                button->setDrawnFlat(true);
-                buttons.emplace_back(button);
-            }
-            // No control takes the focus at the pause either: an idle author's next Space is
-            // still meant for the text, and would press the button.
-            new TypingGrace(this, typing, [buttons] {
-                for (const QPointer<DialogButton> &button : buttons)
-                    if (button)
-                        button->setDrawnFlat(false);
-            });
-        }
         show();
         raise();
         activateWindow();
-        if (m_opensOnItsOwn)
-            setFocus(Qt::OtherFocusReason);   // the dialog itself, which passes the keys on
-        else if (m_firstFocus)
+        if (m_firstFocus)
             m_firstFocus->setFocus(Qt::OtherFocusReason);
     }
     ClosedAwaiter closed{waiter};   // a named local: g++ 12 mishandles aggregate temporaries across co_await

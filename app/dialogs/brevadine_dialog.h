@@ -42,9 +42,6 @@ public:
     // Ignores presses; the primary button shows a spinner in place of its label.
     void setLoading(bool loading);
     [[nodiscard]] bool isLoading() const { return m_loading; }
-    // The primary one drawn flat for a while: as long as the dialog passes the author's keys on
-    // to the text, a filled button would look as if Enter pressed it.
-    void setDrawnFlat(bool flat);
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;   // Enter presses it
@@ -53,7 +50,6 @@ private:
     bool m_loading = false;
     QString m_label;
     ProgressRing *m_spinner = nullptr;
-    std::optional<std::pair<QVariant, QVariant>> m_drawnBefore;   // its style properties, while drawn flat
 };
 
 class BrevadineDialog : public QDialog
@@ -77,10 +73,6 @@ public:
     void addLeadingAction(QWidget *widget);
     // The widget that takes the focus when the dialog opens.
     void setFirstFocus(QWidget *widget) { m_firstFocus = widget; }
-    // A dialog that opens on its own, not at the author's asking: the keys typed while it shows go
-    // on to the text that had the keyboard, and none of its controls has the focus until the
-    // author gives it one (Tab once the keys have paused, or a click): its first focus is unused.
-    void setOpensOnItsOwn(bool onItsOwn) { m_opensOnItsOwn = onItsOwn; }
     // A click on the dimmed window beside the card closes the dialog unless this is turned off.
     void setClosesOnOutsideClick(bool closes) { m_closesOnOutsideClick = closes; }
     // On a window narrow enough for the mobile layout the dialog covers all of it, square, in
@@ -170,7 +162,6 @@ private:
     bool m_refitPending = false;
     bool m_closesOnOutsideClick = true;
     bool m_fillsNarrowWindow = false;
-    bool m_opensOnItsOwn = false;
     bool m_translucent = false;   // false where see-through pixels would be drawn black: no shadow then
     QString m_sheet;             // the frame's style sheet as last built from the theme
     Subscription m_accentWatch;  // the frame and its buttons follow the accent while open

@@ -1,6 +1,7 @@
 // app/dialogs/scene_conflict_dialog.cpp
 #include "app/dialogs/scene_conflict_dialog.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QToolButton>
@@ -47,15 +48,92 @@ SceneConflictDialog::SceneConflictDialog(ProviderContainer &container, const QSt
     const QFontMetrics metrics(bold);
     for (DialogButton *button : {m_useServer, m_keepMine})
         button->setMinimumWidth(metrics.horizontalAdvance(button->text()) + 52);   // the style's padding, and some
-    connect(m_useServer, &QPushButton::clicked, this, [this] { closeWith(false); });
-    connect(m_keepMine, &QPushButton::clicked, this, [this] { closeWith(true); });
+    connect(m_useServer, &QPushButton::clicked, this, [this] { answer(false); });
+    connect(m_keepMine, &QPushButton::clicked, this, [this] { answer(true); });
+    if (parent)
+        m_typing = parent->window()->focusWidget();
+    for (QObject *watched : std::initializer_list<QObject *>{this, m_useServer, m_keepMine})
+        watched->installEventFilter(this);
+    m_typingOn.setSingleShot(true);
+    m_typingOn.setInterval(kTypingPause);
     if (auto *close = findChild<QToolButton *>(QStringLiteral("dialogClose")))
         close->hide();   // only an answer ends it
     // Nor does a click beside the card: the scene would wait unsaved with nobody left to ask.
     setClosesOnOutsideClick(false);
-    // It comes up when a save is refused, often under the author's typing or after a pause in
-    // it: a Space meant for the text would otherwise press "Keep my changes".
-    setOpensOnItsOwn(true);
+    // A question takes the keyboard: Enter or Space answers with the choice that keeps the
+    // author's words in the scene, Tab goes to the other one.
+    setFirstFocus(m_keepMine);
+}
+
+void SceneConflictDialog::showEvent(QShowEvent *event)
+{
+    BrevadineDialog::showEvent(event);
+    if (m_typing)
+        m_typingOn.start();   // it may open under the author's typing
+}
+
+namespace {
+
+bool movesInAQuestion(int key)
+{
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool SceneConflictDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !isShown() || !m_typing)
+        return BrevadineDialog::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (movesInAQuestion(key->key())) {
+        m_moved = true;   // the author is in the question now
+        m_typingOn.stop();
+        return BrevadineDialog::eventFilter(watched, event);
+    }
+    if ((key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::NoModifier)
+        return BrevadineDialog::eventFilter(watched, event);   // a shortcut, not text
+    const bool space = key->key() == Qt::Key_Space;
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if ((space && takesSpace()) || (enter && takesEnter()))
+        return BrevadineDialog::eventFilter(watched, event);   // an answer
+    const bool forText = space || enter || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
+                         || (!key->text().isEmpty() && key->text().front().isPrint());
+    if (!forText)
+        return BrevadineDialog::eventFilter(watched, event);
+    m_typedOn.push_back(std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                                                    key->count()));
+    m_typingOn.start();
+    return true;
+}
+
+void SceneConflictDialog::answer(bool keepMine)
+{
+    if (!isShown())
+        return;
+    if (m_typing) {
+        for (const std::unique_ptr<QKeyEvent> &key : m_typedOn)
+            QCoreApplication::sendEvent(m_typing, key.get());
+    }
+    m_typedOn.clear();
+    closeWith(keepMine);
+    // The window under the question is not always given the keyboard back when it goes: with no
+    // window manager, or none that does.
+    if (m_typing && m_typing->isVisible()) {
+        m_typing->window()->activateWindow();
+        m_typing->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 } // namespace brevadine::app

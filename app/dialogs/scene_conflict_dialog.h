@@ -5,27 +5,58 @@
 
 #include "app/dialogs/brevadine_dialog.h"
 
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace brevadine::app {
 
 // "\"The Thaw\" was changed on another device since you opened it. Which version would you like to keep?"
 [[nodiscard]] QString onlineConflictQuestion(const std::optional<QString> &sceneTitle);
 
-// true keeps the author's version. It cannot be dismissed: the scene waits for the answer.
+// true keeps the author's version. It cannot be dismissed: the scene waits for the answer, and
+// neither Escape nor a click beside the card ends the question.
+// It takes the keyboard as it opens, at a pause in the author's typing or under it. The keys
+// typed at it that would have been text are kept for the text and go into it as the author
+// answers, before the answer is acted on: in the version kept, or in the snapshot of the
+// author's. Space, the key an author typing on most often starts with, answers only once the
+// author has moved in the question (Tab, the arrows, Escape); Enter answers unless it comes
+// within a moment of a key typed at it, as part of that typing.
 class SceneConflictDialog : public BrevadineDialog
 {
     Q_OBJECT
 public:
+    static constexpr std::chrono::milliseconds kTypingPause{1000};
+
     SceneConflictDialog(ProviderContainer &container, const QString &question, const QString &keepMineLabel,
                         QWidget *parent);
     [[nodiscard]] DialogButton *useServerButton() const { return m_useServer; }
     [[nodiscard]] DialogButton *keepMineButton() const { return m_keepMine; }
+    // Whether Enter answers now, and Space.
+    [[nodiscard]] bool takesEnter() const { return m_moved || !m_typingOn.isActive(); }
+    [[nodiscard]] bool takesSpace() const { return m_moved; }
+
 protected:
     void reject() override {}   // Escape leaves the question open
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The keys kept go into the text, the answer is given, and the keyboard goes back to where
+    // the author wrote.
+    void answer(bool keepMine);
+
     DialogButton *m_useServer;
     DialogButton *m_keepMine;
+    QPointer<QWidget> m_typing;   // the text that had the keyboard as the question came
+    std::vector<std::unique_ptr<QKeyEvent>> m_typedOn;   // keys for it, in the order typed
+    QTimer m_typingOn;      // runs from the question's opening and from each key kept, for kTypingPause
+    bool m_moved = false;   // in the question with Tab, an arrow or Escape
 };
 
 } // namespace brevadine::app

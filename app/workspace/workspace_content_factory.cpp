@@ -148,7 +148,8 @@ protected:
     {
         const bool sceneTab = m_tab.kind() == WorkspaceTabKind::scene;
         followSwappedScenes();
-        if (project && editor() && (predatesSwap(*project) || predatesRescue(*project)))
+        const bool beforeSwap = project && predatesSwap(*project);   // also learns which swaps a tree has shown
+        if (project && editor() && (beforeSwap || predatesRescue(*project)))
             return;   // a tree read before the replay or the rescue: the editor stays as it is until the fresh one
         std::optional<protocol::Chapter> chapter;
         std::optional<protocol::Uuid> sceneId;
@@ -243,16 +244,22 @@ private:
     }
 
     // Whether the tree is older than the replay that gave the tab's item or one of its scenes its
-    // server id: it names the temporary id still, or not yet the server's.
-    [[nodiscard]] bool predatesSwap(const Project &project) const
+    // server id: it names the temporary id still, or not yet the server's. Once a tree named the
+    // server's id, one that does not has lost the item since (deleted elsewhere): the swap is no
+    // reason to wait then, and words typed into the item are kept as for any deleted scene.
+    [[nodiscard]] bool predatesSwap(const Project &project)
     {
         const DocumentEditor *shown = editor();
+        const auto holds = [&project](const QString &id) { return findScene(project, id) || findChapter(project, id); };
         for (const auto &[temporary, server] : m_container.read(swappedIdsProvider)) {
+            if (holds(server) && !holds(temporary)) {
+                m_swapsSeen.insert(server);
+                continue;
+            }
             const bool ours = server == m_tab.targetId()
-                              || std::ranges::any_of(shown->state().renderedScenes(),
-                                                     [&](const protocol::Scene &scene) { return scene.id.toString() == server; });
-            const auto holds = [&project](const QString &id) { return findScene(project, id) || findChapter(project, id); };
-            if (ours && (holds(temporary) || !holds(server)))
+                              || (shown && std::ranges::any_of(shown->state().renderedScenes(),
+                                                               [&](const protocol::Scene &scene) { return scene.id.toString() == server; }));
+            if (ours && (holds(temporary) || !m_swapsSeen.contains(server)))
                 return true;
         }
         return false;
@@ -457,6 +464,7 @@ private:
     QSet<protocol::Uuid> m_keeping;              // deleted scenes whose words are being kept
     QSet<protocol::Uuid> m_notKept;              // and those whose words could not be
     QSet<protocol::Uuid> m_rescued;              // the new scenes the words went on in, until the tree shows them
+    QSet<QString> m_swapsSeen;                   // server ids of swaps that a tree has named
     std::optional<QString> m_keptNotice;
 };
 

@@ -4,6 +4,8 @@
 #include "app/picture_studio/picture_book_page_selection.h"
 #include "app/state/preference_store.h"
 #include "app/state/project_state.h"
+#include "app/local/write_queue.h"
+#include "app/workspace/tabs_of_deleted_items.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_layout_store.h"
 #include "app/writing_panels/toolbar_preferences.h"
@@ -172,12 +174,35 @@ QCoro::Task<> WorkspaceController::changeProject(QString projectId)
     m_layout = layout.value_or(DockLayout());
     // A layout stored before the replay that gave its offline items their server ids.
     const bool swapped = followSwappedIds(m_container.read(swappedIdsProvider));
+    const bool dropped = dropTabsOfDeletedItems();
     emit layoutChanged();
     m_restoring = false;
-    if (swapped)
+    if (swapped || dropped)
         persist();
     const QStringList ids = m_layout.itemIds();
     setActive(ids.isEmpty() ? std::nullopt : std::optional(ids.front()));
+}
+
+bool WorkspaceController::dropTabsOfDeletedItems()
+{
+    const AsyncValue<std::optional<Project>> tree = m_container.read(initialLoadProvider);
+    const std::optional<Project> *project = tree.valueOrNull();
+    if (!project || !*project || (*project)->id.toString() != m_projectId)
+        return false;
+    QueuedEntries queued;
+    if (m_container.holds(writeQueueProvider)) {   // none is built here: without one nothing made offline waits for its id
+        const WriteQueueNotifier &queue = writeQueueProvider.notifier(m_container);
+        if (queue.state().syncing)
+            return false;   // a replay may be giving an item of a tab its server id right now
+        queued = queue.queuedEntries();
+    }
+    const QStringList gone = tabsOfDeletedItems(m_tabs, **project, queued);
+    for (const QString &tabId : gone) {
+        m_layout.remove(tabId);
+        std::erase_if(m_tabs, [&](const WorkspaceTab &tab) { return tab.id() == tabId; });
+        m_registry->closeTab(tabId);
+    }
+    return !gone.isEmpty();
 }
 
 void WorkspaceController::registerTab(const WorkspaceTab &tab)

@@ -165,6 +165,9 @@ private:
     void reinstate(const WorkspaceTab &tab, DocumentEditorState *editor);
     // Tabs on items made offline take the ids the server gave them; true when any did.
     bool followSwappedIds(const SwappedIds &swapped);
+    // While restoring: the tabs of scenes and chapters the current project no longer holds are
+    // left out (tabs_of_deleted_items.h); true when any were.
+    bool dropTabsOfDeletedItems();
     QCoro::Task<> retireSaving(QString tabId, QPointer<DocumentEditorState> editor);
     // False when the tab is to stay open: cancelled, or its save failed.
     QCoro::Task<bool> settleUnsavedEdits(QString tabId, QString title, TabClose how);

@@ -6,6 +6,7 @@
 #include "app/manuscript/shared_book_view.h"
 #include "app/components/help_icon_button.h"
 #include "app/local/swapped_ids.h"
+#include "app/local/write_queue.h"
 #include "app/state/live_reload.h"
 #include "app/state/navigation_state.h"
 #include "app/state/project_state.h"
@@ -281,6 +282,28 @@ void WorkspaceSection::showEvent(QShowEvent *event)
             if (!before || before->value(tabId) != now.value(tabId))
                 m_notices->withdrawConflict(tabId, std::nullopt);
     });
+    // Only a queue that is there: the section builds none (a container without one has no cache).
+    if (m_container.holds(writeQueueProvider))
+        m_queueWatch = m_container.listen(writeQueueProvider, [this](const WriteQueueState *, const WriteQueueState &queue) {
+            if (!queue.pendingConflict || !protocol::Uuid::isValidText(queue.pendingConflict->sceneId))
+                return;
+            const protocol::Uuid sceneId = protocol::Uuid::parse(queue.pendingConflict->sceneId);
+            for (const QString &tabId : m_notices->questionTabs())
+                m_notices->withdrawConflict(tabId, sceneId);
+        });
+}
+
+bool WorkspaceSection::dialogAsksAbout(const QString &tabId, const std::optional<protocol::Uuid> &sceneId) const
+{
+    if (const DocumentEditorState *editor = m_controller->editorStateFor(tabId)) {
+        if (sceneId ? editor->hasConflict(*sceneId)
+                    : std::ranges::any_of(editor->renderedScenes(), [&](const protocol::Scene &scene) { return editor->hasConflict(scene.id); }))
+            return true;
+    }
+    if (!sceneId || !m_container.holds(writeQueueProvider))
+        return false;
+    const std::optional<ConflictEntry> queued = m_container.read(writeQueueProvider).pendingConflict;
+    return queued && queued->sceneId == sceneId->toString();
 }
 
 void WorkspaceSection::present(LiveReloadEvent event)
@@ -300,6 +323,8 @@ void WorkspaceSection::present(LiveReloadEvent event)
         event.tabId = toldOf.value(0);
     } else if (!event.text.isEmpty() && !m_controller->tab(tabId)) {
         event.tabId.clear();   // told after its tab went: the author has not seen it yet, and it waits to be dismissed
+    } else if (event.conflict && event.text.isEmpty() && dialogAsksAbout(tabId, sceneId)) {
+        return;   // one question at a time: the dialog's answer settles this one too
     }
     LiveReloadNotice *shown =
         m_notices->present(event, [this, tabId, sceneId] { liveReloadProvider.notifier(m_container).reloadTab(tabId, sceneId); });
@@ -323,7 +348,7 @@ void WorkspaceSection::followConflict(LiveReloadNotice &question)
         if (!watched)
             return;
         const bool open = sceneId ? watched->isDirty(*sceneId) || watched->hasConflict(*sceneId) : watched->hasUnsavedChanges();
-        if (!open)
+        if (!open || dialogAsksAbout(tabId, sceneId))
             m_notices->withdrawConflict(tabId, sceneId);
     }));
 }

@@ -67,6 +67,10 @@ private:
     // A question stays while its scene holds edits the other device's text would discard.
     void followConflict(LiveReloadNotice &question);
     void present(LiveReloadEvent event);
+    // "Sync Conflict" asks about the scene in the tab (none: any of its scenes): about its
+    // refused save, or the offline queue's. Its answers keep the words a Reload would offer to
+    // discard, so no notice asks beside it.
+    [[nodiscard]] bool dialogAsksAbout(const QString &tabId, const std::optional<protocol::Uuid> &sceneId) const;
     void openTreeSheet();
     void takeTreeBack();
     void followSharedBook();
@@ -99,6 +103,7 @@ private:
     Subscription m_distractionWatch;
     Subscription m_liveReloadWatch;
     Subscription m_tabReloadWatch;             // a tab read anew settles the question about it
+    Subscription m_queueWatch;                 // the queue's conflict dialog takes over the question
     Subscription m_treeWatch;                  // a scene deleted takes the snapshots notices name
     Subscription m_worldNodeWatch;
     Subscription m_sharedBookWatch;

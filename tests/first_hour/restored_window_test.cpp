@@ -1,8 +1,12 @@
 // tests/first_hour/restored_window_test.cpp: the application started again over the tabs it was
 // left with, in a small window and a laptop's: the tab strip shows every tab that fits and the
-// top bar its wordmark as they stand, not only once the window is resized by a pixel. Pictures
-// go to build/screenshots/.
+// top bar its wordmark as they stand, not only once the window is resized by a pixel; and a tab
+// whose scene or chapter was deleted meanwhile does not come back. Pictures go to
+// build/screenshots/.
+#include "app/components/tab_content_message.h"
+#include "app/dialogs/confirm_delete_dialog.h"
 #include "app/workspace/docking_area.h"
+#include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_layout_store.h"
 #include "tests/first_hour/first_hour_fixture.h"
 
@@ -117,6 +121,113 @@ TEST_P(RestoredWindow, ShowsTheTabsAndTheWordmarkWithoutAResize)
 
 INSTANTIATE_TEST_SUITE_P(Windows, RestoredWindow,
                          ::testing::Values(RestartCase{"800x600", {800, 600}, 2}, RestartCase{"1280x800", {1280, 800}, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The tab of a scene or chapter deleted here or on another device came back at every start,
+// saying only "Scene not found". The tabs of what the project still holds come back as before.
+enum class Deleted { sceneHere, sceneElsewhere, chapterElsewhere };
+
+struct DeletedItemCase
+{
+    const char *name;
+    Deleted deleted;
+};
+
+class RestoredTabOfADeletedItem : public FirstHourRun, public ::testing::WithParamInterface<DeletedItemCase>
+{
+protected:
+    // The tabs the stored layout names.
+    QStringList storedTabs(MainApp &app)
+    {
+        const std::optional<QString> stored = finish(preferences->readText(WorkspaceLayoutStore::key(*workspace(app).projectId())));
+        const std::optional<WorkspaceLayoutSnapshot> layout = stored ? WorkspaceLayoutStore::decode(*stored) : std::nullopt;
+        QStringList ids;
+        if (layout)
+            for (const WorkspaceTab &tab : layout->tabs)
+                ids << tab.id();
+        return ids;
+    }
+    static QStringList openTabs(MainApp &app)
+    {
+        QStringList ids;
+        for (const WorkspaceTab &tab : workspace(app).tabs())
+            ids << tab.id();
+        return ids;
+    }
+    static bool saysNotFound(MainApp &app)
+    {
+        for (TabContentMessage *message : app.window().findChildren<TabContentMessage *>())
+            if (message->isVisible() && message->text().contains(QStringLiteral("not found")))
+                return true;
+        return false;
+    }
+};
+
+TEST_P(RestoredTabOfADeletedItem, DoesNotComeBack)
+{
+    const DeletedItemCase &row = GetParam();
+    std::unique_ptr<MainApp> app = start();
+    enter(*app);
+    openProjectWithScenes(*app, 2);
+    protocol::Client &client = *app->bootstrap().client();
+    const protocol::Scene &kept = m_scenes.front();
+    WorkspaceTab gone(WorkspaceTabKind::scene, m_scenes.back().id.toString(), m_scenes.back().title);
+    if (row.deleted == Deleted::chapterElsewhere) {
+        const std::optional<protocol::Project> project = *app->container().read(initialLoadProvider).valueOrNull();
+        const std::optional<protocol::Chapter> first = findChapter(*project, kept.chapterId.toString());
+        ASSERT_TRUE(first);
+        const protocol::Chapter spring = finish(client.projects.createChapter(
+            protocol::NewChapterRequest{.draftId = first->draftId, .title = QStringLiteral("Spring")}));
+        app->container().invalidate(initialLoadProvider);
+        ASSERT_TRUE(bookRow(spring.id).isValid());
+        gone = WorkspaceTab(WorkspaceTabKind::chapter, spring.id.toString(), spring.title);
+    }
+    workspace(*app).openTab(WorkspaceTab(WorkspaceTabKind::scene, kept.id.toString(), kept.title));
+    workspace(*app).openTab(gone);
+    ASSERT_TRUE(spinUntil([&] { return editorOf(*app, gone.id()) != nullptr; }));
+    ASSERT_TRUE(spinUntil([&] { return storedTabs(*app).contains(gone.id()) && storedTabs(*app).contains(tabIdOf(kept)); }));
+
+    switch (row.deleted) {
+    case Deleted::sceneHere: {
+        // From the tree, as the author deletes it: its row, Delete, and the question's answer.
+        SectionTreeView *view = m_tree->sectionView(WSSection::books);
+        const QModelIndex sceneAt = sceneRow(m_scenes.back());
+        ASSERT_TRUE(sceneAt.isValid());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(sceneAt).center() + QPoint(40, 0));
+        ASSERT_TRUE(spinUntil([&] { return m_tree->selectedId() == std::optional(m_scenes.back().id); }));
+        press(Qt::Key_Delete);
+        ConfirmDeleteDialog *question = nullptr;
+        ASSERT_TRUE(spinUntil([&] { return (question = app->window().findChild<ConfirmDeleteDialog *>()) && question->isVisible(); }));
+        find<QPushButton>(*question, QStringLiteral("deleteButton"))->click();
+        break;
+    }
+    case Deleted::sceneElsewhere:
+        finish(client.projects.deleteScene(m_scenes.back().id));
+        break;
+    case Deleted::chapterElsewhere:
+        finish(client.projects.deleteChapter(protocol::Uuid::parse(gone.targetId())));
+        break;
+    }
+    ASSERT_TRUE(spinUntil([&] { return !editorOf(*app, gone.id()); })) << "the tab's editor went with its item";
+    settleReads(*app, {kept});
+
+    app.reset();
+    app = start();
+    ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app) && workspace(*app).projectId() && !workspace(*app).isRestoring(); }));
+    requestedSectionProvider.notifier(app->container()).set(BrevadineSection::workspace);
+    ASSERT_TRUE(spinUntil([&] { return workspacePage(*app) && showsLoadedEditor(*app, tabIdOf(kept), kept.id); }));
+    settleReads(*app, {kept});
+    screenshot(app->window(), shotName(QStringLiteral("restored-without-%1").arg(QLatin1String(row.name))));
+    EXPECT_EQ(openTabs(*app), QStringList{tabIdOf(kept)});
+    EXPECT_FALSE(saysNotFound(*app));
+    EXPECT_TRUE(spinUntil([&] { return storedTabs(*app) == QStringList{tabIdOf(kept)}; }))
+        << "stored: " << storedTabs(*app).join(QStringLiteral(", ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Deletes, RestoredTabOfADeletedItem,
+                         ::testing::Values(DeletedItemCase{"SceneDeletedHere", Deleted::sceneHere},
+                                           DeletedItemCase{"SceneDeletedElsewhere", Deleted::sceneElsewhere},
+                                           DeletedItemCase{"ChapterDeletedElsewhere", Deleted::chapterElsewhere}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

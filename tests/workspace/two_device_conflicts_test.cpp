@@ -7,7 +7,6 @@
 // away and comes back while the author types keeps every letter, in order, once.
 #include "app/components/manuscript/editor_status_bar.h"
 #include "app/components/modal_barrier.h"
-#include "app/dialogs/typing_grace.h"
 #include "app/local/server_reachability.h"
 #include "app/shell/top_window_bar.h"
 #include "app/state/auto_save_delay.h"
@@ -112,24 +111,38 @@ protected:
     }
 };
 
-// Once the keys have paused, Tab puts the focus on the question's choices.
-void tabInto(SceneConflictDialog &dialog, QPushButton *choice)
+// Keys as the keyboard sends them: to whatever has the focus of the active window.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    ASSERT_TRUE(spinUntil([&] { return !dialog.findChild<TypingGrace *>()->isHolding(); }));
-    for (int tab = 0; tab < 2 && !choice->hasFocus(); ++tab)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_TRUE(choice->hasFocus());
+    QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, key, modifiers);
 }
 
-// The author answers with the keyboard on the first choice, or clicks the other one.
+QString focusName()
+{
+    const QWidget *focused = QApplication::focusWidget();
+    const auto *button = qobject_cast<const QPushButton *>(focused);
+    return focused ? QString::fromLatin1(focused->metaObject()->className()) + u' ' + focused->objectName() + u' '
+                         + (button ? button->text() : QString())
+                   : u"nothing"_s;
+}
+
+// The author answers with the keyboard: the question opens on the choice that keeps the
+// author's words; Tab goes to the other one, Shift+Tab back. Enter presses the first, Space the
+// other.
 void answer(SceneConflictDialog &dialog, bool keepMine)
 {
+    ASSERT_TRUE(spinUntil([&] { return dialog.keepMineButton()->hasFocus(); })) << focusName().toStdString();
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(dialog.useServerButton()->hasFocus()) << focusName().toStdString();
     if (keepMine) {
-        tabInto(dialog, dialog.keepMineButton());
-        QTest::keyClick(dialog.keepMineButton(), Qt::Key_Space);
-    } else {
-        QTest::mouseClick(dialog.useServerButton(), Qt::LeftButton);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_TRUE(dialog.keepMineButton()->hasFocus()) << focusName().toStdString();
+        press(Qt::Key_Return);
+        return;
     }
+    press(Qt::Key_Space);
 }
 
 TEST_P(ConflictAnswers, SimultaneousSavesAskOnTheDeviceThatSavedSecondAndKeepBothTexts)
@@ -223,10 +236,10 @@ TEST_P(ConflictAnswers, SimultaneousSavesAskOnTheDeviceThatSavedSecondAndKeepBot
 }
 
 // As it goes between two authors' devices: the desk's save reaches the laptop while its words
-// wait for their delay, and the laptop's notice offers to reload; then the laptop saves, is
-// asked, and answers. The offer goes with the answer, and the notice tells where the version
-// not kept is.
-TEST_P(ConflictAnswers, TheOtherDevicesUpdateToldFirstThenTheQuestionAndTheOfferGoesWithTheAnswer)
+// wait for their delay, and the laptop's notice offers to reload; then the laptop saves and is
+// asked. The offer goes as the question comes, and after the answer the notice tells where the
+// version not kept is.
+TEST_P(ConflictAnswers, TheOtherDevicesUpdateToldFirstThenTheQuestionTakesTheOffersPlace)
 {
     openOnBoth();
     autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // the laptop's author pauses
@@ -238,11 +251,16 @@ TEST_P(ConflictAnswers, TheOtherDevicesUpdateToldFirstThenTheQuestionAndTheOffer
 
     laptopWindow->editor()->state().saveFocusedSceneNow();
     ASSERT_TRUE(spinUntil([&] { return laptopWindow->dialog() != nullptr; }));
+    // One question at a time: the dialog's choices keep both texts, the offer's Reload would
+    // have been a second answer to the same question.
+    ASSERT_TRUE(spinUntil([&] { return !laptopWindow->notices().contains(offer); })) << laptopWindow->notices().join(u" | "_s).toStdString();
+    laptopWindow->screenshot(u"conflict-told-first-question-alone"_s);
     answer(*laptopWindow->dialog(), GetParam().keepMine);
     ASSERT_TRUE(spinUntil([&] {
         const DocumentEditorState &state = laptopWindow->editor()->state();
         return !state.hasConflict(sceneId) && !state.isDirty(sceneId) && !state.isSaving(sceneId);
     }));
+    EXPECT_FALSE(laptopWindow->notices().contains(offer));
     const QString told = GetParam().keepMine ? u"snapshot “Version from another device”"_s : u"snapshot “My version”"_s;
     ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice().contains(told); })) << laptopWindow->notice().toStdString();
     if (GetParam().keepMine)   // the desk's words went: it is told where they are, under its own name for them
@@ -449,49 +467,152 @@ QColor fillOf(QDialog *dialog, QPushButton *button)
     return drawn.pixelColor(6, drawn.height() / 2);
 }
 
-TEST_F(ConflictUnderTyping, KeysTypedAsTheQuestionOpensGoToTheTextAndAnswerNothing)
+// "Sync Conflict" opened under the author's typing and left the keyboard to the text behind it:
+// the keys went on there, and Enter, Tab and Escape never reached the question. It takes the
+// keyboard as a question does, on the choice that keeps the author's words in the scene. What the
+// author types on as it comes neither answers it (a Space meant for the text pressed "Keep my
+// changes" and was lost) nor goes on behind it: it goes into the text with the answer, so that
+// every word typed is in the version kept or in the snapshot of the author's.
+struct KeyboardAnswer
 {
+    const char *name;
+    QString typedOn;   // at once, as the question comes
+    bool movesFirst;   // Tab and Escape in the question; else the typing pauses, and goes on
+    std::vector<Qt::Key> keys;
+    bool keepMine;
+    QString afterThePause = {};
+};
+
+class QuestionOnTheKeyboard : public ConflictUnderTyping, public ::testing::WithParamInterface<KeyboardAnswer> {};
+
+TEST_P(QuestionOnTheKeyboard, TakesTheKeysAndKeepsEveryWordTyped)
+{
+    const KeyboardAnswer &row = GetParam();
     raiseConflict();
     SceneConflictDialog *dialog = laptopWindow->dialog();
-    EXPECT_FALSE(dialog->keepMineButton()->isDefault());
-    EXPECT_FALSE(dialog->useServerButton()->isDefault());
-    // Neither choice looks like the one Enter would press while the keys go to the text.
-    EXPECT_EQ(fillOf(dialog, dialog->keepMineButton()), fillOf(dialog, dialog->useServerButton()))
-        << "“Keep my changes” is drawn as the default button";
-    // The author types on: a Space aimed at the text pressed "Keep my changes" and was lost.
-    typeOnKeyboard(u" thaw on"_s);
-    ASSERT_EQ(laptopWindow->dialog(), dialog) << "a key meant for the text answered the question";
-    EXPECT_FALSE(dialog->keepMineButton()->hasFocus());
-    EXPECT_FALSE(dialog->useServerButton()->hasFocus());
-    EXPECT_EQ(laptopWindow->text(sceneId), u"The river froze. Early. Laptop thaw on\n"_s);
-    laptopWindow->screenshot(u"conflict-under-typing-01-keys-in-text"_s);
+    const QString typed = u"The river froze. Early. Laptop"_s;
+    const QString theirs = u"The river froze. Early. Ice."_s;
+    ASSERT_EQ(laptopWindow->text(sceneId), typed + u'\n') << "the words typed as it came are in the text";
+    EXPECT_EQ(QApplication::focusWidget(), dialog->keepMineButton()) << focusName().toStdString();
 
-    // Once the keys pause, the first choice is filled again, yet no choice takes the focus: an
-    // idle author's next Space pressed "Keep my changes" and was lost, later letters too.
+    typeOnKeyboard(row.typedOn);
+    ASSERT_EQ(laptopWindow->dialog(), dialog) << "a key typed on answered the question";
+    EXPECT_EQ(laptopWindow->text(sceneId), typed + u'\n') << "typing went on behind the question";
+    if (row.movesFirst) {
+        // Tab goes between the two choices, both ways round.
+        for (const auto &[modifiers, focused] : {std::pair(Qt::NoModifier, dialog->useServerButton()), std::pair(Qt::NoModifier, dialog->keepMineButton()),
+                                                 std::pair(Qt::ShiftModifier, dialog->useServerButton()), std::pair(Qt::ShiftModifier, dialog->keepMineButton())}) {
+            press(Qt::Key_Tab, modifiers);
+            ASSERT_EQ(QApplication::focusWidget(), focused) << focusName().toStdString();
+        }
+        // Escape is no answer: the question stays, on the same choice, and nothing is thrown away.
+        press(Qt::Key_Escape);
+        QApplication::processEvents();
+        ASSERT_EQ(laptopWindow->dialog(), dialog) << "Escape ended the question";
+        EXPECT_EQ(QApplication::focusWidget(), dialog->keepMineButton()) << focusName().toStdString();
+        EXPECT_TRUE(laptopWindow->editor()->state().hasConflict(sceneId));
+        EXPECT_EQ(laptopWindow->text(sceneId), typed + u'\n');
+    } else {
+        // The author's pause, then the next words: a Space after a pause pressed "Keep my changes".
+        ASSERT_TRUE(spinUntil([&] { return dialog->takesEnter(); }));
+        typeOnKeyboard(row.afterThePause);
+        ASSERT_EQ(laptopWindow->dialog(), dialog) << "a key typed after a pause answered the question";
+        ASSERT_TRUE(spinUntil([&] { return dialog->takesEnter(); }));
+    }
+    laptopWindow->screenshot(u"conflict-keyboard-01-question-has-the-keys-"_s + QString::fromLatin1(row.name));
+
+    for (const Qt::Key key : row.keys)
+        press(key);
     ASSERT_TRUE(spinUntil([&] {
-        return fillOf(dialog, dialog->keepMineButton()) != fillOf(dialog, dialog->useServerButton());
-    })) << "after the pause the first choice is filled again";
-    EXPECT_FALSE(dialog->keepMineButton()->hasFocus());
-    EXPECT_FALSE(dialog->useServerButton()->hasFocus());
-    laptopWindow->screenshot(u"conflict-under-typing-03-after-the-pause"_s);
-    typeOnKeyboard(u" and on"_s);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    typeOnKeyboard(u"Next"_s);
-    ASSERT_EQ(laptopWindow->dialog(), dialog) << "a key typed after the pause answered the question";
-    EXPECT_EQ(laptopWindow->text(sceneId), u"The river froze. Early. Laptop thaw on and on\nNext\n"_s);
+        const DocumentEditorState &state = laptopWindow->editor()->state();
+        return !laptopWindow->dialog() && !state.hasConflict(sceneId) && !state.isDirty(sceneId) && !state.isSaving(sceneId);
+    })) << laptopWindow->text(sceneId).toStdString();
+    const QString mine = typed + row.typedOn + row.afterThePause;
+    const QString kept = row.keepMine ? mine : theirs;
+    EXPECT_EQ(serverText(), deltaOf(kept));
+    EXPECT_EQ(laptopWindow->text(sceneId), kept + u'\n');
+    EXPECT_TRUE(snapshotTexts().contains(deltaOf(row.keepMine ? theirs : mine))) << snapshotTexts().join(u" | ").toStdString();
+    // The keyboard is back in the scene: the author's next key goes into the text.
+    ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == &laptopWindow->editor()->sceneEditor(sceneId)->rawEditor(); }))
+        << focusName().toStdString();
+    laptopWindow->screenshot(u"conflict-keyboard-02-answered-"_s + QString::fromLatin1(row.name));
+}
 
-    // Tab is the keyboard's way into the question; there Tab goes between the two, Space presses the one focused.
-    typeOnKeyboard(u"\t"_s);
-    ASSERT_TRUE(dialog->useServerButton()->hasFocus() || dialog->keepMineButton()->hasFocus());
-    tabInto(*dialog, dialog->keepMineButton());
-    typeOnKeyboard(u" "_s);
+INSTANTIATE_TEST_SUITE_P(Keys, QuestionOnTheKeyboard,
+                         ::testing::Values(KeyboardAnswer{"EnterKeepsMine", u" thaw on"_s, true, {Qt::Key_Return}, true},
+                                           KeyboardAnswer{"SpaceKeepsMine", u" thaw on"_s, true, {Qt::Key_Space}, true},
+                                           KeyboardAnswer{"EnterAfterAPauseKeepsMine", u" thaw"_s, false, {Qt::Key_Return}, true, u" on"_s},
+                                           KeyboardAnswer{"TabEnterUsesTheServers", u" thaw"_s, true, {Qt::Key_Tab, Qt::Key_Return}, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// "Use server version", and the author types on at once, while the other device's text is on
+// its way: it came over those keys, which were in no snapshot. The scene keeps them, and asks again.
+TEST_F(ConflictUnderTyping, KeysTypedWhileTheServersTextComesStayAndTheQuestionComesBack)
+{
+    raiseConflict();
+    const QPointer<SceneConflictDialog> first = laptopWindow->dialog();
+    const QString typed = u"The river froze. Early. Laptop"_s;
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(first->useServerButton()->hasFocus()) << focusName().toStdString();
+    press(Qt::Key_Return);
+    // Right after the answer's own turn, which asks the server for its text: before it comes.
+    QMetaObject::invokeMethod(
+        laptopWindow->window.get(), [&] { laptopWindow->typeAtEnd(sceneId, u" on"_s); }, Qt::QueuedConnection);
+    ASSERT_TRUE(spinUntil([&] { return !first && laptopWindow->dialog(); }))
+        << "the scene shows " << laptopWindow->text(sceneId).toStdString();
+    EXPECT_EQ(laptopWindow->text(sceneId), typed + u" on\n"_s);
+    EXPECT_EQ(serverText(), deltaOf(u"The river froze. Early. Ice."_s)) << "nothing written before the answer";
+
+    answer(*laptopWindow->dialog(), true);
     ASSERT_TRUE(spinUntil([&] {
         const DocumentEditorState &state = laptopWindow->editor()->state();
         return !laptopWindow->dialog() && !state.hasConflict(sceneId) && !state.isDirty(sceneId) && !state.isSaving(sceneId);
     }));
-    EXPECT_EQ(serverText(), deltaOf(u"The river froze. Early. Laptop thaw on and on\nNext"_s))
-        << "the keys typed under the question are kept";
+    EXPECT_EQ(serverText(), deltaOf(typed + u" on"_s));
     EXPECT_TRUE(snapshotTexts().contains(deltaOf(u"The river froze. Early. Ice."_s))) << snapshotTexts().join(u" | ").toStdString();
+}
+
+// The laptop's save is refused and "Sync Conflict" asks; then the desk's update reaches the
+// laptop, late, over a slow link. Its notice offered "Reload to discard your unsaved changes"
+// beside the question: two offers for one change.
+TEST_F(TwoDeviceConflicts, AnUpdateHeardWhileTheQuestionAsksOffersNothingBesideIt)
+{
+    auto plug = std::make_shared<UpdateStreamPlug>();
+    protocol::Client *laptopClient = laptop->client.get();
+    openOnBoth([plug, laptopClient](ProviderContainer &container) {
+        container.overrideWithValue(liveStreamEndpointsProvider,
+                                    laptopStreams(laptopClient, [plug, laptopClient](protocol::Stream<QString> out, protocol::Uuid id) {
+                                        return plug->open(*laptopClient, std::move(out), id);
+                                    }));
+    });
+    LiveReloadNotifier &live = liveReloadProvider.notifier(laptopWindow->container);
+    ASSERT_TRUE(spinUntil([&] { return live.connection().subscribed(); }));
+    autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // its words wait for Ctrl+S's action
+    plug->hold();
+    laptopWindow->typeAtEnd(sceneId, u" Laptop thaw."_s);
+    deskWindow->typeAtEnd(sceneId, u" Desk ice."_s);
+    deskWindow->editor()->state().saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return !deskWindow->editor()->state().isDirty(sceneId) && !deskWindow->editor()->state().isSaving(sceneId); }));
+    laptopWindow->editor()->state().saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->dialog() != nullptr; }));
+
+    plug->release();
+    ASSERT_TRUE(spinUntil([&] {
+        const std::optional<LiveReloadEvent> &last = live.state().lastEvent;
+        return last && last->conflict && last->sceneId == std::optional(sceneId) && live.updatesInFlight() == 0;
+    })) << "the laptop heard of the desk's save";
+    QApplication::processEvents();
+    const auto offering = [&] {
+        return std::ranges::any_of(laptopWindow->notices(), [](const QString &text) { return text.contains(u"Reload to discard"_s); });
+    };
+    EXPECT_FALSE(offering()) << laptopWindow->notices().join(u" | "_s).toStdString();
+    laptopWindow->screenshot(u"conflict-question-first-no-offer"_s);
+
+    answer(*laptopWindow->dialog(), true);
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice().contains(u"snapshot “Version from another device”"_s); }))
+        << laptopWindow->notice().toStdString();
+    EXPECT_FALSE(offering()) << laptopWindow->notices().join(u" | "_s).toStdString();
+    EXPECT_TRUE(spinUntil([&] { return serverText() == deltaOf(u"The river froze. Laptop thaw."_s); })) << serverText().toStdString();
 }
 
 // The laptop keeps its text; the desk's goes into a snapshot the laptop names "Version from
@@ -499,9 +620,7 @@ TEST_F(ConflictUnderTyping, KeysTypedAsTheQuestionOpensGoToTheTextAndAnswerNothi
 TEST_F(ConflictUnderTyping, TheSnapshotOfTheTextNotKeptIsNamedOnEachDeviceFromItsSide)
 {
     raiseConflict();
-    SceneConflictDialog *dialog = laptopWindow->dialog();
-    tabInto(*dialog, dialog->keepMineButton());
-    typeOnKeyboard(u" "_s);
+    answer(*laptopWindow->dialog(), true);
     ASSERT_TRUE(spinUntil([&] { return !laptopWindow->editor()->state().hasConflict(sceneId); }));
     const QString told = u"“Thaw” was replaced by the version saved on another device. The text this device had is in the "
                          u"snapshot “My version”: open Snapshots in the writing toolbar to see or restore it."_s;
@@ -753,6 +872,55 @@ TEST_F(TwoDeviceConflicts, AQueuedSaveOfASceneDeletedElsewhereKeepsItsWordsAndLe
     for (const QString &tab : toldOf)
         device.workspace->discardTab(tab);
     EXPECT_TRUE(spinUntil([&] { return keptNotice() == nullptr; })) << device.notices().join(u" | "_s).toStdString();
+}
+
+// The laptop's words saved offline in a scene the desk deletes go into a new scene as the queue
+// replays. The desk deletes that one too while the laptop types in it: its tab took the new
+// scene's id for one an offline create's replay gives, waited for a tree that would name it
+// again, and kept the words only in the editor.
+TEST_F(TwoDeviceConflicts, WordsInASceneKeptOnceAreKeptAgainWhenItIsDeletedToo)
+{
+    laptopWindow = std::make_unique<DeviceWindow>(*laptop, projectId);
+    DeviceWindow &device = *laptopWindow;
+    ASSERT_NE(device.open(sceneId), nullptr);
+    autoSaveDelayProvider.notifier(device.container).syncFromProfile(60);   // the words wait, unsaved
+    const auto serverScene = [&](const QString &title) -> std::optional<Scene> {
+        const std::optional<Project> tree = finish(desk->client->projects.getAuthorCurrentProject(desk->profile.id));
+        const Scene *found = tree ? sceneTitled(*tree, title) : nullptr;
+        return found ? std::optional(*found) : std::nullopt;
+    };
+    const auto keptIn = [&](const QString &words) -> std::optional<Scene> {
+        const std::optional<Scene> made = serverScene(u"Thaw (recovered)"_s);
+        const std::optional<QString> text = made ? finish(desk->client->projects.getSceneContent(made->id)) : std::nullopt;
+        return text && text->contains(words) ? made : std::nullopt;
+    };
+
+    device.connectivity->setOnline(false);
+    ASSERT_TRUE(spinUntil([&] { return !readIsOnline(device.container); }));
+    device.typeAtEnd(sceneId, u" First."_s);
+    device.editor()->state().saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return device.queue().count() == 1 && !device.editor()->state().isDirty(sceneId); }));
+    finish(desk->client->projects.deleteScene(sceneId));
+    device.connectivity->setOnline(true);
+    std::optional<Scene> first;
+    ASSERT_TRUE(spinUntil([&] { return device.queue().pending.empty() && (first = keptIn(u"First."_s)).has_value(); }));
+    if (!device.workspace->tab(WorkspaceTab(WorkspaceTabKind::scene, first->id.toString(), first->title).id()))
+        ASSERT_NE(device.open(first->id), nullptr);
+    device.tabId = WorkspaceTab(WorkspaceTabKind::scene, first->id.toString(), first->title).id();
+    ASSERT_TRUE(spinUntil([&] {
+        DocumentEditor *editor = device.editor();
+        return editor && editor->sceneEditor(first->id) && !editor->state().isDirty(first->id) && !editor->state().isSaving(first->id);
+    }));
+
+    device.typeAtEnd(first->id, u" Second."_s);
+    finish(desk->client->projects.deleteScene(first->id));
+    ASSERT_TRUE(spinUntil([&] { return keptIn(u"Second."_s) && keptIn(u"Second."_s)->id != first->id; }))
+        << "the words are only in the editor: " << device.notices().join(u" | "_s).toStdString();
+    const QString told = u"“Thaw (recovered)” was deleted on another device. Your words in it are kept in the new scene"_s;
+    EXPECT_TRUE(spinUntil([&] {
+        return std::ranges::any_of(device.notices(), [&](const QString &text) { return text.startsWith(told); });
+    })) << device.notices().join(u" | "_s).toStdString();
+    device.screenshot(u"deleted-again-words-kept-again"_s);
 }
 
 } // namespace

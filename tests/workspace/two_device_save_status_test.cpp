@@ -5,7 +5,6 @@
 // time of their save; the other device's save is not this device's; a delete, a reconnect and
 // the other device's save save nothing here.
 #include "app/components/manuscript/editor_status_bar.h"
-#include "app/dialogs/typing_grace.h"
 #include "app/local/clock_provider.h"
 #include "app/shell/top_window_bar.h"
 #include "app/state/auto_save_delay.h"
@@ -106,7 +105,6 @@ public:
     {
         SceneConflictDialog *dialog = laptopWindow->dialog();
         ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(spinUntil([&] { return !dialog->findChild<TypingGrace *>()->isHolding(); }));
         QTest::mouseClick(dialog->keepMineButton(), Qt::LeftButton);
     }
     void queueDelivered()

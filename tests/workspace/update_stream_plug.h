@@ -6,24 +6,42 @@
 #include "protocol/client/client.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace brevadine::app::testing {
 
 // The laptop's update stream as a stopped forwarder leaves it: the connection that was open
 // carries nothing any more and does not know it; one opened after the device is back works.
+// Or as a slow link has it: the updates come, late.
 struct UpdateStreamPlug
 {
     struct Line
     {
         protocol::StreamController<protocol::ProjectEntityUpdate> out;
         bool dead = false;
+        bool holding = false;
+        std::vector<protocol::ProjectEntityUpdate> held;
     };
     void unplug()
     {
         unplugged = true;
         for (const std::shared_ptr<Line> &line : lines)
             line->dead = true;
+    }
+    // The updates wait until release(), in order.
+    void hold()
+    {
+        for (const std::shared_ptr<Line> &line : lines)
+            line->holding = true;
+    }
+    void release()
+    {
+        for (const std::shared_ptr<Line> &line : lines) {
+            line->holding = false;
+            for (const protocol::ProjectEntityUpdate &update : std::exchange(line->held, {}))
+                line->out.add(update);
+        }
     }
     protocol::Stream<protocol::ProjectEntityUpdate> open(protocol::Client &client, protocol::Stream<QString> out, const protocol::Uuid &projectId)
     {
@@ -33,7 +51,15 @@ struct UpdateStreamPlug
         const protocol::Stream<protocol::ProjectEntityUpdate> served = client.projectUpdates.connect(std::move(out), projectId);
         served.whenLive([line] { if (!line->dead) line->out.markLive(); });
         served.listen(
-            nullptr, [line](const protocol::ProjectEntityUpdate &update) { if (!line->dead) line->out.add(update); },
+            nullptr,
+            [line](const protocol::ProjectEntityUpdate &update) {
+                if (line->dead)
+                    return;
+                if (line->holding)
+                    line->held.push_back(update);
+                else
+                    line->out.add(update);
+            },
             [line](const std::exception_ptr &error) { if (!line->dead) line->out.fail(error); },
             [line] { if (!line->dead) line->out.close(); });
         return line->out.stream();

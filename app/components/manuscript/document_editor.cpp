@@ -1177,13 +1177,14 @@ QCoro::Task<> DocumentEditor::askConflict(Uuid sceneId)
     if (!self || !choice)
         co_return;   // the editor went first: its host queues the words, and the replay asks again
     const bool keepMine = *choice;
+    bool settled = false;
     try {
-        co_await m_state->resolveConflict(sceneId, keepMine);
+        settled = co_await m_state->resolveConflict(sceneId, keepMine);
     } catch (const std::exception &error) {
         qWarning().noquote() << QStringLiteral("Could not settle the scene's conflict: ") + QString::fromUtf8(error.what());
         co_return;
     }
-    if (!self || m_state->hasConflict(sceneId) || !m_state->inputs().tabId)
+    if (!self || !settled || m_state->hasConflict(sceneId) || !m_state->inputs().tabId)
         co_return;
     // The version not kept is a snapshot now: the author is told which, and where to find it.
     const QString name = title.value_or(tr("The scene"));

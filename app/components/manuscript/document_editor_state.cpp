@@ -798,17 +798,18 @@ bool DocumentEditorState::hasConflict(const Uuid &sceneId) const
     return scene && scene->conflict;
 }
 
-QCoro::Task<> DocumentEditorState::resolveConflict(Uuid sceneId, bool keepMine)
+QCoro::Task<bool> DocumentEditorState::resolveConflict(Uuid sceneId, bool keepMine)
 {
     const common::LifetimeToken alive = m_alive.token();
     Scene *scene = m_scenes.contains(sceneId) ? m_scenes[sceneId].get() : nullptr;
     if (!scene || !scene->conflict)
-        co_return;
+        co_return false;
     ProviderContainer &container = *m_services.container;
     protocol::Client &client = *container.read(clientProvider);
     const std::shared_ptr<SceneBases> bases = container.read(sceneBasesProvider);
     const QString mine = QString::fromStdString(richtext::writeStoredDelta(scene->controller->document().toDelta()));
     const int myWords = scene->words;
+    const quint64 answeredAt = scene->generation;
     // A failure leaves the question open: the next save is refused again and asks anew.
     auto reopen = qScopeGuard([this, alive, sceneId] {
         if (alive.expired() || !m_scenes.contains(sceneId))
@@ -827,8 +828,12 @@ QCoro::Task<> DocumentEditorState::resolveConflict(Uuid sceneId, bool keepMine)
         co_await SceneRevisionActions::createSnapshotOfOwnWords(container, mine, sceneId, ownWordsSnapshotTitle(), myWords);
     }
     if (alive.expired() || !m_scenes.contains(sceneId))
-        co_return;
+        co_return false;
     scene = m_scenes.at(sceneId).get();
+    // Typed on after the answer, while the other text was on its way: those keys are in no
+    // snapshot, so the scene keeps them, and its next save asks again.
+    if (!keepMine && scene->generation != answeredAt)
+        co_return false;
     if (!keepMine) {
         m_recovery->discard(sceneId);   // the author's words are the snapshot now
         scene->caretAfterLoad = scene->controller->selection();
@@ -845,6 +850,7 @@ QCoro::Task<> DocumentEditorState::resolveConflict(Uuid sceneId, bool keepMine)
     if (keepMine)
         saveScene(sceneId);   // runs on by itself; a newer save elsewhere meanwhile asks again
     notifyChanged();
+    co_return true;
 }
 
 QCoro::Task<bool> DocumentEditorState::reloadScene(Uuid sceneId, bool discardEdits)

@@ -156,8 +156,9 @@ public:
     // it: the scene keeps its words and saves nothing until the author chooses (sceneConflicted).
     [[nodiscard]] bool hasConflict(const protocol::Uuid &sceneId) const;
     // keepMine: the other device's text becomes a snapshot and the author's is saved over it;
-    // otherwise the author's text becomes a snapshot and the editor shows the other one.
-    QCoro::Task<> resolveConflict(protocol::Uuid sceneId, bool keepMine);
+    // otherwise the author's text becomes a snapshot and the editor shows the other one. False
+    // when the question stays open: keys typed after the answer keep the author's text shown.
+    QCoro::Task<bool> resolveConflict(protocol::Uuid sceneId, bool keepMine);
 
     // The scene's text as stored now, read anew into this editor while the other scenes keep
     // theirs; the caret keeps its place in the text, moved through the change. A scene with

@@ -1,0 +1,23 @@
+// app/workspace/tabs_of_deleted_items.h: the tabs a restored workspace leaves out: those of the
+// scenes and chapters the project no longer holds, deleted here or on another device while the
+// tab was open or the application closed. They could only say that their item was not found.
+// Their unsaved words are kept without them: a queued save of the scene is replayed into a new
+// scene, and the workspace offers this device's recovery copy of it.
+#pragma once
+
+#include "app/local/queued_entries.h"
+#include "app/state/workspace_tab.h"
+#include "protocol/records.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace brevadine::app {
+
+// The ids of those tabs. A tab whose item the queue names stays: made offline, the item is
+// missing from the server's tree until the replay gives it its id.
+[[nodiscard]] QStringList tabsOfDeletedItems(const std::vector<WorkspaceTab> &tabs, const protocol::Project &project,
+                                             const QueuedEntries &queued);
+
+} // namespace brevadine::app
