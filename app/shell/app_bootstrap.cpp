@@ -313,6 +313,11 @@ QCoro::Task<> AppBootstrap::finishSignInFirst(Attempt &current, QPointer<MyApp> 
         // the stored session is read, so that a sign-in never races the restore.
         if (m_embedded.server() && root)
             root->signInScreen()->form()->showCodesInServerLog(m_embedded.server()->logPath());
+        // A session the read finds is checked with the server at once: its calls may go then.
+        connect(current.sessions.get(), &protocol::SessionManager::sessionChanged, this, [this, opened] {
+            opened.set();
+            startEmbeddedServer();
+        }, Qt::QueuedConnection);
         co_await current.sessions->initialize(m_settings.bootstrapLimit);
         if (!self || generation != m_generation)
             co_return;

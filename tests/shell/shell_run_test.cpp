@@ -79,6 +79,25 @@ TEST_F(MarkedSessionRun, WithNoSessionKeptTheFormComesFirstAndASignInMadeBeforeT
     EXPECT_TRUE(QFileInfo::exists(marker()));
 }
 
+TEST_F(MarkedSessionRun, ASessionKeptWithoutItsMarkerIsReadAfterTheFormAndStillCheckedWithTheServer)
+{
+    {
+        std::unique_ptr<MainApp> app = start();
+        enter(*app);
+        // The server forgets the session; the keychain still holds it, from before the marker.
+        app->bootstrap().embeddedServer().server()->database().run(QStringLiteral("DELETE FROM sessions"));
+    }
+    ASSERT_TRUE(QFile::remove(marker()));
+    ASSERT_TRUE(sessions->text.has_value());
+    std::unique_ptr<MainApp> app = start();
+    ASSERT_EQ(app->bootstrap().phase(), AppBootstrap::Phase::Root) << "no marker: the form comes first";
+    // Read after the form's first frame, the session is still checked, and the refusal ends it.
+    ASSERT_TRUE(spinUntil([&] { return !sessions->text.has_value(); })) << "the refused session was kept";
+    ASSERT_TRUE(spinUntil([&] { return signInScreen(*app)->form()->isVisible(); }));
+    EXPECT_FALSE(signInScreen(*app)->isSignedIn());
+    EXPECT_FALSE(QFileInfo::exists(marker()));
+}
+
 TEST_F(ShellRun, RegistersSignsInShowsTheMainWindowAndStaysSignedInAcrossARestart)
 {
     std::unique_ptr<MainApp> app = start();
