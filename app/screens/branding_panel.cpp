@@ -74,6 +74,60 @@ void FittedText::paintEvent(QPaintEvent *)
     m_document.drawContents(&painter);
 }
 
+WrappedText::WrappedText(const QString &html, QWidget *parent) : QWidget(parent)
+{
+    m_document.setDocumentMargin(0);
+    m_document.setHtml(html);
+    m_document.setDefaultFont(font());
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void WrappedText::layOutAt(int width) const
+{
+    if (width == m_width)
+        return;
+    m_width = width;
+    m_document.setTextWidth(width);
+}
+
+// As a word-wrapped label: its natural width at most, and no narrower than its longest word.
+QSize WrappedText::sizeHint() const
+{
+    const int ideal = int(std::ceil(m_document.idealWidth()));
+    return {ideal, heightForWidth(ideal)};
+}
+
+QSize WrappedText::minimumSizeHint() const
+{
+    layOutAt(0);
+    return m_document.size().toSize();
+}
+
+int WrappedText::heightForWidth(int width) const
+{
+    layOutAt(width);
+    return m_document.size().toSize().height();
+}
+
+void WrappedText::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {   // the text scale, or a font set after construction
+        m_document.setDefaultFont(font());
+        m_width = -1;
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}
+
+void WrappedText::paintEvent(QPaintEvent *)
+{
+    layOutAt(width());
+    QPainter painter(this);
+    m_document.drawContents(&painter);
+}
+
 BrandingPanel::BrandingPanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("brandingPanel"));
@@ -126,13 +180,11 @@ BrandingPanel::BrandingPanel(QWidget *parent) : QWidget(parent)
     bar->setFixedWidth(3);
     bar->setStyleSheet(QStringLiteral("background: #6366F1; border-radius: 1px;"));
     quoteRow->addWidget(bar);
-    auto *quote = new QLabel(this);
-    quote->setObjectName(QStringLiteral("quote"));
-    quote->setTextFormat(Qt::RichText);
-    quote->setWordWrap(true);
-    quote->setText(QStringLiteral("<i style='color:#F7F7FC'>The first draft is just you telling yourself the story.</i>"
-                                  "<br/><span style='color:#6366F1'>A writer's saying</span>"));
-    quoteRow->addWidget(quote, 1);
+    m_quote = new WrappedText(QStringLiteral("<i style='color:#F7F7FC'>The first draft is just you telling yourself the story.</i>"
+                                             "<br/><span style='color:#6366F1'>A writer's saying</span>"),
+                              this);
+    m_quote->setObjectName(QStringLiteral("quote"));
+    quoteRow->addWidget(m_quote, 1);
     m_column->addLayout(quoteRow);
 }
 

@@ -29,12 +29,37 @@ private:
     QTextDocument m_document;
 };
 
+// Rich text wrapped to the width it is given, laid out once per width: a rich-text label lays its
+// document out anew for every size the layouts ask of it, a good part of the launch's first frame.
+class WrappedText : public QWidget
+{
+public:
+    explicit WrappedText(const QString &html, QWidget *parent = nullptr);
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QString plainText() const { return m_document.toPlainText(); }
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void layOutAt(int width) const;
+
+    mutable QTextDocument m_document;
+    mutable int m_width = -1;   // the width it is laid out at
+};
+
 class BrandingPanel : public QWidget
 {
     Q_OBJECT
 public:
     explicit BrandingPanel(QWidget *parent = nullptr);
     [[nodiscard]] FittedText *headline() const { return m_headline; }
+    [[nodiscard]] FittedText *tagline() const { return m_tagline; }
+    [[nodiscard]] WrappedText *quote() const { return m_quote; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -46,6 +71,7 @@ private:
     QLabel *m_badge;
     FittedText *m_headline;
     FittedText *m_tagline;
+    WrappedText *m_quote;
 };
 
 } // namespace brevadine::app

@@ -13,6 +13,7 @@
 #include "app/screens/startup_screens.h"
 #include "app/state/author_profile_state.h"
 #include "app/theme/brevadine_colors.h"
+#include "app/theme/theme_fonts.h"
 #include "protocol/auth/session_manager.h"
 #include "protocol/client/client.h"
 
@@ -33,10 +34,16 @@ const QString SignInScreen::kSessionEndedText = QStringLiteral("Your session has
 
 SignInScreen::SignInScreen(ProviderContainer &container, protocol::Client &client, protocol::SessionManager &sessions,
                            bool registerInApp, ChildFactory child, QWidget *parent)
-    : QStackedWidget(parent), m_container(container), m_client(client), m_sessions(sessions), m_makeChild(std::move(child)),
-      m_formRow(new QWidget(this)), m_branding(new BrandingPanel(m_formRow)), m_checkingView(new QWidget(this))
+    : QStackedWidget(parent), m_container(container), m_client(client), m_sessions(sessions), m_makeChild(std::move(child))
 {
     setObjectName(QStringLiteral("signInScreen"));
+    m_formRow = new QWidget(this);
+    // The theme's text face for all but the display family's headings, as a style sheet set before
+    // any child is made: under the window's style sheet a parent's font does not reach its children.
+    m_formRow->setStyleSheet(QStringLiteral("QWidget { font-family: \"%1\"; } #formHeading, #brandWord, #headline { font-family: \"%2\"; }")
+                                 .arg(kInterFamily, kDisplayFamily));
+    m_branding = new BrandingPanel(m_formRow);
+    m_checkingView = new QWidget(this);
     // In the stack before their contents: the first page added is shown, and so laid out, at
     // once; empty, it is laid out once, when the window shows it at its real size.
     addWidget(m_formRow);

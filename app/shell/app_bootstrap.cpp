@@ -83,21 +83,25 @@ QCoro::Task<> initialize(QPointer<protocol::SessionManager> sessions, QPointer<p
 
 // Runs `then` once `view` has painted, so that work holding the event loop waits until the
 // author sees the screen; at the latest after kLimit (a window kept off screen never paints).
+// Any paint inside the view counts: a view covered by opaque children gets none of its own.
 class AfterFirstPaint final : public QObject
 {
 public:
     static constexpr std::chrono::milliseconds kLimit{500};
 
-    AfterFirstPaint(QWidget *view, std::function<void()> then) : QObject(view), m_then(std::move(then))
+    AfterFirstPaint(QWidget *view, std::function<void()> then) : QObject(view), m_view(view), m_then(std::move(then))
     {
-        view->installEventFilter(this);
-        QTimer::singleShot(view->isVisible() ? kLimit : std::chrono::milliseconds(0), this, &AfterFirstPaint::run);
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(kLimit, this, &AfterFirstPaint::run);
     }
 
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && (watched == m_view || m_view->isAncestorOf(static_cast<QWidget *>(watched)))) {
+            QCoreApplication::instance()->removeEventFilter(this);
             QTimer::singleShot(0, this, &AfterFirstPaint::run);   // after the rest of the frame
+        }
         return false;
     }
 
@@ -109,6 +113,7 @@ private:
         deleteLater();
     }
 
+    QWidget *m_view;   // the parent
     std::function<void()> m_then;
 };
 
@@ -120,10 +125,13 @@ struct AppBootstrap::Attempt
     std::unique_ptr<protocol::ConnectivityMonitor> connectivity;   // before the client, which points to it
     std::unique_ptr<protocol::Client> client;
     std::unique_ptr<protocol::SessionManager> sessions;
+    // Opened once the calls may go: the launch that shows the sign-in form first holds them.
+    protocol::OneShot<> callsOpen;
 };
 
 void AppBootstrap::cancel(Attempt &attempt)
 {
+    attempt.callsOpen.fail(std::make_exception_ptr(protocol::ServerClientClosed()));
     attempt.sessions.reset();   // detaches itself from the client
     attempt.client.reset();     // its calls end as closed, its connections drop
     attempt.connectivity.reset();
@@ -143,7 +151,12 @@ AppBootstrap::AppBootstrap(ProviderContainer &container, ShellSettings settings,
     setObjectName(QStringLiteral("appBootstrap"));
     if (!m_settings.sessionStore)
         m_settings.sessionStore = [] { return std::make_unique<protocol::KeychainSessionStore>(); };
-    bootstrap();
+}
+
+void AppBootstrap::start()
+{
+    if (m_generation == 0)
+        bootstrap();
 }
 
 AppBootstrap::~AppBootstrap()
@@ -197,34 +210,61 @@ void AppBootstrap::show(Phase phase, QWidget *view)
     emit phaseChanged(phase);
 }
 
+AppBootstrap::Attempt &AppBootstrap::newAttempt(const QString &apiUrl, std::unique_ptr<protocol::SessionStore> store)
+{
+    auto attempt = std::make_unique<Attempt>();
+    attempt->store = std::move(store);
+    attempt->client = std::make_unique<protocol::Client>(apiUrl);
+    attempt->connectivity = connectivityMonitorFor(m_container);
+    attempt->client->setConnectivityMonitor(attempt->connectivity.get());
+    attempt->sessions = std::make_unique<protocol::SessionManager>(*attempt->store);
+    attempt->sessions->attach(*attempt->client);
+    m_attempts.push_back(std::move(attempt));
+    return *m_attempts.back();
+}
+
+MyApp *AppBootstrap::showRoot(Attempt &current, const AppConfig &config)
+{
+    m_succeeded = &current;
+    succeededAttempt.notifier(m_container).setState({current.client.get(), current.sessions.get()});
+    m_container.invalidate(appContextProvider);
+    activityLogger(m_container).listen();
+    questTracker(m_container).listen();
+    const std::optional<QString> site = config.webUrl;
+    // This machine's own server has no web site to register on.
+    const bool registerInApp = !site || EmbeddedServer::isLoopback(QUrl(*site));
+    auto *root = new MyApp(m_container, *current.client, *current.sessions, registerInApp, this);
+    if (EmbeddedServer::isLoopback(QUrl(config.apiUrl)))   // this machine's server sends no mail
+        root->signInScreen()->form()->showCodesInServerLog(m_embedded.server() ? m_embedded.server()->logPath() : QString());
+    return root;
+}
+
 QCoro::Task<> AppBootstrap::bootstrap()
 {
     QPointer self(this);
     const quint64 generation = ++m_generation;
     m_errorText.clear();
+    const AppConfig config = m_container.read(appConfigProvider);
+    std::unique_ptr<protocol::SessionStore> store = m_settings.sessionStore();
+    if (EmbeddedServer::isLoopback(QUrl(config.apiUrl)) && !store->mayHoldSession()) {
+        showSignInFirst(config, std::move(store));
+        co_return;
+    }
     show(Phase::Splash, new SplashScreen(this));
     Attempt *pending = nullptr;
     try {
-        const AppConfig config = m_container.read(appConfigProvider);
         co_await m_embedded.ensureListening(config.apiUrl);
         if (!self || generation != m_generation)
             co_return;
         const bool ownServer = m_embedded.isStarting();
-        auto attempt = std::make_unique<Attempt>();
-        attempt->store = m_settings.sessionStore();
-        attempt->client = std::make_unique<protocol::Client>(config.apiUrl);
-        attempt->connectivity = connectivityMonitorFor(m_container);
-        attempt->client->setConnectivityMonitor(attempt->connectivity.get());
-        attempt->sessions = std::make_unique<protocol::SessionManager>(*attempt->store);
-        attempt->sessions->attach(*attempt->client);
+        Attempt &current = newAttempt(config.apiUrl, std::move(store));
+        current.callsOpen.set();
         if (ownServer) {
             // A restored session is checked with the server at once: it starts then.
-            connect(attempt->sessions.get(), &protocol::SessionManager::sessionChanged, this,
+            connect(current.sessions.get(), &protocol::SessionManager::sessionChanged, this,
                     [this] { startEmbeddedServer(); }, Qt::QueuedConnection);
         }
-        Attempt &current = *attempt;
         pending = &current;
-        m_attempts.push_back(std::move(attempt));
 
         const protocol::OneShot<> done;
         const auto limit = m_settings.bootstrapLimit;
@@ -239,24 +279,60 @@ QCoro::Task<> AppBootstrap::bootstrap()
         co_await done.wait();
         if (!self || generation != m_generation)
             co_return;
-
-        m_succeeded = &current;
-        succeededAttempt.notifier(m_container).setState({current.client.get(), current.sessions.get()});
-        m_container.invalidate(appContextProvider);
-        activityLogger(m_container).listen();
-        questTracker(m_container).listen();
-        const std::optional<QString> site = config.webUrl;
-        // This machine's own server has no web site to register on.
-        const bool registerInApp = !site || EmbeddedServer::isLoopback(QUrl(*site));
-        auto *root = new MyApp(m_container, *current.client, *current.sessions, registerInApp, this);
-        if (EmbeddedServer::isLoopback(QUrl(config.apiUrl)))   // this machine's server sends no mail
-            root->signInScreen()->form()->showCodesInServerLog(m_embedded.server() ? m_embedded.server()->logPath() : QString());
-        show(Phase::Root, root);
+        show(Phase::Root, showRoot(current, config));
     } catch (const std::exception &error) {
         if (!self || generation != m_generation)
             co_return;
         if (pending)
             cancel(*pending);
+        showError(QString::fromUtf8(error.what()));
+    }
+}
+
+void AppBootstrap::showSignInFirst(const AppConfig &config, std::unique_ptr<protocol::SessionStore> store)
+{
+    Attempt &current = newAttempt(config.apiUrl, std::move(store));
+    current.client->holdCallsUntil(current.callsOpen);
+    MyApp *root = showRoot(current, config);
+    // Made before show()'s own, so that the address is asked for first once the form has painted.
+    new AfterFirstPaint(root, [this, &current, root, apiUrl = config.apiUrl, generation = m_generation] {
+        finishSignInFirst(current, root, apiUrl, generation);
+    });
+    show(Phase::Root, root);
+}
+
+QCoro::Task<> AppBootstrap::finishSignInFirst(Attempt &current, QPointer<MyApp> root, QString apiUrl, quint64 generation)
+{
+    QPointer self(this);
+    const protocol::OneShot<> opened = current.callsOpen;
+    try {
+        co_await m_embedded.ensureListening(apiUrl);
+        if (!self || generation != m_generation)
+            co_return;
+        // The address is this process's now, or another server's there: the calls may go once
+        // the stored session is read, so that a sign-in never races the restore.
+        if (m_embedded.server() && root)
+            root->signInScreen()->form()->showCodesInServerLog(m_embedded.server()->logPath());
+        // A session the read finds is checked with the server at once: its calls may go then.
+        connect(current.sessions.get(), &protocol::SessionManager::sessionChanged, this, [this, opened] {
+            opened.set();
+            startEmbeddedServer();
+        }, Qt::QueuedConnection);
+        co_await current.sessions->initialize(m_settings.bootstrapLimit);
+        if (!self || generation != m_generation)
+            co_return;
+        opened.set();
+        startEmbeddedServer();
+    } catch (const std::exception &error) {
+        opened.fail(std::current_exception());
+        if (!self || generation != m_generation)
+            co_return;
+        ++m_generation;
+        cancel(current);
+        if (m_succeeded) {
+            m_succeeded = nullptr;
+            succeededAttempt.notifier(m_container).setState({});
+        }
         showError(QString::fromUtf8(error.what()));
     }
 }

@@ -3,6 +3,9 @@
 // over to the application root; the splash screen is up meanwhile, the error screen with
 // Retry when the attempt failed. The embedded server finishes starting once the first screen
 // after the splash has painted (or at once for a restored session); calls wait for it.
+// When the server is this machine's and the store keeps no session, the root comes at once,
+// with no splash: the address is taken and the store read once the sign-in form has painted,
+// and the client holds the calls made meanwhile until then.
 #pragma once
 
 #include "app/local/server_reachability.h"
@@ -27,6 +30,7 @@ class SessionStore;
 
 namespace brevadine::app {
 
+class MyApp;
 class ProviderContainer;
 
 struct ShellSettings
@@ -45,10 +49,12 @@ class AppBootstrap : public QStackedWidget
 public:
     enum class Phase { Splash, Error, Root };
 
-    // Starts the first attempt at once.
     AppBootstrap(ProviderContainer &container, ShellSettings settings, QWidget *parent = nullptr);
     ~AppBootstrap() override;
 
+    // The first attempt; once. Called once the bootstrap sits in its window, so that a root
+    // made at once is polished there, once.
+    void start();
     void retry();
     [[nodiscard]] Phase phase() const { return m_phase; }
     [[nodiscard]] QString errorText() const { return m_errorText; }
@@ -66,6 +72,11 @@ signals:
 private:
     struct Attempt;
     QCoro::Task<> bootstrap();
+    Attempt &newAttempt(const QString &apiUrl, std::unique_ptr<protocol::SessionStore> store);
+    // The attempt becomes the one that succeeded, and the root is made for it.
+    MyApp *showRoot(Attempt &current, const AppConfig &config);
+    void showSignInFirst(const AppConfig &config, std::unique_ptr<protocol::SessionStore> store);
+    QCoro::Task<> finishSignInFirst(Attempt &current, QPointer<MyApp> root, QString apiUrl, quint64 generation);
     void show(Phase phase, QWidget *view);
     void showError(const QString &text);
     // Serves the embedded server's address, taken before the first screen; its failure is the

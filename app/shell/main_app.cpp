@@ -8,6 +8,8 @@
 #include "app/platform/method_channel.h"
 #include "app/profile/oauth_consent_request.h"
 #include "app/runner/hunspell_spell_host.h"
+#include "app/shell/marked_session_store.h"
+#include "protocol/auth/keychain_session_store.h"
 #include "app/platform/asset_paths.h"
 #include "app/components/closing_saves.h"
 #include "app/state/preference_store.h"
@@ -43,6 +45,12 @@ MainApp::MainApp(StartOptions options)
                                        platform, options.config.apiUrl, options.shell.reachabilityInterval)));
     HunspellSpellHost::install(*m_container->read(platformChannelsProvider),
                                std::make_shared<HunspellSpellHost>(HunspellSpellHost::systemFiles(options.applicationSupportFolder)));
+    // The keychain is read after the sign-in form's first frame when its marker says it keeps no session.
+    if (!options.shell.sessionStore) {
+        options.shell.sessionStore = [marker = QDir(options.applicationSupportFolder).filePath(QStringLiteral("session-kept"))] {
+            return std::make_unique<MarkedSessionStore>(std::make_unique<protocol::KeychainSessionStore>(), marker);
+        };
+    }
     if (options.shell.embeddedServer.dataDir.isEmpty())
         options.shell.embeddedServer.dataDir = QDir(options.applicationSupportFolder).filePath(QStringLiteral("server"));
     m_window = std::make_unique<ShellWindow>();
@@ -51,11 +59,13 @@ MainApp::MainApp(StartOptions options)
         loadLaterFonts(assetPath(QStringLiteral("fonts")));
         platform->open();
     });
-    m_window->setContent(m_bootstrap);
-    m_closingSaves = new ClosingSaves(*m_window);
+    // The window's base before its content: a style sheet set over a built screen polishes all of it again.
     m_baseWatch = m_container->listen(themePaletteProvider, [this](const BrevadinePalette *, const BrevadinePalette &palette) {
         m_window->setBase(QColor::fromRgba(palette.inkBlack));
     }, true);
+    m_window->setContent(m_bootstrap);
+    m_closingSaves = new ClosingSaves(*m_window);
+    m_bootstrap->start();
 }
 
 MainApp::~MainApp()

@@ -55,6 +55,9 @@ void ShellWindow::setContent(QWidget *content)
 
 void ShellWindow::setBase(const QColor &base)
 {
+    if (base == m_base)   // each style sheet set polishes the whole content again
+        return;
+    m_base = base;
     setStyleSheet(QStringLiteral("QMainWindow { background: %1; }").arg(base.name()));
 }
 

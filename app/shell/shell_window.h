@@ -3,6 +3,7 @@
 // thin edge of its own.
 #pragma once
 
+#include <QColor>
 #include <QMainWindow>
 
 namespace brevadine::app {
@@ -34,6 +35,7 @@ private:
     void updateMargins();
     QWidget *m_frame;
     QWidget *m_content = nullptr;
+    QColor m_base;
 };
 
 } // namespace brevadine::app

@@ -12,17 +12,20 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcFonts, "brevadine.app.fonts")
 
-// The display family's two faces that the first screens show (the headings, the brand, the
-// headline and its italic word); no screen before the signed-in pages sets text in the others.
-QStringList firstScreenFontFiles() { return {QStringLiteral("PlusJakartaSans-Bold.ttf"), QStringLiteral("PlusJakartaSans-BoldItalic.ttf")}; }
+// The faces that the first screens show: the display family's bold and bold italic (the
+// headings, the brand, the headline and its italic word) and Inter's regular and semibold (the
+// sign-in form's text, fields and buttons, the tagline and the quote); no screen before the
+// signed-in pages sets text in the others.
+QStringList firstScreenDisplayFiles() { return {QStringLiteral("PlusJakartaSans-Bold.ttf"), QStringLiteral("PlusJakartaSans-BoldItalic.ttf")}; }
+QStringList firstScreenInterFiles() { return {QStringLiteral("Inter-Regular.otf"), QStringLiteral("Inter-SemiBold.otf")}; }
 QString displayFontFiles() { return QStringLiteral("PlusJakartaSans-*.ttf"); }
 QString interFontFiles() { return QStringLiteral("Inter-*.otf"); }
 QStringList interfaceFontFiles() { return {displayFontFiles(), interFontFiles()}; }
 QStringList textFontFiles() { return {QStringLiteral("Merriweather-*.ttf"), QStringLiteral("RobotoMono-*.ttf")}; }
 
-bool displayStyleKnown(const QString &style)
+bool styleKnown(const QString &family, const QString &style)
 {
-    return QFontDatabase::styles(kDisplayFamily).contains(style);
+    return QFontDatabase::styles(family).contains(style);
 }
 
 bool themeFamiliesKnown(const QStringList &wanted)
@@ -48,8 +51,12 @@ void addThemeFontFiles(const QString &folder, const QStringList &files, const QS
 
 void loadFirstScreenFonts(const QString &folder)
 {
-    if (!displayStyleKnown(QStringLiteral("Bold")))
-        addThemeFontFiles(folder, firstScreenFontFiles());
+    if (!styleKnown(kDisplayFamily, QStringLiteral("Bold")))
+        addThemeFontFiles(folder, firstScreenDisplayFiles());
+    // Before the first frame, though each face costs a tenth of a millisecond or so: the form
+    // laid out first in the default face would shift once Inter came.
+    if (!styleKnown(kInterFamily, QStringLiteral("Regular")))
+        addThemeFontFiles(folder, firstScreenInterFiles());
 }
 
 // Reading a file's character map is most of adding it: the eight other interface faces were
@@ -57,10 +64,10 @@ void loadFirstScreenFonts(const QString &folder)
 // four files, a megabyte each, 1.3 ms.
 void loadLaterFonts(const QString &folder)
 {
-    if (!displayStyleKnown(QStringLiteral("Regular")))
-        addThemeFontFiles(folder, {displayFontFiles()}, firstScreenFontFiles());
-    if (!themeFamiliesKnown({kInterFamily}))
-        addThemeFontFiles(folder, {interFontFiles()});
+    if (!styleKnown(kDisplayFamily, QStringLiteral("Regular")))
+        addThemeFontFiles(folder, {displayFontFiles()}, firstScreenDisplayFiles());
+    if (!styleKnown(kInterFamily, QStringLiteral("Bold")))
+        addThemeFontFiles(folder, {interFontFiles()}, firstScreenInterFiles());
     if (!themeFamiliesKnown({kManuscriptFamily, kCodeFamily}))
         addThemeFontFiles(folder, textFontFiles());
 }

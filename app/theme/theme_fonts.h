@@ -18,9 +18,10 @@ inline const QString kCodeFamily = QStringLiteral("Roboto Mono");   // inline co
 // "RobotoMono-*.ttf") unless all four families are known already, as they are after a first call or
 // where the system has them. The families known afterwards.
 QStringList loadThemeFonts(const QString &folder);
-// The same in two parts, for the launch: the display family's bold and bold italic, which the
-// first screens show, and the rest (its other weights, Inter, manuscript and code), which no
-// screen before the signed-in pages shows. Each adds its files unless they are known already.
+// The same in two parts, for the launch: the display family's bold and bold italic and Inter's
+// regular and semibold, which the first screens show, and the rest (the other weights, manuscript
+// and code), which no screen before the signed-in pages shows. Each adds its files unless they
+// are known already.
 void loadFirstScreenFonts(const QString &folder);
 void loadLaterFonts(const QString &folder);
 

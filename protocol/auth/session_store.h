@@ -20,6 +20,9 @@ public:
     virtual QCoro::Task<std::optional<QString>> read() = 0;
     virtual QCoro::Task<> write(QString text) = 0;
     virtual QCoro::Task<> remove() = 0;
+    // Whether a read may find a session, told without asking the store: when it cannot, the
+    // launch shows the sign-in form before the read, which may be slow (a desktop keychain).
+    [[nodiscard]] virtual bool mayHoldSession() const { return true; }
 };
 
 class SessionStoreError : public ClientError

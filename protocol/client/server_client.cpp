@@ -89,7 +89,11 @@ ServerClient::ServerClient(const QString &baseUrl, Clock &clock, const Protocol 
     m_transportRefusal = transportRefusal(QUrl(m_baseUrl));
 }
 
-ServerClient::~ServerClient() = default;
+ServerClient::~ServerClient()
+{
+    if (m_callsOpen)   // the held calls end as closed, instead of waiting for ever
+        m_callsOpen->fail(std::make_exception_ptr(ServerClientClosed()));
+}
 
 void ServerClient::setConnectivityMonitor(ConnectivityMonitor *monitor)
 {
@@ -149,6 +153,12 @@ QCoro::Task<QByteArray> ServerClient::callWithBody(QString endpoint, QByteArray 
         throw InsecureTransportError(*m_transportRefusal);
     QPointer self(this);
     const QUrl url(m_baseUrl + endpoint);
+    if (m_callsOpen && !m_callsOpen->isSettled()) {
+        const OneShot<> opened = *m_callsOpen;
+        co_await opened.wait();
+        if (!self)
+            throwClosed();
+    }
 
     std::optional<QString> header = co_await headerFor(auth);
     if (!self)

@@ -8,6 +8,7 @@
 #include "protocol/client/http_transport.h"
 #include "protocol/client/key_provider.h"
 #include "protocol/client/method_stream_connection.h"
+#include "protocol/client/one_shot.h"
 #include "protocol/client/stream.h"
 #include "protocol/registry.h"
 
@@ -46,6 +47,11 @@ public:
     void setKeyProvider(KeyProvider *provider) { m_keyProvider = provider; }
     [[nodiscard]] KeyProvider *keyProvider() const { return m_keyProvider; }
     void setConnectivityMonitor(ConnectivityMonitor *monitor);
+    // Calls made before `opened` settles wait for it, and then go, or fail with its error: the
+    // launch shows the sign-in form before its server takes the address and before the stored
+    // session is read, and a step the author takes meanwhile must not be refused. Streams do
+    // not wait; none opens before a session. The client fails it when it goes first.
+    void holdCallsUntil(OneShot<> opened) { m_callsOpen = std::move(opened); }
 
     // One server call: the decoded result, or the failure (ServerCallException and its kinds,
     // ServerException, CallTimeoutError, HttpProtocolError, InsecureTransportError, DecodeError).
@@ -99,6 +105,7 @@ private:
     HttpTransport m_http;
     KeyProvider *m_keyProvider = nullptr;
     ConnectivityMonitor *m_connectivity = nullptr;
+    std::optional<OneShot<>> m_callsOpen;
     MethodStreamConnection *m_streams = nullptr;   // a child, made with the first stream
 };
 

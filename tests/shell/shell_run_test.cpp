@@ -9,6 +9,7 @@
 #include "app/screens/startup_screens.h"
 #include "app/shell/home_page.h"
 #include "app/shell/main_app.h"
+#include "app/shell/marked_session_store.h"
 #include "app/shell/my_app.h"
 #include "app/state/navigation_state.h"
 #include "app/state/preference_store.h"
@@ -34,6 +35,68 @@ namespace brevadine::app {
 namespace {
 
 using namespace shell_run;
+
+// The store as the application keeps it: the keychain (here the shared memory) with its marker.
+class MarkedSessionRun : public ShellRun
+{
+protected:
+    MarkedSessionRun()
+    {
+        sessionStore = [this] { return std::make_unique<MarkedSessionStore>(std::make_unique<SharedSessionStore>(sessions), marker()); };
+    }
+    [[nodiscard]] QString marker() const { return dir.filePath(QStringLiteral("session-kept")); }
+};
+
+TEST_F(MarkedSessionRun, WithNoSessionKeptTheFormComesFirstAndASignInMadeBeforeTheServerListensGoesOnceItDoes)
+{
+    {
+        std::unique_ptr<MainApp> app = start();
+        EXPECT_EQ(app->window().findChild<SplashScreen *>(), nullptr) << "nothing to wait for: no splash";
+        enter(*app);   // its calls wait for the address, taken after the form's first frame
+        EXPECT_TRUE(QFileInfo::exists(marker()));
+    }
+    {
+        // A kept session: the splash, as the session is read and checked before any screen.
+        std::unique_ptr<MainApp> app = start();
+        EXPECT_EQ(app->bootstrap().phase(), AppBootstrap::Phase::Splash);
+        ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
+        protocol::testing::finish(app->bootstrap().sessionManager()->signOut());
+        EXPECT_FALSE(QFileInfo::exists(marker()));
+    }
+    std::unique_ptr<MainApp> app = start();
+    ShellWindow &window = app->window();
+    ASSERT_EQ(app->bootstrap().phase(), AppBootstrap::Phase::Root);
+    // Nothing has run yet, so nothing listens: the author signs in all the same.
+    type(find<QLineEdit>(window, QStringLiteral("emailField")), QString::fromLatin1(kEmail));
+    type(find<QLineEdit>(window, QStringLiteral("passwordField")), QString::fromLatin1(kPassword));
+    QPushButton *signIn = find<QPushButton>(window, QStringLiteral("signInButton"));
+    ASSERT_TRUE(signIn->isEnabled());
+    ASSERT_EQ(app->bootstrap().embeddedServer().server(), nullptr);
+    signIn->click();
+    ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
+    EXPECT_TRUE(signInScreen(*app)->isSignedIn());
+    EXPECT_EQ(SnackBar::current(&window), nullptr) << "no refusal was shown on the way";
+    EXPECT_TRUE(QFileInfo::exists(marker()));
+}
+
+TEST_F(MarkedSessionRun, ASessionKeptWithoutItsMarkerIsReadAfterTheFormAndStillCheckedWithTheServer)
+{
+    {
+        std::unique_ptr<MainApp> app = start();
+        enter(*app);
+        // The server forgets the session; the keychain still holds it, from before the marker.
+        app->bootstrap().embeddedServer().server()->database().run(QStringLiteral("DELETE FROM sessions"));
+    }
+    ASSERT_TRUE(QFile::remove(marker()));
+    ASSERT_TRUE(sessions->text.has_value());
+    std::unique_ptr<MainApp> app = start();
+    ASSERT_EQ(app->bootstrap().phase(), AppBootstrap::Phase::Root) << "no marker: the form comes first";
+    // Read after the form's first frame, the session is still checked, and the refusal ends it.
+    ASSERT_TRUE(spinUntil([&] { return !sessions->text.has_value(); })) << "the refused session was kept";
+    ASSERT_TRUE(spinUntil([&] { return signInScreen(*app)->form()->isVisible(); }));
+    EXPECT_FALSE(signInScreen(*app)->isSignedIn());
+    EXPECT_FALSE(QFileInfo::exists(marker()));
+}
 
 TEST_F(ShellRun, RegistersSignsInShowsTheMainWindowAndStaysSignedInAcrossARestart)
 {

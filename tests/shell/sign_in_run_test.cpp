@@ -147,9 +147,25 @@ TEST_F(SignInRun, TheThemeFamiliesAreTheOnesDrawn)
     EXPECT_EQ(QFontInfo(signInScreen(*app)->brandingPanel()->headline()->font()).family(), kDisplayFamily);
     EXPECT_TRUE(QFontDatabase::styles(kDisplayFamily).contains(QStringLiteral("Bold Italic")))
         << "\"story\" is set in the shipped italic, not a slanted upright";
-    // Inter, which no screen before the signed-in pages shows, comes once the first screen has painted.
+    // Every other text of the screen is in Inter, the theme's text face, once it has come: the
+    // fields, buttons, links and texts of the form, the badge, the tagline and the quote.
     ASSERT_TRUE(spinUntil([] { return QFontDatabase::hasFamily(kInterFamily); }));
-    EXPECT_EQ(QFontInfo(QFont(kInterFamily)).family(), kInterFamily);
+    const QStringList displayed{QStringLiteral("formHeading"), QStringLiteral("brandWord")};
+    QList<QWidget *> texts;
+    for (QWidget *widget : signInScreen(*app)->findChildren<QWidget *>()) {
+        const bool text = qobject_cast<QLabel *>(widget) || qobject_cast<QLineEdit *>(widget) || qobject_cast<QPushButton *>(widget);
+        if (text && widget->isVisible() && !displayed.contains(widget->objectName()) && !qobject_cast<WindowButton *>(widget))
+            texts << widget;
+    }
+    BrandingPanel *branding = signInScreen(*app)->brandingPanel();
+    texts << branding->tagline() << branding->quote();
+    ASSERT_GE(texts.size(), 8);
+    for (const QWidget *widget : texts) {
+        EXPECT_EQ(QFontInfo(widget->font()).family(), kInterFamily)
+            << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+    }
+    EXPECT_EQ(QFontInfo(branding->headline()->font()).family(), kDisplayFamily) << "the headings keep the display face";
+    EXPECT_EQ(QFontInfo(heading->font()).family(), kDisplayFamily);
     EXPECT_FALSE(QFontDatabase::families().contains(QStringLiteral("Young Serif")))
         << "the book fonts beside the theme's files are the export's, not the interface's";
 }

@@ -297,6 +297,47 @@ TEST_F(ServerCalls, AnAnswerWithinTheLimitStopsIt)
     EXPECT_EQ(clock.pendingTimers(), 0u);
 }
 
+// ---- calls held until the client may call ----
+
+TEST_F(ServerCalls, AHeldCallGoesOnlyOnceOpenedAndComesBackAnswered)
+{
+    server.script(QStringLiteral("/author"), Answer{200, "\"answered\""});
+    const OneShot<> opened;
+    client.holdCallsUntil(opened);
+    const auto held = start(client.call<QString>(QStringLiteral("author"), QStringLiteral("held"), {}));
+    // A call of another client, sent after the held one was made, reaches the server alone.
+    ServerClient other(server.baseUrl(), clock, protocol);
+    EXPECT_EQ(finish(other.call<QString>(QStringLiteral("author"), QStringLiteral("free"), {})), u"answered");
+    settle();
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_FALSE(held->done);
+
+    opened.set();
+    ASSERT_TRUE(spinUntil([&] { return held->done; }));
+    EXPECT_EQ(held->get(), u"answered");
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_TRUE(server.requests()[1].body.contains("\"held\""));
+}
+
+TEST_F(ServerCalls, AHeldCallEndsWithTheOpeningsFailureOrTheClientsClose)
+{
+    server.script(QStringLiteral("/author"), Answer{200, "\"answered\""});
+    const OneShot<> refused;
+    client.holdCallsUntil(refused);
+    const auto failing = start(callText());
+    refused.fail(std::make_exception_ptr(ServerCallException(QStringLiteral("no server here"), -1)));
+    ASSERT_TRUE(spinUntil([&] { return failing->done; }));
+    EXPECT_THROW(failing->get(), ServerCallException);
+
+    auto closing = std::make_unique<ServerClient>(server.baseUrl(), clock, protocol);
+    closing->holdCallsUntil(OneShot<>());   // never opened
+    const auto dropped = start(closing->call<void>(QStringLiteral("author"), QStringLiteral("m"), {}));
+    closing.reset();
+    ASSERT_TRUE(spinUntil([&] { return dropped->done; }));
+    EXPECT_THROW(dropped->get(), ServerClientClosed);
+    EXPECT_TRUE(server.requests().empty()) << "nothing held was sent";
+}
+
 // ---- refresh and retry ----
 
 struct RetryCase
