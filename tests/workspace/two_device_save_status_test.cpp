@@ -3,20 +3,25 @@
 // author (the desk) writes too, against one local server. Words saved while the laptop is away
 // are on this device only until the queue delivers them, and their arrival on the server is the
 // time of their save; the other device's save is not this device's; a delete, a reconnect and
-// the other device's save save nothing here.
+// the other device's save save nothing here; words the server will not take at all are not saved.
 #include "app/components/manuscript/editor_status_bar.h"
 #include "app/local/clock_provider.h"
+#include "app/local/recovery_copies.h"
+#include "app/platform/app_config.h"
 #include "app/shell/top_window_bar.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/live_reload.h"
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
+#include "richtext/paste/paste_limits.h"
 #include "tests/app/server_time_clock.h"
 #include "tests/workspace/device_window.h"
 #include "tests/workspace/update_stream_plug.h"
 
 #include <QBoxLayout>
+#include <QClipboard>
 #include <QLabel>
+#include <QPushButton>
 
 namespace brevadine::app::testing {
 namespace {
@@ -263,6 +268,84 @@ TEST_F(SaveStatusOnTwoDevices, WordsKeptInANewSceneAreSavedWhenTheServerHasThem)
     EXPECT_TRUE(spinUntil([&] { return saveState() == u"All changes saved"_s; })) << saveState().toStdString();
     screenshot(u"kept-in-a-new-scene"_s);
 }
+
+// ---- words the server will not take at all
+
+class WordsTheServerWillNotTake : public SaveStatusOnTwoDevices, public ::testing::WithParamInterface<bool>
+{
+public:
+    // Paragraphs of 100 words, as much as one paste takes.
+    static QString onePaste()
+    {
+        const QString paragraph = u"meltwater "_s.repeated(99) + u"meltwater\n"_s;
+        return u"\n"_s + paragraph.repeated(int(richtext::kMaxPasteBytes / 2 / paragraph.size()) - 1);
+    }
+    // Pasted at the end until the scene is more than the server takes in one call.
+    int pastePastTheServersLimit(DeviceWindow &device)
+    {
+        const QString part = onePaste();
+        const int partWords = int(part.count(u"meltwater"_s));
+        int pasted = 0;
+        for (qsizetype size = 0; size <= server::ServerOptions().maxBodyBytes; size += part.size()) {
+            QApplication::clipboard()->setText(part);
+            QApplication::setActiveWindow(device.window.get());
+            richtext::RichRawEditor &raw = device.editor()->sceneEditor(sceneId)->rawEditor();
+            raw.setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(&raw, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(&raw, Qt::Key_V, Qt::ControlModifier);
+            pasted += partWords;
+            if (!spinUntil([&] { return device.editor()->state().wordCountDiff(sceneId) == pasted; }, 120s))
+                return -1;
+        }
+        return pasted;
+    }
+    QString unsaved(int words) const
+    {
+        return u"Unsaved changes (+"_s + laptopWindow->container.read(numberFormat).toString(words) + u')';
+    }
+    QWidget *recoveryOffer() const { return laptopWindow->window->findChild<QWidget *>(u"recoveryNotice"_s); }
+};
+
+// A scene grown offline past what the server takes in one call: its queued save is refused for
+// good when the laptop is back, and the words wait in the recovery copy, offered beside the
+// server's text. The status bar read "All changes saved" beside that offer.
+TEST_P(WordsTheServerWillNotTake, AreUnsavedUntilTheAuthorTakesOrLeavesThem)
+{
+    const bool restore = GetParam();
+    const QString before = serverText();
+    openOnBoth();
+    goAway();
+    const int pastedWords = pastePastTheServersLimit(*laptopWindow);
+    ASSERT_GT(pastedWords, 0);
+    laptopWindow->editor()->state().saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->queue().count() == 1 && !laptopWindow->editor()->state().isDirty(sceneId); }, 120s));
+
+    comeBack();
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice().contains(u"did not take your words"_s); }, 120s))
+        << laptopWindow->notice().toStdString();
+    queueDelivered();
+    ASSERT_TRUE(spinUntil([&] { return recoveryOffer() != nullptr; }, 120s));
+    EXPECT_EQ(serverText(), before);
+    const std::optional<RecoveryCopy> kept = readRecoveryCopy(*laptopWindow->store, sceneId);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(int(kept->content.count(u"meltwater"_s)), pastedWords);
+    EXPECT_EQ(saveState(), unsaved(pastedWords));
+    screenshot(u"refused-for-good"_s);
+
+    QTest::mouseClick(recoveryOffer()->findChild<QPushButton *>(restore ? u"restoreRecoveryButton"_s : u"discardRecoveryButton"_s),
+                      Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return recoveryOffer() == nullptr; }, 120s));
+    if (restore) {
+        EXPECT_EQ(int(laptopWindow->text(sceneId).count(u"meltwater"_s)), pastedWords);
+        EXPECT_EQ(saveState(), unsaved(pastedWords));
+    } else {
+        EXPECT_EQ(saveState(), u"All changes saved"_s);
+        EXPECT_FALSE(readRecoveryCopy(*laptopWindow->store, sceneId));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, WordsTheServerWillNotTake, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? std::string("Restore") : std::string("Discard"); });
 
 // ---- what is no save of this device
 

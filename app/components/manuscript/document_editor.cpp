@@ -934,8 +934,12 @@ void DocumentEditor::refreshStatus()
     const WriteQueueState queue = m_container.holds(writeQueueProvider) ? m_container.read(writeQueueProvider) : WriteQueueState();
     for (const Uuid &id : shown) {
         if (m_state->isDirty(id)) {
-            status.dirty = true;
+            status.unsaved = true;
             status.wordCountDiff += m_state->wordCountDiff(id);
+        } else if (const std::optional<int> offered = m_state->offeredWordCountDiff(id)) {
+            // The text shown is saved, but the words offered back beside it are not.
+            status.unsaved = true;
+            status.wordCountDiff += *offered;
         }
         status.conflicted = status.conflicted || m_state->hasConflict(id);
         if (!status.queued) {

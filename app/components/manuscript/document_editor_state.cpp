@@ -84,6 +84,7 @@ struct DocumentEditorState::Scene
     std::optional<TextSelection> caretAfterLoad;   // a text read anew keeps the author's place
     quint64 textVersion = 0;   // of the device's newest text of the scene (SceneTextHolders), as shown here
     std::optional<RecoveryCopy> recoveryOffer;   // unsaved or refused words, waiting for the author
+    int offeredWords = 0;                        // counted once: an offer may run to megabytes
 
     // Ends the hold; true when the author typed on while the words were held.
     bool endHold()
@@ -594,6 +595,8 @@ void DocumentEditorState::onSceneDataLoaded(const Uuid &sceneId, const std::opti
             readStoredText(sceneId);
             return QString::fromStdString(richtext::writeStoredDelta(scene.controller->document().toDelta()));
         });
+    if (scene.recoveryOffer)
+        scene.offeredWords = countWords(parseRichDocument(scene.recoveryOffer->content).toPlainText());
 
     if (!m_focusedScene && (shown.empty() || shown.front().id == sceneId)) {
         m_focusedScene = sceneId;
@@ -1154,6 +1157,14 @@ std::optional<RecoveryCopy> DocumentEditorState::recoveryOffer(const Uuid &scene
 {
     const Scene *scene = findScene(sceneId);
     return scene ? scene->recoveryOffer : std::nullopt;
+}
+
+std::optional<int> DocumentEditorState::offeredWordCountDiff(const Uuid &sceneId) const
+{
+    const Scene *scene = findScene(sceneId);
+    if (!scene || !scene->recoveryOffer)
+        return std::nullopt;
+    return scene->offeredWords - wordCount(sceneId);
 }
 
 void DocumentEditorState::acceptRecovery(const Uuid &sceneId)

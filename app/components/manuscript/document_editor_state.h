@@ -189,6 +189,8 @@ public:
     // Words an earlier run typed into the scene and never saved, or that the server refused (as
     // Delta JSON text), found when the scene loaded: offered to the author, never applied by itself.
     [[nodiscard]] std::optional<RecoveryCopy> recoveryOffer(const protocol::Uuid &sceneId) const;
+    // While the offer stands: its words less the words the scene shows.
+    [[nodiscard]] std::optional<int> offeredWordCountDiff(const protocol::Uuid &sceneId) const;
     void acceptRecovery(const protocol::Uuid &sceneId);   // the words come back as an edit, saved as one
     void declineRecovery(const protocol::Uuid &sceneId);
 

@@ -89,9 +89,9 @@ QString saveStateText(const SceneStatus &status, const QLocale &numbers)
 {
     if (status.conflicted)
         return EditorStatusBar::tr("Not saved — conflict to resolve");   // as the top bar says it
-    if (!status.dirty && status.queued)
+    if (!status.unsaved && status.queued)
         return EditorStatusBar::tr("Saved on this device, not yet synced");   // the server has not got it
-    if (!status.dirty)
+    if (!status.unsaved)
         return EditorStatusBar::tr("All changes saved");
     const QString sign = status.wordCountDiff < 0 ? QString() : QStringLiteral("+");
     return EditorStatusBar::tr("Unsaved changes (") + sign + numbers.toString(status.wordCountDiff) + u')';
@@ -132,7 +132,7 @@ void EditorStatusBar::showStatus(const SceneStatus &status)
     m_hasLastSaved = status.lastSaved.has_value();
     m_lastSaved->setText(tr("Last Saved: ") + status.lastSaved.value_or(QString()));
     m_spinner->setSpinning(status.saving);
-    m_dot->setColor(status.dirty || status.queued || status.conflicted ? kUnsaved : kSaved);
+    m_dot->setColor(status.unsaved || status.queued || status.conflicted ? kUnsaved : kSaved);
     m_saveState->setText(saveStateText(status, m_numbers));
     fitRow();
 }

@@ -19,10 +19,12 @@ struct SceneStatus
     std::optional<QString> lastSaved;   // none: no label; empty: the prefix alone
     bool saving = false;
     // The save state, of every scene the tab shows.
-    bool dirty = false;
+    // Words the server has not got: edits not saved yet, or words offered back beside the text
+    // shown (refused by the server, or left by a run that ended).
+    bool unsaved = false;
     bool queued = false;       // a save waits in the offline queue
     bool conflicted = false;   // a refused save waits on the author's answer to "Sync Conflict"
-    int wordCountDiff = 0;     // of the scenes not saved
+    int wordCountDiff = 0;     // of the words not saved
 };
 
 // "Not saved — conflict to resolve", "Unsaved changes (+3)", "Saved on this device, not yet
