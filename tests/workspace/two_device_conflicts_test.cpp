@@ -17,6 +17,7 @@
 #include "app/state/top_window_bar_state.h"
 #include "app/state/workspace_tabs.h"
 #include "tests/workspace/device_window.h"
+#include "tests/workspace/one_scene_on_two_devices.h"
 #include "tests/workspace/update_stream_plug.h"
 
 #include <QLabel>
@@ -28,42 +29,29 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class TwoDeviceConflicts : public server::testing::ServerFixture
+class TwoDeviceConflicts : public OneSceneOnTwoDevices
 {
 protected:
-    void SetUp() override
-    {
-        ServerFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        desk = registerAuthor(u"ada@example.org"_s);
-        const Project project = finish(desk->client->projects.createProject(
-            NewProjectRequest{.authorProfile = desk->profile, .name = u"Winter Book"_s}));
-        const Book book = finish(desk->client->projects.createBook(NewBookRequest{.project = project, .title = u"One"_s}));
-        finish(desk->client->projects.setAuthorCurrentProject(desk->profile, project.id));
-        const Chapter chapter = finish(desk->client->projects.createChapter(
-            NewChapterRequest{.draftId = book.drafts->front().id, .title = u"Snow"_s, .skipInitialScene = true}));
-        sceneId = finish(desk->client->projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = u"Thaw"_s}))->id;
-        finish(desk->client->projects.saveSceneContent(sceneId, deltaOf(u"The river froze."_s), 3, 3, 16));
-        projectId = project.id;
-        chapterId = chapter.id;
-        laptop = logIn(u"ada@example.org"_s);
-        loadProfile(*desk);
-    }
-    void TearDown() override
-    {
-        for (DeviceWindow *device : {deskWindow.get(), laptopWindow.get()})
-            if (device && device->editor() && server)
-                finish(device->editor()->state().saveAll());
-        laptopWindow.reset();
-        deskWindow.reset();
-    }
     void openOnBoth(const std::function<void(ProviderContainer &)> &prepareLaptop = {})
     {
         deskWindow = std::make_unique<DeviceWindow>(*desk, projectId);
         laptopWindow = std::make_unique<DeviceWindow>(*laptop, projectId, nullptr, prepareLaptop);
         ASSERT_NE(deskWindow->open(sceneId), nullptr);
         ASSERT_NE(laptopWindow->open(sceneId), nullptr);
+    }
+
+    // Both open, the laptop's update stream through a plug the test pulls: it goes with the network.
+    std::shared_ptr<UpdateStreamPlug> openOnBothWithTheLaptopsStreamPlugged()
+    {
+        auto plug = std::make_shared<UpdateStreamPlug>();
+        protocol::Client *laptopClient = laptop->client.get();
+        openOnBoth([plug, laptopClient](ProviderContainer &container) {
+            container.overrideWithValue(liveStreamEndpointsProvider,
+                                        laptopStreams(laptopClient, [plug, laptopClient](protocol::Stream<QString> out, protocol::Uuid id) {
+                                            return plug->open(*laptopClient, std::move(out), id);
+                                        }));
+        });
+        return plug;
     }
 
     QString serverText() { return *finish(desk->client->projects.getSceneContent(sceneId)); }
@@ -83,14 +71,6 @@ protected:
             texts << revision.content.value_or(QString());
         return texts;
     }
-
-    std::unique_ptr<server::testing::SignedInAuthor> desk;
-    std::unique_ptr<server::testing::SignedInAuthor> laptop;
-    std::unique_ptr<DeviceWindow> deskWindow;
-    std::unique_ptr<DeviceWindow> laptopWindow;
-    Uuid projectId;
-    Uuid chapterId;
-    Uuid sceneId;
 };
 
 struct Answer
@@ -272,14 +252,7 @@ TEST_P(ConflictAnswers, TheOtherDevicesUpdateToldFirstThenTheQuestionTakesTheOff
 TEST_P(ConflictAnswers, AnOfflineSaveReplayedOverNewerTextRaisesTheSyncConflictDialog)
 {
     // Away, the laptop hears nothing of the desk's save: its update stream goes with the network.
-    auto plug = std::make_shared<UpdateStreamPlug>();
-    protocol::Client *laptopClient = laptop->client.get();
-    openOnBoth([plug, laptopClient](ProviderContainer &container) {
-        container.overrideWithValue(liveStreamEndpointsProvider,
-                                    laptopStreams(laptopClient, [plug, laptopClient](protocol::Stream<QString> out, protocol::Uuid id) {
-                                        return plug->open(*laptopClient, std::move(out), id);
-                                    }));
-    });
+    const std::shared_ptr<UpdateStreamPlug> plug = openOnBothWithTheLaptopsStreamPlugged();
     ASSERT_TRUE(spinUntil([&] { return liveReloadProvider.notifier(laptopWindow->container).connection().subscribed(); }));
     plug->unplug();
     laptopWindow->connectivity->setOnline(false);
@@ -577,14 +550,7 @@ TEST_F(ConflictUnderTyping, KeysTypedWhileTheServersTextComesStayAndTheQuestionC
 // beside the question: two offers for one change.
 TEST_F(TwoDeviceConflicts, AnUpdateHeardWhileTheQuestionAsksOffersNothingBesideIt)
 {
-    auto plug = std::make_shared<UpdateStreamPlug>();
-    protocol::Client *laptopClient = laptop->client.get();
-    openOnBoth([plug, laptopClient](ProviderContainer &container) {
-        container.overrideWithValue(liveStreamEndpointsProvider,
-                                    laptopStreams(laptopClient, [plug, laptopClient](protocol::Stream<QString> out, protocol::Uuid id) {
-                                        return plug->open(*laptopClient, std::move(out), id);
-                                    }));
-    });
+    const std::shared_ptr<UpdateStreamPlug> plug = openOnBothWithTheLaptopsStreamPlugged();
     LiveReloadNotifier &live = liveReloadProvider.notifier(laptopWindow->container);
     ASSERT_TRUE(spinUntil([&] { return live.connection().subscribed(); }));
     autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // its words wait for Ctrl+S's action

@@ -16,6 +16,7 @@
 #include "richtext/paste/paste_limits.h"
 #include "tests/app/server_time_clock.h"
 #include "tests/workspace/device_window.h"
+#include "tests/workspace/one_scene_on_two_devices.h"
 #include "tests/workspace/update_stream_plug.h"
 
 #include <QBoxLayout>
@@ -29,36 +30,9 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-class SaveStatusOnTwoDevices : public server::testing::ServerFixture
+class SaveStatusOnTwoDevices : public OneSceneOnTwoDevices
 {
 public:
-    void SetUp() override
-    {
-        ServerFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        desk = registerAuthor(u"ada@example.org"_s);
-        const Project project = finish(desk->client->projects.createProject(
-            NewProjectRequest{.authorProfile = desk->profile, .name = u"Winter Book"_s}));
-        const Book book = finish(desk->client->projects.createBook(NewBookRequest{.project = project, .title = u"One"_s}));
-        finish(desk->client->projects.setAuthorCurrentProject(desk->profile, project.id));
-        const Chapter chapter = finish(desk->client->projects.createChapter(
-            NewChapterRequest{.draftId = book.drafts->front().id, .title = u"Snow"_s, .skipInitialScene = true}));
-        sceneId = finish(desk->client->projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = u"Thaw"_s}))->id;
-        finish(desk->client->projects.saveSceneContent(sceneId, deltaOf(u"The river froze."_s), 3, 3, 16));
-        projectId = project.id;
-        laptop = logIn(u"ada@example.org"_s);
-        loadProfile(*desk);
-    }
-    void TearDown() override
-    {
-        for (DeviceWindow *device : {deskWindow.get(), laptopWindow.get()})
-            if (device && device->editor() && server)
-                finish(device->editor()->state().saveAll());
-        laptopWindow.reset();
-        deskWindow.reset();
-    }
-
     // The laptop shows the top bar over its workspace; its clock reads the server's time, so that
     // the ages of the server's stamps are known, and its update stream goes with its network.
     void openOnBoth()
@@ -149,15 +123,9 @@ public:
         laptopWindow->screenshot(u"save-status-"_s + name);
     }
 
-    std::unique_ptr<server::testing::SignedInAuthor> desk;
-    std::unique_ptr<server::testing::SignedInAuthor> laptop;
     ServerTimeClock laptopTime{clock};
     UpdateStreamPlug plug;
-    std::unique_ptr<DeviceWindow> deskWindow;
-    std::unique_ptr<DeviceWindow> laptopWindow;
     TopWindowBar *bar = nullptr;   // in the laptop's window
-    Uuid projectId;
-    Uuid sceneId;
 };
 
 // ---- words saved away, delivered later
