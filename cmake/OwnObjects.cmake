@@ -72,6 +72,12 @@ function(brevadine_carry_own_objects program library)
     # Our shared libraries follow the objects on the link line and answer nothing left open, so
     # they are not recorded as needed.
     target_link_options(${program} PRIVATE -Wl,--as-needed)
+    # The loader looks each imported name up along the program's libraries in the order they are
+    # needed, then along theirs. Most names at launch are found in Qt's core, the C++ and C
+    # libraries, Qt's GUI and widgets, in that order (counted with LD_DEBUG=bindings): named first,
+    # they end most lookups after a few libraries instead of a few dozen.
+    target_link_options(${program} PRIVATE -Wl,--push-state,--no-as-needed $<TARGET_FILE:Qt6::Core> -lstdc++ -l:libc.so.6
+        $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets> -Wl,--pop-state)
 endfunction()
 
 # Called where `program` is defined: its link fails when it still needs one of our shared
