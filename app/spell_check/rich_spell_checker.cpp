@@ -129,6 +129,7 @@ QCoro::Task<> RichSpellChecker::check()
     }
     if (found) {
         m_misspelled = std::move(*found);
+        m_index = SpellRangeIndex(m_misspelled);
         // Hashes, not copies: a long chapter's check finds thousands of words.
         m_misspelledWords.clear();
         m_misspelledWords.reserve(m_misspelled.size());
@@ -172,10 +173,7 @@ std::optional<SpellRange> RichSpellChecker::underlinedRangeAt(const richtext::Te
 {
     if (!drawsUnderlines())
         return std::nullopt;
-    for (const SpellRange &range : m_misspelled)
-        if (range.start <= selection.start() && selection.end() <= range.end())
-            return range;
-    return std::nullopt;
+    return m_index.holding(selection.start(), selection.end());
 }
 
 TextStyle RichSpellChecker::underlineStyle()
@@ -210,24 +208,23 @@ TextSpan RichSpellChecker::buildSpan(const RichText &leaf, qsizetype pieceOffset
         return piece(text, false);
     const qsizetype start = leaf.documentOffset() + pieceOffset;
     const qsizetype end = start + text.size();
+    // Only the ranges over this piece: a scene of a hundred thousand paragraphs builds each of
+    // them, and a walk over all its misspellings for every one froze the window for minutes.
+    const std::vector<SpellRange> touching = m_index.overlapping(start, end);
+    if (touching.empty())
+        return piece(text, false);
     QList<qsizetype> cuts{0, text.size()};
-    bool overlaps = false;
-    for (const SpellRange &range : m_misspelled) {
-        if (range.start >= end || range.end() <= start)
-            continue;
-        overlaps = true;
+    for (const SpellRange &range : touching) {
         cuts.append(std::clamp<qsizetype>(range.start - start, 0, text.size()));
         cuts.append(std::clamp<qsizetype>(range.end() - start, 0, text.size()));
     }
-    if (!overlaps)
-        return piece(text, false);
     std::ranges::sort(cuts);
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     QList<TextSpan> pieces;
     for (qsizetype i = 0; i + 1 < cuts.size(); ++i) {
         const qsizetype a = cuts[i];
         const qsizetype b = cuts[i + 1];
-        const bool underlined = std::ranges::any_of(m_misspelled, [&](const SpellRange &range) {
+        const bool underlined = std::ranges::any_of(touching, [&](const SpellRange &range) {
             return range.start <= start + a && range.end() >= start + b;
         });
         pieces.append(piece(text.mid(a, b - a), underlined));

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "app/spell_check/spell_range.h"
+#include "app/spell_check/spell_range_index.h"
 #include "common/lifetime_guard.h"
 #include "protocol/clock.h"
 #include "richtext/controller/rich_controller.h"
@@ -89,6 +90,7 @@ private:
     protocol::Clock &m_clock;
     richtext::RichController::ListenerId m_controllerListener = 0;
     SpellRanges m_misspelled;
+    SpellRangeIndex m_index;   // m_misspelled by start: each line's pieces find theirs in it
     QList<size_t> m_misspelledWords;   // hashes of the checked text's words at m_misspelled, in its order
     TextDigest m_checkedDigest;      // of the text m_misspelled was found in
     TextDigest m_lastDigest;

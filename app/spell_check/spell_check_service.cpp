@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPromise>
+#include <QtConcurrent>
 
 #include <qcoro/qcorofuture.h>
 
@@ -31,17 +32,22 @@ bool isInteger(const QVariant &value)
     }
 }
 
-SpellRanges rangesFromAnswer(const QVariant &answer)
+// None for a range without integer start and length.
+std::optional<SpellRanges> rangesFromAnswer(const QVariant &answer)
 {
     SpellRanges ranges;
     if (answer.isNull())
         return ranges;   // a missing result counts as no range
-    for (const QVariant &entry : answer.toList()) {
+    const QVariantList entries = answer.toList();
+    ranges.reserve(entries.size());
+    const QString startKey = QStringLiteral("start");
+    const QString lengthKey = QStringLiteral("length");
+    for (const QVariant &entry : entries) {
         const QVariantMap map = entry.toMap();
-        const QVariant start = map.value(QStringLiteral("start"));
-        const QVariant length = map.value(QStringLiteral("length"));
+        const QVariant start = map.value(startKey);
+        const QVariant length = map.value(lengthKey);
         if (!isInteger(start) || !isInteger(length))
-            throw SpellCheckAnswerError("The spell checker answered a range without integer start and length");
+            return std::nullopt;
         ranges.append({start.toInt(), length.toInt()});
     }
     return ranges;
@@ -94,8 +100,15 @@ QCoro::Task<SpellRanges> SpellCheckService::check(QString text)
         try {
             const QString method = QStringLiteral("check");
             const QVariant arguments = argument("text", text);
-            const QVariant answer = co_await channel.invokeMethod(method, arguments);
-            co_return rangesFromAnswer(answer);
+            QVariant answer = co_await channel.invokeMethod(method, arguments);
+            // Read, and let go, on a worker: a long scene's answer holds hundreds of thousands of
+            // ranges, whose reading and freeing alone stalled the window for a tenth of a second.
+            QFuture<std::optional<SpellRanges>> reading =
+                QtConcurrent::run([held = std::move(answer)]() mutable { return rangesFromAnswer(std::exchange(held, QVariant())); });
+            const std::optional<SpellRanges> ranges = co_await reading;
+            if (!ranges)
+                throw SpellCheckAnswerError("The spell checker answered a range without integer start and length");
+            co_return *ranges;
         } catch (const MissingPluginError &) {
         } catch (const PlatformError &) {
         }

@@ -98,10 +98,12 @@ void SpellCheckedRichEditor::rebuildUnderlinedLines()
     if (m_checkerAlive.expired())
         return;
     // The lines take their underlines when they are built: build them again only when what they
-    // show changes, so typing in a text without misspellings never rebuilds it.
+    // show changes, so typing in a text without misspellings never rebuilds it, and then only as
+    // they come into view: a restored scene of a hundred thousand paragraphs rebuilt whole froze
+    // the window.
     const bool draws = m_checker->drawsUnderlines();
     if (draws || m_drawn)
-        rawEditor().rebuildLines();
+        rawEditor().refreshSpans();
     m_drawn = draws;
 }
 

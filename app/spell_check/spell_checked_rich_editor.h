@@ -41,7 +41,7 @@ private:
     RichSpellChecker *m_checker;
     common::LifetimeToken m_checkerAlive;
     RichSpellChecker::ListenerId m_listener = 0;
-    bool m_drawn = false;   // whether the lines were last built with underlines
+    bool m_drawn = false;   // whether the lines were last asked to show underlines
     bool m_rebuildDue = false;
 };
 

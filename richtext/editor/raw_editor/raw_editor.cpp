@@ -84,6 +84,10 @@ RichRawEditor::RichRawEditor(RichController &controller, RichRawEditorConfig con
         &m_cursorCont, controller.document(), false,
         [this](const TextSelection &selection, SelectionChangedCause cause) { handleSelectionChanged(selection, cause); },
         [] {}, m_config.padding, controller.selection(), layoutDirection());
+    m_renderEditor->setRefreshChild([this](qsizetype index) {
+        if (m_stack)
+            m_stack->refreshIfStale(index);
+    });
     rebuildStack();
 
     m_scrollAnimation.setDuration(kCaretScrollMs);
@@ -142,6 +146,12 @@ void RichRawEditor::setConfig(RichRawEditorConfig config)
 void RichRawEditor::rebuildLines()
 {
     rebuildStack();
+    viewport()->update();
+}
+
+void RichRawEditor::refreshSpans()
+{
+    m_stack->refreshSpans();
     viewport()->update();
 }
 

@@ -85,6 +85,10 @@ public:
     void setConfig(RichRawEditorConfig config);
     // Builds every line anew, as a new configuration does: the span hook answers differently now.
     void rebuildLines();
+    // The span hook answers differently now, and the lines take its answer as they are next laid
+    // out or painted: a long document builds the lines in view, not all of them, and those whose
+    // pieces come out the same keep their layouts.
+    void refreshSpans();
     [[nodiscard]] RenderEditor &renderEditor() { return *m_renderEditor; }
     [[nodiscard]] CursorCont &cursorController() { return m_cursorCont; }
     [[nodiscard]] const Document &shownDocument() const;

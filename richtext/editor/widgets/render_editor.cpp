@@ -93,6 +93,8 @@ bool RenderEditor::isLaidOut(qsizetype index) const
 
 const RenderEditableBox &RenderEditor::laidOutChild(qsizetype index) const
 {
+    if (m_refreshChild)
+        m_refreshChild(index);
     if (!isLaidOut(index)) {
         // Laying a child out caches its layout and corrects its height: nothing a caller sees changes.
         auto &self = const_cast<RenderEditor &>(*this);

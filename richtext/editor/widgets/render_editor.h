@@ -55,6 +55,9 @@ public:
     [[nodiscard]] QSizeF size() const { return containerSize(); }
     [[nodiscard]] double width() const { return m_width; }
     [[nodiscard]] bool isLaidOut(qsizetype index) const;
+    // Asked before a child is laid out, painted or measured: its owner may build the child's
+    // content again first, as it does for content it has let go stale while off screen.
+    void setRefreshChild(std::function<void(qsizetype index)> refresh) { m_refreshChild = std::move(refresh); }
     // The children that show between top and bottom, first and one past the last.
     [[nodiscard]] std::pair<qsizetype, qsizetype> childrenBetween(double top, double bottom) const;
     // Paints the children that show in visible (the editor's coordinates), at offset.
@@ -125,6 +128,7 @@ private:
     Qt::LayoutDirection m_textDirection;
     std::optional<double> m_scrollOffset;
     std::function<bool()> m_shiftHeld;
+    std::function<void(qsizetype index)> m_refreshChild;
     std::optional<QPointF> m_lastTapDownPosition;
     bool m_dragging = false;
 

@@ -219,6 +219,81 @@ TEST(RawEditorCaret, TheCaretScrollsIntoViewAndOffScreenLinesStayUnlaidOut)
     EXPECT_LT(laidOutCount(render, kParagraphs), kFewScreens);
 }
 
+// A span hook whose answer the test switches (a wavy underline on every piece, or none), noting
+// the lines it is asked for, as a spell checker's is when its check ends.
+struct SwitchedSpans
+{
+    bool wavy = false;
+    QSet<qsizetype> askedLines;   // by their document offsets
+    TextSpanBuilder builder()
+    {
+        return [this](const RichText &leaf, qsizetype pieceOffset, const QString &text, const std::optional<TextStyle> &style,
+                      const std::shared_ptr<TapRecognizer> &recognizer) {
+            askedLines.insert(leaf.parent()->documentOffset());
+            TextSpan span = defaultSpanBuilder(leaf, pieceOffset, text, style, recognizer);
+            if (wavy) {
+                TextStyle marked = style.value_or(TextStyle());
+                marked.decorationStyle = TextDecorationStyle::Wavy;
+                span.style = marked;
+            }
+            return span;
+        };
+    }
+};
+
+bool holdsWavy(const TextSpan &span)
+{
+    return (span.style && span.style->decorationStyle == TextDecorationStyle::Wavy) || std::ranges::any_of(span.children, holdsWavy);
+}
+
+bool lineIsWavy(RenderEditor &render, qsizetype index)
+{
+    return holdsWavy(dynamic_cast<RenderEditableTextLine &>(render.childAt(index)).body().content().span);
+}
+
+TEST(RawEditorSpans, ARefreshBuildsTheLinesInViewAndTheOthersAsTheyComeIntoView)
+{
+    constexpr qsizetype kParagraphs = 3000;
+    constexpr qsizetype kFewScreens = 300;   // some 40 paragraphs show at once
+    SwitchedSpans spans;
+    RichRawEditorConfig config;
+    config.textSpanBuilder = spans.builder();
+    const std::string text = longDocument(kParagraphs);
+    EditorWidget widget(text.c_str(), config);
+    RenderEditor &render = widget.editor.renderEditor();
+    widget.editor.grab();
+    ASSERT_FALSE(lineIsWavy(render, 0));
+
+    spans.wavy = true;
+    spans.askedLines.clear();
+    widget.editor.refreshSpans();
+    widget.editor.grab();
+    EXPECT_TRUE(lineIsWavy(render, 0)) << "a line in view shows the hook's new answer";
+    EXPECT_GT(spans.askedLines.size(), 10);
+    EXPECT_LT(spans.askedLines.size(), kFewScreens) << "only the lines in view are built again";
+    EXPECT_FALSE(lineIsWavy(render, kParagraphs - 1)) << "a line out of view waits until it shows";
+
+    // Scrolled to, or asked where a caret stands in it, a line takes the answer first.
+    QScrollBar *bar = widget.editor.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    widget.editor.grab();
+    EXPECT_TRUE(lineIsWavy(render, kParagraphs - 1));
+    const qsizetype middle = render.childStart(kParagraphs / 2);
+    (void)render.getLocalRectForCaret({middle});
+    EXPECT_TRUE(lineIsWavy(render, kParagraphs / 2));
+    EXPECT_LT(spans.askedLines.size(), 2 * kFewScreens);
+
+    // An answer that comes out the same lays nothing out again.
+    const int layouts = render.layoutCount();
+    widget.editor.refreshSpans();
+    widget.editor.grab();
+    EXPECT_EQ(render.layoutCount(), layouts);
+    // A line that changes is built at once, with the answer of the moment.
+    spans.wavy = false;
+    widget.controller.replaceText(middle, 0, QStringLiteral("x"), std::nullopt);
+    EXPECT_FALSE(lineIsWavy(render, kParagraphs / 2));
+}
+
 TEST(RawEditorCaret, ASceneGrowsToItsContentAndTheOuterViewRevealsTheCaret)
 {
     const std::string text = longDocument(80);

@@ -191,6 +191,7 @@ StackIndex::Item LineStack::itemFor(const Node &node, const RenderEditableBox &b
 std::unique_ptr<RenderEditableBox> LineStack::build(Entry &entry, const Node &node, const Numbering &in)
 {
     ++m_buildCount;
+    entry.spanGeneration = m_spanGeneration;
     entry.node = &node;
     entry.in = in;
     Numbering state = in;
@@ -255,6 +256,18 @@ void LineStack::rebuildAll()
     m_editor.replaceTopLevel(0, m_editor.childCount(), std::move(boxes), items);
     m_entries = std::move(entries);
     m_buildCount = 0;
+}
+
+void LineStack::refreshIfStale(qsizetype index)
+{
+    // The editor asks while a change is being followed too; entries and children agree again after it.
+    if (index < 0 || index >= childCount())
+        return;
+    Entry &entry = m_entries[size_t(index)];
+    if (entry.spanGeneration == m_spanGeneration || !entry.node)
+        return;
+    const Numbering in = entry.in;
+    build(entry, *entry.node, in);
 }
 
 LineStack::Rebuilt LineStack::applyChange(const DocChange &change)

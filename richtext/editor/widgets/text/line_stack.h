@@ -60,6 +60,12 @@ public:
     Rebuilt applyChange(const DocChange &change);
     // Builds every view anew (after a change of the shared values).
     void rebuildAll();
+    // The span hook answers differently now: each view is built again when it is next laid out
+    // or painted (refreshIfStale), so a long document builds the few lines in view, not all.
+    void refreshSpans() { ++m_spanGeneration; }
+    // Builds the view at index again if refreshSpans came after its last build; a body that
+    // comes out the same keeps its layout.
+    void refreshIfStale(qsizetype index);
     void setShared(Shared shared) { m_shared = std::move(shared); }
     [[nodiscard]] const Shared &shared() const { return m_shared; }
 
@@ -88,6 +94,7 @@ private:
         RenderEditableTextBlock *renderBlock = nullptr;
         Numbering in;
         Numbering out;
+        quint64 spanGeneration = 0;   // m_spanGeneration when the view was last built
     };
 
     // Builds (or, with a reused entry, updates) the view of node; returns its box when it is new.
@@ -104,6 +111,7 @@ private:
     std::vector<Entry> m_entries;   // one per child of the editor, in order
     LineHeightEstimate m_estimate;
     int m_buildCount = 0;
+    quint64 m_spanGeneration = 0;
 };
 
 } // namespace brevadine::richtext
