@@ -31,50 +31,72 @@ struct BasedWrite
     std::optional<Record> stored;
 };
 
-// Writes `record` on the version in `basis`, which moves on with each answer. A refusal whose
-// newer version holds this device's own last content (the queue stored it since the basis was
-// taken) is based on that version and sent again: only another device's content refuses it.
+// The basis after a write of this device's own stored `content` as `saved`. Offline the caller's
+// record comes back and the version stays: once the queue has stored this content, the list's
+// newer copy holding it moves the version on. An answer older than the basis (two writes out, the
+// later one answered first) leaves it alone: the newer write's content is the stored one.
+template<typename Record>
+void advanceBasis(CanvasBasis &basis, const Record &saved, const Record &sent)
+{
+    const bool answeredOnline = saved.updatedAt && saved.updatedAt != sent.updatedAt;
+    if (answeredOnline && *saved.updatedAt < basis.version)
+        return;
+    if (answeredOnline)
+        basis.version = *saved.updatedAt;
+    basis.content = sent.content;
+}
+
+// Writes `record` on the version in `basis`, which moves on with each answer. Refused, the item
+// is read as stored. Holding this very content, it is stored already (another write of this
+// device's, a thumbnail's, carried it). Holding the content this tab last stored, only its name,
+// folder or thumbnail changed since: this device's rename, move or thumbnail, which may land
+// between any two tries, or the queue's replay of this device's content. The work is then based on
+// that version, takes the name and folder it has, and goes again. Only another device's content
+// refuses it.
 template<typename Record>
 QCoro::Task<BasedWrite<Record>> writeOnBasis(typename CanvasSaves<Record>::Store store, ProviderContainer &container, Record record,
                                              std::shared_ptr<CanvasBasis> basis)
 {
-    BasedWrite<Record> outcome;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        bool refused = false;
+    // Each try is refused by one more write landed since the last read; this device's own are a
+    // handful. Past this many the refusal is thrown: the work stays unsaved, and no copy is made.
+    constexpr int kTries = 16;
+    for (int attempt = 1;; ++attempt) {
         // The version this write names; the basis may move on while it is out (the list read
         // anew after a rename made here), and a refusal is measured against what was sent.
         const protocol::Timestamp sentOn = basis->version;
         try {
             const std::optional<QString> basedOn = sentOn.toIsoString();
-            const Record saved = co_await store(container, record, basedOn);
-            // Offline the caller's record comes back and the version stays: once the queue has
-            // stored this content, the list's newer copy holding it moves the version on.
-            if (saved.updatedAt && saved.updatedAt != record.updatedAt && *saved.updatedAt > basis->version)
-                basis->version = *saved.updatedAt;
-            basis->content = record.content;
-            co_return outcome;
+            Record saved;   // assigned, not initialized by the co_await: g++ 12 destroys one that threw
+            saved = co_await store(container, record, basedOn);
+            advanceBasis(*basis, saved, record);
+            BasedWrite<Record> written;   // a fresh outcome: a refusal before this try is not this one's
+            co_return written;
         } catch (const protocol::ServerCallException &error) {
-            if (error.statusCode() != protocol::kChangedElsewhere)
+            if (error.statusCode() != protocol::kChangedElsewhere || attempt == kTries)
                 throw;
-            refused = true;
         }
-        outcome.refused = refused;
-        outcome.stored = co_await PlanningItemActions<Record>::readStored(container, record);
-        // Another write of this device (a thumbnail's) stored this very content and name
-        // meanwhile: nothing of another device's is there to keep apart.
-        if (outcome.stored && outcome.stored->content == record.content && outcome.stored->name == record.name) {
-            basis->version = std::max(basis->version, PlanningItemActions<Record>::versionOf(*outcome.stored));
-            basis->content = record.content;
-            outcome = BasedWrite<Record>{};
-            co_return outcome;
+        std::optional<Record> stored;
+        stored = co_await PlanningItemActions<Record>::readStored(container, record);
+        if (!stored || (stored->content != record.content && stored->content != basis->content)) {
+            BasedWrite<Record> refused;
+            refused.refused = true;
+            refused.stored = std::move(stored);
+            co_return refused;
         }
-        const bool own = outcome.stored && outcome.stored->content == basis->content
-                         && PlanningItemActions<Record>::versionOf(*outcome.stored) > sentOn;
-        if (!own)
-            co_return outcome;
-        basis->version = std::max(basis->version, PlanningItemActions<Record>::versionOf(*outcome.stored));
+        const protocol::Timestamp version = PlanningItemActions<Record>::versionOf(*stored);
+        if (stored->content == record.content) {
+            if (version >= basis->version) {
+                basis->version = version;
+                basis->content = record.content;
+            }
+            BasedWrite<Record> written;
+            co_return written;
+        }
+        basis->version = std::max(basis->version, version);
+        // The tab writes only its content: a rename or move landed meanwhile stays.
+        record.name = stored->name;
+        record.folderId = stored->folderId;
     }
-    co_return outcome;
 }
 
 // The author's content of a refused save, as a new item beside the one that changed elsewhere.
