@@ -3,10 +3,14 @@
 // leaves the work unsaved until a later one stores it, a tab closed during a save sends its last
 // content after that save, never before it, and a record arriving for the tab never takes the
 // author's unsaved work with it. Written on a worker, the content shown when a save began is what
-// it sends, and edits made while it is written, or a close then, follow it.
+// it sends, and edits made while it is written, or a close then, follow it. Against the local
+// server, writes of this device's own that land between the tries of a save refuse it only until
+// it is based on them: none is taken for another device's.
 #include "app/components/thumbnail_service.h"
 #include "app/local/swapped_ids.h"
 #include "app/components/canvas_saves.h"
+#include "app/state/planning_items.h"
+#include "tests/app/device_fixture.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/test_gate.h"
 
@@ -25,6 +29,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using protocol::MindMap;
+using protocol::testing::finish;
 
 bool canvasSavesSettle(const std::function<bool()> &condition)
 {
@@ -88,6 +93,11 @@ struct CanvasSavesTab : QWidget
         : surface(new QWidget(this)), saves(container, this, record, std::move(store), hooks(std::move(writing)))
     {
     }
+    // Showing the item as stored.
+    CanvasSavesTab(ProviderContainer &container, MindMap stored, CanvasSaves<MindMap>::Store store)
+        : record(std::move(stored)), surface(new QWidget(this)), saves(container, this, record, std::move(store), hooks({}))
+    {
+    }
 
     CanvasSaves<MindMap>::Hooks hooks(std::shared_ptr<QPromise<void>> writing)
     {
@@ -96,6 +106,7 @@ struct CanvasSavesTab : QWidget
                                          .surface = [this]() -> QWidget * { return surface; },
                                          .showState = [] {},
                                          .showNotice = [this](const QString &text) { notices << text; },
+                                         .replaced = [this](const QString &copyName) { copies << copyName; },
                                          .savedText = u"Saved"_s,
                                          .failedText = u"Could not save: "_s};
         if (writing)
@@ -112,6 +123,7 @@ struct CanvasSavesTab : QWidget
     MindMap record;
     QString shown;
     QStringList notices;
+    QStringList copies;   // the "(your version)" copies the tab was told of
     QWidget *surface;
     CanvasSaves<MindMap> saves;
 };
@@ -396,6 +408,81 @@ TEST_F(CanvasSaveLoop, SavesLandOnlyOnceTheLastContentIsStored)
     ASSERT_TRUE(canvasSavesSettle([&] { return landed.isReady(); }));
     EXPECT_EQ(server.sent, QStringList({u"first"_s, u"last"_s}));
     EXPECT_EQ(server.finished, 2);
+}
+
+// Another write of this device's (a rename from the tree, a move, a thumbnail) lands on the
+// server just before each of the save's first tries, with the content the tab last stored.
+struct OwnWritesBetweenTries
+{
+    protocol::Client *client;
+    int left;
+    QStringList names;   // given by the renames, in order
+};
+
+QCoro::Task<MindMap> savedAfterOwnWrite(ProviderContainer &container, OwnWritesBetweenTries *own, MindMap record,
+                                        std::optional<QString> basedOn)
+{
+    if (own->left > 0) {
+        --own->left;
+        protocol::RecordList<MindMap> maps;
+        maps = co_await own->client->mindMap.getMindMapsForProject(record.projectId);
+        MindMap renamed = *std::ranges::find(maps, record.id, &MindMap::id);
+        renamed.name = u"Who is who, take %1"_s.arg(own->names.size() + 1);
+        own->names << renamed.name;
+        MindMap answer;
+        answer = co_await own->client->mindMap.updateMindMap(renamed);
+    }
+    MindMap saved;
+    saved = co_await MindMapActions::saveMindMap(container, std::move(record), std::move(basedOn));
+    co_return saved;
+}
+
+class CanvasSavesOnTheServer : public testing::DeviceFixture
+{
+protected:
+    CanvasSavesOnTheServer() { container->overrideWithValue(thumbnailServiceProvider, std::shared_ptr<ThumbnailService>()); }
+};
+
+TEST_F(CanvasSavesOnTheServer, WritesOfThisDevicesOwnBetweenTheTriesOfASaveMakeNoCopy)
+{
+    struct Case
+    {
+        const char *name;
+        void (*send)(CanvasSaves<MindMap> &);
+    };
+    const Case cases[] = {
+        {"saved", [](CanvasSaves<MindMap> &saves) { saves.save(false); }},
+        {"flushed", [](CanvasSaves<MindMap> &saves) { saves.flush(); }},
+    };
+    const protocol::Uuid projectId = serverTree()->id;
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.name);
+        const MindMap made = finish(author->client->mindMap.createMindMap(MindMap{.projectId = projectId, .name = u"Who is who"_s}));
+        OwnWritesBetweenTries own{.client = author->client.get(), .left = 3};
+        ProviderContainer *here = container.get();
+        CanvasSavesTab tab(*container, made, [here, &own](ProviderContainer &, MindMap record, std::optional<QString> basedOn) {
+            return savedAfterOwnWrite(*here, &own, std::move(record), std::move(basedOn));
+        });
+        tab.shown = u"{\"nodes\":[],\"links\":[],\"note\":\"%1\"}"_s.arg(QString::fromLatin1(each.name));
+        tab.saves.changed();
+        each.send(tab.saves);
+        QCoro::Task<> landed = tab.saves.landed();
+        ASSERT_TRUE(canvasSavesSettle([&] { return landed.isReady() && !tab.saves.isSaving(); }));
+
+        EXPECT_EQ(own.left, 0);
+        const protocol::RecordList<MindMap> maps = finish(author->client->mindMap.getMindMapsForProject(projectId));
+        QStringList names;
+        for (const MindMap &map : maps)
+            names << map.name;
+        EXPECT_EQ(names, QStringList{own.names.back()}) << "a copy, or the old name written back";
+        const auto stored = std::ranges::find(maps, made.id, &MindMap::id);
+        ASSERT_NE(stored, maps.end());
+        EXPECT_EQ(stored->content, std::optional(tab.shown)) << "the work did not reach the map";
+        EXPECT_TRUE(tab.copies.isEmpty()) << tab.copies.join(u", "_s).toStdString();
+        EXPECT_TRUE(tab.notices.isEmpty()) << tab.notices.join(u", "_s).toStdString();
+        EXPECT_FALSE(tab.saves.isDirty());
+        finish(author->client->mindMap.deleteMindMap(made.id));
+    }
 }
 
 } // namespace
