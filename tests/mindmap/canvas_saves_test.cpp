@@ -485,5 +485,71 @@ TEST_F(CanvasSavesOnTheServer, WritesOfThisDevicesOwnBetweenTheTriesOfASaveMakeN
     }
 }
 
+// The first write of a tab held at the server's door, or held after it landed until its answer
+// is let through; the writes after it go at once.
+struct FirstWriteHeld
+{
+    bool answerHeld;   // else the write itself
+    brevadine::testing::TestGate gate;
+    int writes = 0;
+    bool holding = false;
+};
+
+QCoro::Task<MindMap> savedAfterTheFirstIsLetGo(ProviderContainer &container, FirstWriteHeld *held, MindMap record,
+                                               std::optional<QString> basedOn)
+{
+    const bool first = held->writes++ == 0;
+    if (first && !held->answerHeld) {
+        held->holding = true;
+        QFuture<void> opening = held->gate.opening();
+        co_await opening;
+    }
+    MindMap saved;
+    saved = co_await MindMapActions::saveMindMap(container, std::move(record), std::move(basedOn));
+    if (first && held->answerHeld) {
+        held->holding = true;
+        QFuture<void> opening = held->gate.opening();
+        co_await opening;
+    }
+    co_return saved;
+}
+
+// The tab stays after its flush and the author works on: a save of the newer work goes while the
+// flush is out. Whichever lands first, the newer work is what the item keeps, and the other's
+// content is this device's own, never another device's.
+TEST_F(CanvasSavesOnTheServer, AFlushOutWhileANewerSaveGoesKeepsTheNewerWorkAndMakesNoCopy)
+{
+    const protocol::Uuid projectId = serverTree()->id;
+    for (const bool answerHeld : {false, true}) {
+        SCOPED_TRACE(answerHeld ? "the flush landed first, its answer late" : "the save landed first");
+        const MindMap made = finish(author->client->mindMap.createMindMap(MindMap{.projectId = projectId, .name = u"Who is who"_s}));
+        FirstWriteHeld held{.answerHeld = answerHeld};
+        ProviderContainer *here = container.get();
+        CanvasSavesTab tab(*container, made, [here, &held](ProviderContainer &, MindMap record, std::optional<QString> basedOn) {
+            return savedAfterTheFirstIsLetGo(*here, &held, std::move(record), std::move(basedOn));
+        });
+        tab.shown = u"flushed"_s;
+        tab.saves.changed();
+        tab.saves.flush();
+        ASSERT_TRUE(canvasSavesSettle([&] { return held.holding; }));
+        tab.shown = u"flushed, then worked on"_s;
+        tab.saves.changed();
+        tab.saves.save(false);
+        ASSERT_TRUE(canvasSavesSettle([&] { return !tab.saves.isSaving(); }));
+        held.gate.open();
+        QCoro::Task<> landed = tab.saves.landed();
+        ASSERT_TRUE(canvasSavesSettle([&] { return landed.isReady(); }));
+
+        const protocol::RecordList<MindMap> maps = finish(author->client->mindMap.getMindMapsForProject(projectId));
+        ASSERT_EQ(maps.size(), 1u) << "a copy of this device's own work";
+        EXPECT_EQ(maps.front().content, std::optional(tab.shown)) << "older work written over the newer";
+        EXPECT_TRUE(tab.copies.isEmpty()) << tab.copies.join(u", "_s).toStdString();
+        EXPECT_TRUE(tab.notices.isEmpty()) << tab.notices.join(u", "_s).toStdString();
+        EXPECT_FALSE(tab.saves.isDirty());
+        for (const MindMap &map : maps)
+            finish(author->client->mindMap.deleteMindMap(map.id));
+    }
+}
+
 } // namespace
 } // namespace brevadine::app
