@@ -31,50 +31,111 @@ struct BasedWrite
     std::optional<Record> stored;
 };
 
-// Writes `record` on the version in `basis`, which moves on with each answer. A refusal whose
-// newer version holds this device's own last content (the queue stored it since the basis was
-// taken) is based on that version and sent again: only another device's content refuses it.
+// The basis after this device's write `order` stored `sent` as `saved`. Offline the caller's
+// record comes back and the version stays: once the queue has stored this content, the list's
+// newer copy holding it moves the version on. An answer older than the basis (two writes out, the
+// later one answered first) leaves it alone: the newer write's content is the stored one.
+template<typename Record>
+void advanceBasis(CanvasBasis &basis, quint64 order, const Record &saved, const Record &sent)
+{
+    const bool answeredOnline = saved.updatedAt && saved.updatedAt != sent.updatedAt;
+    if (answeredOnline && *saved.updatedAt < basis.version)
+        return;
+    if (answeredOnline)
+        basis.version = *saved.updatedAt;
+    basis.content = sent.content;
+    basis.contentOrder = order;
+}
+
+// The newest write of this device's that carried `content`: one out, or the one the basis holds;
+// none when no write here did, as when another device wrote it.
+std::optional<quint64> ownWriteOf(const CanvasBasis &basis, const std::optional<QString> &content)
+{
+    std::optional<quint64> newest;
+    if (basis.content == content)
+        newest = basis.contentOrder;
+    for (const CanvasBasis::Write &write : basis.out)
+        if (write.content == content && (!newest || write.order > *newest))
+            newest = write.order;
+    return newest;
+}
+
+// A write counted out on its basis until it is answered, however it ends.
+class OutOnBasis
+{
+public:
+    OutOnBasis(std::shared_ptr<CanvasBasis> basis, const std::optional<QString> &content) : m_basis(std::move(basis))
+    {
+        m_order = ++m_basis->sent;
+        m_basis->out.push_back(CanvasBasis::Write{m_order, content});
+    }
+    ~OutOnBasis()
+    {
+        std::erase_if(m_basis->out, [this](const CanvasBasis::Write &write) { return write.order == m_order; });
+    }
+    OutOnBasis(const OutOnBasis &) = delete;
+    OutOnBasis &operator=(const OutOnBasis &) = delete;
+    [[nodiscard]] quint64 order() const { return m_order; }
+
+private:
+    std::shared_ptr<CanvasBasis> m_basis;
+    quint64 m_order = 0;
+};
+
+// Writes `record` on the version in `basis`, which moves on with each answer. Refused, the item
+// is read as stored, and its content tells whose change came between. This very content: it is
+// stored already (a thumbnail's write carried it). Content of a write of this device's sent after
+// this one: that newer work stands, and this write gives way. The content this tab stored, or sent
+// before this write: only this device's older work, a rename, a move or a thumbnail came between,
+// any of which may land between two tries; the work is based on that version, takes the name and
+// folder it has, and goes again. Only another device's content refuses it.
 template<typename Record>
 QCoro::Task<BasedWrite<Record>> writeOnBasis(typename CanvasSaves<Record>::Store store, ProviderContainer &container, Record record,
                                              std::shared_ptr<CanvasBasis> basis)
 {
-    BasedWrite<Record> outcome;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        bool refused = false;
+    // Each try is refused by one more write landed since the last read; this device's own are a
+    // handful. Past this many the refusal is thrown: the work stays unsaved, and no copy is made.
+    constexpr int kTries = 16;
+    const OutOnBasis out(basis, record.content);
+    for (int attempt = 1;; ++attempt) {
         // The version this write names; the basis may move on while it is out (the list read
         // anew after a rename made here), and a refusal is measured against what was sent.
         const protocol::Timestamp sentOn = basis->version;
         try {
             const std::optional<QString> basedOn = sentOn.toIsoString();
-            const Record saved = co_await store(container, record, basedOn);
-            // Offline the caller's record comes back and the version stays: once the queue has
-            // stored this content, the list's newer copy holding it moves the version on.
-            if (saved.updatedAt && saved.updatedAt != record.updatedAt && *saved.updatedAt > basis->version)
-                basis->version = *saved.updatedAt;
-            basis->content = record.content;
-            co_return outcome;
+            Record saved;   // assigned, not initialized by the co_await: g++ 12 destroys one that threw
+            saved = co_await store(container, record, basedOn);
+            advanceBasis(*basis, out.order(), saved, record);
+            BasedWrite<Record> written;   // a fresh outcome: a refusal before this try is not this one's
+            co_return written;
         } catch (const protocol::ServerCallException &error) {
-            if (error.statusCode() != protocol::kChangedElsewhere)
+            if (error.statusCode() != protocol::kChangedElsewhere || attempt == kTries)
                 throw;
-            refused = true;
         }
-        outcome.refused = refused;
-        outcome.stored = co_await PlanningItemActions<Record>::readStored(container, record);
-        // Another write of this device (a thumbnail's) stored this very content and name
-        // meanwhile: nothing of another device's is there to keep apart.
-        if (outcome.stored && outcome.stored->content == record.content && outcome.stored->name == record.name) {
-            basis->version = std::max(basis->version, PlanningItemActions<Record>::versionOf(*outcome.stored));
-            basis->content = record.content;
-            outcome = BasedWrite<Record>{};
-            co_return outcome;
+        std::optional<Record> stored;
+        stored = co_await PlanningItemActions<Record>::readStored(container, record);
+        const std::optional<quint64> own = stored ? ownWriteOf(*basis, stored->content) : std::nullopt;
+        if (!stored || (stored->content != record.content && !own)) {
+            BasedWrite<Record> refused;
+            refused.refused = true;
+            refused.stored = std::move(stored);
+            co_return refused;
         }
-        const bool own = outcome.stored && outcome.stored->content == basis->content
-                         && PlanningItemActions<Record>::versionOf(*outcome.stored) > sentOn;
-        if (!own)
-            co_return outcome;
-        basis->version = std::max(basis->version, PlanningItemActions<Record>::versionOf(*outcome.stored));
+        const protocol::Timestamp version = PlanningItemActions<Record>::versionOf(*stored);
+        if (stored->content == record.content || *own > out.order()) {
+            if (version > basis->version) {
+                basis->version = version;
+                basis->content = stored->content;
+                basis->contentOrder = stored->content == record.content ? std::max(out.order(), own.value_or(0)) : *own;
+            }
+            BasedWrite<Record> written;
+            co_return written;
+        }
+        basis->version = std::max(basis->version, version);
+        // The tab writes only its content: a rename or move landed meanwhile stays.
+        record.name = stored->name;
+        record.folderId = stored->folderId;
     }
-    co_return outcome;
 }
 
 // The author's content of a refused save, as a new item beside the one that changed elsewhere.

@@ -25,11 +25,23 @@
 
 namespace brevadine::app {
 
-// The version of the item the shown content starts from, and the content that version holds.
+// The version of the item the shown content starts from, and the content that version holds;
+// and the writes of this device's that go on it, numbered in the order they are sent. Content
+// sent later is never older, so a refusal can tell this device's older content (to write over)
+// from its newer (to leave) and from another device's (to keep apart).
 struct CanvasBasis
 {
+    struct Write
+    {
+        quint64 order;
+        std::optional<QString> content;
+    };
+
     protocol::Timestamp version;
     std::optional<QString> content;
+    quint64 contentOrder = 0;   // the write that stored `content`; 0 when it was read, not written here
+    quint64 sent = 0;           // writes sent on this basis so far
+    std::vector<Write> out;     // sent and not yet answered: one may have landed all the same
 };
 
 template<typename Record>

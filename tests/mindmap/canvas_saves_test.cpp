@@ -3,10 +3,14 @@
 // leaves the work unsaved until a later one stores it, a tab closed during a save sends its last
 // content after that save, never before it, and a record arriving for the tab never takes the
 // author's unsaved work with it. Written on a worker, the content shown when a save began is what
-// it sends, and edits made while it is written, or a close then, follow it.
+// it sends, and edits made while it is written, or a close then, follow it. Against the local
+// server, writes of this device's own that land between the tries of a save refuse it only until
+// it is based on them: none is taken for another device's.
 #include "app/components/thumbnail_service.h"
 #include "app/local/swapped_ids.h"
 #include "app/components/canvas_saves.h"
+#include "app/state/planning_items.h"
+#include "tests/app/device_fixture.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/test_gate.h"
 
@@ -25,6 +29,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using protocol::MindMap;
+using protocol::testing::finish;
 
 bool canvasSavesSettle(const std::function<bool()> &condition)
 {
@@ -88,6 +93,11 @@ struct CanvasSavesTab : QWidget
         : surface(new QWidget(this)), saves(container, this, record, std::move(store), hooks(std::move(writing)))
     {
     }
+    // Showing the item as stored.
+    CanvasSavesTab(ProviderContainer &container, MindMap stored, CanvasSaves<MindMap>::Store store)
+        : record(std::move(stored)), surface(new QWidget(this)), saves(container, this, record, std::move(store), hooks({}))
+    {
+    }
 
     CanvasSaves<MindMap>::Hooks hooks(std::shared_ptr<QPromise<void>> writing)
     {
@@ -96,6 +106,7 @@ struct CanvasSavesTab : QWidget
                                          .surface = [this]() -> QWidget * { return surface; },
                                          .showState = [] {},
                                          .showNotice = [this](const QString &text) { notices << text; },
+                                         .replaced = [this](const QString &copyName) { copies << copyName; },
                                          .savedText = u"Saved"_s,
                                          .failedText = u"Could not save: "_s};
         if (writing)
@@ -112,6 +123,7 @@ struct CanvasSavesTab : QWidget
     MindMap record;
     QString shown;
     QStringList notices;
+    QStringList copies;   // the "(your version)" copies the tab was told of
     QWidget *surface;
     CanvasSaves<MindMap> saves;
 };
@@ -396,6 +408,147 @@ TEST_F(CanvasSaveLoop, SavesLandOnlyOnceTheLastContentIsStored)
     ASSERT_TRUE(canvasSavesSettle([&] { return landed.isReady(); }));
     EXPECT_EQ(server.sent, QStringList({u"first"_s, u"last"_s}));
     EXPECT_EQ(server.finished, 2);
+}
+
+// Another write of this device's (a rename from the tree, a move, a thumbnail) lands on the
+// server just before each of the save's first tries, with the content the tab last stored.
+struct OwnWritesBetweenTries
+{
+    protocol::Client *client;
+    int left;
+    QStringList names;   // given by the renames, in order
+};
+
+QCoro::Task<MindMap> savedAfterOwnWrite(ProviderContainer &container, OwnWritesBetweenTries *own, MindMap record,
+                                        std::optional<QString> basedOn)
+{
+    if (own->left > 0) {
+        --own->left;
+        protocol::RecordList<MindMap> maps;
+        maps = co_await own->client->mindMap.getMindMapsForProject(record.projectId);
+        MindMap renamed = *std::ranges::find(maps, record.id, &MindMap::id);
+        renamed.name = u"Who is who, take %1"_s.arg(own->names.size() + 1);
+        own->names << renamed.name;
+        MindMap answer;
+        answer = co_await own->client->mindMap.updateMindMap(renamed);
+    }
+    MindMap saved;
+    saved = co_await MindMapActions::saveMindMap(container, std::move(record), std::move(basedOn));
+    co_return saved;
+}
+
+class CanvasSavesOnTheServer : public testing::DeviceFixture
+{
+protected:
+    CanvasSavesOnTheServer() { container->overrideWithValue(thumbnailServiceProvider, std::shared_ptr<ThumbnailService>()); }
+};
+
+TEST_F(CanvasSavesOnTheServer, WritesOfThisDevicesOwnBetweenTheTriesOfASaveMakeNoCopy)
+{
+    struct Case
+    {
+        const char *name;
+        void (*send)(CanvasSaves<MindMap> &);
+    };
+    const Case cases[] = {
+        {"saved", [](CanvasSaves<MindMap> &saves) { saves.save(false); }},
+        {"flushed", [](CanvasSaves<MindMap> &saves) { saves.flush(); }},
+    };
+    const protocol::Uuid projectId = serverTree()->id;
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.name);
+        const MindMap made = finish(author->client->mindMap.createMindMap(MindMap{.projectId = projectId, .name = u"Who is who"_s}));
+        OwnWritesBetweenTries own{.client = author->client.get(), .left = 3};
+        ProviderContainer *here = container.get();
+        CanvasSavesTab tab(*container, made, [here, &own](ProviderContainer &, MindMap record, std::optional<QString> basedOn) {
+            return savedAfterOwnWrite(*here, &own, std::move(record), std::move(basedOn));
+        });
+        tab.shown = u"{\"nodes\":[],\"links\":[],\"note\":\"%1\"}"_s.arg(QString::fromLatin1(each.name));
+        tab.saves.changed();
+        each.send(tab.saves);
+        QCoro::Task<> landed = tab.saves.landed();
+        ASSERT_TRUE(canvasSavesSettle([&] { return landed.isReady() && !tab.saves.isSaving(); }));
+
+        EXPECT_EQ(own.left, 0);
+        const protocol::RecordList<MindMap> maps = finish(author->client->mindMap.getMindMapsForProject(projectId));
+        QStringList names;
+        for (const MindMap &map : maps)
+            names << map.name;
+        EXPECT_EQ(names, QStringList{own.names.back()}) << "a copy, or the old name written back";
+        const auto stored = std::ranges::find(maps, made.id, &MindMap::id);
+        ASSERT_NE(stored, maps.end());
+        EXPECT_EQ(stored->content, std::optional(tab.shown)) << "the work did not reach the map";
+        EXPECT_TRUE(tab.copies.isEmpty()) << tab.copies.join(u", "_s).toStdString();
+        EXPECT_TRUE(tab.notices.isEmpty()) << tab.notices.join(u", "_s).toStdString();
+        EXPECT_FALSE(tab.saves.isDirty());
+        finish(author->client->mindMap.deleteMindMap(made.id));
+    }
+}
+
+// The first write of a tab held at the server's door, or held after it landed until its answer
+// is let through; the writes after it go at once.
+struct FirstWriteHeld
+{
+    bool answerHeld;   // else the write itself
+    brevadine::testing::TestGate gate;
+    int writes = 0;
+    bool holding = false;
+};
+
+QCoro::Task<MindMap> savedAfterTheFirstIsLetGo(ProviderContainer &container, FirstWriteHeld *held, MindMap record,
+                                               std::optional<QString> basedOn)
+{
+    const bool first = held->writes++ == 0;
+    if (first && !held->answerHeld) {
+        held->holding = true;
+        QFuture<void> opening = held->gate.opening();
+        co_await opening;
+    }
+    MindMap saved;
+    saved = co_await MindMapActions::saveMindMap(container, std::move(record), std::move(basedOn));
+    if (first && held->answerHeld) {
+        held->holding = true;
+        QFuture<void> opening = held->gate.opening();
+        co_await opening;
+    }
+    co_return saved;
+}
+
+// The tab stays after its flush and the author works on: a save of the newer work goes while the
+// flush is out. Whichever lands first, the newer work is what the item keeps, and the other's
+// content is this device's own, never another device's.
+TEST_F(CanvasSavesOnTheServer, AFlushOutWhileANewerSaveGoesKeepsTheNewerWorkAndMakesNoCopy)
+{
+    const protocol::Uuid projectId = serverTree()->id;
+    for (const bool answerHeld : {false, true}) {
+        SCOPED_TRACE(answerHeld ? "the flush landed first, its answer late" : "the save landed first");
+        const MindMap made = finish(author->client->mindMap.createMindMap(MindMap{.projectId = projectId, .name = u"Who is who"_s}));
+        FirstWriteHeld held{.answerHeld = answerHeld};
+        ProviderContainer *here = container.get();
+        CanvasSavesTab tab(*container, made, [here, &held](ProviderContainer &, MindMap record, std::optional<QString> basedOn) {
+            return savedAfterTheFirstIsLetGo(*here, &held, std::move(record), std::move(basedOn));
+        });
+        tab.shown = u"flushed"_s;
+        tab.saves.changed();
+        tab.saves.flush();
+        ASSERT_TRUE(canvasSavesSettle([&] { return held.holding; }));
+        tab.shown = u"flushed, then worked on"_s;
+        tab.saves.changed();
+        tab.saves.save(false);
+        ASSERT_TRUE(canvasSavesSettle([&] { return !tab.saves.isSaving(); }));
+        held.gate.open();
+        QCoro::Task<> landed = tab.saves.landed();
+        ASSERT_TRUE(canvasSavesSettle([&] { return landed.isReady(); }));
+
+        const protocol::RecordList<MindMap> maps = finish(author->client->mindMap.getMindMapsForProject(projectId));
+        ASSERT_EQ(maps.size(), 1u) << "a copy of this device's own work";
+        EXPECT_EQ(maps.front().content, std::optional(tab.shown)) << "older work written over the newer";
+        EXPECT_TRUE(tab.copies.isEmpty()) << tab.copies.join(u", "_s).toStdString();
+        EXPECT_TRUE(tab.notices.isEmpty()) << tab.notices.join(u", "_s).toStdString();
+        EXPECT_FALSE(tab.saves.isDirty());
+        for (const MindMap &map : maps)
+            finish(author->client->mindMap.deleteMindMap(map.id));
+    }
 }
 
 } // namespace

@@ -575,6 +575,41 @@ TEST_P(CanvasRenamedHere, WhileItsTabHoldsUnsavedWorkKeepsTheNameThroughTheTabsS
     }
 }
 
+// The laptop's rename reached the server, but the tab has heard neither its answer nor the list
+// read anew when its save goes: that save is refused, on the version before the rename, and goes
+// again on the renamed one. It is the laptop's own change, so the work reaches the item under the
+// new name, with no copy and nothing told.
+TEST_P(CanvasRenamedHere, BeforeTheTabHearsOfItIsTakenForNoOtherDevicesSave)
+{
+    const CanvasKind &kind = GetParam();
+    const Uuid itemId = kind.planning->make(*desk->client, projectId);
+    auto plug = std::make_shared<UpdateStreamPlug>();
+    ASSERT_NO_FATAL_FAILURE(openOnLaptop(*kind.planning, itemId, plug));
+    autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // saved when flushed below
+    QWidget &tab = *laptopWindow->area->content(tabId);
+    const QString before = kind.planning->shownName(tab).value_or(QString());
+    const QString renamed = before + u" renamed here"_s;
+    kind.edit(tab);
+
+    // The rename as it lands while its answer is still on the way: written by the laptop's own
+    // client, and the update the server sends back held, so the tab learns nothing of it yet.
+    plug->hold();
+    liveReloadProvider.notifier(laptopWindow->container).markSelfSaved(itemId);
+    kind.planning->renameThere(*laptop->client, projectId, itemId, renamed);
+    ASSERT_TRUE(storedContentOf(renamed)) << storedNames();
+
+    QCoro::Task<> landed = kind.flush(tab);
+    ASSERT_TRUE(spinUntil([&] { return landed.isReady(); })) << storedNames();
+    plug->release();
+    ASSERT_TRUE(spinUntil([&] { return kind.planning->shownName(tab) == renamed; }))
+        << "the tab shows " << kind.planning->shownName(tab).value_or(QString()).toStdString() << "\n" << storedNames();
+    EXPECT_EQ(storedContentOf(renamed), std::optional(kind.shown(tab)->first)) << "the tab's work did not reach the item: " << storedNames();
+    EXPECT_EQ(kind.stored(*desk->client, projectId).size(), 1u) << "the laptop's own rename was taken for another device's save: "
+                                                               << storedNames();
+    EXPECT_FALSE(kind.shown(tab)->second) << "the stored work is still unsaved";
+    EXPECT_TRUE(laptopWindow->notice().isEmpty()) << laptopWindow->notice().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, CanvasRenamedHere, ::testing::ValuesIn(kCanvasKinds),
                          [](const ::testing::TestParamInfo<CanvasKind> &info) { return std::string(info.param.name); });
 
