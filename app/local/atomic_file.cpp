@@ -16,7 +16,21 @@ namespace brevadine::app {
 
 namespace {
 
-void writeThroughTemporary(const QString &path, const std::function<bool(QFile &)> &write, const std::function<void()> &beforeRename)
+void syncFolderOf(const QString &path)
+{
+    // The rename itself is durable only once the folder is: after a power cut the folder could
+    // otherwise still name the old file. Best effort: some file systems cannot sync a folder.
+    const QByteArray folder = QFile::encodeName(folderOfFile(path));
+    if (const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY); descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+enum class Sync { beforeRename, later };
+
+void writeThroughTemporary(const QString &path, const std::function<bool(QFile &)> &write, const std::function<void()> &beforeRename,
+                           Sync sync = Sync::beforeRename)
 {
     // A random part, so two writers of one key never share a temporary file.
     const QString temporary = path + u'.' + QString::number(QRandomGenerator::system()->generate64(), 36)
@@ -32,7 +46,7 @@ void writeThroughTemporary(const QString &path, const std::function<bool(QFile &
     if (!write(file) || !file.flush())
         fail(file.errorString());
     // Without this the rename can reach the disk before the data, and a power cut leaves an empty file.
-    if (::fsync(file.handle()) != 0)
+    if (sync == Sync::beforeRename && ::fsync(file.handle()) != 0)
         fail(QString::fromLocal8Bit(std::strerror(errno)));
     file.close();
     if (beforeRename)
@@ -43,13 +57,8 @@ void writeThroughTemporary(const QString &path, const std::function<bool(QFile &
         QFile::remove(temporary);
         throw FileWriteError("cannot replace " + path.toStdString() + ": " + why.toStdString());
     }
-    // The rename itself is durable only once the folder is: after a power cut the folder could
-    // otherwise still name the old file. Best effort: some file systems cannot sync a folder.
-    const QByteArray folder = QFile::encodeName(folderOfFile(path));
-    if (const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY); descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
+    if (sync == Sync::beforeRename)
+        syncFolderOf(path);
 }
 
 } // namespace
@@ -71,6 +80,21 @@ void writeFileAtomically(const QString &path, QIODevice &source, const std::func
         return source.atEnd();
     };
     writeThroughTemporary(path, copy, beforeRename);
+}
+
+void replaceFileUnsynced(const QString &path, const QByteArray &bytes, const std::function<void()> &beforeRename)
+{
+    writeThroughTemporary(path, [&bytes](QFile &file) { return file.write(bytes) == bytes.size(); }, beforeRename, Sync::later);
+}
+
+void syncFile(const QString &path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (descriptor < 0)
+        return;   // removed or replaced meanwhile: whoever did that answers for what is there now
+    ::fsync(descriptor);
+    ::close(descriptor);
+    syncFolderOf(path);
 }
 
 QString folderOfFile(const QString &path)

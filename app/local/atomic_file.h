@@ -36,6 +36,15 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes,
 // however large); a source that cannot be read to its end fails as a failed write does.
 void writeFileAtomically(const QString &path, QIODevice &source, const std::function<void()> &beforeRename = {});
 
+// As writeFileAtomically, but renamed into place before anything is synced: once it returns, a
+// killed process has lost nothing, though a power cut may still. For a file rewritten every few
+// moments whose worth is being there soon (a scene's recovery copy): a sync under a loaded disk
+// takes hundreds of milliseconds. syncFile() makes it durable afterwards.
+void replaceFileUnsynced(const QString &path, const QByteArray &bytes, const std::function<void()> &beforeRename = {});
+// Syncs the file at path, and its folder, to the disk; nothing when the file has gone meanwhile.
+// Best effort: the bytes are in place already, a failed sync leaves them to the system's own.
+void syncFile(const QString &path);
+
 // The folder a file's name is in, as the rename's sync needs it: "." for a bare name, "/" for a
 // file at the root.
 [[nodiscard]] QString folderOfFile(const QString &path);

@@ -204,9 +204,9 @@ void CacheStore::deleteContentFiles() const
     }
 }
 
-void CacheStore::changeJson(const QString &key, CacheWriter::Change change) const
+void CacheStore::changeJson(const QString &key, CacheWriter::Change change, CacheWriter::SyncOrder order) const
 {
-    m_writer->post(key, pathFor(key), std::move(change));
+    m_writer->post(key, pathFor(key), std::move(change), order);
 }
 
 void CacheStore::waitForWrites() const

@@ -71,8 +71,10 @@ public:
     // Changes the key's JSON text on the writer thread and returns at once (see CacheWriter:
     // the change runs later, on a parse kept from the last one, and takes its values by copy).
     // Throws CacheKeyError, and FileWriteError when the key's last background write failed.
-    void changeJson(const QString &key, CacheWriter::Change change) const;
-    // Returns once every change asked for is on disk: before the application ends, in tests.
+    // `order` says whether the file is synced before its rename or after (CacheWriter::SyncOrder).
+    void changeJson(const QString &key, CacheWriter::Change change,
+                    CacheWriter::SyncOrder order = CacheWriter::SyncOrder::beforeRename) const;
+    // Returns once every change asked for is in its file: before the application ends, in tests.
     void waitForWrites() const;
 
     // A value parsed from a key's file that its readers keep with the store, so that the next
@@ -100,6 +102,8 @@ public:
     // the calling thread, the background ones on the writer thread.
     void setBeforeRenameHook(std::function<void()> hook) { m_beforeRename = std::move(hook); }
     void setBackgroundBeforeRenameHook(std::function<void()> hook) const { m_writer->setBeforeRenameHook(std::move(hook)); }
+    // And here to hold back the sync of a file synced after its rename, as a loaded disk does.
+    void setBackgroundBeforeSyncHook(CacheWriter::SyncHook hook) const { m_writer->setBeforeSyncHook(std::move(hook)); }
 
 private:
     explicit CacheStore(QString folder);

@@ -18,9 +18,17 @@ CacheWriter::~CacheWriter()
     m_changed.notify_all();
     if (m_thread.joinable())
         m_thread.join();
+    // The writer is done: what it renamed is synced before the end.
+    {
+        const std::lock_guard lock(m_syncMutex);
+        m_syncStopping = true;
+    }
+    m_syncWanted.notify_all();
+    if (m_syncThread.joinable())
+        m_syncThread.join();
 }
 
-void CacheWriter::post(const QString &key, const QString &path, Change change)
+void CacheWriter::post(const QString &key, const QString &path, Change change, SyncOrder order)
 {
     {
         std::unique_lock lock(m_mutex);
@@ -29,7 +37,7 @@ void CacheWriter::post(const QString &key, const QString &path, Change change)
             m_failures.erase(failed);
             throw FileWriteError(why);
         }
-        m_jobs.push_back(Job{key, path, std::move(change)});
+        m_jobs.push_back(Job{key, path, std::move(change), order});
         ++m_waiting[key];
         if (!m_thread.joinable())
             m_thread = std::thread([this] { run(); });
@@ -76,6 +84,40 @@ void CacheWriter::setBeforeRenameHook(std::function<void()> hook)
     m_beforeRename = std::move(hook);
 }
 
+void CacheWriter::setBeforeSyncHook(SyncHook hook)
+{
+    const std::lock_guard lock(m_syncMutex);
+    m_beforeSync = std::move(hook);
+}
+
+void CacheWriter::requestSync(const QString &path)
+{
+    {
+        const std::lock_guard lock(m_syncMutex);
+        m_toSync.insert(path);
+        if (!m_syncThread.joinable())
+            m_syncThread = std::thread([this] { runSyncs(); });
+    }
+    m_syncWanted.notify_all();
+}
+
+void CacheWriter::runSyncs()
+{
+    std::unique_lock lock(m_syncMutex);
+    for (;;) {
+        m_syncWanted.wait(lock, [&] { return m_syncStopping || !m_toSync.empty(); });
+        if (m_toSync.empty())
+            return;   // stopping, and everything renamed is synced
+        const QString path = std::move(m_toSync.extract(m_toSync.begin()).value());
+        const SyncHook beforeSync = m_beforeSync;
+        lock.unlock();
+        if (beforeSync)
+            beforeSync(path);
+        syncFile(path);
+        lock.lock();
+    }
+}
+
 void CacheWriter::run()
 {
     std::unique_lock lock(m_mutex);
@@ -88,9 +130,14 @@ void CacheWriter::run()
         // Consecutive changes of one file are written once, after the last of them.
         const bool sameFileNext = !m_jobs.empty() && m_jobs.front().key == job.key;
         const std::function<void()> beforeRename = m_beforeRename;
+        SyncHook beforeSync;
+        {
+            const std::lock_guard syncLock(m_syncMutex);
+            beforeSync = m_beforeSync;
+        }
         m_busy = true;
         lock.unlock();
-        const std::optional<std::string> failure = apply(job, sameFileNext, beforeRename);
+        const std::optional<std::string> failure = apply(job, sameFileNext, beforeRename, beforeSync);
         lock.lock();
         m_busy = false;
         if (failure) {
@@ -104,7 +151,8 @@ void CacheWriter::run()
     }
 }
 
-std::optional<std::string> CacheWriter::apply(Job &job, bool sameFileNext, const std::function<void()> &beforeRename)
+std::optional<std::string> CacheWriter::apply(Job &job, bool sameFileNext, const std::function<void()> &beforeRename,
+                                              const SyncHook &beforeSync)
 {
     Document &document = m_documents[job.key];
     try {
@@ -126,7 +174,15 @@ std::optional<std::string> CacheWriter::apply(Job &job, bool sameFileNext, const
             document.dirty = true;
         if (!document.dirty || sameFileNext || !document.json)
             return std::nullopt;
-        writeFileAtomically(job.path, QByteArray::fromStdString(common::writeJson(*document.json)), beforeRename);
+        const QByteArray bytes = QByteArray::fromStdString(common::writeJson(*document.json));
+        if (job.order == SyncOrder::afterRename) {
+            replaceFileUnsynced(job.path, bytes, beforeRename);
+            requestSync(job.path);
+        } else {
+            if (beforeSync)
+                beforeSync(job.path);
+            writeFileAtomically(job.path, bytes, beforeRename);
+        }
         document.dirty = false;
         return std::nullopt;
     } catch (const FileWriteError &error) {

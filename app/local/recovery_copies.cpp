@@ -56,7 +56,7 @@ void writeCopy(const CacheStore &store, const protocol::Uuid &sceneId, std::func
             if (*value)
                 (*document)[key] = **value;
         return true;
-    });
+    }, CacheWriter::SyncOrder::afterRename);   // a sync first holds the copy back as long as a loaded disk takes
 }
 
 } // namespace

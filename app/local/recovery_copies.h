@@ -1,6 +1,7 @@
 // app/local/recovery_copies.h: the copy of a scene's unsaved text that the manuscript editor keeps
 // in the cache while the author types, so that a crash loses at most the last moment's words. The
-// copy is written on the cache's writer thread (aside, then renamed into place), read back at the
+// copy is written on the cache's writer thread (aside, then renamed into place, and synced to the
+// disk after the rename: a kill loses nothing once it is in place), read back at the
 // next start to be offered to the author, and removed once the text is saved or queued, or the
 // author declines it.
 #pragma once

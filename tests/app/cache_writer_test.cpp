@@ -1,6 +1,7 @@
 // tests/app/cache_writer_test.cpp: the files the store changes on its writer thread: reads and
 // other writes see those changes, a crash in the middle of a write leaves the last complete
-// file, a failed write is told and not lost, and what another writer put is not overwritten.
+// file, a kill while the disk syncs leaves what the file's sync order promises, a failed write
+// is told and not lost, and what another writer put is not overwritten.
 #include "app/local/cache_keys.h"
 #include "app/local/cache_store.h"
 #include "tests/support/qt_printers.h"
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,6 +134,43 @@ TEST_F(CacheWriterTest, ACrashInTheMiddleOfABackgroundWriteLeavesTheLastComplete
     reopened->changeJson(m_tree, titled("After the restart"));
     EXPECT_EQ(reopened->get(m_tree), QStringLiteral(R"({"id":"p","title":"After the restart"})"));
 }
+
+// A SIGKILL while the disk still syncs the file (the sync held back there, as a loaded disk holds
+// it for hundreds of milliseconds): a file synced after its rename is in place already; one
+// synced first is the last complete one, as a power cut would also find it.
+struct KilledInSyncCase
+{
+    const char *name;
+    CacheWriter::SyncOrder order;
+    QString expected;
+};
+
+class KilledInSync : public CacheWriterTest, public ::testing::WithParamInterface<KilledInSyncCase> {};
+
+TEST_P(KilledInSync, LeavesTheFileItsOrderPromises)
+{
+    m_store->put(m_tree, QStringLiteral(R"({"id":"p","title":"Complete"})"));
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const std::shared_ptr<CacheStore> store = CacheStore::open(m_support.path());
+        store->setBackgroundBeforeSyncHook([](const QString &) { ::raise(SIGKILL); });
+        store->changeJson(m_tree, titled("Typed"), GetParam().order);
+        store->waitForWrites();
+        for (;;)
+            ::pause();   // the sync thread's kill ends it
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed in its sync";
+    EXPECT_EQ(CacheStore::open(m_support.path())->get(m_tree), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, KilledInSync,
+    ::testing::Values(KilledInSyncCase{"synced_after_rename", CacheWriter::SyncOrder::afterRename, QStringLiteral(R"({"id":"p","title":"Typed"})")},
+                      KilledInSyncCase{"synced_first", CacheWriter::SyncOrder::beforeRename, QStringLiteral(R"({"id":"p","title":"Complete"})")}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CacheWriterTest, WhatIsAskedForIsWrittenBeforeTheStoreGoes)
 {

@@ -10,7 +10,13 @@
 #include "app/local/recovery_copies.h"
 #include "app/local/write_queue.h"
 
+#include "common/json_text.h"
+
+#include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
+
+#include <future>
 
 namespace brevadine::app::testing {
 namespace {
@@ -82,6 +88,7 @@ TEST_F(KeepingWords, TheRecoveryCopyFollowsTheKeysAndGoesOnceSaved)
     auto editor = openEditor();
     ASSERT_TRUE(allLoaded(*editor));
     type(*editor, scenes[1], QStringLiteral(" A"));
+    EXPECT_FALSE(recoveryCopy(scenes[1])) << "a copy follows the keys, not every key";
     editorClock.advance(milliseconds(300));
     type(*editor, scenes[1], QStringLiteral("B"));   // typing on does not put the copy off
     editorClock.advance(SceneRecovery::kCopyDelay - milliseconds(300));
@@ -94,6 +101,39 @@ TEST_F(KeepingWords, TheRecoveryCopyFollowsTheKeysAndGoesOnceSaved)
     editorClock.advance(kDelay);
     ASSERT_TRUE(settledClean(*editor));
     EXPECT_FALSE(recoveryCopy(scenes[1]));
+}
+
+// A loaded disk takes hundreds of milliseconds to sync a file: the copy is in its place for the
+// next run within kCopyDelay of the keys all the same, and again while the author types on.
+TEST_F(KeepingWords, TheRecoveryCopyIsInPlaceWhileALoadedDiskStillSyncsIt)
+{
+    auto editor = openEditor();
+    ASSERT_TRUE(allLoaded(*editor));
+    const QString copyFile = store->pathFor(CK::sceneRecovery(scenes[1]));
+    std::promise<void> diskCatchesUp;
+    store->setBackgroundBeforeSyncHook([copyFile, synced = diskCatchesUp.get_future().share()](const QString &path) {
+        if (path == copyFile)
+            synced.wait();
+    });
+    const auto letGo = qScopeGuard([&] {
+        diskCatchesUp.set_value();
+        store->waitForWrites();
+    });
+    // What a run started after a kill finds there: the file as it is, no writes waited for.
+    const auto onDisk = [&copyFile]() -> QString {
+        QFile file(copyFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const common::Json copy = common::parseJson(file.readAll());
+        return QString::fromStdString(copy.value("content", std::string()));
+    };
+
+    type(*editor, scenes[1], QStringLiteral(" A"));
+    editorClock.advance(SceneRecovery::kCopyDelay);
+    EXPECT_TRUE(spinUntil([&] { return onDisk() == deltaOf(QStringLiteral("Wind came at noon. A")); })) << onDisk().toStdString();
+    type(*editor, scenes[1], QStringLiteral("B"));   // the first copy's sync is still held
+    editorClock.advance(SceneRecovery::kCopyDelay);
+    EXPECT_TRUE(spinUntil([&] { return onDisk() == deltaOf(QStringLiteral("Wind came at noon. AB")); })) << onDisk().toStdString();
 }
 
 TEST_F(KeepingWords, AnEditorGoingWithUnsavedWordsLeavesTheirCopy)

@@ -161,7 +161,7 @@ DocumentEditorState::DocumentEditorState(DocumentEditorServices services, Docume
                                                      const Scene *scene = findScene(sceneId);
                                                      if (!scene || !scene->dirty)
                                                          return std::nullopt;
-                                                     return SceneRecovery::SceneText{scene->controller->document().toDelta(), placeOf(sceneId)};
+                                                     return SceneRecovery::SceneText{scene->controller->document().operations(), placeOf(sceneId)};
                                                  });
     if (!m_services.checkSpelling) {
         ProviderContainer *container = m_services.container;

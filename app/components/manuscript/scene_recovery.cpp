@@ -22,7 +22,7 @@ void SceneRecovery::noteEdit(const Uuid &sceneId)
 {
     if (!m_store || m_pending.contains(sceneId))
         return;   // one write is due already and takes this edit with it
-    m_pending[sceneId] = m_clock.startTimer(kCopyDelay, [this, sceneId] {
+    m_pending[sceneId] = m_clock.startTimer(kCopyDelay - kWriteAllowance, [this, sceneId] {
         m_pending.erase(sceneId);   // as the autosave does: a timer may go from its own callback
         write(sceneId);
     });
@@ -42,7 +42,10 @@ void SceneRecovery::write(const Uuid &sceneId)
     if (!text)
         return;
     try {
-        writeRecoveryCopy(*m_store, sceneId, [delta = std::move(text->delta)] { return QString::fromStdString(richtext::writeStoredDelta(delta)); },
+        writeRecoveryCopy(*m_store, sceneId,
+                          [operations = std::move(text->operations)] {
+                              return QString::fromStdString(richtext::writeStoredDelta(operations.toDelta()));
+                          },
                           std::move(text->place));
     } catch (const std::exception &error) {
         // The autosave still runs; only the second chance is missing.

@@ -2,13 +2,13 @@
 // The autosave waits for the author's pause (seconds); the copy follows the keys much closer, at
 // most kCopyDelay after an edit, so that a crash or a kill loses at most that moment's words. The
 // encoding and the file work run on the cache's writer thread; the editor only hands over the
-// scene's Delta, a value.
+// scene's operation list, an immutable tree that is shared, not copied, however long the scene.
 #pragma once
 
 #include "app/local/recovery_copies.h"
 #include "protocol/clock.h"
 #include "protocol/values/uuid.h"
-#include "richtext/document/delta.h"
+#include "richtext/document/operation_chunks.h"
 
 #include <QString>
 
@@ -26,10 +26,14 @@ class SceneRecovery
 {
 public:
     static constexpr std::chrono::milliseconds kCopyDelay{500};
+    // The text is taken this much before kCopyDelay ends, for its encoding and its file: a scene
+    // of 5,000,000 characters takes about 40 ms (bench/recovery_copy_bench). The file is synced
+    // after its rename, so a slow disk's sync is not in it.
+    static constexpr std::chrono::milliseconds kWriteAllowance{100};
     // The scene's text now and where it stands; none when the scene has nothing unsaved any more.
     struct SceneText
     {
-        richtext::Delta delta;
+        richtext::OperationChunks operations;
         RecoveryPlace place;
     };
     using Snapshot = std::function<std::optional<SceneText>(const protocol::Uuid &sceneId)>;
