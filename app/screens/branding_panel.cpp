@@ -84,38 +84,45 @@ WrappedText::WrappedText(const QString &html, QWidget *parent) : QWidget(parent)
     setSizePolicy(policy);
 }
 
+WrappedText::Measure WrappedText::measureAt(int width) const
+{
+    m_width = width;
+    if (const auto known = m_measures.constFind(width); known != m_measures.constEnd())
+        return *known;
+    layOutAt(width);
+    return *m_measures.insert(width, {m_document.size(), m_document.idealWidth()});
+}
+
 void WrappedText::layOutAt(int width) const
 {
-    if (width == m_width)
-        return;
-    m_width = width;
-    m_document.setTextWidth(width);
+    if (m_document.textWidth() != width)
+        m_document.setTextWidth(width);
 }
 
 // As a word-wrapped label: its natural width at most, and no narrower than its longest word.
+// The natural width is the document's ideal one as last laid out, at the width asked last.
 QSize WrappedText::sizeHint() const
 {
-    const int ideal = int(std::ceil(m_document.idealWidth()));
+    const int ideal = int(std::ceil(measureAt(m_width).idealWidth));
     return {ideal, heightForWidth(ideal)};
 }
 
 QSize WrappedText::minimumSizeHint() const
 {
-    layOutAt(0);
-    return m_document.size().toSize();
+    return measureAt(0).size.toSize();
 }
 
 int WrappedText::heightForWidth(int width) const
 {
-    layOutAt(width);
-    return m_document.size().toSize().height();
+    return measureAt(width).size.toSize().height();
 }
 
 void WrappedText::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {   // the text scale, or a font set after construction
         m_document.setDefaultFont(font());
-        m_width = -1;
+        m_measures.clear();
+        m_width = int(m_document.textWidth());   // laid out anew there, in the new font
         updateGeometry();
     }
     QWidget::changeEvent(event);
@@ -123,6 +130,7 @@ void WrappedText::changeEvent(QEvent *event)
 
 void WrappedText::paintEvent(QPaintEvent *)
 {
+    measureAt(width());
     layOutAt(width());
     QPainter painter(this);
     m_document.drawContents(&painter);
@@ -138,7 +146,8 @@ BrandingPanel::BrandingPanel(QWidget *parent) : QWidget(parent)
 
     auto *logoRow = new QHBoxLayout;
     auto *logo = new QLabel(this);
-    logo->setPixmap(brandLogo(44).scaled(44, 28, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo->setObjectName(QStringLiteral("brandLogo"));
+    logo->setPixmap(panelLogo());
     logoRow->addWidget(logo);
     m_word = label(QStringLiteral("Brevadine"), displayFont(26), QStringLiteral("color: #F7F7FC;"), this);
     m_word->setObjectName(QStringLiteral("brandWord"));

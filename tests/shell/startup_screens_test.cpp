@@ -1,7 +1,11 @@
-// tests/shell/startup_screens_test.cpp: the start-up error screen's detail line.
+// tests/shell/startup_screens_test.cpp: the start-up error screen's detail line, and the logo the
+// branding panel reads ready-scaled.
+#include "app/platform/asset_paths.h"
 #include "app/screens/startup_screens.h"
 #include "tests/shell/shell_run_fixture.h"
 #include "tests/support/qt_printers.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +55,26 @@ TEST(StartupErrorScreen, TheDetailLineWrapsAtItsFullWidthAndShowsWholeLines)
     EXPECT_GE(detail->width(), widest);
     EXPECT_GE(detail->height(), metrics.lineSpacing() * 4 - metrics.leading()) << "the lines are cut";
     shell_run::screenshot(screen, QStringLiteral("start-up-error-long-detail"));
+}
+
+// The ready-scaled copy must be the PNG as it scales: a logo redrawn without the copy made
+// again would show the old one on the sign-in screen. The bytes it should hold are left beside
+// the screenshots for copying over it.
+TEST(PanelLogo, IsThePngScaledToThePanelsSize)
+{
+    const QImage scaled = scaledPanelLogo();
+    ASSERT_EQ(scaled.size(), kPanelLogoSize) << "the PNG no longer scales to the panel's size";
+    const QByteArray expected(reinterpret_cast<const char *>(scaled.constBits()), scaled.sizeInBytes());
+    QFile shipped(assetPath(QStringLiteral("images/logo_new_44x28.rgba")));
+    if (!shipped.open(QIODevice::ReadOnly) || shipped.readAll() != expected) {
+        const QString made = QStringLiteral(BREVADINE_SCREENSHOT_DIR "/logo_new_44x28.rgba");
+        QDir().mkpath(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+        QFile out(made);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(expected) == expected.size());
+        ADD_FAILURE() << "assets/images/logo_new_44x28.rgba is not logo_new.png scaled; copy " << made.toStdString()
+                      << " over it";
+    }
+    EXPECT_EQ(panelLogo().toImage().convertToFormat(QImage::Format_RGBA8888_Premultiplied), scaled);
 }
 
 } // namespace
