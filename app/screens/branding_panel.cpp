@@ -21,11 +21,11 @@ constexpr int kMaxMargin = 56;
 constexpr int kMinMargin = 20;
 constexpr double kLeastTaglineScale = 0.6;
 
-QLabel *label(const QString &text, const QFont &font, const QString &style, QWidget *parent)
+QLabel *label(const QString &text, const QString &name, const QFont &font, QWidget *parent)
 {
     auto *shown = new QLabel(text, parent);
+    shown->setObjectName(name);
     shown->setFont(font);
-    shown->setStyleSheet(style);
     return shown;
 }
 
@@ -141,6 +141,11 @@ BrandingPanel::BrandingPanel(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("brandingPanel"));
     // The form panel has its width first; this panel takes what is left, however little.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // One sheet, set before the children: a sheet of each child's own was parsed and matched
+    // once more for each of them on the first frame.
+    setStyleSheet(QStringLiteral("QLabel#brandWord { color: #F7F7FC; }"
+                                 "QLabel#brandBadge { color: #6366F1; border: 1px solid #6366F1; border-radius: 4px; padding: 2px 6px; }"
+                                 "QWidget#quoteBar { background: #6366F1; border-radius: 1px; }"));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(kMaxMargin, 40, kMaxMargin, 48);
 
@@ -149,14 +154,12 @@ BrandingPanel::BrandingPanel(QWidget *parent) : QWidget(parent)
     logo->setObjectName(QStringLiteral("brandLogo"));
     logo->setPixmap(panelLogo());
     logoRow->addWidget(logo);
-    m_word = label(QStringLiteral("Brevadine"), displayFont(26), QStringLiteral("color: #F7F7FC;"), this);
-    m_word->setObjectName(QStringLiteral("brandWord"));
+    m_word = label(QStringLiteral("Brevadine"), QStringLiteral("brandWord"), displayFont(26), this);
     logoRow->addWidget(m_word);
     QFont badgeFont = font();
     badgeFont.setPointSize(10);
     badgeFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-    m_badge = label(QStringLiteral("STUDIO"), badgeFont,
-                    QStringLiteral("color: #6366F1; border: 1px solid #6366F1; border-radius: 4px; padding: 2px 6px;"), this);
+    m_badge = label(QStringLiteral("STUDIO"), QStringLiteral("brandBadge"), badgeFont, this);
     logoRow->addWidget(m_badge);
     logoRow->addStretch();
     m_column->addLayout(logoRow);
@@ -187,7 +190,6 @@ BrandingPanel::BrandingPanel(QWidget *parent) : QWidget(parent)
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("quoteBar"));
     bar->setFixedWidth(3);
-    bar->setStyleSheet(QStringLiteral("background: #6366F1; border-radius: 1px;"));
     quoteRow->addWidget(bar);
     m_quote = new WrappedText(QStringLiteral("<i style='color:#F7F7FC'>The first draft is just you telling yourself the story.</i>"
                                              "<br/><span style='color:#6366F1'>A writer's saying</span>"),

@@ -1,11 +1,16 @@
-// tests/shell/startup_screens_test.cpp: the start-up error screen's detail line, and the logo the
-// branding panel reads ready-scaled.
+// tests/shell/startup_screens_test.cpp: the start-up error screen's detail line; the logo the
+// branding panel reads ready-scaled, and its quote, measured once per width, saying what a layout
+// made afresh at that width says, whatever order the layouts ask for widths in.
 #include "app/platform/asset_paths.h"
+#include "app/screens/branding_panel.h"
 #include "app/screens/startup_screens.h"
 #include "tests/shell/shell_run_fixture.h"
 #include "tests/support/qt_printers.h"
 
 #include <QFile>
+#include <QTextDocument>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +80,51 @@ TEST(PanelLogo, IsThePngScaledToThePanelsSize)
                       << " over it";
     }
     EXPECT_EQ(panelLogo().toImage().convertToFormat(QImage::Format_RGBA8888_Premultiplied), scaled);
+}
+
+const QString kQuote = QStringLiteral("<i style='color:#F7F7FC'>The first draft is just you telling yourself the story.</i>"
+                                      "<br/><span style='color:#6366F1'>A writer's saying</span>");
+
+QSizeF freshSizeAt(const QFont &font, int width)
+{
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setHtml(kQuote);
+    document.setDefaultFont(font);
+    document.setTextWidth(width);
+    return document.size();
+}
+
+// The widths the launch's layouts asked of the quote, in their order: back to widths measured
+// before, and between them the narrowest, a negative one (no wrapping) and the natural one.
+TEST(WrappedText, EachWidthMeasuresAsAFreshLayoutInAnyOrder)
+{
+    WrappedText quote(kQuote);
+    const QFont font = quote.font();
+    for (const int width : {283, 0, 294, -42, 691, -42, 45, 294, 691, 211, -42, 211, 0}) {
+        EXPECT_EQ(quote.heightForWidth(width), freshSizeAt(font, width).toSize().height()) << "at " << width;
+        const QSize hint = quote.sizeHint();
+        // The natural width is the one read where the text was last laid out, as before.
+        QTextDocument last;
+        last.setDocumentMargin(0);
+        last.setHtml(kQuote);
+        last.setDefaultFont(font);
+        last.setTextWidth(width);
+        const int ideal = int(std::ceil(last.idealWidth()));
+        EXPECT_EQ(hint, QSize(ideal, freshSizeAt(font, ideal).toSize().height())) << "after " << width;
+    }
+    EXPECT_EQ(quote.minimumSizeHint(), freshSizeAt(font, 0).toSize());
+}
+
+TEST(WrappedText, AFontChangeMeasuresAnew)
+{
+    WrappedText quote(kQuote);
+    const int before = quote.heightForWidth(200);
+    QFont larger = quote.font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    quote.setFont(larger);
+    EXPECT_EQ(quote.heightForWidth(200), freshSizeAt(larger, 200).toSize().height());
+    EXPECT_GT(quote.heightForWidth(200), before);
 }
 
 } // namespace
