@@ -21,11 +21,11 @@ constexpr int kMaxMargin = 56;
 constexpr int kMinMargin = 20;
 constexpr double kLeastTaglineScale = 0.6;
 
-QLabel *label(const QString &text, const QFont &font, const QString &style, QWidget *parent)
+QLabel *label(const QString &text, const QString &name, const QFont &font, QWidget *parent)
 {
     auto *shown = new QLabel(text, parent);
+    shown->setObjectName(name);
     shown->setFont(font);
-    shown->setStyleSheet(style);
     return shown;
 }
 
@@ -84,38 +84,45 @@ WrappedText::WrappedText(const QString &html, QWidget *parent) : QWidget(parent)
     setSizePolicy(policy);
 }
 
+WrappedText::Measure WrappedText::measureAt(int width) const
+{
+    m_width = width;
+    if (const auto known = m_measures.constFind(width); known != m_measures.constEnd())
+        return *known;
+    layOutAt(width);
+    return *m_measures.insert(width, {m_document.size(), m_document.idealWidth()});
+}
+
 void WrappedText::layOutAt(int width) const
 {
-    if (width == m_width)
-        return;
-    m_width = width;
-    m_document.setTextWidth(width);
+    if (m_document.textWidth() != width)
+        m_document.setTextWidth(width);
 }
 
 // As a word-wrapped label: its natural width at most, and no narrower than its longest word.
+// The natural width is the document's ideal one as last laid out, at the width asked last.
 QSize WrappedText::sizeHint() const
 {
-    const int ideal = int(std::ceil(m_document.idealWidth()));
+    const int ideal = int(std::ceil(measureAt(m_width).idealWidth));
     return {ideal, heightForWidth(ideal)};
 }
 
 QSize WrappedText::minimumSizeHint() const
 {
-    layOutAt(0);
-    return m_document.size().toSize();
+    return measureAt(0).size.toSize();
 }
 
 int WrappedText::heightForWidth(int width) const
 {
-    layOutAt(width);
-    return m_document.size().toSize().height();
+    return measureAt(width).size.toSize().height();
 }
 
 void WrappedText::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {   // the text scale, or a font set after construction
         m_document.setDefaultFont(font());
-        m_width = -1;
+        m_measures.clear();
+        m_width = int(m_document.textWidth());   // laid out anew there, in the new font
         updateGeometry();
     }
     QWidget::changeEvent(event);
@@ -123,6 +130,7 @@ void WrappedText::changeEvent(QEvent *event)
 
 void WrappedText::paintEvent(QPaintEvent *)
 {
+    measureAt(width());
     layOutAt(width());
     QPainter painter(this);
     m_document.drawContents(&painter);
@@ -133,21 +141,25 @@ BrandingPanel::BrandingPanel(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("brandingPanel"));
     // The form panel has its width first; this panel takes what is left, however little.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // One sheet, set before the children: a sheet of each child's own was parsed and matched
+    // once more for each of them on the first frame.
+    setStyleSheet(QStringLiteral("QLabel#brandWord { color: #F7F7FC; }"
+                                 "QLabel#brandBadge { color: #6366F1; border: 1px solid #6366F1; border-radius: 4px; padding: 2px 6px; }"
+                                 "QWidget#quoteBar { background: #6366F1; border-radius: 1px; }"));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(kMaxMargin, 40, kMaxMargin, 48);
 
     auto *logoRow = new QHBoxLayout;
     auto *logo = new QLabel(this);
-    logo->setPixmap(brandLogo(44).scaled(44, 28, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo->setObjectName(QStringLiteral("brandLogo"));
+    logo->setPixmap(panelLogo());
     logoRow->addWidget(logo);
-    m_word = label(QStringLiteral("Brevadine"), displayFont(26), QStringLiteral("color: #F7F7FC;"), this);
-    m_word->setObjectName(QStringLiteral("brandWord"));
+    m_word = label(QStringLiteral("Brevadine"), QStringLiteral("brandWord"), displayFont(26), this);
     logoRow->addWidget(m_word);
     QFont badgeFont = font();
     badgeFont.setPointSize(10);
     badgeFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-    m_badge = label(QStringLiteral("STUDIO"), badgeFont,
-                    QStringLiteral("color: #6366F1; border: 1px solid #6366F1; border-radius: 4px; padding: 2px 6px;"), this);
+    m_badge = label(QStringLiteral("STUDIO"), QStringLiteral("brandBadge"), badgeFont, this);
     logoRow->addWidget(m_badge);
     logoRow->addStretch();
     m_column->addLayout(logoRow);
@@ -178,7 +190,6 @@ BrandingPanel::BrandingPanel(QWidget *parent) : QWidget(parent)
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("quoteBar"));
     bar->setFixedWidth(3);
-    bar->setStyleSheet(QStringLiteral("background: #6366F1; border-radius: 1px;"));
     quoteRow->addWidget(bar);
     m_quote = new WrappedText(QStringLiteral("<i style='color:#F7F7FC'>The first draft is just you telling yourself the story.</i>"
                                              "<br/><span style='color:#6366F1'>A writer's saying</span>"),

@@ -2,6 +2,7 @@
 // and a quotation on a dark diagonal gradient. It takes whatever width the form panel leaves.
 #pragma once
 
+#include <QHash>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -29,8 +30,9 @@ private:
     QTextDocument m_document;
 };
 
-// Rich text wrapped to the width it is given, laid out once per width: a rich-text label lays its
-// document out anew for every size the layouts ask of it, a good part of the launch's first frame.
+// Rich text wrapped to the width it is given, measured once per width: a rich-text label lays its
+// document out anew for every size the layouts ask of it, and the layouts ask of a few widths in
+// turn, a good part of the launch's first frame.
 class WrappedText : public QWidget
 {
 public:
@@ -46,10 +48,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct Measure
+    {
+        QSizeF size;
+        double idealWidth = 0;
+    };
+    Measure measureAt(int width) const;
     void layOutAt(int width) const;
 
     mutable QTextDocument m_document;
-    mutable int m_width = -1;   // the width it is laid out at
+    mutable QHash<int, Measure> m_measures;   // by width, in the current font
+    mutable int m_width = -1;   // the width asked last: the one the natural width is read at
 };
 
 class BrandingPanel : public QWidget

@@ -76,6 +76,10 @@ SignInScreen::SignInScreen(ProviderContainer &container, protocol::Client &clien
     column->addWidget(m_form);
     column->addStretch();
     m_panel->setWidget(content);
+    // The panel's sheet paints its colour under the viewport and the form, and the content's
+    // sheet the same colour over them: two more fills of the panel, each hidden by the next.
+    m_panel->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     row->addWidget(m_panel, 0);
     // Made after the form, so that Tab reaches the window buttons after the form's fields.
     m_controls = new WindowControls(m_formRow);
@@ -176,6 +180,7 @@ void SignInScreen::resizeEvent(QResizeEvent *event)
     m_controls->adjustSize();
     m_controls->move(m_formRow->width() - m_controls->width(), 0);
     m_controls->raise();
+    coverWithCurrentPage();
 }
 
 void SignInScreen::refresh()
@@ -188,6 +193,15 @@ void SignInScreen::refresh()
         setCurrentWidget(m_formRow);
     if (currentWidget() == m_formRow)
         m_form->focusFirstField();
+    coverWithCurrentPage();
+}
+
+void SignInScreen::coverWithCurrentPage()
+{
+    // The branding panel and the form panel cover the whole row, each painting all of its own:
+    // the screen's background under them would be a window's fill that nobody sees. It shows
+    // beside the narrow form once the branding is hidden, and under the other pages.
+    setAttribute(Qt::WA_OpaquePaintEvent, currentWidget() == m_formRow && !m_branding->isHidden());
 }
 
 } // namespace brevadine::app

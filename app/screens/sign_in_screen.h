@@ -51,6 +51,7 @@ private:
     QCoro::Task<bool> checkMustChangePassword();
     void showSnack(const QString &text);
     void refresh();
+    void coverWithCurrentPage();
 
     ProviderContainer &m_container;
     protocol::Client &m_client;

@@ -3,6 +3,7 @@
 
 #include "app/platform/asset_paths.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QTextLayout>
@@ -59,6 +60,24 @@ QPixmap brandLogo(int width)
     reader.setAutoDetectImageFormat(false);
     const QPixmap logo = QPixmap::fromImage(reader.read());
     return logo.isNull() ? logo : logo.scaledToWidth(width, Qt::SmoothTransformation);
+}
+
+QImage scaledPanelLogo()
+{
+    return brandLogo(kPanelLogoSize.width())
+        .scaled(kPanelLogoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        .toImage()
+        .convertToFormat(QImage::Format_RGBA8888_Premultiplied);   // bytes in one order on every processor
+}
+
+QPixmap panelLogo()
+{
+    QFile file(assetPath(QStringLiteral("images/logo_new_44x28.rgba")));
+    QImage image(kPanelLogoSize, QImage::Format_RGBA8888_Premultiplied);   // rows of 176 bytes: no padding
+    if (!file.open(QIODevice::ReadOnly) || file.size() != image.sizeInBytes()
+        || file.read(reinterpret_cast<char *>(image.bits()), image.sizeInBytes()) != image.sizeInBytes())
+        return QPixmap::fromImage(scaledPanelLogo());
+    return QPixmap::fromImage(image);
 }
 
 ProgressRing::ProgressRing(int diameter, double stroke, QColor color, QWidget *parent)

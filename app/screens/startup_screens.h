@@ -13,6 +13,14 @@ inline constexpr QRgb kStartupBackground = 0xFF06060C;
 // "assets/images/logo_new.png" at the given width; a null pixmap when the asset is missing.
 [[nodiscard]] QPixmap brandLogo(int width);
 
+// The logo at the branding panel's size, from "assets/images/logo_new_44x28.rgba": the same
+// pixels as brandLogo(44), scaled ahead of time, since reading the PNG on the launch's first
+// frame started Qt's scan of its image plugins and a smooth scaling. That file is
+// scaledPanelLogo()'s bytes (RGBA, premultiplied, row by row); without it the PNG is read.
+inline constexpr QSize kPanelLogoSize{44, 28};
+[[nodiscard]] QPixmap panelLogo();
+[[nodiscard]] QImage scaledPanelLogo();
+
 // A circular progress indicator: an arc that turns.
 class ProgressRing : public QWidget
 {

@@ -34,17 +34,29 @@ bool themeFamiliesKnown(const QStringList &wanted)
     return std::ranges::all_of(wanted, [&](const QString &family) { return families.contains(family); });
 }
 
+void addThemeFontFile(const QString &path)
+{
+    if (QFontDatabase::addApplicationFont(path) < 0)
+        qCWarning(lcFonts) << "Font file not loaded:" << path;
+}
+
 // Only the theme's own files: the folder also holds the book fonts of the export, which the
 // interface never shows and start-up need not read.
 void addThemeFontFiles(const QString &folder, const QStringList &files, const QStringList &except = {})
 {
     const QDir dir(folder);
-    for (const QString &name : dir.entryList(files, QDir::Files, QDir::Name)) {
-        if (except.contains(name))
-            continue;
-        if (QFontDatabase::addApplicationFont(dir.filePath(name)) < 0)
-            qCWarning(lcFonts) << "Font file not loaded:" << dir.filePath(name);
-    }
+    for (const QString &name : dir.entryList(files, QDir::Files, QDir::Name))
+        if (!except.contains(name))
+            addThemeFontFile(dir.filePath(name));
+}
+
+// Named files, without listing the folder: its hundred files were a third of adding the four
+// faces of the first screen.
+void addNamedThemeFontFiles(const QString &folder, const QStringList &names)
+{
+    const QDir dir(folder);
+    for (const QString &name : names)
+        addThemeFontFile(dir.filePath(name));
 }
 
 } // namespace
@@ -52,11 +64,11 @@ void addThemeFontFiles(const QString &folder, const QStringList &files, const QS
 void loadFirstScreenFonts(const QString &folder)
 {
     if (!styleKnown(kDisplayFamily, QStringLiteral("Bold")))
-        addThemeFontFiles(folder, firstScreenDisplayFiles());
+        addNamedThemeFontFiles(folder, firstScreenDisplayFiles());
     // Before the first frame, though each face costs a tenth of a millisecond or so: the form
     // laid out first in the default face would shift once Inter came.
     if (!styleKnown(kInterFamily, QStringLiteral("Regular")))
-        addThemeFontFiles(folder, firstScreenInterFiles());
+        addNamedThemeFontFiles(folder, firstScreenInterFiles());
 }
 
 // Reading a file's character map is most of adding it: the eight other interface faces were

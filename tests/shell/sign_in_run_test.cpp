@@ -6,6 +6,7 @@
 #include "app/screens/branding_panel.h"
 #include "app/screens/force_password_change_dialog.h"
 #include "app/screens/sign_in_form.h"
+#include "app/screens/startup_screens.h"
 #include "app/shell/my_app.h"
 #include "app/theme/text_scaler.h"
 #include "app/theme/appearance_state.h"
@@ -125,6 +126,14 @@ TEST_P(SignInWidths, ShowTheWholeFormWithTheBrandingPanelTakingTheRest)
     BrandingPanel *branding = gate->brandingPanel();
     if (gate->width() < 600) {
         EXPECT_FALSE(branding->isVisible());
+        // Beside the narrow form the screen's own background shows, not what lies under it.
+        // Grabbed here only: the headline's large glyphs drawn a second time differ by a shade
+        // from the first drawing, which the screenshot below must stay.
+        const QImage picture = app->window().grab().toImage();
+        const QRect beside = QRect(inWindow(gate)).adjusted(inWindow(panel).right() + 1 - inWindow(gate).left(), 0, 0, 0);
+        ASSERT_FALSE(beside.isEmpty());
+        for (const QPoint point : {beside.topLeft(), beside.center(), beside.bottomRight()})
+            EXPECT_EQ(picture.pixel(point), kStartupBackground) << point.x() << "," << point.y();
     } else {
         EXPECT_EQ(branding->width(), gate->width() - panel->width());
         FittedText *headline = branding->headline();
@@ -134,7 +143,7 @@ TEST_P(SignInWidths, ShowTheWholeFormWithTheBrandingPanelTakingTheRest)
     screenshot(app->window(), QStringLiteral("sign-in-%1px").arg(width));
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, SignInWidths, ::testing::Values(620, 743, 900, 1200),
+INSTANTIATE_TEST_SUITE_P(Widths, SignInWidths, ::testing::Values(500, 620, 743, 900, 1200),
                          [](const auto &info) { return std::to_string(info.param) + "px"; });
 
 TEST_F(SignInRun, TheThemeFamiliesAreTheOnesDrawn)
@@ -426,10 +435,15 @@ TEST_F(SignInRun, TheLargerScaleGrowsEveryText)
     ASSERT_TRUE(heading && field);
     const double headingPoints = QFontInfo(heading->font()).pointSizeF();
     const double fieldPoints = QFontInfo(field->font()).pointSizeF();
+    // The quote is measured in the font it is drawn in: no height kept from the other scale.
+    const WrappedText *quote = signInScreen(*app)->brandingPanel()->quote();
+    const int quoteWidth = quote->width();
+    const int quoteHeight = quote->heightForWidth(quoteWidth);
     protocol::testing::finish(uiScaleProvider.notifier(app->container()).setScale(UiScale::larger));
     ASSERT_TRUE(spinUntil([&] { return app->window().findChild<MyApp *>()->textScaler()->factor() == 1.15; }));
     EXPECT_NEAR(QFontInfo(heading->font()).pointSizeF(), headingPoints * 1.15, 0.5);
     EXPECT_NEAR(QFontInfo(field->font()).pointSizeF(), fieldPoints * 1.15, 0.5);
+    EXPECT_GT(quote->heightForWidth(quoteWidth), quoteHeight);
     // A view made after the change is scaled when it is first shown.
     auto *later = new QLabel(QStringLiteral("later"), heading->parentWidget());
     later->show();
@@ -439,6 +453,7 @@ TEST_F(SignInRun, TheLargerScaleGrowsEveryText)
     protocol::testing::finish(uiScaleProvider.notifier(app->container()).setScale(UiScale::normal));
     ASSERT_TRUE(spinUntil([&] { return app->window().findChild<MyApp *>()->textScaler()->factor() == 1.0; }));
     EXPECT_NEAR(QFontInfo(heading->font()).pointSizeF(), headingPoints, 0.5);
+    EXPECT_EQ(quote->heightForWidth(quoteWidth), quoteHeight);
 }
 
 TEST(ApplicationNames, NameThePreferencesFileAndFoldersAfterTheProduct)

@@ -1,7 +1,16 @@
-// tests/shell/startup_screens_test.cpp: the start-up error screen's detail line.
+// tests/shell/startup_screens_test.cpp: the start-up error screen's detail line; the logo the
+// branding panel reads ready-scaled, and its quote, measured once per width, saying what a layout
+// made afresh at that width says, whatever order the layouts ask for widths in.
+#include "app/platform/asset_paths.h"
+#include "app/screens/branding_panel.h"
 #include "app/screens/startup_screens.h"
 #include "tests/shell/shell_run_fixture.h"
 #include "tests/support/qt_printers.h"
+
+#include <QFile>
+#include <QTextDocument>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +60,71 @@ TEST(StartupErrorScreen, TheDetailLineWrapsAtItsFullWidthAndShowsWholeLines)
     EXPECT_GE(detail->width(), widest);
     EXPECT_GE(detail->height(), metrics.lineSpacing() * 4 - metrics.leading()) << "the lines are cut";
     shell_run::screenshot(screen, QStringLiteral("start-up-error-long-detail"));
+}
+
+// The ready-scaled copy must be the PNG as it scales: a logo redrawn without the copy made
+// again would show the old one on the sign-in screen. The bytes it should hold are left beside
+// the screenshots for copying over it.
+TEST(PanelLogo, IsThePngScaledToThePanelsSize)
+{
+    const QImage scaled = scaledPanelLogo();
+    ASSERT_EQ(scaled.size(), kPanelLogoSize) << "the PNG no longer scales to the panel's size";
+    const QByteArray expected(reinterpret_cast<const char *>(scaled.constBits()), scaled.sizeInBytes());
+    QFile shipped(assetPath(QStringLiteral("images/logo_new_44x28.rgba")));
+    if (!shipped.open(QIODevice::ReadOnly) || shipped.readAll() != expected) {
+        const QString made = QStringLiteral(BREVADINE_SCREENSHOT_DIR "/logo_new_44x28.rgba");
+        QDir().mkpath(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+        QFile out(made);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(expected) == expected.size());
+        ADD_FAILURE() << "assets/images/logo_new_44x28.rgba is not logo_new.png scaled; copy " << made.toStdString()
+                      << " over it";
+    }
+    EXPECT_EQ(panelLogo().toImage().convertToFormat(QImage::Format_RGBA8888_Premultiplied), scaled);
+}
+
+const QString kQuote = QStringLiteral("<i style='color:#F7F7FC'>The first draft is just you telling yourself the story.</i>"
+                                      "<br/><span style='color:#6366F1'>A writer's saying</span>");
+
+QSizeF freshSizeAt(const QFont &font, int width)
+{
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setHtml(kQuote);
+    document.setDefaultFont(font);
+    document.setTextWidth(width);
+    return document.size();
+}
+
+// The widths the launch's layouts asked of the quote, in their order: back to widths measured
+// before, and between them the narrowest, a negative one (no wrapping) and the natural one.
+TEST(WrappedText, EachWidthMeasuresAsAFreshLayoutInAnyOrder)
+{
+    WrappedText quote(kQuote);
+    const QFont font = quote.font();
+    for (const int width : {283, 0, 294, -42, 691, -42, 45, 294, 691, 211, -42, 211, 0}) {
+        EXPECT_EQ(quote.heightForWidth(width), freshSizeAt(font, width).toSize().height()) << "at " << width;
+        const QSize hint = quote.sizeHint();
+        // The natural width is the one read where the text was last laid out, as before.
+        QTextDocument last;
+        last.setDocumentMargin(0);
+        last.setHtml(kQuote);
+        last.setDefaultFont(font);
+        last.setTextWidth(width);
+        const int ideal = int(std::ceil(last.idealWidth()));
+        EXPECT_EQ(hint, QSize(ideal, freshSizeAt(font, ideal).toSize().height())) << "after " << width;
+    }
+    EXPECT_EQ(quote.minimumSizeHint(), freshSizeAt(font, 0).toSize());
+}
+
+TEST(WrappedText, AFontChangeMeasuresAnew)
+{
+    WrappedText quote(kQuote);
+    const int before = quote.heightForWidth(200);
+    QFont larger = quote.font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    quote.setFont(larger);
+    EXPECT_EQ(quote.heightForWidth(200), freshSizeAt(larger, 200).toSize().height());
+    EXPECT_GT(quote.heightForWidth(200), before);
 }
 
 } // namespace
