@@ -1,9 +1,11 @@
 // app/state/local_deletes.h: the books, drafts, chapters and scenes this device deleted in this
-// run. A tab whose scene goes with one of them lets its unsaved words go, as the author asked;
-// one whose scene went with another device's delete keeps them.
+// run. A tab whose scene or chapter goes with one of them closes, as the author asked, unless it
+// holds words not saved yet, which stay in it; one whose scene went with another device's delete
+// keeps its words in a new scene.
 #pragma once
 
 #include "app/providers/providers.h"
+#include "protocol/records_fwd.h"
 #include "protocol/values/uuid.h"
 
 #include <QSet>
@@ -16,6 +18,9 @@ class LocalDeletes
 {
 public:
     void mark(const protocol::Uuid &id) { m_ids.insert(id); }
+    // The item and every draft, chapter and scene the project holds under it: once the item is
+    // gone the tree no longer tells what was in it, and their tabs close with it.
+    void markWithContents(const protocol::Project &project, const protocol::Uuid &id);
     [[nodiscard]] bool contains(const protocol::Uuid &id) const { return m_ids.contains(id); }
 
 private:
@@ -23,5 +28,8 @@ private:
 };
 
 extern const Provider<std::shared_ptr<LocalDeletes>> localDeletesProvider;
+
+// Marks the item with its contents in the current project's tree, read before the delete goes.
+void markDeletedHere(ProviderContainer &container, const protocol::Uuid &id);
 
 } // namespace brevadine::app

@@ -2,6 +2,7 @@
 #include "app/workspace/workspace_controller.h"
 
 #include "app/picture_studio/picture_book_page_selection.h"
+#include "app/state/local_deletes.h"
 #include "app/state/preference_store.h"
 #include "app/state/project_state.h"
 #include "app/local/write_queue.h"
@@ -79,8 +80,10 @@ WorkspaceController::WorkspaceController(ProviderContainer &container, QObject *
     : TabHost(parent), m_container(container), m_registry(container.read(workspaceTabRegistryProvider))
 {
     m_projectWatch = container.listen(initialLoadProvider, [this](const auto *, const AsyncValue<std::optional<Project>> &project) {
-        if (project.hasData())
-            onProject(project.value());
+        if (!project.hasData())
+            return;
+        onProject(project.value());
+        lookForTabsDeletedHere();
     });
     m_swapWatch = container.listen(swappedIdsProvider, [this](const auto *, const SwappedIds &swapped) {
         if (!m_restoring && followSwappedIds(swapped)) {
@@ -181,6 +184,65 @@ QCoro::Task<> WorkspaceController::changeProject(QString projectId)
         persist();
     const QStringList ids = m_layout.itemIds();
     setActive(ids.isEmpty() ? std::nullopt : std::optional(ids.front()));
+}
+
+void WorkspaceController::lookForTabsDeletedHere()
+{
+    if (std::exchange(m_deletedHereLookDue, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        m_deletedHereLookDue = false;
+        closeTabsDeletedHere();
+    });
+}
+
+void WorkspaceController::closeTabsDeletedHere()
+{
+    m_wordsHoldTabs = false;
+    if (m_restoring)
+        return;   // the restore leaves them out itself
+    const AsyncValue<std::optional<Project>> tree = m_container.read(initialLoadProvider);
+    const std::optional<Project> *project = tree.valueOrNull();
+    if (!project || !*project || (*project)->id.toString() != m_projectId)
+        return;
+    QueuedEntries queued;
+    if (m_container.holds(writeQueueProvider)) {
+        const WriteQueueNotifier &queue = writeQueueProvider.notifier(m_container);
+        if (queue.state().syncing)
+            return;   // the tree read after the replay decides
+        queued = queue.queuedEntries();
+    }
+    for (const QString &tabId : tabsOfItemsDeletedHere(m_tabs, **project, *m_container.read(localDeletesProvider))) {
+        if (holdsWordsKeptNowhereElse(tabId, queued)) {
+            m_wordsHoldTabs = true;
+            continue;
+        }
+        closeTab(tabId, TabClose::discardEdits);   // runs on by itself; nothing is left to save
+    }
+}
+
+void WorkspaceController::onEditorChanged()
+{
+    if (m_wordsHoldTabs)
+        lookForTabsDeletedHere();
+}
+
+bool WorkspaceController::holdsWordsKeptNowhereElse(const QString &tabId, const QueuedEntries &queued) const
+{
+    if (m_registry->hasUnsavedChanges(tabId))
+        return true;
+    const std::optional<WorkspaceTab> open = tab(tabId);
+    QStringList scenes;
+    if (open)
+        scenes << open->targetId();
+    if (const DocumentEditorState *editor = m_editors.value(tabId))
+        for (const protocol::Scene &scene : editor->renderedScenes()) {
+            if (editor->isSaving(scene.id) || editor->isHeld(scene.id))
+                return true;
+            scenes << scene.id.toString();
+        }
+    // A save queued offline has not reached the scene yet: the tab stays until the queue sent it.
+    return queuesWordsFor(queued, scenes);
 }
 
 bool WorkspaceController::dropTabsOfDeletedItems()
@@ -582,6 +644,8 @@ void WorkspaceController::moveTab(const QString &tabId, const QString &anchorTab
 void WorkspaceController::registerEditor(const QString &tabId, DocumentEditorState *state)
 {
     m_editors.insert(tabId, state);
+    // Words that held a deleted item's tab open may have been kept since.
+    connect(state, &DocumentEditorState::changed, this, &WorkspaceController::onEditorChanged, Qt::UniqueConnection);
     auto adapter = std::make_shared<ManuscriptDirtyAware>(state);
     m_registry->registerEditorState(tabId, adapter.get());
     m_editorAdapters.insert(tabId, std::move(adapter));
