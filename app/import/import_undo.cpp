@@ -36,7 +36,7 @@ bool connectionLost(const std::exception &error)
 template<OpType Kind>
 QCoro::Task<> queueRemoval(ProviderContainer &container, Uuid id)
 {
-    markDeletedHere(container, id);
+    container.read(localDeletesProvider)->mark(id);
     removeFromCache(container, id);
     const ItemPayload payload{.id = id};
     co_await queueWrite<Kind>(container, id.toString(), payload);
@@ -49,7 +49,6 @@ QCoro::Task<Removal> removeBook(ProviderContainer &container, protocol::Project 
 {
     bool lost = false;
     try {
-        markDeletedHere(container, book.id);   // the tabs of what the import made close with it
         if (readIsOnline(container))
             co_await serverClient(container).projects.deleteBook(book.id);
         else
@@ -68,7 +67,6 @@ QCoro::Task<Removal> removeDraft(ProviderContainer &container, Draft draft)
 {
     bool lost = false;
     try {
-        markDeletedHere(container, draft.id);
         if (readIsOnline(container))
             co_await serverClient(container).projects.deleteDraft(draft.id);
         else

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "app/providers/providers.h"
-#include "protocol/records_fwd.h"
 #include "protocol/values/uuid.h"
 
 #include <QSet>
@@ -18,9 +17,6 @@ class LocalDeletes
 {
 public:
     void mark(const protocol::Uuid &id) { m_ids.insert(id); }
-    // The item and every draft, chapter and scene the project holds under it: once the item is
-    // gone the tree no longer tells what was in it, and their tabs close with it.
-    void markWithContents(const protocol::Project &project, const protocol::Uuid &id);
     [[nodiscard]] bool contains(const protocol::Uuid &id) const { return m_ids.contains(id); }
 
 private:
@@ -28,8 +24,5 @@ private:
 };
 
 extern const Provider<std::shared_ptr<LocalDeletes>> localDeletesProvider;
-
-// Marks the item with its contents in the current project's tree, read before the delete goes.
-void markDeletedHere(ProviderContainer &container, const protocol::Uuid &id);
 
 } // namespace brevadine::app

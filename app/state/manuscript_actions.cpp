@@ -217,7 +217,7 @@ QCoro::Task<> ProjectActions::renamePart(ProviderContainer &container, Uuid part
 QCoro::Task<> ProjectActions::deleteBook(ProviderContainer &container, Uuid bookId, QString title, QString projectName,
                                          std::optional<Uuid> projectId)
 {
-    markDeletedHere(container, bookId);
+    container.read(localDeletesProvider)->mark(bookId);
     const bool online = readIsOnline(container);
     if (online) {
         co_await reportingFailure("Error deleting book: ", serverClient(container).projects.deleteBook(bookId));
@@ -237,7 +237,7 @@ QCoro::Task<> ProjectActions::deleteBook(ProviderContainer &container, Uuid book
 
 QCoro::Task<> ProjectActions::deleteDraft(ProviderContainer &container, Uuid draftId, QString name)
 {
-    markDeletedHere(container, draftId);
+    container.read(localDeletesProvider)->mark(draftId);
     const auto refresh = [&container, draftId] {
         container.invalidate(initialLoadProvider);
         container.invalidate(bookDraftsProvider);
@@ -254,7 +254,7 @@ QCoro::Task<> ProjectActions::deleteDraft(ProviderContainer &container, Uuid dra
 
 QCoro::Task<> ProjectActions::deleteChapter(ProviderContainer &container, Uuid chapterId, QString title)
 {
-    markDeletedHere(container, chapterId);
+    container.read(localDeletesProvider)->mark(chapterId);
     const auto refresh = [&container] {
         container.invalidate(initialLoadProvider);
         container.invalidate(draftChaptersAndScenesProvider);
@@ -270,7 +270,7 @@ QCoro::Task<> ProjectActions::deleteChapter(ProviderContainer &container, Uuid c
 
 QCoro::Task<> ProjectActions::deleteScene(ProviderContainer &container, Uuid sceneId, QString title)
 {
-    markDeletedHere(container, sceneId);
+    container.read(localDeletesProvider)->mark(sceneId);
     if (readIsOnline(container)) {
         co_await invalidatingOnFailure(refreshTree(container), "Error deleting scene: ",
                                        serverClient(container).projects.deleteScene(sceneId));

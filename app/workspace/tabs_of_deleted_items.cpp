@@ -48,13 +48,39 @@ QStringList tabsOfDeletedItems(const std::vector<WorkspaceTab> &tabs, const prot
     return gone;
 }
 
-QStringList tabsOfItemsDeletedHere(const std::vector<WorkspaceTab> &tabs, const protocol::Project &project, const LocalDeletes &deletedHere)
+std::vector<protocol::Uuid> placeOfTab(const WorkspaceTab &tab, const protocol::Project &project)
+{
+    using protocol::RecordList;
+    const bool sceneTab = tab.kind() == WorkspaceTabKind::scene;
+    if (!sceneTab && tab.kind() != WorkspaceTabKind::chapter)
+        return {};
+    const std::optional<protocol::Uuid> id = uuidOf(tab.targetId());
+    if (!id)
+        return {};
+    for (const protocol::Book &book : project.books.value_or(RecordList<protocol::Book>()))
+        for (const protocol::Draft &draft : book.drafts.value_or(RecordList<protocol::Draft>()))
+            for (const protocol::Chapter &chapter : draft.chapters.value_or(RecordList<protocol::Chapter>())) {
+                if (!sceneTab && chapter.id == *id)
+                    return {chapter.id, draft.id, book.id};
+                if (sceneTab)
+                    for (const protocol::Scene &scene : chapter.scenes.value_or(RecordList<protocol::Scene>()))
+                        if (scene.id == *id)
+                            return {scene.id, chapter.id, draft.id, book.id};
+            }
+    return {};
+}
+
+QStringList tabsOfItemsDeletedHere(const std::vector<WorkspaceTab> &tabs, const protocol::Project &project, const LocalDeletes &deletedHere,
+                                   const TabPlaces &places)
 {
     QStringList gone;
     for (const WorkspaceTab &tab : tabs) {
         if (holds(project, tab))
             continue;
-        if (const std::optional<protocol::Uuid> id = uuidOf(tab.targetId()); id && deletedHere.contains(*id))
+        std::vector<protocol::Uuid> place = places.value(tab.id());
+        if (const std::optional<protocol::Uuid> id = uuidOf(tab.targetId()); id && place.empty())
+            place.push_back(*id);
+        if (std::ranges::any_of(place, [&](const protocol::Uuid &each) { return deletedHere.contains(each); }))
             gone << tab.id();
     }
     return gone;

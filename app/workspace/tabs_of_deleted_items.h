@@ -11,6 +11,7 @@
 #include "app/state/workspace_tab.h"
 #include "protocol/records.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <vector>
@@ -22,11 +23,17 @@ namespace brevadine::app {
 [[nodiscard]] QStringList tabsOfDeletedItems(const std::vector<WorkspaceTab> &tabs, const protocol::Project &project,
                                              const QueuedEntries &queued);
 
-// The tabs of the scenes and chapters this device deleted (with their contents) that the
-// project no longer holds: as at a restore, they could only say that their item was not found.
+// Where a scene's or chapter's tab stands in the project: the item's id and those of the chapter,
+// draft and book that hold it, any of whose deletes takes it along; empty when the project does
+// not hold it. Kept from a tree that held the item, as the tree after the delete no longer tells.
+using TabPlaces = QHash<QString, std::vector<protocol::Uuid>>;
+[[nodiscard]] std::vector<protocol::Uuid> placeOfTab(const WorkspaceTab &tab, const protocol::Project &project);
+
+// The tabs of the scenes and chapters gone from the project with a delete made on this device
+// (by their places): as at a restore, they could only say that their item was not found.
 // Deleted offline, the item is missing from the cached tree while the queue still names it.
 [[nodiscard]] QStringList tabsOfItemsDeletedHere(const std::vector<WorkspaceTab> &tabs, const protocol::Project &project,
-                                                 const LocalDeletes &deletedHere);
+                                                 const LocalDeletes &deletedHere, const TabPlaces &places);
 
 // Whether a save of words to one of the scenes waits in the queue.
 [[nodiscard]] bool queuesWordsFor(const QueuedEntries &queued, const QStringList &sceneIds);

@@ -138,6 +138,7 @@ QCoro::Task<> WorkspaceController::changeProject(QString projectId)
     m_projectId = projectId;
     m_restoring = true;
     m_tabs.clear();
+    m_places.clear();
     m_editors.clear();
     m_editorAdapters.clear();
     m_dirtyAware.clear();
@@ -212,13 +213,22 @@ void WorkspaceController::closeTabsDeletedHere()
             return;   // the tree read after the replay decides
         queued = queue.queuedEntries();
     }
-    for (const QString &tabId : tabsOfItemsDeletedHere(m_tabs, **project, *m_container.read(localDeletesProvider))) {
+    const QStringList gone = tabsOfItemsDeletedHere(m_tabs, **project, *m_container.read(localDeletesProvider), m_places);
+    notePlaces(**project);
+    for (const QString &tabId : gone) {
         if (holdsWordsKeptNowhereElse(tabId, queued)) {
             m_wordsHoldTabs = true;
             continue;
         }
         closeTab(tabId, TabClose::discardEdits);   // runs on by itself; nothing is left to save
     }
+}
+
+void WorkspaceController::notePlaces(const Project &project)
+{
+    for (const WorkspaceTab &open : m_tabs)
+        if (std::vector<Uuid> place = placeOfTab(open, project); !place.empty())
+            m_places.insert(open.id(), std::move(place));
 }
 
 void WorkspaceController::onEditorChanged()
@@ -275,11 +285,17 @@ void WorkspaceController::registerTab(const WorkspaceTab &tab)
     else
         m_tabs.push_back(tab);
     m_registry->openTab(tab.id());
+    // Where the item stands, while the tree still tells: a delete of its chapter closes it too.
+    const AsyncValue<std::optional<Project>> tree = m_container.read(initialLoadProvider);
+    if (const std::optional<Project> *project = tree.valueOrNull(); project && *project)
+        if (std::vector<Uuid> place = placeOfTab(tab, **project); !place.empty())
+            m_places.insert(tab.id(), std::move(place));
 }
 
 void WorkspaceController::forget(const QString &tabId)
 {
     std::erase_if(m_tabs, [&](const WorkspaceTab &tab) { return tab.id() == tabId; });
+    m_places.remove(tabId);
     m_editors.remove(tabId);
     m_editorAdapters.remove(tabId);
     m_dirtyAware.remove(tabId);

@@ -173,6 +173,7 @@ private:
     // next restore. One whose editor holds words not saved yet (or saved only in the offline
     // queue) stays with them: closed by the author, they go the offline way (closeTab).
     void lookForTabsDeletedHere();   // on the next turn of the event loop: not inside a watch
+    void notePlaces(const protocol::Project &project);
     void closeTabsDeletedHere();
     [[nodiscard]] bool holdsWordsKeptNowhereElse(const QString &tabId, const QueuedEntries &queued) const;
     void onEditorChanged();
@@ -196,6 +197,7 @@ private:
     quint64 m_restoreGeneration = 0;
     bool m_deletedHereLookDue = false;
     bool m_wordsHoldTabs = false;   // a tab deleted here stays for its words: each editor change looks again
+    QHash<QString, std::vector<protocol::Uuid>> m_places;   // of scene and chapter tabs (tabs_of_deleted_items.h)
     Subscription m_projectWatch;
     Subscription m_swapWatch;
     RefusedCloseQuestion m_refusedCloseQuestion;
