@@ -50,23 +50,31 @@ QStringList tabsOfDeletedItems(const std::vector<WorkspaceTab> &tabs, const prot
 
 std::vector<protocol::Uuid> placeOfTab(const WorkspaceTab &tab, const protocol::Project &project)
 {
-    using protocol::RecordList;
     const bool sceneTab = tab.kind() == WorkspaceTabKind::scene;
     if (!sceneTab && tab.kind() != WorkspaceTabKind::chapter)
         return {};
     const std::optional<protocol::Uuid> id = uuidOf(tab.targetId());
     if (!id)
         return {};
-    for (const protocol::Book &book : project.books.value_or(RecordList<protocol::Book>()))
-        for (const protocol::Draft &draft : book.drafts.value_or(RecordList<protocol::Draft>()))
-            for (const protocol::Chapter &chapter : draft.chapters.value_or(RecordList<protocol::Chapter>())) {
+    // Read in place, at every tree for every open tab: no copies of the lists.
+    if (!project.books)
+        return {};
+    for (const protocol::Book &book : *project.books) {
+        if (!book.drafts)
+            continue;
+        for (const protocol::Draft &draft : *book.drafts) {
+            if (!draft.chapters)
+                continue;
+            for (const protocol::Chapter &chapter : *draft.chapters) {
                 if (!sceneTab && chapter.id == *id)
                     return {chapter.id, draft.id, book.id};
-                if (sceneTab)
-                    for (const protocol::Scene &scene : chapter.scenes.value_or(RecordList<protocol::Scene>()))
+                if (sceneTab && chapter.scenes)
+                    for (const protocol::Scene &scene : *chapter.scenes)
                         if (scene.id == *id)
                             return {scene.id, chapter.id, draft.id, book.id};
             }
+        }
+    }
     return {};
 }
 

@@ -153,9 +153,10 @@ TEST_P(TabsDeletedHere, CloseWithTheItemUnlessTheyHoldWordsNotSavedYet)
     // Closed by the author, the tab comes back once the save is refused; closed again after the
     // question, its words go the offline way into a new scene, kept on the server.
     clickClose(tabId);
-    ASSERT_TRUE(spinUntil([&] { return !isOpen(tabId); }));
-    ASSERT_TRUE(spinUntil([&] { return isOpen(tabId) && deskWindow->editor() && deskWindow->text(sceneId).contains(row.typed.trimmed()); }))
-        << "the tab did not come back with its words";
+    ASSERT_TRUE(spinUntil([&] {
+        DocumentEditor *back = deskWindow->editor();
+        return isOpen(tabId) && back && back->state().hasRefusedSave() && deskWindow->text(sceneId).contains(row.typed.trimmed());
+    })) << "the tab did not come back with its words";
     clickClose(tabId);
     QPushButton *closeAndQueue = nullptr;
     ASSERT_TRUE(spinUntil([&] {
