@@ -1,6 +1,7 @@
 // app/state/local_deletes.h: the books, drafts, chapters and scenes this device deleted in this
-// run. A tab whose scene goes with one of them lets its unsaved words go, as the author asked;
-// one whose scene went with another device's delete keeps them.
+// run. A tab whose scene or chapter goes with one of them closes, as the author asked, unless it
+// holds words not saved yet, which stay in it; one whose scene went with another device's delete
+// keeps its words in a new scene.
 #pragma once
 
 #include "app/providers/providers.h"

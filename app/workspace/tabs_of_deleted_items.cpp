@@ -7,22 +7,99 @@
 #include <string>
 
 namespace brevadine::app {
+namespace {
+
+bool holds(const protocol::Project &project, const WorkspaceTab &tab)
+{
+    switch (tab.kind()) {
+    case WorkspaceTabKind::scene: return findScene(project, tab.targetId()).has_value();
+    case WorkspaceTabKind::chapter: return findChapter(project, tab.targetId()).has_value();
+    default: return true;
+    }
+}
+
+bool names(const OperationEntry &entry, const QString &id)
+{
+    return entry.payload.dump().find(id.toStdString()) != std::string::npos;
+}
+
+std::optional<protocol::Uuid> uuidOf(const QString &text)
+{
+    try {
+        return protocol::Uuid::parse(text);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 QStringList tabsOfDeletedItems(const std::vector<WorkspaceTab> &tabs, const protocol::Project &project, const QueuedEntries &queued)
 {
     QStringList gone;
     for (const WorkspaceTab &tab : tabs) {
         const QString &id = tab.targetId();
-        if (tab.kind() == WorkspaceTabKind::scene ? findScene(project, id).has_value()
-            : tab.kind() == WorkspaceTabKind::chapter ? findChapter(project, id).has_value()
-                                                       : true)
+        if (holds(project, tab))
             continue;
-        const std::string named = id.toStdString();
-        if (std::ranges::any_of(queued, [&](const OperationEntry &entry) { return entry.payload.dump().find(named) != std::string::npos; }))
+        if (std::ranges::any_of(queued, [&](const OperationEntry &entry) { return names(entry, id); }))
             continue;
         gone << tab.id();
     }
     return gone;
+}
+
+std::vector<protocol::Uuid> placeOfTab(const WorkspaceTab &tab, const protocol::Project &project)
+{
+    const bool sceneTab = tab.kind() == WorkspaceTabKind::scene;
+    if (!sceneTab && tab.kind() != WorkspaceTabKind::chapter)
+        return {};
+    const std::optional<protocol::Uuid> id = uuidOf(tab.targetId());
+    if (!id)
+        return {};
+    // Read in place, at every tree for every open tab: no copies of the lists.
+    if (!project.books)
+        return {};
+    for (const protocol::Book &book : *project.books) {
+        if (!book.drafts)
+            continue;
+        for (const protocol::Draft &draft : *book.drafts) {
+            if (!draft.chapters)
+                continue;
+            for (const protocol::Chapter &chapter : *draft.chapters) {
+                if (!sceneTab && chapter.id == *id)
+                    return {chapter.id, draft.id, book.id};
+                if (sceneTab && chapter.scenes)
+                    for (const protocol::Scene &scene : *chapter.scenes)
+                        if (scene.id == *id)
+                            return {scene.id, chapter.id, draft.id, book.id};
+            }
+        }
+    }
+    return {};
+}
+
+QStringList tabsOfItemsDeletedHere(const std::vector<WorkspaceTab> &tabs, const protocol::Project &project, const LocalDeletes &deletedHere,
+                                   const TabPlaces &places)
+{
+    QStringList gone;
+    for (const WorkspaceTab &tab : tabs) {
+        if (holds(project, tab))
+            continue;
+        std::vector<protocol::Uuid> place = places.value(tab.id());
+        if (const std::optional<protocol::Uuid> id = uuidOf(tab.targetId()); id && place.empty())
+            place.push_back(*id);
+        if (std::ranges::any_of(place, [&](const protocol::Uuid &each) { return deletedHere.contains(each); }))
+            gone << tab.id();
+    }
+    return gone;
+}
+
+bool queuesWordsFor(const QueuedEntries &queued, const QStringList &sceneIds)
+{
+    return std::ranges::any_of(queued, [&](const OperationEntry &entry) {
+        return entry.type == OpType::saveSceneContent
+               && std::ranges::any_of(sceneIds, [&](const QString &id) { return names(entry, id); });
+    });
 }
 
 } // namespace brevadine::app

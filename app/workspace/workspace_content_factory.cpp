@@ -171,6 +171,8 @@ protected:
             return;
         if (!chapter && (holdsWordsNotKept() || (editor() && replayPending())))
             return;   // the author can still copy the words; or the replay is yet to name the item
+        if (!chapter && editor() && deletedHere())
+            return;   // the controller closes the tab, or keeps it open on the words not saved yet
         if (!chapter) {
             if (!m_keptNotice) {
                 // Said once, also in the notices: the editor that knew the title goes next.
@@ -316,6 +318,19 @@ private:
     {
         const LocalDeletes &deletedHere = *m_container.read(localDeletesProvider);
         return deletedHere.contains(was.id) || deletedHere.contains(was.draftId) || (m_bookId && deletedHere.contains(*m_bookId));
+    }
+
+    // The tab's item went with a delete made on this device.
+    [[nodiscard]] bool deletedHere() const
+    {
+        if (const DocumentEditor *shown = editor(); shown && shown->state().inputs().chapter
+                                                    && chapterDeletedHere(*shown->state().inputs().chapter))
+            return true;
+        try {
+            return m_container.read(localDeletesProvider)->contains(protocol::Uuid::parse(m_tab.targetId()));
+        } catch (const std::exception &) {
+            return false;   // no id of the server's shape: nothing deleted it here
+        }
     }
 
     [[nodiscard]] bool savedHereMomentsAgo(const protocol::Uuid &sceneId) const

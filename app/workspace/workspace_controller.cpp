@@ -2,6 +2,7 @@
 #include "app/workspace/workspace_controller.h"
 
 #include "app/picture_studio/picture_book_page_selection.h"
+#include "app/state/local_deletes.h"
 #include "app/state/preference_store.h"
 #include "app/state/project_state.h"
 #include "app/local/write_queue.h"
@@ -79,8 +80,10 @@ WorkspaceController::WorkspaceController(ProviderContainer &container, QObject *
     : TabHost(parent), m_container(container), m_registry(container.read(workspaceTabRegistryProvider))
 {
     m_projectWatch = container.listen(initialLoadProvider, [this](const auto *, const AsyncValue<std::optional<Project>> &project) {
-        if (project.hasData())
-            onProject(project.value());
+        if (!project.hasData())
+            return;
+        onProject(project.value());
+        lookForTabsDeletedHere();
     });
     m_swapWatch = container.listen(swappedIdsProvider, [this](const auto *, const SwappedIds &swapped) {
         if (!m_restoring && followSwappedIds(swapped)) {
@@ -135,6 +138,7 @@ QCoro::Task<> WorkspaceController::changeProject(QString projectId)
     m_projectId = projectId;
     m_restoring = true;
     m_tabs.clear();
+    m_places.clear();
     m_editors.clear();
     m_editorAdapters.clear();
     m_dirtyAware.clear();
@@ -183,6 +187,74 @@ QCoro::Task<> WorkspaceController::changeProject(QString projectId)
     setActive(ids.isEmpty() ? std::nullopt : std::optional(ids.front()));
 }
 
+void WorkspaceController::lookForTabsDeletedHere()
+{
+    if (std::exchange(m_deletedHereLookDue, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        m_deletedHereLookDue = false;
+        closeTabsDeletedHere();
+    });
+}
+
+void WorkspaceController::closeTabsDeletedHere()
+{
+    m_wordsHoldTabs = false;
+    if (m_restoring)
+        return;   // the restore leaves them out itself
+    const AsyncValue<std::optional<Project>> tree = m_container.read(initialLoadProvider);
+    const std::optional<Project> *project = tree.valueOrNull();
+    if (!project || !*project || (*project)->id.toString() != m_projectId)
+        return;
+    QueuedEntries queued;
+    if (m_container.holds(writeQueueProvider)) {
+        const WriteQueueNotifier &queue = writeQueueProvider.notifier(m_container);
+        if (queue.state().syncing)
+            return;   // the tree read after the replay decides
+        queued = queue.queuedEntries();
+    }
+    const QStringList gone = tabsOfItemsDeletedHere(m_tabs, **project, *m_container.read(localDeletesProvider), m_places);
+    notePlaces(**project);
+    for (const QString &tabId : gone) {
+        if (holdsWordsKeptNowhereElse(tabId, queued)) {
+            m_wordsHoldTabs = true;
+            continue;
+        }
+        closeTab(tabId, TabClose::discardEdits);   // runs on by itself; nothing is left to save
+    }
+}
+
+void WorkspaceController::notePlaces(const Project &project)
+{
+    for (const WorkspaceTab &open : m_tabs)
+        if (std::vector<Uuid> place = placeOfTab(open, project); !place.empty())
+            m_places.insert(open.id(), std::move(place));
+}
+
+void WorkspaceController::onEditorChanged()
+{
+    if (m_wordsHoldTabs)
+        lookForTabsDeletedHere();
+}
+
+bool WorkspaceController::holdsWordsKeptNowhereElse(const QString &tabId, const QueuedEntries &queued) const
+{
+    if (m_registry->hasUnsavedChanges(tabId))
+        return true;
+    const std::optional<WorkspaceTab> open = tab(tabId);
+    QStringList scenes;
+    if (open)
+        scenes << open->targetId();
+    if (const DocumentEditorState *editor = m_editors.value(tabId))
+        for (const protocol::Scene &scene : editor->renderedScenes()) {
+            if (editor->isSaving(scene.id) || editor->isHeld(scene.id))
+                return true;
+            scenes << scene.id.toString();
+        }
+    // A save queued offline has not reached the scene yet: the tab stays until the queue sent it.
+    return queuesWordsFor(queued, scenes);
+}
+
 bool WorkspaceController::dropTabsOfDeletedItems()
 {
     const AsyncValue<std::optional<Project>> tree = m_container.read(initialLoadProvider);
@@ -213,11 +285,17 @@ void WorkspaceController::registerTab(const WorkspaceTab &tab)
     else
         m_tabs.push_back(tab);
     m_registry->openTab(tab.id());
+    // Where the item stands, while the tree still tells: a delete of its chapter closes it too.
+    const AsyncValue<std::optional<Project>> tree = m_container.read(initialLoadProvider);
+    if (const std::optional<Project> *project = tree.valueOrNull(); project && *project)
+        if (std::vector<Uuid> place = placeOfTab(tab, **project); !place.empty())
+            m_places.insert(tab.id(), std::move(place));
 }
 
 void WorkspaceController::forget(const QString &tabId)
 {
     std::erase_if(m_tabs, [&](const WorkspaceTab &tab) { return tab.id() == tabId; });
+    m_places.remove(tabId);
     m_editors.remove(tabId);
     m_editorAdapters.remove(tabId);
     m_dirtyAware.remove(tabId);
@@ -582,6 +660,8 @@ void WorkspaceController::moveTab(const QString &tabId, const QString &anchorTab
 void WorkspaceController::registerEditor(const QString &tabId, DocumentEditorState *state)
 {
     m_editors.insert(tabId, state);
+    // Words that held a deleted item's tab open may have been kept since.
+    connect(state, &DocumentEditorState::changed, this, &WorkspaceController::onEditorChanged, Qt::UniqueConnection);
     auto adapter = std::make_shared<ManuscriptDirtyAware>(state);
     m_registry->registerEditorState(tabId, adapter.get());
     m_editorAdapters.insert(tabId, std::move(adapter));

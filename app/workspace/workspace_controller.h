@@ -26,6 +26,7 @@
 namespace brevadine::app {
 
 class PictureBookPageSelection;
+class QueuedEntries;
 class WorkspaceController;
 
 struct WorkspaceUiState
@@ -168,6 +169,14 @@ private:
     // While restoring: the tabs of scenes and chapters the current project no longer holds are
     // left out (tabs_of_deleted_items.h); true when any were.
     bool dropTabsOfDeletedItems();
+    // Once the tree shows a scene or chapter this device deleted gone, its tab closes, as at the
+    // next restore. One whose editor holds words not saved yet (or saved only in the offline
+    // queue) stays with them: closed by the author, they go the offline way (closeTab).
+    void lookForTabsDeletedHere();   // on the next turn of the event loop: not inside a watch
+    void notePlaces(const protocol::Project &project);
+    void closeTabsDeletedHere();
+    [[nodiscard]] bool holdsWordsKeptNowhereElse(const QString &tabId, const QueuedEntries &queued) const;
+    void onEditorChanged();
     QCoro::Task<> retireSaving(QString tabId, QPointer<DocumentEditorState> editor);
     // False when the tab is to stay open: cancelled, or its save failed.
     QCoro::Task<bool> settleUnsavedEdits(QString tabId, QString title, TabClose how);
@@ -186,6 +195,9 @@ private:
     bool m_restoring = false;
     std::optional<QString> m_keyboardFor;   // the tab whose editor takes the keyboard once built
     quint64 m_restoreGeneration = 0;
+    bool m_deletedHereLookDue = false;
+    bool m_wordsHoldTabs = false;   // a tab deleted here stays for its words: each editor change looks again
+    QHash<QString, std::vector<protocol::Uuid>> m_places;   // of scene and chapter tabs (tabs_of_deleted_items.h)
     Subscription m_projectWatch;
     Subscription m_swapWatch;
     RefusedCloseQuestion m_refusedCloseQuestion;

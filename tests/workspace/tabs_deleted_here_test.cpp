@@ -1,0 +1,181 @@
+// tests/workspace/tabs_deleted_here_test.cpp: a scene or chapter the author deletes from the
+// project tree while a tab on it is open, against the local server. Its tab closes with it (and
+// so do the tabs of a deleted chapter's scenes), as at the next start, rather than stay saying
+// "Scene not found"; a tab holding words not saved yet stays with them in its editor, and once
+// the author closes it they are kept in a new scene. Tabs of what the delete left stay open.
+// Pictures go to build/screenshots/.
+#include "app/components/tab_content_message.h"
+#include "app/dialogs/brevadine_dialog.h"
+#include "app/state/auto_save_delay.h"
+#include "app/workspace/tree/section_tree_view.h"
+#include "app/workspace/tree/workspace_tree.h"
+#include "tests/workspace/one_scene_on_two_devices.h"
+
+#include <QPushButton>
+#include <QTabBar>
+
+namespace brevadine::app::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+struct DeleteCase
+{
+    const char *name;
+    WorkspaceTabKind opened;   // the tab open on "Thaw" or on its chapter "Snow"
+    WSKind deleted;            // the row deleted: "Thaw" or "Snow"
+    QString typed;             // unsaved in the tab when the delete goes; none: only read
+};
+
+class TabsDeletedHere : public OneSceneOnTwoDevices, public ::testing::WithParamInterface<DeleteCase>
+{
+public:
+    void SetUp() override
+    {
+        OneSceneOnTwoDevices::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // Another chapter, whose tab the deletes leave alone.
+        const Project project = *finish(desk->client->projects.getAuthorCurrentProject(desk->profile.id));
+        const Chapter ice = finish(desk->client->projects.createChapter(
+            NewChapterRequest{.draftId = project.books->front().drafts->front().id, .title = u"Ice"_s, .skipInitialScene = true}));
+        floes = finish(desk->client->projects.createScene(NewSceneRequest{.chapterId = ice.id, .name = u"Floes"_s}))->id;
+        deskWindow = std::make_unique<DeviceWindow>(*desk, projectId);
+        autoSaveDelayProvider.notifier(deskWindow->container).syncFromProfile(60);   // typed words wait until asked
+    }
+
+    WorkspaceTree *tree() const { return deskWindow->window->findChild<WorkspaceTree *>(); }
+    QModelIndex rowOf(const Uuid &id, const QModelIndex &parent = {}) const
+    {
+        const ProjectTreeModel &model = *tree()->sectionView(WSSection::books)->projectModel();
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            const QModelIndex index = model.index(row, 0, parent);
+            if (const WSNode *node = model.nodeAt(index); node && node->id == id)
+                return index;
+            if (const QModelIndex below = rowOf(id, index); below.isValid())
+                return below;
+        }
+        return {};
+    }
+    BrevadineDialog *dialog() const
+    {
+        for (BrevadineDialog *shown : deskWindow->window->findChildren<BrevadineDialog *>())
+            if (shown->isVisible() && shown->isShown())
+                return shown;
+        return nullptr;
+    }
+    // As the author does: the row's chevrons above opened, the row clicked, Delete, and the
+    // question answered with "Delete".
+    void deleteFromTree(const Uuid &id)
+    {
+        ASSERT_TRUE(spinUntil([&] { return tree()->isReady() && rowOf(id).isValid(); }));
+        SectionTreeView *view = tree()->sectionView(WSSection::books);
+        std::vector<QModelIndex> above;
+        for (QModelIndex at = rowOf(id).parent(); at.isValid(); at = at.parent())
+            above.insert(above.begin(), at);
+        for (const QModelIndex &index : above)
+            if (!view->isExpanded(index))
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->chevronRect(index).center());
+        const QModelIndex row = rowOf(id);
+        view->scrollTo(row);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center() + QPoint(40, 0));
+        QTest::keyClick(tree(), Qt::Key_Delete);
+        ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+        for (DialogButton *button : dialog()->findChildren<DialogButton *>())
+            if (button->text() == u"Delete"_s)
+                QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(spinUntil([&] { return dialog() == nullptr && !rowOf(id).isValid(); })) << "the tree still shows the row";
+    }
+    bool isOpen(const QString &tabId) const { return deskWindow->workspace->tab(tabId).has_value(); }
+    QStringList missingTexts() const
+    {
+        QStringList texts;
+        for (const TabContentMessage *message : deskWindow->window->findChildren<TabContentMessage *>())
+            if (message->isVisible() && !message->text().isEmpty())
+                texts << message->text();
+        return texts;
+    }
+
+    void clickClose(const QString &tabId) const
+    {
+        for (DockTabGroup *group : deskWindow->area->groups())
+            if (const qsizetype at = group->tabIds().indexOf(tabId); at >= 0)
+                QTest::mouseClick(group->tabBar()->tabButton(int(at), QTabBar::RightSide), Qt::LeftButton);
+    }
+    // Whether a scene of the project on the server holds the text.
+    bool keptOnServer(const QString &text)
+    {
+        const std::optional<Project> tree = finish(desk->client->projects.getAuthorCurrentProject(desk->profile.id));
+        for (const Book &book : tree->books.value_or(RecordList<Book>()))
+            for (const Draft &draft : book.drafts.value_or(RecordList<Draft>()))
+                for (const Chapter &chapter : draft.chapters.value_or(RecordList<Chapter>()))
+                    for (const Scene &scene : chapter.scenes.value_or(RecordList<Scene>()))
+                        if (finish(desk->client->projects.getSceneContent(scene.id)).value_or(QString()).contains(text))
+                            return true;
+        return false;
+    }
+
+    Uuid floes;
+};
+
+TEST_P(TabsDeletedHere, CloseWithTheItemUnlessTheyHoldWordsNotSavedYet)
+{
+    const DeleteCase &row = GetParam();
+    const WorkspaceTab iceTab(WorkspaceTabKind::scene, floes.toString(), u"Floes"_s);
+    ASSERT_TRUE(spinUntil([&] { return deskWindow->workspace->projectId() && !deskWindow->workspace->isRestoring(); }));
+    deskWindow->workspace->openTab(iceTab);
+    DocumentEditor *editor = row.opened == WorkspaceTabKind::scene ? deskWindow->open(sceneId) : deskWindow->openChapter(chapterId, {sceneId});
+    ASSERT_NE(editor, nullptr);
+    const QString tabId = deskWindow->tabId;
+    if (!row.typed.isEmpty()) {
+        deskWindow->typeAtEnd(sceneId, row.typed);
+        ASSERT_TRUE(editor->state().isDirty(sceneId));
+    }
+
+    deleteFromTree(row.deleted == WSKind::scene ? sceneId : chapterId);
+    if (row.typed.isEmpty()) {
+        EXPECT_TRUE(spinUntil([&] { return !isOpen(tabId); })) << "the tab of the deleted item stays open";
+    } else {
+        // The close would have come with the tree that showed the row gone; a turn more lets it.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(isOpen(tabId)) << "the words typed went with the tab";
+        ASSERT_NE(deskWindow->editor(), nullptr) << "the editor that held the words went";
+        EXPECT_TRUE(deskWindow->text(sceneId).contains(row.typed.trimmed())) << deskWindow->text(sceneId).toStdString();
+        EXPECT_TRUE(deskWindow->editor()->state().isDirty(sceneId));
+    }
+    EXPECT_TRUE(missingTexts().isEmpty()) << missingTexts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(isOpen(iceTab.id())) << "a tab of what the delete left closed";
+    deskWindow->screenshot(u"tabs-deleted-here-"_s + QString::fromLatin1(row.name).toLower());
+    if (row.typed.isEmpty())
+        return;
+
+    // Closed by the author, the tab comes back once the save is refused; closed again after the
+    // question, its words go the offline way into a new scene, kept on the server.
+    clickClose(tabId);
+    ASSERT_TRUE(spinUntil([&] {
+        DocumentEditor *back = deskWindow->editor();
+        return isOpen(tabId) && back && back->state().hasRefusedSave() && deskWindow->text(sceneId).contains(row.typed.trimmed());
+    })) << "the tab did not come back with its words";
+    clickClose(tabId);
+    QPushButton *closeAndQueue = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        closeAndQueue = deskWindow->window->findChild<QPushButton *>(u"closeAndQueueButton"_s);
+        return closeAndQueue && closeAndQueue->isVisible();
+    })) << "no question before the words go to the queue";
+    QTest::mouseClick(closeAndQueue, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return !isOpen(tabId); }));
+    EXPECT_TRUE(spinUntil([&] { return keptOnServer(row.typed.trimmed()); }, 60s)) << "the words typed never reached a scene";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, TabsDeletedHere,
+    ::testing::Values(DeleteCase{"SceneTabOfTheScene", WorkspaceTabKind::scene, WSKind::scene, QString()},
+                      DeleteCase{"ChapterTabOfTheChapter", WorkspaceTabKind::chapter, WSKind::chapter, QString()},
+                      DeleteCase{"SceneTabOfItsChapter", WorkspaceTabKind::scene, WSKind::chapter, QString()},
+                      DeleteCase{"SceneTabWithUnsavedWords", WorkspaceTabKind::scene, WSKind::scene, u" The ice cracked."_s},
+                      DeleteCase{"ChapterTabWithUnsavedWords", WorkspaceTabKind::chapter, WSKind::chapter, u" The ice cracked."_s}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace brevadine::app::testing
