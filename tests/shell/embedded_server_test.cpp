@@ -3,6 +3,7 @@
 // bench/startup_bench.cpp; here, what it answers, and that a call made while the server is
 // still starting waits for it and is answered.
 #include "app/shell/embedded_server.h"
+#include "protocol/client/call_errors.h"
 #include "protocol/client/client.h"
 #include "server/local_server.h"
 #include "tests/protocol/client/async_support.h"
