@@ -8,6 +8,7 @@
 #include "common/json_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace brevadine::exporter::docx {
@@ -30,7 +31,8 @@ std::optional<qint64> headerLevel(const Json *attributes)
         return header->get<qint64>();
     if (header->is_number_float()) {
         const double level = header->get<double>();
-        if (level == double(qint64(level)))
+        // Whole and held exactly: converting a larger value (or a NaN) is undefined.
+        if (std::abs(level) < 0x1p53 && std::trunc(level) == level)
             return qint64(level);
     }
     throw TypeError(QStringLiteral("A Delta header must be a whole number."));

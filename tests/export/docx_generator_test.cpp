@@ -341,6 +341,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, DocxParagraphs, ::testing::Values(
                            + QLatin1String(R"(<w:sz w:val="24"/><w:szCs w:val="24"/></w:rPr><w:t xml:space="preserve"> a &amp; &lt;b&gt; "c" </w:t></w:r>)"))},
     ParagraphCase{"fault_keeps_what_came_before", QStringLiteral(R"([{"insert":"a\n"},{"insert":"b"},{"insert":"\n","attributes":{"header":"big"}},{"insert":"c\n"}])"),
                   bodyPara(plainRun(QStringLiteral("a")))},
+    ParagraphCase{"header_too_large_for_a_level", QStringLiteral(R"([{"insert":"a\n"},{"insert":"b"},{"insert":"\n","attributes":{"header":1.8e43}},{"insert":"c\n"}])"),
+                  bodyPara(plainRun(QStringLiteral("a")))},
     ParagraphCase{"attributes_not_a_map", QStringLiteral(R"([{"insert":"a\n"},{"insert":"b\n","attributes":true}])"),
                   bodyPara(plainRun(QStringLiteral("a")))}),
     [](const auto &info) { return std::string(info.param.name); });
