@@ -1,6 +1,10 @@
 // bench/bare_qt_window.cpp: the anchor of startup_bench's launches from exec: a bare Qt window,
-// which prints "ready" once it has painted its first frame and then quits.
+// which prints "ready" once it has painted its first frame and then quits. Given --text, the
+// window shows one line of text in the desktop's font: what drawing any text at all adds to a
+// launch (the font configuration read, a face loaded, a line shaped and drawn).
 #include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QTimer>
 #include <QWidget>
 
@@ -33,6 +37,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     Window window;
+    if (QCoreApplication::arguments().contains(QStringLiteral("--text")))
+        (new QVBoxLayout(&window))->addWidget(new QLabel(QStringLiteral("Sign in to Brevadine Studio")));
     window.resize(1280, 800);
     window.show();
     return application.exec();

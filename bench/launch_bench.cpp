@@ -10,7 +10,10 @@
 // Counters: the medians of both (median_ms, window_median_ms) and `ratio`, ours to the window's,
 // whose goal is 1.5 at most; the run ends with it printed beside the goal. Beside them, the same
 // for the processor time each spent until its first frame (cpu_median_ms, window_cpu_median_ms,
-// cpu_ratio), which a loaded machine stretches far less than the clock.
+// cpu_ratio), which a loaded machine stretches far less than the clock. Each launch alternates
+// also with bare_qt_window --text, the same window showing one line of text: text_window_ratio is
+// its median to the bare window's, what any window with text pays at least, and text_ratio ours to
+// it.
 // The copy of the program runs from a folder of its own, whose assets/config.json names a free
 // port (the other assets are read from the source tree); the desktop keychain is kept out of it
 // (no session bus), so a session kept on this machine never turns the launch into a sign-in.
@@ -21,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -76,14 +80,14 @@ struct Launch
 };
 
 // From the start of the process to its "ready"; the process is ended then.
-Launch untilReady(const QString &program, const QProcessEnvironment &environment)
+Launch untilReady(const QString &program, const QProcessEnvironment &environment, const QStringList &arguments = {})
 {
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer clock;
     clock.start();
-    child.start(program, {});
+    child.start(program, arguments);
     QByteArray said;
     while (!said.contains("ready")) {
         if (!child.waitForReadyRead(60'000))
@@ -118,6 +122,7 @@ void SignInFormFromExec(benchmark::State &state)
     std::vector<double> bare;
     std::vector<double> oursCpu;
     std::vector<double> bareCpu;
+    std::vector<double> text;
     int launch = 0;
     for (auto _ : state) {
         const QString home = root.filePath(QStringLiteral("home-%1").arg(++launch));
@@ -127,6 +132,9 @@ void SignInFormFromExec(benchmark::State &state)
         writeFile(folder + QStringLiteral("/assets/config.json"), config);
         const Launch app = untilReady(program, launchEnvironment(home, "brevadine::app::SignInForm"));
         const Launch window = untilReady(QStringLiteral(BREVADINE_BARE_WINDOW_PROGRAM), launchEnvironment(home, "QWidget"));
+        const Launch textWindow = untilReady(QStringLiteral(BREVADINE_BARE_WINDOW_PROGRAM), launchEnvironment(home, "QWidget"),
+                                             {QStringLiteral("--text")});
+        text.push_back(textWindow.seconds);
         ours.push_back(app.seconds);
         bare.push_back(window.seconds);
         oursCpu.push_back(app.cpuSeconds);
@@ -141,6 +149,9 @@ void SignInFormFromExec(benchmark::State &state)
     state.counters["cpu_median_ms"] = median(oursCpu) * 1e3;
     state.counters["window_cpu_median_ms"] = median(bareCpu) * 1e3;
     state.counters["cpu_ratio"] = median(oursCpu) / median(bareCpu);
+    state.counters["text_window_median_ms"] = median(text) * 1e3;
+    state.counters["text_window_ratio"] = median(text) / median(bare);
+    state.counters["text_ratio"] = median(ours) / median(text);
 }
 BENCHMARK(SignInFormFromExec)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
