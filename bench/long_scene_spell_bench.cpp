@@ -8,8 +8,8 @@
 // under 100 ms); "underlined_ms": that whole time; "keystroke_stall_ms": the same stall from a key
 // typed in view until its check's underlines are painted again. The Arg is the paragraph count:
 // the 12,600 row shows how the times grow with the scene.
-#include "app/runner/hunspell_spell_host.h"
 #include "app/spell_check/spell_check_service.h"
+#include "bench/spell_service_host.h"
 #include "app/spell_check/spell_checked_rich_editor.h"
 #include "bench/ui_stall.h"
 #include "richtext/controller/shared_clipboard.h"
@@ -20,7 +20,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 #include <QCoroTask>
 
@@ -64,21 +63,6 @@ Delta longScene(qsizetype paragraphs)
     return delta;
 }
 
-// The service as the application has it: Hunspell behind the channel, or the built-in dictionary.
-struct Service
-{
-    explicit Service(bool hunspell)
-    {
-        if (hunspell)
-            HunspellSpellHost::install(*channels, std::make_shared<HunspellSpellHost>(HunspellSpellHost::systemFiles(folder.path())));
-        service = std::make_shared<SpellCheckService>(MethodChannel(channels, QString::fromLatin1(kSpellCheckChannel)), dictionary);
-    }
-    QTemporaryDir folder;
-    std::shared_ptr<PlatformChannels> channels = std::make_shared<PlatformChannels>();
-    std::shared_ptr<DictionarySpellChecker> dictionary = std::make_shared<DictionarySpellChecker>(QStringLiteral(BREVADINE_WORD_LIST), nullptr);
-    std::shared_ptr<SpellCheckService> service;
-};
-
 bool lineInViewIsUnderlined(RichRawEditor &raw)
 {
     const auto wavy = [](const auto &self, const TextSpan &span) -> bool {
@@ -113,7 +97,7 @@ double untilUnderlinedInView(SpellCheckedRichEditor &editor, RichSpellChecker &c
 
 void runLongScene(benchmark::State &state, bool hunspell)
 {
-    const Service host(hunspell);
+    const brevadine::bench::SpellServiceHost host(hunspell);
     const std::shared_ptr<SpellCheckService> service = host.service;
     // The dictionary's load (and Hunspell's) is not measured.
     QCoro::waitFor(service->check(QStringLiteral("warm up the checker")));

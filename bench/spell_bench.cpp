@@ -4,9 +4,9 @@
 // "stall_ms" the longest the UI thread's event loop went without turning meanwhile, measured by a
 // 1 ms timer (so about 1 means no stall at all). Hunspell refuses many words of the built-in list:
 // the SameWords rows check a chapter of words both accept, where both find the same misspellings.
-#include "app/runner/hunspell_spell_host.h"
 #include "app/spell_check/rich_spell_checker.h"
 #include "app/spell_check/spell_check_service.h"
+#include "bench/spell_service_host.h"
 #include "richtext/controller/shared_clipboard.h"
 
 #include <QCoreApplication>
@@ -14,7 +14,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <optional>
@@ -58,21 +57,6 @@ std::shared_ptr<Document> chapter(const QStringList &words = listWords())
     return std::make_shared<Document>(Document::fromDelta(delta));
 }
 
-// A spell-check service with Hunspell behind the channel, or with the built-in dictionary alone.
-struct Checker
-{
-    explicit Checker(bool hunspell)
-    {
-        if (hunspell)
-            HunspellSpellHost::install(*channels, std::make_shared<HunspellSpellHost>(HunspellSpellHost::systemFiles(folder.path())));
-        service = std::make_shared<SpellCheckService>(MethodChannel(channels, QString::fromLatin1(kSpellCheckChannel)), dictionary);
-    }
-    QTemporaryDir folder;
-    std::shared_ptr<PlatformChannels> channels = std::make_shared<PlatformChannels>();
-    std::shared_ptr<DictionarySpellChecker> dictionary = std::make_shared<DictionarySpellChecker>(QStringLiteral(BREVADINE_WORD_LIST), nullptr);
-    std::shared_ptr<SpellCheckService> service;
-};
-
 // The words of the list that Hunspell and the built-in dictionary both accept: a chapter of them
 // has the same 2,500 misspellings for both, so both rows check the same words.
 QStringList wordsBothAccept()
@@ -81,7 +65,7 @@ QStringList wordsBothAccept()
     const QString text = words.join(u' ');
     QSet<QString> refused;
     for (const bool hunspell : {true, false}) {
-        Checker checker(hunspell);
+        brevadine::bench::SpellServiceHost checker(hunspell);
         for (const SpellRange &range : QCoro::waitFor(checker.service->check(text)))
             refused.insert(text.mid(range.start, range.length));
     }
@@ -92,7 +76,7 @@ QStringList wordsBothAccept()
 
 void runCheck(benchmark::State &state, bool hunspell, const QStringList &words = listWords())
 {
-    const Checker host(hunspell);
+    const brevadine::bench::SpellServiceHost host(hunspell);
     const std::shared_ptr<SpellCheckService> service = host.service;
     const auto clipboard = std::make_shared<SharedClipboard>();
     RichController controller(chapter(words), clipboard);
