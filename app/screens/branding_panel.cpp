@@ -29,16 +29,27 @@ QLabel *label(const QString &text, const QString &name, const QFont &font, QWidg
     return shown;
 }
 
+// Either text's document: its own font, no margin around it.
+void setUpDocument(QTextDocument &document, const QString &html, const QFont &font)
+{
+    document.setDocumentMargin(0);
+    document.setHtml(html);
+    document.setDefaultFont(font);
+}
+
+QSizePolicy heightForWidthPolicy(QSizePolicy::Policy horizontal)
+{
+    QSizePolicy policy(horizontal, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    return policy;
+}
+
 } // namespace
 
 FittedText::FittedText(const QString &html, QWidget *parent) : QWidget(parent)
 {
-    m_document.setDocumentMargin(0);
-    m_document.setHtml(html);
-    m_document.setDefaultFont(font());
-    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setUpDocument(m_document, html, font());
+    setSizePolicy(heightForWidthPolicy(QSizePolicy::Ignored));
 }
 
 double FittedText::scaleFor(int width) const
@@ -76,12 +87,8 @@ void FittedText::paintEvent(QPaintEvent *)
 
 WrappedText::WrappedText(const QString &html, QWidget *parent) : QWidget(parent)
 {
-    m_document.setDocumentMargin(0);
-    m_document.setHtml(html);
-    m_document.setDefaultFont(font());
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setUpDocument(m_document, html, font());
+    setSizePolicy(heightForWidthPolicy(QSizePolicy::Preferred));
 }
 
 WrappedText::Measure WrappedText::measureAt(int width) const
