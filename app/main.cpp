@@ -5,6 +5,7 @@
 #include "app/shell/earlier_folders.h"
 #include "app/shell/main_app.h"
 #include "app/shell/termination_signals.h"
+#include "app/theme/font_config_warm_up.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -15,7 +16,9 @@
 int main(int argc, char **argv)
 {
     using namespace brevadine::app;
+    FontConfigWarmUp fontConfig;
     QApplication application(argc, argv);
+    fontConfig.wait();   // before the first screen's fonts are added
     MainApp::nameApplication();
     adoptEarlierFolders();
     QApplication::setApplicationVersion(QStringLiteral(BREVADINE_VERSION));
