@@ -1,6 +1,8 @@
 // app/dialogs/scene_conflict_dialog.cpp
 #include "app/dialogs/scene_conflict_dialog.h"
 
+#include "app/dialogs/held_keys_keeper.h"
+
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -136,6 +138,7 @@ bool SceneConflictDialog::eventFilter(QObject *watched, QEvent *event)
     m_typedOn.push_back(std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
                                                     key->count()));
     m_typingOn.start();
+    keepCopyOfKeptKeys();
     return true;
 }
 
@@ -150,6 +153,16 @@ void SceneConflictDialog::answer(bool keepMine)
     if (m_typing && m_typing->isVisible()) {
         m_typing->window()->activateWindow();
         m_typing->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+void SceneConflictDialog::keepCopyOfKeptKeys()
+{
+    for (QWidget *host = m_typing; host; host = host->parentWidget()) {
+        if (auto *keeper = dynamic_cast<HeldKeysKeeper *>(host)) {
+            keeper->keepWithHeldKeys(*m_typing, m_typedOn);
+            return;
+        }
     }
 }
 

@@ -30,6 +30,7 @@ namespace brevadine::app {
 // However else it ends (closed with its window, at quit, destroyed with its host), and when the
 // text under it goes away (its tab closed, its view rebuilt), the keys kept go into the text
 // unanswered: the scene stays unsaved with them, for its host's last save or the next question.
+// Meanwhile the text's host (a HeldKeysKeeper) keeps them in a copy that outlives a kill.
 class SceneConflictDialog : public BrevadineDialog
 {
     Q_OBJECT
@@ -57,6 +58,8 @@ private:
     void answer(bool keepMine);
     // The keys kept go into the text, in the order typed, while it can take them.
     void putKeptKeysIn();
+    // The host of the text keeps a copy of it with the keys kept typed in, against a kill.
+    void keepCopyOfKeptKeys();
 
     DialogButton *m_useServer;
     DialogButton *m_keepMine;

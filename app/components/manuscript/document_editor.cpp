@@ -4,6 +4,7 @@
 #include "app/components/manuscript/editor_status_bar.h"
 #include "app/components/manuscript/footnote_dialogs.h"
 #include "app/components/manuscript/footnotes.h"
+#include "app/components/manuscript/keys_applied.h"
 #include "app/components/manuscript/manuscript_toolbar.h"
 #include "app/components/manuscript/scene_editor_config.h"
 #include "app/components/manuscript/scene_notices.h"
@@ -1139,6 +1140,17 @@ std::optional<DocumentEditor::Anchor> DocumentEditor::formerCaretRow(const Edito
     row.offset = m_anchor->rowStart;
     row.caret = false;
     return row;
+}
+
+void DocumentEditor::keepWithHeldKeys(QWidget &typing, const std::vector<std::unique_ptr<QKeyEvent>> &keys)
+{
+    for (const auto &[id, block] : m_blocks) {
+        if (block.editor && (block.editor == &typing || block.editor->isAncestorOf(&typing))) {
+            if (const richtext::RichController *controller = m_state->controller(id))
+                m_state->keepCopyWithHeldKeys(id, withKeysApplied(*controller, keys));
+            return;
+        }
+    }
 }
 
 void DocumentEditor::focusScene(const Uuid &sceneId)
