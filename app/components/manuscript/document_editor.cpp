@@ -1146,8 +1146,14 @@ void DocumentEditor::keepWithHeldKeys(QWidget &typing, const std::vector<std::un
 {
     for (const auto &[id, block] : m_blocks) {
         if (block.editor && (block.editor == &typing || block.editor->isAncestorOf(&typing))) {
-            if (const richtext::RichController *controller = m_state->controller(id))
-                m_state->keepCopyWithHeldKeys(id, withKeysApplied(*controller, keys));
+            const richtext::RichController *controller = m_state->controller(id);
+            if (!controller)
+                return;
+            std::vector<HeldKey> held;
+            for (const std::unique_ptr<QKeyEvent> &key : keys)
+                held.push_back(HeldKey{key->key(), key->text()});
+            // The scene's controller lives as long as the scene that keeps this.
+            m_state->keepCopyWithHeldKeys(id, [controller, held = std::move(held)] { return withKeysApplied(*controller, held); });
             return;
         }
     }

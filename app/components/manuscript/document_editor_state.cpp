@@ -84,7 +84,7 @@ struct DocumentEditorState::Scene
     std::optional<TextSelection> caretAfterLoad;   // a text read anew keeps the author's place
     quint64 textVersion = 0;   // of the device's newest text of the scene (SceneTextHolders), as shown here
     std::optional<RecoveryCopy> recoveryOffer;   // unsaved or refused words, waiting for the author
-    std::optional<richtext::OperationChunks> withHeldKeys;   // for the recovery copy, until the next edit
+    std::function<richtext::OperationChunks()> withHeldKeys;   // for the recovery copy, until the next edit
     int offeredWords = 0;                        // counted once: an offer may run to megabytes
 
     // Ends the hold; true when the author typed on while the words were held.
@@ -163,7 +163,7 @@ DocumentEditorState::DocumentEditorState(DocumentEditorServices services, Docume
                                                      if (!scene || (!scene->dirty && !scene->withHeldKeys))
                                                          return std::nullopt;
                                                      if (scene->withHeldKeys)
-                                                         return SceneRecovery::SceneText{*scene->withHeldKeys, placeOf(sceneId)};
+                                                         return SceneRecovery::SceneText{scene->withHeldKeys(), placeOf(sceneId)};
                                                      return SceneRecovery::SceneText{scene->controller->document().operations(), placeOf(sceneId)};
                                                  });
     if (!m_services.checkSpelling) {
@@ -651,18 +651,18 @@ void DocumentEditorState::setupDocumentListeners(const Uuid &sceneId)
     m_tracking.setupScene(sceneId.toQUuid(), *scene.controller);
 }
 
-void DocumentEditorState::keepCopyWithHeldKeys(const Uuid &sceneId, richtext::OperationChunks text)
+void DocumentEditorState::keepCopyWithHeldKeys(const Uuid &sceneId, std::function<richtext::OperationChunks()> text)
 {
     if (!findScene(sceneId))
         return;
-    sceneSlot(sceneId).withHeldKeys = std::move(text);
-    m_recovery->writeNow(sceneId);
+    sceneSlot(sceneId).withHeldKeys = std::move(text);   // worked out as the copy is written, not at each key
+    m_recovery->noteEdit(sceneId);
 }
 
 void DocumentEditorState::onLocalChange(const Uuid &sceneId)
 {
     Scene &scene = sceneSlot(sceneId);
-    scene.withHeldKeys.reset();   // the document has them now, or the author typed past them
+    scene.withHeldKeys = {};   // the document has them now, or the author typed past them
     scene.dirty = true;
     ++scene.generation;
     scene.textVersion = m_services.container->read(sceneTextHoldersProvider)->changed(sceneId, this);

@@ -6,17 +6,16 @@
 
 namespace brevadine::app {
 
-richtext::OperationChunks withKeysApplied(const richtext::RichController &controller,
-                                          const std::vector<std::unique_ptr<QKeyEvent>> &keys)
+richtext::OperationChunks withKeysApplied(const richtext::RichController &controller, const std::vector<HeldKey> &keys)
 {
     auto copy = std::make_shared<richtext::Document>(richtext::Document::fromDelta(controller.document().toDelta()));
     richtext::RichController typing(copy, nullptr);   // no clipboard: nothing is pasted here
     typing.updateSelection(controller.selection());
-    for (const std::unique_ptr<QKeyEvent> &key : keys) {
+    for (const HeldKey &key : keys) {
         qsizetype start = typing.selection().start();
         qsizetype length = typing.selection().end() - start;
         QString text;
-        switch (key->key()) {
+        switch (key.key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             text = QStringLiteral("\n");
@@ -32,7 +31,7 @@ richtext::OperationChunks withKeysApplied(const richtext::RichController &contro
                 length = 1;
             break;
         default:
-            text = key->text();
+            text = key.text;
         }
         if (text.isEmpty() && length == 0)
             continue;

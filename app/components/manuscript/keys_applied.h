@@ -5,9 +5,8 @@
 
 #include "richtext/document/operation_chunks.h"
 
-#include <QKeyEvent>
+#include <QString>
 
-#include <memory>
 #include <vector>
 
 namespace brevadine::richtext {
@@ -16,9 +15,15 @@ class RichController;
 
 namespace brevadine::app {
 
+// A key as it was typed: its code (Qt::Key) and the text it carried.
+struct HeldKey
+{
+    int key = 0;
+    QString text;
+};
+
 // Text keys, Space, Enter, Backspace and Delete as plain edits at the selection: every word is in
 // the result, though none of the editor's typing rules (a list continued by Enter) ran on it.
-[[nodiscard]] richtext::OperationChunks withKeysApplied(const richtext::RichController &controller,
-                                                        const std::vector<std::unique_ptr<QKeyEvent>> &keys);
+[[nodiscard]] richtext::OperationChunks withKeysApplied(const richtext::RichController &controller, const std::vector<HeldKey> &keys);
 
 } // namespace brevadine::app
