@@ -84,8 +84,9 @@ struct DocumentEditorState::Scene
     std::optional<TextSelection> caretAfterLoad;   // a text read anew keeps the author's place
     quint64 textVersion = 0;   // of the device's newest text of the scene (SceneTextHolders), as shown here
     std::optional<RecoveryCopy> recoveryOffer;   // unsaved or refused words, waiting for the author
-    std::function<richtext::OperationChunks()> withHeldKeys;   // for the recovery copy, until the next edit
     int offeredWords = 0;                        // counted once: an offer may run to megabytes
+    // The text with keys a question over the editor holds back, for the recovery copy until the next edit.
+    std::function<richtext::OperationChunks()> withHeldKeys;
 
     // Ends the hold; true when the author typed on while the words were held.
     bool endHold()
