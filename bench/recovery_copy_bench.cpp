@@ -7,9 +7,14 @@
 // what a run started after a kill reads, and must stay well under kCopyDelay (500 ms);
 // "to_delta_ms" is what copying the scene's operation list on the UI thread would cost, the way
 // a snapshot was taken before it became a shared tree.
+// RecoveryCopyWithHeldKeys: the UI thread's part of a copy taken while a question over the editor
+// holds keys back: the scene's text worked out again with the keys typed in (withKeysApplied), at
+// most once per kCopyDelay.
+#include "app/components/manuscript/keys_applied.h"
 #include "app/components/manuscript/scene_recovery.h"
 #include "app/local/cache_store.h"
 
+#include "richtext/controller/rich_controller.h"
 #include "richtext/document/document.h"
 
 #include <QTemporaryDir>
@@ -67,6 +72,20 @@ void RecoveryCopyOfLongScene(benchmark::State &state)
     state.counters["ratio_in_place_to_delay"] = inPlaceMs / copies / double(app::SceneRecovery::kCopyDelay.count());
 }
 BENCHMARK(RecoveryCopyOfLongScene)->Arg(50'000)->Arg(500'000)->Arg(5'000'000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void RecoveryCopyWithHeldKeys(benchmark::State &state)
+{
+    auto document = std::make_shared<richtext::Document>(proseOf(state.range(0)));
+    richtext::RichController controller(document, nullptr);
+    controller.updateSelection(richtext::TextSelection::collapsed(document->length() / 2));
+    std::vector<app::HeldKey> keys;
+    for (const QChar letter : QStringLiteral(" thaw on"))
+        keys.push_back(app::HeldKey{letter == u' ' ? int(Qt::Key_Space) : int(Qt::Key_A), QString(letter)});
+    keys.push_back(app::HeldKey{Qt::Key_Backspace, {}});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(app::withKeysApplied(controller, keys));
+}
+BENCHMARK(RecoveryCopyWithHeldKeys)->Arg(50'000)->Arg(500'000)->Arg(5'000'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

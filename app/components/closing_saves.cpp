@@ -57,12 +57,18 @@ bool ClosingSaves::isOverWindow(const QWidget *widget) const
     return false;
 }
 
-void ClosingSaves::quit()
+void ClosingSaves::closeDialogs()
 {
-    // Dialogs open over the window end first, with no result, as Escape would end them.
+    // With no result, as Escape would end them; a dialog holding the author's keys hands them to
+    // the text as it closes, so the saves below take them.
     for (QWidget *shown : QApplication::topLevelWidgets())
         if (shown != &m_window && shown->isVisible() && isOverWindow(shown))
             shown->close();
+}
+
+void ClosingSaves::quit()
+{
+    closeDialogs();
     m_window.close();
 }
 
@@ -81,6 +87,8 @@ bool ClosingSaves::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (m_saved)
         return false;
+    if (!m_saving)
+        closeDialogs();   // the window's own close too, as the window manager sends it
     if (m_saving || hasUnsavedWords(m_window)) {
         event->ignore();   // closed again once the words are kept
         if (!m_saving)

@@ -26,6 +26,7 @@ protected:
 
 private:
     [[nodiscard]] bool isOverWindow(const QWidget *widget) const;   // the window itself, or in a dialog over it
+    void closeDialogs();   // the dialogs open over the window end first
     QCoro::Task<> saveThenClose();
 
     QWidget &m_window;

@@ -1,11 +1,15 @@
 // app/dialogs/scene_conflict_dialog.cpp
 #include "app/dialogs/scene_conflict_dialog.h"
 
+#include "app/dialogs/held_keys_keeper.h"
+
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace brevadine::app {
 
@@ -52,6 +56,8 @@ SceneConflictDialog::SceneConflictDialog(ProviderContainer &container, const QSt
     connect(m_keepMine, &QPushButton::clicked, this, [this] { answer(true); });
     if (parent)
         m_typing = parent->window()->focusWidget();
+    if (m_typing)
+        m_typing->installEventFilter(this);   // its hiding is the text going away under the question
     for (QObject *watched : std::initializer_list<QObject *>{this, m_useServer, m_keepMine})
         watched->installEventFilter(this);
     m_typingOn.setSingleShot(true);
@@ -63,6 +69,17 @@ SceneConflictDialog::SceneConflictDialog(ProviderContainer &container, const QSt
     // A question takes the keyboard: Enter or Space answers with the choice that keeps the
     // author's words in the scene, Tab goes to the other one.
     setFirstFocus(m_keepMine);
+}
+
+SceneConflictDialog::~SceneConflictDialog()
+{
+    putKeptKeysIn();   // destroyed unanswered, the text outliving it
+}
+
+void SceneConflictDialog::closeEvent(QCloseEvent *event)
+{
+    putKeptKeysIn();   // before the close ends the question: the host saves what the text holds
+    BrevadineDialog::closeEvent(event);
 }
 
 void SceneConflictDialog::showEvent(QShowEvent *event)
@@ -94,6 +111,12 @@ bool movesInAQuestion(int key)
 
 bool SceneConflictDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_typing) {
+        // Its tab closed or its view rebuilt: the host saves or queues the text next, keys included.
+        if (event->type() == QEvent::Hide && !event->spontaneous())
+            putKeptKeysIn();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || !isShown() || !m_typing)
         return BrevadineDialog::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
@@ -115,6 +138,7 @@ bool SceneConflictDialog::eventFilter(QObject *watched, QEvent *event)
     m_typedOn.push_back(std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
                                                     key->count()));
     m_typingOn.start();
+    keepCopyOfKeptKeys();
     return true;
 }
 
@@ -122,11 +146,7 @@ void SceneConflictDialog::answer(bool keepMine)
 {
     if (!isShown())
         return;
-    if (m_typing) {
-        for (const std::unique_ptr<QKeyEvent> &key : m_typedOn)
-            QCoreApplication::sendEvent(m_typing, key.get());
-    }
-    m_typedOn.clear();
+    putKeptKeysIn();
     closeWith(keepMine);
     // The window under the question is not always given the keyboard back when it goes: with no
     // window manager, or none that does.
@@ -134,6 +154,26 @@ void SceneConflictDialog::answer(bool keepMine)
         m_typing->window()->activateWindow();
         m_typing->setFocus(Qt::ActiveWindowFocusReason);
     }
+}
+
+void SceneConflictDialog::keepCopyOfKeptKeys()
+{
+    for (QWidget *host = m_typing; host; host = host->parentWidget()) {
+        if (auto *keeper = dynamic_cast<HeldKeysKeeper *>(host)) {
+            keeper->keepWithHeldKeys(*m_typing, m_typedOn);
+            return;
+        }
+    }
+}
+
+void SceneConflictDialog::putKeptKeysIn()
+{
+    // Taken first: a key sent may end the dialog again, as its text's hiding would.
+    const std::vector<std::unique_ptr<QKeyEvent>> keys = std::exchange(m_typedOn, {});
+    if (!m_typing)
+        return;
+    for (const std::unique_ptr<QKeyEvent> &key : keys)
+        QCoreApplication::sendEvent(m_typing, key.get());
 }
 
 } // namespace brevadine::app

@@ -27,6 +27,10 @@ namespace brevadine::app {
 // author's. Space, the key an author typing on most often starts with, answers only once the
 // author has moved in the question (Tab, the arrows, Escape); Enter answers unless it comes
 // within a moment of a key typed at it, as part of that typing.
+// However else it ends (closed with its window, at quit, destroyed with its host), and when the
+// text under it goes away (its tab closed, its view rebuilt), the keys kept go into the text
+// unanswered: the scene stays unsaved with them, for its host's last save or the next question.
+// Meanwhile the text's host (a HeldKeysKeeper) keeps them in a copy that outlives a kill.
 class SceneConflictDialog : public BrevadineDialog
 {
     Q_OBJECT
@@ -35,6 +39,7 @@ public:
 
     SceneConflictDialog(ProviderContainer &container, const QString &question, const QString &keepMineLabel,
                         QWidget *parent);
+    ~SceneConflictDialog() override;
     [[nodiscard]] DialogButton *useServerButton() const { return m_useServer; }
     [[nodiscard]] DialogButton *keepMineButton() const { return m_keepMine; }
     // Whether Enter answers now, and Space.
@@ -43,6 +48,7 @@ public:
 
 protected:
     void reject() override {}   // Escape leaves the question open
+    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -50,6 +56,10 @@ private:
     // The keys kept go into the text, the answer is given, and the keyboard goes back to where
     // the author wrote.
     void answer(bool keepMine);
+    // The keys kept go into the text, in the order typed, while it can take them.
+    void putKeptKeysIn();
+    // The host of the text keeps a copy of it with the keys kept typed in, against a kill.
+    void keepCopyOfKeptKeys();
 
     DialogButton *m_useServer;
     DialogButton *m_keepMine;

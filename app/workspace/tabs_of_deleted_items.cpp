@@ -23,7 +23,7 @@ bool names(const OperationEntry &entry, const QString &id)
     return entry.payload.dump().find(id.toStdString()) != std::string::npos;
 }
 
-std::optional<protocol::Uuid> uuidOf(const QString &text)
+std::optional<protocol::Uuid> targetUuidOf(const QString &text)
 {
     try {
         return protocol::Uuid::parse(text);
@@ -53,7 +53,7 @@ std::vector<protocol::Uuid> placeOfTab(const WorkspaceTab &tab, const protocol::
     const bool sceneTab = tab.kind() == WorkspaceTabKind::scene;
     if (!sceneTab && tab.kind() != WorkspaceTabKind::chapter)
         return {};
-    const std::optional<protocol::Uuid> id = uuidOf(tab.targetId());
+    const std::optional<protocol::Uuid> id = targetUuidOf(tab.targetId());
     if (!id)
         return {};
     // Read in place, at every tree for every open tab: no copies of the lists.
@@ -86,7 +86,7 @@ QStringList tabsOfItemsDeletedHere(const std::vector<WorkspaceTab> &tabs, const 
         if (holds(project, tab))
             continue;
         std::vector<protocol::Uuid> place = places.value(tab.id());
-        if (const std::optional<protocol::Uuid> id = uuidOf(tab.targetId()); id && place.empty())
+        if (const std::optional<protocol::Uuid> id = targetUuidOf(tab.targetId()); id && place.empty())
             place.push_back(*id);
         if (std::ranges::any_of(place, [&](const protocol::Uuid &each) { return deletedHere.contains(each); }))
             gone << tab.id();

@@ -5,8 +5,10 @@
 // versions are on the server: one as the scene, the other as a snapshot; the device whose text
 // was replaced keeps its caret in its place in the new one. And a server that goes
 // away and comes back while the author types keeps every letter, in order, once.
+#include "app/components/closing_saves.h"
 #include "app/components/manuscript/editor_status_bar.h"
 #include "app/components/modal_barrier.h"
+#include "app/local/recovery_copies.h"
 #include "app/local/server_reachability.h"
 #include "app/shell/top_window_bar.h"
 #include "app/state/auto_save_delay.h"
@@ -429,6 +431,18 @@ protected:
         top.reset();
         TwoDeviceConflicts::TearDown();
     }
+    // Whether the laptop's words went to the server or into its offline queue.
+    bool savedOrQueued(const QString &words)
+    {
+        return serverText().contains(words) || std::ranges::any_of(laptopWindow->queue().pending, [&](const OperationEntry &entry) {
+                   return QString::fromStdString(entry.payload.dump()).contains(words);
+               });
+    }
+    [[nodiscard]] bool inRecoveryCopy(const QString &words) const
+    {
+        const std::optional<RecoveryCopy> copy = readRecoveryCopy(*laptopWindow->store, sceneId);
+        return copy && copy->content.contains(words);
+    }
 
     std::unique_ptr<TopBarIndicator> top;
 };
@@ -544,6 +558,54 @@ TEST_F(ConflictUnderTyping, KeysTypedWhileTheServersTextComesStayAndTheQuestionC
     EXPECT_EQ(serverText(), deltaOf(typed + u" on"_s));
     EXPECT_TRUE(snapshotTexts().contains(deltaOf(u"The river froze. Early. Ice."_s))) << snapshotTexts().join(u" | ").toStdString();
 }
+
+// The keys typed on as the question came waited in it for the answer, and went with it when it
+// ended any other way: at quit, closed by the window manager, with the tab under it, or with the
+// process killed while it asked. They are in the text saved, the offline queue or the recovery copy.
+struct UnansweredEnd
+{
+    const char *name;
+    std::function<void(DeviceWindow &, SceneConflictDialog &)> end;   // none: the process is killed, nothing ends
+    bool hostSaves = false;   // the end saves or queues the scene's words: quit, a tab closed
+    friend void PrintTo(const UnansweredEnd &row, std::ostream *out) { *out << row.name; }
+};
+
+class QuestionEndingUnanswered : public ConflictUnderTyping, public ::testing::WithParamInterface<UnansweredEnd> {};
+
+TEST_P(QuestionEndingUnanswered, KeepsTheKeysItHeld)
+{
+    raiseConflict();
+    SceneConflictDialog *dialog = laptopWindow->dialog();
+    typeOnKeyboard(u" thaw on"_s);
+    ASSERT_EQ(laptopWindow->dialog(), dialog) << "a key typed on answered the question";
+    ASSERT_EQ(laptopWindow->text(sceneId), u"The river froze. Early. Laptop\n"_s) << "typing went on behind the question";
+    const QString words = u"The river froze. Early. Laptop thaw on"_s;
+    if (!GetParam().end) {
+        // Killed now, the question open: the next run offers the recovery copy, which has the keys.
+        EXPECT_TRUE(spinUntil([&] { return inRecoveryCopy(words); })) << "a kill would lose the keys held";
+        EXPECT_EQ(laptopWindow->dialog(), dialog);
+        EXPECT_EQ(laptopWindow->text(sceneId), u"The river froze. Early. Laptop\n"_s) << "the text changed behind the question";
+        return;
+    }
+    GetParam().end(*laptopWindow, *dialog);
+    // Saved or queued as the host went; else in the text, unsaved, which its recovery copy follows.
+    EXPECT_TRUE(spinUntil([&] { return GetParam().hostSaves ? savedOrQueued(words) : laptopWindow->text(sceneId).contains(words); }))
+        << "the keys held went with the question";
+    EXPECT_TRUE(serverText().contains(u"Ice."_s)) << "no answer was given: the other device's text stays on the server";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, QuestionEndingUnanswered,
+    ::testing::Values(UnansweredEnd{"Quit", [](DeviceWindow &device, SceneConflictDialog &) { (new ClosingSaves(*device.window))->quit(); }, true},
+                      UnansweredEnd{"WindowClosed", [](DeviceWindow &device, SceneConflictDialog &) {
+                                        new ClosingSaves(*device.window);   // the window's, as the shell gives it one
+                                        device.window->close();
+                                    }, true},
+                      UnansweredEnd{"DialogClosed", [](DeviceWindow &, SceneConflictDialog &dialog) { dialog.close(); }},
+                      UnansweredEnd{"DialogDestroyed", [](DeviceWindow &, SceneConflictDialog &dialog) { delete &dialog; }},
+                      UnansweredEnd{"TabClosed", [](DeviceWindow &device, SceneConflictDialog &) { device.workspace->closeTab(device.tabId); }, true},
+                      UnansweredEnd{"ProcessKilled", nullptr}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // The laptop's save is refused and "Sync Conflict" asks; then the desk's update reaches the
 // laptop, late, over a slow link. Its notice offered "Reload to discard your unsaved changes"

@@ -4,6 +4,7 @@
 #include "app/components/manuscript/editor_status_bar.h"
 #include "app/components/manuscript/footnote_dialogs.h"
 #include "app/components/manuscript/footnotes.h"
+#include "app/components/manuscript/keys_applied.h"
 #include "app/components/manuscript/manuscript_toolbar.h"
 #include "app/components/manuscript/scene_editor_config.h"
 #include "app/components/manuscript/scene_notices.h"
@@ -1139,6 +1140,23 @@ std::optional<DocumentEditor::Anchor> DocumentEditor::formerCaretRow(const Edito
     row.offset = m_anchor->rowStart;
     row.caret = false;
     return row;
+}
+
+void DocumentEditor::keepWithHeldKeys(QWidget &typing, const std::vector<std::unique_ptr<QKeyEvent>> &keys)
+{
+    for (const auto &[id, block] : m_blocks) {
+        if (block.editor && (block.editor == &typing || block.editor->isAncestorOf(&typing))) {
+            const richtext::RichController *controller = m_state->controller(id);
+            if (!controller)
+                return;
+            std::vector<HeldKey> held;
+            for (const std::unique_ptr<QKeyEvent> &key : keys)
+                held.push_back(HeldKey{key->key(), key->text()});
+            // The scene's controller lives as long as the scene that keeps this.
+            m_state->keepCopyWithHeldKeys(id, [controller, held = std::move(held)] { return withKeysApplied(*controller, held); });
+            return;
+        }
+    }
 }
 
 void DocumentEditor::focusScene(const Uuid &sceneId)

@@ -13,6 +13,7 @@
 
 #include "app/components/manuscript/document_editor_state.h"
 #include "app/components/manuscript/editor_place.h"
+#include "app/dialogs/held_keys_keeper.h"
 
 #include <QColor>
 #include <QFont>
@@ -43,12 +44,14 @@ class EditorStatusBar;
 class ManuscriptToolbar;
 class WorldNodeHoverCards;
 
-class DocumentEditor : public QWidget
+class DocumentEditor : public QWidget, public HeldKeysKeeper
 {
     Q_OBJECT
 public:
     DocumentEditor(DocumentEditorServices services, DocumentEditorInputs inputs, QWidget *parent = nullptr);
     ~DocumentEditor() override;
+    // Into the recovery copy of the scene whose editor `typing` is.
+    void keepWithHeldKeys(QWidget &typing, const std::vector<std::unique_ptr<QKeyEvent>> &keys) override;
 
     [[nodiscard]] DocumentEditorState &state() { return *m_state; }
     [[nodiscard]] const DocumentEditorState &state() const { return *m_state; }

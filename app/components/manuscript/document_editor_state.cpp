@@ -85,6 +85,8 @@ struct DocumentEditorState::Scene
     quint64 textVersion = 0;   // of the device's newest text of the scene (SceneTextHolders), as shown here
     std::optional<RecoveryCopy> recoveryOffer;   // unsaved or refused words, waiting for the author
     int offeredWords = 0;                        // counted once: an offer may run to megabytes
+    // The text with keys a question over the editor holds back, for the recovery copy until the next edit.
+    std::function<richtext::OperationChunks()> withHeldKeys;
 
     // Ends the hold; true when the author typed on while the words were held.
     bool endHold()
@@ -159,8 +161,10 @@ DocumentEditorState::DocumentEditorState(DocumentEditorServices services, Docume
     m_recovery = std::make_unique<SceneRecovery>(recoveryStoreOf(*m_services.container), *m_services.clock,
                                                  [this](const Uuid &sceneId) -> std::optional<SceneRecovery::SceneText> {
                                                      const Scene *scene = findScene(sceneId);
-                                                     if (!scene || !scene->dirty)
+                                                     if (!scene || (!scene->dirty && !scene->withHeldKeys))
                                                          return std::nullopt;
+                                                     if (scene->withHeldKeys)
+                                                         return SceneRecovery::SceneText{scene->withHeldKeys(), placeOf(sceneId)};
                                                      return SceneRecovery::SceneText{scene->controller->document().operations(), placeOf(sceneId)};
                                                  });
     if (!m_services.checkSpelling) {
@@ -648,9 +652,18 @@ void DocumentEditorState::setupDocumentListeners(const Uuid &sceneId)
     m_tracking.setupScene(sceneId.toQUuid(), *scene.controller);
 }
 
+void DocumentEditorState::keepCopyWithHeldKeys(const Uuid &sceneId, std::function<richtext::OperationChunks()> text)
+{
+    if (!findScene(sceneId))
+        return;
+    sceneSlot(sceneId).withHeldKeys = std::move(text);   // worked out as the copy is written, not at each key
+    m_recovery->noteEdit(sceneId);
+}
+
 void DocumentEditorState::onLocalChange(const Uuid &sceneId)
 {
     Scene &scene = sceneSlot(sceneId);
+    scene.withHeldKeys = {};   // the document has them now, or the author typed past them
     scene.dirty = true;
     ++scene.generation;
     scene.textVersion = m_services.container->read(sceneTextHoldersProvider)->changed(sceneId, this);

@@ -186,6 +186,10 @@ public:
     // flight under the old id land on the scene as it is called now.
     void renameScene(const protocol::Uuid &from, const protocol::Uuid &to, std::optional<QString> tabId);
 
+    // The scene's text with the keys a question over the editor holds back, as `text` makes it:
+    // its recovery copy takes that, within the copy's delay as for any key, and until the
+    // author's next edit of the scene, which brings the keys in.
+    void keepCopyWithHeldKeys(const protocol::Uuid &sceneId, std::function<richtext::OperationChunks()> text);
     // Words an earlier run typed into the scene and never saved, or that the server refused (as
     // Delta JSON text), found when the scene loaded: offered to the author, never applied by itself.
     [[nodiscard]] std::optional<RecoveryCopy> recoveryOffer(const protocol::Uuid &sceneId) const;
