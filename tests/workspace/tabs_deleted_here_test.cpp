@@ -93,7 +93,14 @@ public:
     {
         connection->setOnline(false);
         ASSERT_TRUE(spinUntil([&] { return !readIsOnline(deskWindow->container); }));
+        stoppedServer = server->options();
+        stoppedServer->port = server->port();
         server.reset();
+    }
+    void goOnline()
+    {
+        restartOnTheSamePort(*stoppedServer);
+        connection->setOnline(true);
     }
 
     WorkspaceTree *tree() const { return deskWindow->window->findChild<WorkspaceTree *>(); }
@@ -169,6 +176,7 @@ public:
 
     QTemporaryDir cacheFolder;
     QTemporaryDir prefsFolder;
+    std::optional<server::ServerOptions> stoppedServer;
     std::shared_ptr<SwitchableConnectivity> connection = std::make_shared<SwitchableConnectivity>();
     Uuid floes;
     Uuid bookTwo;
@@ -272,6 +280,20 @@ TEST_P(TabsDeletedOffline, StayClosedAfterARestartUnlessTheirWordsWaitInTheQueue
     }
     EXPECT_TRUE(missingTexts().isEmpty()) << missingTexts().join(u" | "_s).toStdString();
     deskWindow->screenshot(u"tabs-deleted-offline-"_s + QString::fromLatin1(row.name).toLower());
+    if (row.typed.isEmpty())
+        return;
+
+    // Back online, the replay sends the words and the delete: the words go on in a new scene,
+    // and the tab with them, saying nothing is missing.
+    goOnline();
+    ASSERT_TRUE(spinUntil([&] {
+        const std::optional<Project> tree = finish(desk->client->projects.getAuthorCurrentProject(desk->profile.id));
+        return deskWindow->queue().count() == 0 && tree && !findScene(*tree, sceneId.toString());
+    }, 60s)) << "the replay never sent the delete";
+    EXPECT_TRUE(spinUntil([&] { return keptOnServer(row.typed.trimmed()); }, 60s)) << "the words queued never reached a scene";
+    EXPECT_TRUE(spinUntil([&] { return !isOpen(tabId) && deskWindow->workspace->layout().itemIds().size() == 1; }))
+        << deskWindow->workspace->layout().itemIds().join(u", "_s).toStdString();
+    EXPECT_TRUE(missingTexts().isEmpty()) << missingTexts().join(u" | "_s).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
