@@ -4,8 +4,8 @@
 // "Scene not found"; a tab holding words not saved yet stays with them in its editor, and once
 // the author closes it they are kept in a new scene. Tabs of what the delete left stay open.
 // The tabs of a deleted book or draft close alike, and those of items deleted offline do not
-// come back at the next start.
-// Pictures go to build/screenshots/.
+// come back at the next start, but for one whose words wait in the queue, which comes back
+// with them. Pictures go to build/screenshots/.
 #include "app/components/tab_content_message.h"
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/state/auto_save_delay.h"
@@ -26,9 +26,9 @@ using namespace std::chrono_literals;
 struct DeleteCase
 {
     const char *name;
-    WorkspaceTabKind opened;   // the tab open on "Thaw" or on its chapter "Snow"
-    WSKind deleted;            // the row deleted: "Thaw" or "Snow"
-    QString typed;             // unsaved in the tab when the delete goes; none: only read
+    WorkspaceTabKind opened;   // the tab open on "Thaw" or on its chapter "Snow"; or on the book "Two" or its draft "Spare"
+    WSKind deleted;            // the row deleted: "Thaw", "Snow", "Two" or "Spare"
+    QString typed;             // typed in the tab before the delete; none: only read
 };
 
 class TabsDeletedHere : public OneSceneOnTwoDevices, public ::testing::WithParamInterface<DeleteCase>
