@@ -474,8 +474,13 @@ private:
         if (!newest || !newest->chapterId)
             return std::nullopt;
         std::optional<protocol::Chapter> chapter = findChapter(project, newest->chapterId->toString());
-        if (!chapter)
-            return std::nullopt;
+        if (!chapter) {
+            // Its chapter went with it: the scene stands alone, as the save remembers its place.
+            chapter = protocol::Chapter{};
+            chapter->id = *newest->chapterId;
+            if (newest->draftId)
+                chapter->draftId = *newest->draftId;
+        }
         protocol::Scene scene;
         scene.id = newest->sceneId;
         scene.chapterId = chapter->id;

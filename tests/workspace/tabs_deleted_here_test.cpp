@@ -300,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
     Tabs, TabsDeletedOffline,
     ::testing::Values(DeleteCase{"SceneTabOfTheScene", WorkspaceTabKind::scene, WSKind::scene, QString()},
                       DeleteCase{"ChapterTabOfTheChapter", WorkspaceTabKind::chapter, WSKind::chapter, QString()},
-                      DeleteCase{"SceneTabWithQueuedWords", WorkspaceTabKind::scene, WSKind::scene, u" The ice cracked."_s}),
+                      DeleteCase{"SceneTabWithQueuedWords", WorkspaceTabKind::scene, WSKind::scene, u" The ice cracked."_s},
+                      DeleteCase{"SceneTabWithQueuedWordsOfItsChapter", WorkspaceTabKind::scene, WSKind::chapter, u" The ice cracked."_s}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The tabs on a book or a draft (its details, corkboard, plot grid) close with it as those of
