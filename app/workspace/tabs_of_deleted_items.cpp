@@ -9,13 +9,35 @@
 namespace brevadine::app {
 namespace {
 
+bool holdsBook(const protocol::Project &project, const QString &bookId)
+{
+    return project.books && std::ranges::any_of(*project.books, [&](const protocol::Book &book) { return book.id.toString() == bookId; });
+}
+
+bool holdsDraft(const protocol::Project &project, const QString &draftId)
+{
+    return project.books && std::ranges::any_of(*project.books, [&](const protocol::Book &book) {
+               return book.drafts && std::ranges::any_of(*book.drafts, [&](const protocol::Draft &draft) {
+                          return draft.id.toString() == draftId;
+                      });
+           });
+}
+
 bool holds(const protocol::Project &project, const WorkspaceTab &tab)
 {
     switch (tab.kind()) {
     case WorkspaceTabKind::scene: return findScene(project, tab.targetId()).has_value();
     case WorkspaceTabKind::chapter: return findChapter(project, tab.targetId()).has_value();
+    case WorkspaceTabKind::book: return holdsBook(project, tab.targetId());
+    case WorkspaceTabKind::corkboard:
+    case WorkspaceTabKind::plotGrid: return holdsDraft(project, tab.targetId());
     default: return true;
     }
+}
+
+bool isDelete(OpType type)
+{
+    return type == OpType::deleteScene || type == OpType::deleteChapter || type == OpType::deleteDraft || type == OpType::deleteBook;
 }
 
 bool names(const OperationEntry &entry, const QString &id)
@@ -41,7 +63,9 @@ QStringList tabsOfDeletedItems(const std::vector<WorkspaceTab> &tabs, const prot
         const QString &id = tab.targetId();
         if (holds(project, tab))
             continue;
-        if (std::ranges::any_of(queued, [&](const OperationEntry &entry) { return names(entry, id); }))
+        // A queued delete names the item too, but it is the reason the tree lacks it, not a
+        // replay still to give it its id.
+        if (std::ranges::any_of(queued, [&](const OperationEntry &entry) { return !isDelete(entry.type) && names(entry, id); }))
             continue;
         gone << tab.id();
     }
@@ -51,7 +75,9 @@ QStringList tabsOfDeletedItems(const std::vector<WorkspaceTab> &tabs, const prot
 std::vector<protocol::Uuid> placeOfTab(const WorkspaceTab &tab, const protocol::Project &project)
 {
     const bool sceneTab = tab.kind() == WorkspaceTabKind::scene;
-    if (!sceneTab && tab.kind() != WorkspaceTabKind::chapter)
+    const bool bookTab = tab.kind() == WorkspaceTabKind::book;
+    const bool draftTab = tab.kind() == WorkspaceTabKind::corkboard || tab.kind() == WorkspaceTabKind::plotGrid;
+    if (!sceneTab && !bookTab && !draftTab && tab.kind() != WorkspaceTabKind::chapter)
         return {};
     const std::optional<protocol::Uuid> id = targetUuidOf(tab.targetId());
     if (!id)
@@ -60,10 +86,14 @@ std::vector<protocol::Uuid> placeOfTab(const WorkspaceTab &tab, const protocol::
     if (!project.books)
         return {};
     for (const protocol::Book &book : *project.books) {
-        if (!book.drafts)
+        if (bookTab && book.id == *id)
+            return {book.id};
+        if (bookTab || !book.drafts)
             continue;
         for (const protocol::Draft &draft : *book.drafts) {
-            if (!draft.chapters)
+            if (draftTab && draft.id == *id)
+                return {draft.id, book.id};
+            if (draftTab || !draft.chapters)
                 continue;
             for (const protocol::Chapter &chapter : *draft.chapters) {
                 if (!sceneTab && chapter.id == *id)

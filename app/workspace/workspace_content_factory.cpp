@@ -165,6 +165,12 @@ protected:
             if (chapter)
                 title = chapter->title;
         }
+        if (project && sceneTab && !chapter && !editor())
+            if (auto queued = sceneOfQueuedWords(*project)) {
+                sceneId = queued->second.id;
+                title = queued->second.title;
+                chapter = std::move(queued->first);
+            }
         // Words typed here into a scene that another device deleted are kept as a new scene;
         // the editor stays until they are.
         if (keepWordsOfDeletedScenes(project, chapter) || !m_keeping.empty())
@@ -448,6 +454,42 @@ private:
         } catch (const std::exception &) {
             return false;   // no queue: nothing waits in it
         }
+    }
+    // A scene deleted offline, in a run before, while words typed in it waited in the queue:
+    // shown in its chapter from the newest queued save, so that the words are not hidden behind
+    // "not found" until the replay sends them.
+    [[nodiscard]] std::optional<std::pair<protocol::Chapter, protocol::Scene>> sceneOfQueuedWords(const Project &project) const
+    {
+        const std::string target = m_tab.targetId().toStdString();
+        std::optional<SceneSavePayload> newest;
+        for (const OperationEntry &entry : queuedEntries()) {
+            if (!entry.savesScene(target))
+                continue;
+            try {
+                newest = SceneSavePayload::fromJson(entry.payload);
+            } catch (const std::exception &) {
+                // A payload that does not decode fails at its replay; it shows nothing here.
+            }
+        }
+        if (!newest || !newest->chapterId)
+            return std::nullopt;
+        std::optional<protocol::Chapter> chapter = findChapter(project, newest->chapterId->toString());
+        if (!chapter) {
+            // Its chapter went with it: the scene stands alone, as the save remembers its place.
+            chapter = protocol::Chapter{};
+            chapter->id = *newest->chapterId;
+            if (newest->draftId)
+                chapter->draftId = *newest->draftId;
+        }
+        protocol::Scene scene;
+        scene.id = newest->sceneId;
+        scene.chapterId = chapter->id;
+        scene.title = newest->sceneTitle.value_or(m_tab.title());
+        scene.wordCount = newest->wordCount;
+        if (!chapter->scenes)
+            chapter->scenes = protocol::RecordList<protocol::Scene>{};
+        chapter->scenes->push_back(scene);
+        return std::pair(std::move(*chapter), std::move(scene));
     }
     [[nodiscard]] QueuedEntries queuedEntries() const
     {

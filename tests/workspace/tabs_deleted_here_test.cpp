@@ -3,10 +3,13 @@
 // so do the tabs of a deleted chapter's scenes), as at the next start, rather than stay saying
 // "Scene not found"; a tab holding words not saved yet stays with them in its editor, and once
 // the author closes it they are kept in a new scene. Tabs of what the delete left stay open.
-// Pictures go to build/screenshots/.
+// The tabs of a deleted book or draft close alike, and those of items deleted offline do not
+// come back at the next start, but for one whose words wait in the queue, which comes back
+// with them. Pictures go to build/screenshots/.
 #include "app/components/tab_content_message.h"
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/state/auto_save_delay.h"
+#include "app/state/project_actions.h"
 #include "app/workspace/tree/section_tree_view.h"
 #include "app/workspace/tree/workspace_tree.h"
 #include "tests/workspace/one_scene_on_two_devices.h"
@@ -23,9 +26,9 @@ using namespace std::chrono_literals;
 struct DeleteCase
 {
     const char *name;
-    WorkspaceTabKind opened;   // the tab open on "Thaw" or on its chapter "Snow"
-    WSKind deleted;            // the row deleted: "Thaw" or "Snow"
-    QString typed;             // unsaved in the tab when the delete goes; none: only read
+    WorkspaceTabKind opened;   // the tab open on "Thaw" or on its chapter "Snow"; or on the book "Two" or its draft "Spare"
+    WSKind deleted;            // the row deleted: "Thaw", "Snow", "Two" or "Spare"
+    QString typed;             // typed in the tab before the delete; none: only read
 };
 
 class TabsDeletedHere : public OneSceneOnTwoDevices, public ::testing::WithParamInterface<DeleteCase>
@@ -41,8 +44,63 @@ public:
         const Chapter ice = finish(desk->client->projects.createChapter(
             NewChapterRequest{.draftId = project.books->front().drafts->front().id, .title = u"Ice"_s, .skipInitialScene = true}));
         floes = finish(desk->client->projects.createScene(NewSceneRequest{.chapterId = ice.id, .name = u"Floes"_s}))->id;
-        deskWindow = std::make_unique<DeviceWindow>(*desk, projectId);
+        // Another book, with a draft more, for the deletes of books and drafts.
+        const Book two = finish(desk->client->projects.createBook(NewBookRequest{.project = project, .title = u"Two"_s}));
+        bookTwo = two.id;
+        spareDraft = finish(desk->client->projects.createDraft(NewDraftRequest{.name = u"Spare"_s, .bookId = two.id})).id;
+        start();
+    }
+
+    // The desk's application, started on the same cache and preferences each time.
+    void start()
+    {
+        deskWindow = std::make_unique<DeviceWindow>(*desk, projectId, connection, [this](ProviderContainer &container) {
+            container.overrideWithValue(cacheStoreProvider, CacheStore::open(cacheFolder.path()));
+            container.overrideWithValue(preferenceStoreProvider, PreferenceStore::settingsFile(prefsFolder.filePath(u"prefs.ini"_s)));
+        });
         autoSaveDelayProvider.notifier(deskWindow->container).syncFromProfile(60);   // typed words wait until asked
+    }
+    // Quit as the application does, its editors' words saved first, and started again.
+    void restart()
+    {
+        if (DocumentEditor *editor = deskWindow->editor())
+            finish(editor->state().saveAll());
+        deskWindow.reset();
+        start();
+        ASSERT_TRUE(spinUntil([&] { return deskWindow->workspace->projectId() && !deskWindow->workspace->isRestoring(); }));
+    }
+    // The item deleted offline by a run of the application on the same cache that quit before
+    // its workspace heard of it: the cache lacks the item and the queue holds its delete.
+    void deleteInAnotherRun(const Uuid &id, WSKind kind)
+    {
+        ProviderContainer run;
+        run.overrideWithValue(cacheStoreProvider, CacheStore::open(cacheFolder.path()));
+        run.overrideWithValue(clientProvider, desk->client.get());
+        run.overrideWithValue(authorProfileProvider, AsyncValue<std::optional<AuthorProfile>>::data(std::optional(desk->profile)));
+        run.overrideWithValue(connectivitySourceProvider, std::shared_ptr<ConnectivitySource>(connection));
+        run.overrideWithValue(preferenceStoreProvider, PreferenceStore::settingsFile(prefsFolder.filePath(u"prefs.ini"_s)));
+        AuthorProfile profile = desk->profile;
+        profile.currentProjectId = projectId;
+        appContext(run).authorProfile = profile;
+        const Subscription queueWatch = run.listen(writeQueueProvider, [](const WriteQueueState *, const WriteQueueState &) {});
+        finish(futureOf(run, initialLoadProvider));
+        ASSERT_TRUE(spinUntil([&] { return !readIsOnline(run); }));
+        finish(kind == WSKind::scene ? ProjectActions::deleteScene(run, id, u"Thaw"_s) : ProjectActions::deleteChapter(run, id, u"Snow"_s));
+        ASSERT_EQ(writeQueueProvider.notifier(run).state().count(), 1);
+    }
+    // Offline as a device is: the flag down and the server out of reach.
+    void goOffline()
+    {
+        connection->setOnline(false);
+        ASSERT_TRUE(spinUntil([&] { return !readIsOnline(deskWindow->container); }));
+        stoppedServer = server->options();
+        stoppedServer->port = server->port();
+        server.reset();
+    }
+    void goOnline()
+    {
+        restartOnTheSamePort(*stoppedServer);
+        connection->setOnline(true);
     }
 
     WorkspaceTree *tree() const { return deskWindow->window->findChild<WorkspaceTree *>(); }
@@ -116,7 +174,13 @@ public:
         return false;
     }
 
+    QTemporaryDir cacheFolder;
+    QTemporaryDir prefsFolder;
+    std::optional<server::ServerOptions> stoppedServer;
+    std::shared_ptr<SwitchableConnectivity> connection = std::make_shared<SwitchableConnectivity>();
     Uuid floes;
+    Uuid bookTwo;
+    Uuid spareDraft;   // in "Two"
 };
 
 TEST_P(TabsDeletedHere, CloseWithTheItemUnlessTheyHoldWordsNotSavedYet)
@@ -175,6 +239,100 @@ INSTANTIATE_TEST_SUITE_P(
                       DeleteCase{"SceneTabOfItsChapter", WorkspaceTabKind::scene, WSKind::chapter, QString()},
                       DeleteCase{"SceneTabWithUnsavedWords", WorkspaceTabKind::scene, WSKind::scene, u" The ice cracked."_s},
                       DeleteCase{"ChapterTabWithUnsavedWords", WorkspaceTabKind::chapter, WSKind::chapter, u" The ice cracked."_s}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Deleted offline, the item is gone from the cached tree and only the queued delete names it:
+// its tab does not come back at the next start, not even to say that it was not found. One
+// whose words wait in the queue comes back with them.
+class TabsDeletedOffline : public TabsDeletedHere
+{
+};
+
+TEST_P(TabsDeletedOffline, StayClosedAfterARestartUnlessTheirWordsWaitInTheQueue)
+{
+    const DeleteCase &row = GetParam();
+    ASSERT_TRUE(spinUntil([&] { return deskWindow->workspace->projectId() && !deskWindow->workspace->isRestoring(); }));
+    DocumentEditor *editor = row.opened == WorkspaceTabKind::scene ? deskWindow->open(sceneId) : deskWindow->openChapter(chapterId, {sceneId});
+    ASSERT_NE(editor, nullptr);
+    const QString tabId = deskWindow->tabId;
+    goOffline();
+    const Uuid deleted = row.deleted == WSKind::scene ? sceneId : chapterId;
+    if (row.typed.isEmpty()) {
+        deskWindow.reset();   // quit with the tab open
+        deleteInAnotherRun(deleted, row.deleted);
+        start();
+        ASSERT_TRUE(spinUntil([&] { return deskWindow->workspace->projectId() && !deskWindow->workspace->isRestoring(); }));
+    } else {
+        // Saved offline into the queue, the words keep the tab open through the delete.
+        deskWindow->typeAtEnd(sceneId, row.typed);
+        editor->state().saveFocusedSceneNow();
+        ASSERT_TRUE(spinUntil([&] { return deskWindow->queue().count() == 1 && !editor->state().isDirty(sceneId); }));
+        deleteFromTree(deleted);
+        restart();
+    }
+    deskWindow->tabId = tabId;
+    if (row.typed.isEmpty()) {
+        EXPECT_FALSE(isOpen(tabId)) << "the tab of the item deleted offline came back";
+    } else {
+        ASSERT_TRUE(isOpen(tabId)) << "the tab went with the words queued in it";
+        EXPECT_TRUE(spinUntil([&] { return deskWindow->text(sceneId).contains(row.typed.trimmed()); }))
+            << "the words queued are not shown: " << missingTexts().join(u" | "_s).toStdString();
+    }
+    EXPECT_TRUE(missingTexts().isEmpty()) << missingTexts().join(u" | "_s).toStdString();
+    deskWindow->screenshot(u"tabs-deleted-offline-"_s + QString::fromLatin1(row.name).toLower());
+    if (row.typed.isEmpty())
+        return;
+
+    // Back online, the replay sends the words and the delete: the words go on in a new scene,
+    // and the tab with them, saying nothing is missing.
+    goOnline();
+    ASSERT_TRUE(spinUntil([&] {
+        const std::optional<Project> tree = finish(desk->client->projects.getAuthorCurrentProject(desk->profile.id));
+        return deskWindow->queue().count() == 0 && tree && !findScene(*tree, sceneId.toString());
+    }, 60s)) << "the replay never sent the delete";
+    EXPECT_TRUE(spinUntil([&] { return keptOnServer(row.typed.trimmed()); }, 60s)) << "the words queued never reached a scene";
+    EXPECT_TRUE(spinUntil([&] { return !isOpen(tabId) && deskWindow->workspace->layout().itemIds().size() == 1; }))
+        << deskWindow->workspace->layout().itemIds().join(u", "_s).toStdString();
+    EXPECT_TRUE(missingTexts().isEmpty()) << missingTexts().join(u" | "_s).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, TabsDeletedOffline,
+    ::testing::Values(DeleteCase{"SceneTabOfTheScene", WorkspaceTabKind::scene, WSKind::scene, QString()},
+                      DeleteCase{"ChapterTabOfTheChapter", WorkspaceTabKind::chapter, WSKind::chapter, QString()},
+                      DeleteCase{"SceneTabWithQueuedWords", WorkspaceTabKind::scene, WSKind::scene, u" The ice cracked."_s},
+                      DeleteCase{"SceneTabWithQueuedWordsOfItsChapter", WorkspaceTabKind::scene, WSKind::chapter, u" The ice cracked."_s}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The tabs on a book or a draft (its details, corkboard, plot grid) close with it as those of
+// its scenes do, rather than stay saying that it was not found.
+class BookTabsDeletedHere : public TabsDeletedHere
+{
+};
+
+TEST_P(BookTabsDeletedHere, CloseWithTheBookOrDraft)
+{
+    const DeleteCase &row = GetParam();
+    ASSERT_TRUE(spinUntil([&] { return deskWindow->workspace->projectId() && !deskWindow->workspace->isRestoring(); }));
+    const WorkspaceTab iceTab(WorkspaceTabKind::scene, floes.toString(), u"Floes"_s);
+    const WorkspaceTab opened(row.opened, (row.opened == WorkspaceTabKind::book ? bookTwo : spareDraft).toString(), u"Two"_s);
+    deskWindow->workspace->openTab(iceTab);
+    deskWindow->workspace->openTab(opened);
+    ASSERT_TRUE(spinUntil([&] { return deskWindow->area->content(opened.id()) != nullptr; }));
+
+    deleteFromTree(row.deleted == WSKind::book ? bookTwo : spareDraft);
+    EXPECT_TRUE(spinUntil([&] { return !isOpen(opened.id()); })) << "the tab of the deleted " << (row.deleted == WSKind::book ? "book" : "draft") << " stays open";
+    EXPECT_TRUE(missingTexts().isEmpty()) << missingTexts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(isOpen(iceTab.id())) << "a tab of what the delete left closed";
+    deskWindow->screenshot(u"tabs-deleted-here-"_s + QString::fromLatin1(row.name).toLower());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, BookTabsDeletedHere,
+    ::testing::Values(DeleteCase{"BookTabOfTheBook", WorkspaceTabKind::book, WSKind::book, QString()},
+                      DeleteCase{"CorkboardOfItsBook", WorkspaceTabKind::corkboard, WSKind::book, QString()},
+                      DeleteCase{"CorkboardOfTheDraft", WorkspaceTabKind::corkboard, WSKind::draft, QString()},
+                      DeleteCase{"PlotGridOfTheDraft", WorkspaceTabKind::plotGrid, WSKind::draft, QString()}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
