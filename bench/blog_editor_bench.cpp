@@ -2,12 +2,10 @@
 // 300 KB (paragraphs with bold runs): the tab opened to its loaded, painted page (goal under
 // 150 ms), then a keystroke in the body to the window's painted frame, median and 95th
 // percentile (goal under 16 ms). The blog and its posts are served from memory.
-#include "app/platform/asset_paths.h"
 #include "app/social/blog_post_editor.h"
 #include "app/spell_check/spell_checked_rich_editor.h"
 #include "app/state/community_state.h"
 #include "app/state/preference_store.h"
-#include "app/theme/theme_fonts.h"
 #include "bench/window_paints.h"
 #include "richtext/controller/rich_controller.h"
 #include "richtext/controller/text_selection.h"
@@ -123,17 +121,3 @@ void BM_BlogPostKeystrokeToPaint(benchmark::State &state)
 BENCHMARK(BM_BlogPostKeystrokeToPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    brevadine::app::loadThemeFonts(brevadine::app::assetPath(QStringLiteral("fonts")));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

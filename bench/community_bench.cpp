@@ -23,7 +23,6 @@
 #include "tests/protocol/client/memory_session_store.h"
 #include "tests/protocol/client/task_runner.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -238,14 +237,3 @@ void DirectorySearchKeystrokes(benchmark::State &state)
 BENCHMARK(DirectorySearchKeystrokes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);   // the pages, the client and the server run on its event loop
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,12 +7,10 @@
 #include "app/home/project_grid_view.h"
 #include "app/home/project_search_box.h"
 #include "app/home/projects_section_new.h"
-#include "app/platform/asset_paths.h"
 #include "app/state/author_profile_state.h"
 #include "app/state/project_state.h"
 #include "app/state/quest_state.h"
 #include "app/state/session_state.h"
-#include "app/theme/theme_fonts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -183,17 +181,3 @@ void BM_ActivityLogSearchKeystroke(benchmark::State &state)
 BENCHMARK(BM_ActivityLogSearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(80);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    brevadine::app::loadThemeFonts(brevadine::app::assetPath(QStringLiteral("fonts")));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

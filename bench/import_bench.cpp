@@ -16,7 +16,6 @@
 #include "import/rtf/rtf_to_rich.h"
 #include "import/text/delta_ops.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QProcess>
@@ -234,16 +233,3 @@ void BM_DialogStallDocx(benchmark::State &state)
 BENCHMARK(BM_DialogStallDocx)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -15,10 +15,8 @@
 #include "richtext/controller/shared_clipboard.h"
 #include "richtext/editor/raw_editor/raw_editor.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QScrollBar>
 
 #include <QCoroTask>
@@ -29,16 +27,8 @@ namespace {
 
 using namespace brevadine::app;
 using namespace brevadine::richtext;
+using brevadine::bench::listWords;
 using brevadine::bench::UiStall;
-
-QStringList listWords()
-{
-    QFile file(QStringLiteral(BREVADINE_WORD_LIST));
-    file.open(QIODevice::ReadOnly);
-    QStringList words = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    words.removeIf([](const QString &word) { return word.size() < 3 || word.size() > 9 || word.contains(u'\''); });
-    return words;
-}
 
 // Paragraphs of about 100 characters; one word in 40 misspelled.
 Delta longScene(qsizetype paragraphs)
@@ -154,16 +144,3 @@ BENCHMARK(BM_RestoreLongSceneDictionary)->Arg(12'600)->Arg(126'000)->Unit(benchm
 BENCHMARK(BM_RestoreLongSceneHunspell)->Arg(12'600)->Arg(126'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,13 +3,11 @@
 // 200 ms); a 50,000-word note encoded to its stored form on the interface thread, as every save
 // does (goal under 20 ms); and a world entry with 5,000 words of notes opened to its first painted
 // frame (goal under 150 ms).
-#include "app/platform/asset_paths.h"
 #include "app/state/planning_items.h"
 #include "app/state/preference_store.h"
 #include "app/state/project_state.h"
 #include "app/state/world_state.h"
 #include "app/tasks/task_board_pieces.h"
-#include "app/theme/theme_fonts.h"
 #include "app/notes/note_editor.h"
 #include "app/world/world_node_editor.h"
 #include "richtext/document/stored_format.h"
@@ -128,17 +126,3 @@ void BM_WorldEntryFirstFrame(benchmark::State &state)
 BENCHMARK(BM_WorldEntryFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    brevadine::app::loadThemeFonts(brevadine::app::assetPath(QStringLiteral("fonts")));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -12,9 +12,7 @@
 #include "app/screenplay/screenplay_export_dialog.h"
 #include "app/screenplay/screenplay_saver.h"
 #include "app/screenplay/script_editor.h"
-#include "app/platform/asset_paths.h"
 #include "app/state/screenplay_actions.h"
-#include "app/theme/theme_fonts.h"
 #include "common/json_text.h"
 #include "protocol/codec.h"
 
@@ -184,17 +182,3 @@ void BM_ExportPreflightWithFdxFor3000Blocks(benchmark::State &state)
 BENCHMARK(BM_ExportPreflightWithFdxFor3000Blocks)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    brevadine::app::loadThemeFonts(brevadine::app::assetPath(QStringLiteral("fonts")));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QSet>
 #include <QTimer>
 
@@ -26,18 +25,9 @@ namespace {
 
 using namespace brevadine::app;
 using namespace brevadine::richtext;
+using brevadine::bench::listWords;
 
 constexpr int kWords = 100'000;
-
-// The words of the word list a chapter is written in.
-QStringList listWords()
-{
-    QFile file(QStringLiteral(BREVADINE_WORD_LIST));
-    file.open(QIODevice::ReadOnly);
-    QStringList words = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    words.removeIf([](const QString &word) { return word.size() < 3 || word.size() > 9 || word.contains(u'\''); });
-    return words;
-}
 
 // Words in paragraphs of 120, one in 40 misspelled.
 std::shared_ptr<Document> chapter(const QStringList &words = listWords())

@@ -1,15 +1,28 @@
 // bench/spell_service_host.h: the spell-check service as the application has it, for the
-// benchmarks that check with it: Hunspell behind the channel, or the built-in dictionary alone.
+// benchmarks that check with it: Hunspell behind the channel, or the built-in dictionary alone;
+// and the words of its list that their texts are written in.
 #pragma once
 
 #include "app/runner/hunspell_spell_host.h"
 #include "app/spell_check/spell_check_service.h"
 
+#include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
 
 namespace brevadine::bench {
+
+// The built-in list's words of three to nine letters, without apostrophes.
+inline QStringList listWords()
+{
+    QFile file(QStringLiteral(BREVADINE_WORD_LIST));
+    file.open(QIODevice::ReadOnly);
+    QStringList words = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    words.removeIf([](const QString &word) { return word.size() < 3 || word.size() > 9 || word.contains(u'\''); });
+    return words;
+}
 
 struct SpellServiceHost
 {

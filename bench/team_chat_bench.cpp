@@ -2,8 +2,6 @@
 // model and delegate in one list view: a message appended and the list scrolled to its end, each
 // step to its painted frame (median and p95 in milliseconds; goal under 16 ms).
 #include "app/profile/chat_message_list.h"
-#include "app/platform/asset_paths.h"
-#include "app/theme/theme_fonts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -75,17 +73,3 @@ void BM_ChatAppendAndScrollToEnd(benchmark::State &state)
 BENCHMARK(BM_ChatAppendAndScrollToEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    brevadine::app::loadThemeFonts(brevadine::app::assetPath(QStringLiteral("fonts")));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

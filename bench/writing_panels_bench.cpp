@@ -2,8 +2,6 @@
 // scene shown in the manuscript editor: from the panel made to its report measured and painted
 // (goal under 50 ms). The prose has adverbs, passives, overused words and long sentences, so that
 // every part of the report is built.
-#include "app/platform/asset_paths.h"
-#include "app/theme/theme_fonts.h"
 #include "app/writing_panels/style_panel.h"
 #include "bench/chapter_in_memory.h"
 #include "bench/window_paints.h"
@@ -92,17 +90,3 @@ void BM_StylePanelToPaintedReport(benchmark::State &state)
 BENCHMARK(BM_StylePanelToPaintedReport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    loadThemeFonts(assetPath(QStringLiteral("fonts")));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
