@@ -1,38 +1,28 @@
 // app/workspace/tabs_of_deleted_items.cpp
 #include "app/workspace/tabs_of_deleted_items.h"
 
-#include "app/workspace/workspace_content_factory.h"
-
 #include <algorithm>
 #include <string>
 
 namespace brevadine::app {
 namespace {
 
-bool holdsBook(const protocol::Project &project, const QString &bookId)
+// The tabs of an item of the project's tree, which go when it goes.
+bool standsInTheTree(const WorkspaceTab &tab)
 {
-    return project.books && std::ranges::any_of(*project.books, [&](const protocol::Book &book) { return book.id.toString() == bookId; });
-}
-
-bool holdsDraft(const protocol::Project &project, const QString &draftId)
-{
-    return project.books && std::ranges::any_of(*project.books, [&](const protocol::Book &book) {
-               return book.drafts && std::ranges::any_of(*book.drafts, [&](const protocol::Draft &draft) {
-                          return draft.id.toString() == draftId;
-                      });
-           });
+    switch (tab.kind()) {
+    case WorkspaceTabKind::scene:
+    case WorkspaceTabKind::chapter:
+    case WorkspaceTabKind::book:
+    case WorkspaceTabKind::corkboard:
+    case WorkspaceTabKind::plotGrid: return true;
+    default: return false;
+    }
 }
 
 bool holds(const protocol::Project &project, const WorkspaceTab &tab)
 {
-    switch (tab.kind()) {
-    case WorkspaceTabKind::scene: return findScene(project, tab.targetId()).has_value();
-    case WorkspaceTabKind::chapter: return findChapter(project, tab.targetId()).has_value();
-    case WorkspaceTabKind::book: return holdsBook(project, tab.targetId());
-    case WorkspaceTabKind::corkboard:
-    case WorkspaceTabKind::plotGrid: return holdsDraft(project, tab.targetId());
-    default: return true;
-    }
+    return !standsInTheTree(tab) || !placeOfTab(tab, project).empty();
 }
 
 bool isDelete(OpType type)
@@ -45,16 +35,16 @@ bool names(const OperationEntry &entry, const QString &id)
     return entry.payload.dump().find(id.toStdString()) != std::string::npos;
 }
 
-std::optional<protocol::Uuid> targetUuidOf(const QString &text)
+} // namespace
+
+std::optional<protocol::Uuid> targetUuidOf(const WorkspaceTab &tab)
 {
     try {
-        return protocol::Uuid::parse(text);
+        return protocol::Uuid::parse(tab.targetId());
     } catch (const std::exception &) {
         return std::nullopt;
     }
 }
-
-} // namespace
 
 QStringList tabsOfDeletedItems(const std::vector<WorkspaceTab> &tabs, const protocol::Project &project, const QueuedEntries &queued)
 {
@@ -74,12 +64,12 @@ QStringList tabsOfDeletedItems(const std::vector<WorkspaceTab> &tabs, const prot
 
 std::vector<protocol::Uuid> placeOfTab(const WorkspaceTab &tab, const protocol::Project &project)
 {
+    if (!standsInTheTree(tab))
+        return {};
     const bool sceneTab = tab.kind() == WorkspaceTabKind::scene;
     const bool bookTab = tab.kind() == WorkspaceTabKind::book;
     const bool draftTab = tab.kind() == WorkspaceTabKind::corkboard || tab.kind() == WorkspaceTabKind::plotGrid;
-    if (!sceneTab && !bookTab && !draftTab && tab.kind() != WorkspaceTabKind::chapter)
-        return {};
-    const std::optional<protocol::Uuid> id = targetUuidOf(tab.targetId());
+    const std::optional<protocol::Uuid> id = targetUuidOf(tab);
     if (!id)
         return {};
     // Read in place, at every tree for every open tab: no copies of the lists.
@@ -116,7 +106,7 @@ QStringList tabsOfItemsDeletedHere(const std::vector<WorkspaceTab> &tabs, const 
         if (holds(project, tab))
             continue;
         std::vector<protocol::Uuid> place = places.value(tab.id());
-        if (const std::optional<protocol::Uuid> id = targetUuidOf(tab.targetId()); id && place.empty())
+        if (const std::optional<protocol::Uuid> id = targetUuidOf(tab); id && place.empty())
             place.push_back(*id);
         if (std::ranges::any_of(place, [&](const protocol::Uuid &each) { return deletedHere.contains(each); }))
             gone << tab.id();

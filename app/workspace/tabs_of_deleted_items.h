@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace brevadine::app {
@@ -37,6 +38,9 @@ using TabPlaces = QHash<QString, std::vector<protocol::Uuid>>;
 // offline, the item is missing from the cached tree while the queue still names it.
 [[nodiscard]] QStringList tabsOfItemsDeletedHere(const std::vector<WorkspaceTab> &tabs, const protocol::Project &project,
                                                  const LocalDeletes &deletedHere, const TabPlaces &places);
+
+// The id a tab's target is; none for a target named otherwise.
+[[nodiscard]] std::optional<protocol::Uuid> targetUuidOf(const WorkspaceTab &tab);
 
 // Whether a save of words to one of the scenes waits in the queue.
 [[nodiscard]] bool queuesWordsFor(const QueuedEntries &queued, const QStringList &sceneIds);

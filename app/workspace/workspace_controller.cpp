@@ -32,15 +32,6 @@ QCoro::Task<> writeDetached(QCoro::Task<> write)
     }
 }
 
-std::optional<Uuid> uuidOf(const QString &text)
-{
-    try {
-        return Uuid::parse(text);
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 // The registry's view of a manuscript editor, whose state is no WorkspaceDirtyAware itself.
@@ -558,7 +549,7 @@ void WorkspaceController::invalidateScenesOf(const WorkspaceTab &tab)
 {
     std::vector<Uuid> scenes;
     if (tab.kind() == WorkspaceTabKind::scene) {
-        if (const std::optional<Uuid> id = uuidOf(tab.targetId()))
+        if (const std::optional<Uuid> id = targetUuidOf(tab))
             scenes.push_back(*id);
     } else if (tab.kind() == WorkspaceTabKind::chapter) {
         const AsyncValue<std::optional<Project>> project = m_container.read(initialLoadProvider);
