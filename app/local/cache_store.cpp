@@ -68,7 +68,10 @@ std::shared_ptr<CacheStore> CacheStore::open(const QString &applicationSupportFo
     return std::shared_ptr<CacheStore>(new CacheStore(folder));
 }
 
-CacheStore::CacheStore(QString folder) : m_folder(std::move(folder)), m_writer(std::make_unique<CacheWriter>()) {}
+CacheStore::CacheStore(QString folder)
+    : m_folder(std::move(folder)), m_writer(std::make_unique<CacheWriter>()), m_soonWriter(std::make_unique<CacheWriter>())
+{
+}
 
 CacheStore::~CacheStore() = default;
 
@@ -93,7 +96,7 @@ std::optional<QString> CacheStore::get(const QString &key) const
     // Only a missing file reads as nothing: an unreadable queue taken for an empty one would
     // be overwritten by the next write.
     const QString path = pathFor(key);
-    m_writer->waitFor(key);
+    waitForWritesOf(key);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (!QFileInfo::exists(path))
@@ -109,7 +112,7 @@ std::optional<QString> CacheStore::get(const QString &key) const
 bool CacheStore::contains(const QString &key) const
 {
     const QString path = pathFor(key);
-    m_writer->waitFor(key);
+    waitForWritesOf(key);
     return QFileInfo::exists(path);
 }
 
@@ -182,7 +185,7 @@ void CacheStore::replaceAllContent(const QString &from, const QString &to) const
 
 qint64 CacheStore::cacheSize() const
 {
-    m_writer->waitUntilIdle();
+    waitForWrites();
     qint64 total = 0;
     for (const QString &name : cacheFileNames())
         total += QFileInfo(m_folder + u'/' + name).size();
@@ -206,17 +209,38 @@ void CacheStore::deleteContentFiles() const
 
 void CacheStore::changeJson(const QString &key, CacheWriter::Change change, CacheWriter::SyncOrder order) const
 {
-    m_writer->post(key, pathFor(key), std::move(change), order);
+    CacheWriter &writer = order == CacheWriter::SyncOrder::afterRename ? *m_soonWriter : *m_writer;
+    writer.post(key, pathFor(key), std::move(change), order);
 }
 
 void CacheStore::waitForWrites() const
 {
     m_writer->waitUntilIdle();
+    m_soonWriter->waitUntilIdle();
+}
+
+void CacheStore::waitForWritesOf(const QString &key) const
+{
+    m_writer->waitFor(key);
+    m_soonWriter->waitFor(key);
+}
+
+void CacheStore::setBackgroundBeforeRenameHook(const std::function<void()> &hook) const
+{
+    m_writer->setBeforeRenameHook(hook);
+    m_soonWriter->setBeforeRenameHook(hook);
+}
+
+void CacheStore::setBackgroundBeforeSyncHook(const CacheWriter::SyncHook &hook) const
+{
+    m_writer->setBeforeSyncHook(hook);
+    m_soonWriter->setBeforeSyncHook(hook);
 }
 
 void CacheStore::forgetKey(const QString &key) const
 {
     m_writer->forget(key);
+    m_soonWriter->forget(key);
     m_held.remove(key);
 }
 
@@ -229,6 +253,7 @@ qint64 CacheStore::nextEntryIdTime(qint64 now) const
 void CacheStore::forgetEveryKey() const
 {
     m_writer->forgetAll();
+    m_soonWriter->forgetAll();
     m_held.clear();
 }
 

@@ -4,7 +4,8 @@
 // The large files changed often (the cached tree, the queues) are changed instead through
 // changeJson, on the store's writer thread, which keeps them parsed; every other call waits for
 // what that thread still has to write, so reads see every write and files change in the order
-// they were asked to.
+// they were asked to. The recovery copies have a writer thread of their own: a copy is in place
+// without waiting for a queue's or the tree's sync on a loaded disk.
 #pragma once
 
 #include "app/local/atomic_file.h"
@@ -101,20 +102,24 @@ public:
     // Tests stop here to play a crash between writing and renaming: the synchronous writes on
     // the calling thread, the background ones on the writer thread.
     void setBeforeRenameHook(std::function<void()> hook) { m_beforeRename = std::move(hook); }
-    void setBackgroundBeforeRenameHook(std::function<void()> hook) const { m_writer->setBeforeRenameHook(std::move(hook)); }
-    // And here to hold back the sync of a file synced after its rename, as a loaded disk does.
-    void setBackgroundBeforeSyncHook(CacheWriter::SyncHook hook) const { m_writer->setBeforeSyncHook(std::move(hook)); }
+    void setBackgroundBeforeRenameHook(const std::function<void()> &hook) const;
+    // And here to hold back the sync of a file, as a loaded disk does (CacheWriter::setBeforeSyncHook).
+    void setBackgroundBeforeSyncHook(const CacheWriter::SyncHook &hook) const;
 
 private:
     explicit CacheStore(QString folder);
     [[nodiscard]] QStringList cacheFileNames() const;   // plain files, temporary ones left out
     // Before a write made another way: what the writer has of the key is written, then dropped.
     void forgetKey(const QString &key) const;
+    void waitForWritesOf(const QString &key) const;
     void forgetEveryKey() const;
 
     QString m_folder;
     std::function<void()> m_beforeRename;
-    std::unique_ptr<CacheWriter> m_writer;
+    // One writer per sync order: a file synced before its rename holds back only the files
+    // written after it on its own writer.
+    std::unique_ptr<CacheWriter> m_writer;       // the queues, the tree: synced first
+    std::unique_ptr<CacheWriter> m_soonWriter;   // the recovery copies: in place first
     mutable QHash<QString, std::any> m_held;   // each a std::shared_ptr of its owner's type
     mutable qint64 m_lastEntryIdTime = 0;
 };

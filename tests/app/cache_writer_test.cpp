@@ -4,15 +4,19 @@
 // is told and not lost, and what another writer put is not overwritten.
 #include "app/local/cache_keys.h"
 #include "app/local/cache_store.h"
+#include "app/local/recovery_copies.h"
 #include "tests/support/qt_printers.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <future>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -171,6 +175,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KilledInSyncCase{"synced_after_rename", CacheWriter::SyncOrder::afterRename, QStringLiteral(R"({"id":"p","title":"Typed"})")},
                       KilledInSyncCase{"synced_first", CacheWriter::SyncOrder::beforeRename, QStringLiteral(R"({"id":"p","title":"Complete"})")}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A queue's write is synced before its rename, which takes a loaded disk hundreds of
+// milliseconds: a recovery copy asked for meanwhile is in its place all the same.
+TEST_F(CacheWriterTest, ARecoveryCopyDoesNotWaitForAnotherFilesSync)
+{
+    const QString queueFile = m_store->pathFor(CK::opQueue(kAuthor));
+    std::promise<void> queueSyncing;
+    std::promise<void> diskCatchesUp;
+    m_store->setBackgroundBeforeSyncHook([queueFile, &queueSyncing, synced = diskCatchesUp.get_future().share()](const QString &path) {
+        if (path != queueFile)
+            return;
+        queueSyncing.set_value();
+        synced.wait();
+    });
+    const protocol::Uuid scene = protocol::Uuid::parse(u"7c9e6679-7425-40de-944b-e07fc1f90ae7");
+    std::future<std::optional<RecoveryCopy>> copied;   // before the guard: a copy held back is waited for after the release
+    const auto letGo = qScopeGuard([&] {
+        diskCatchesUp.set_value();
+        m_store->waitForWrites();
+    });
+    m_store->changeJson(CK::opQueue(kAuthor), [](std::optional<Json> &queue) {
+        queue = Json::array();
+        return true;
+    });
+    queueSyncing.get_future().wait();
+    writeRecoveryCopy(*m_store, scene, [] { return QStringLiteral(R"({"ops":[{"insert":"Wind came at noon.\n"}]})"); });
+    copied = std::async(std::launch::async, [this, scene] { return readRecoveryCopy(*m_store, scene); });
+    ASSERT_EQ(copied.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the copy waited for the queue's sync";
+    const std::optional<RecoveryCopy> copy = copied.get();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->content, QStringLiteral(R"({"ops":[{"insert":"Wind came at noon.\n"}]})"));
+    EXPECT_FALSE(QFile::exists(queueFile)) << "the queue is renamed into place only once it is synced";
+}
 
 TEST_F(CacheWriterTest, WhatIsAskedForIsWrittenBeforeTheStoreGoes)
 {
