@@ -714,15 +714,20 @@ std::optional<protocol::Timestamp> queuedSaveTime(ProviderContainer &container, 
 {
     if (!container.holds(writeQueueProvider))
         return std::nullopt;
-    std::optional<qint64> newest;
     try {
-        const std::string id = sceneId.toString().toStdString();
-        for (const OperationEntry &entry : writeQueueProvider.notifier(container).queuedEntries())
-            if (entry.savesScene(id))
-                newest = std::max(newest.value_or(entry.createdAt), entry.createdAt);
+        return queuedSaveTime(writeQueueProvider.notifier(container).queuedEntries(), sceneId);
     } catch (const std::exception &) {
         return std::nullopt;   // no queue here (no signed-in author): nothing of this device waits
     }
+}
+
+std::optional<protocol::Timestamp> queuedSaveTime(const QueuedEntries &entries, const protocol::Uuid &sceneId)
+{
+    std::optional<qint64> newest;
+    const std::string id = sceneId.toString().toStdString();
+    for (const OperationEntry &entry : entries)
+        if (entry.savesScene(id))
+            newest = std::max(newest.value_or(entry.createdAt), entry.createdAt);
     if (!newest)
         return std::nullopt;
     return protocol::Timestamp::fromMillisecondsSinceEpoch(*newest);

@@ -119,6 +119,8 @@ private:
 // When this device saved the scene's words that wait in its queue, the newest save of them; none
 // when none waits. Only a queue that runs counts: building one here would start its replay.
 [[nodiscard]] std::optional<protocol::Timestamp> queuedSaveTime(ProviderContainer &container, const protocol::Uuid &sceneId);
+// The same among entries already read.
+[[nodiscard]] std::optional<protocol::Timestamp> queuedSaveTime(const QueuedEntries &entries, const protocol::Uuid &sceneId);
 
 // The signed-in user whose queue it is: one author's writes never replay under another's
 // session. By default the loaded profile's account; start-up overrides it with the session's,

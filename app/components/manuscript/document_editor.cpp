@@ -915,13 +915,15 @@ void DocumentEditor::refreshBars()
 void DocumentEditor::refreshStatus()
 {
     const std::optional<Uuid> focused = m_state->focusedSceneId();
+    // Read once, as the queue last told it: this runs at every key.
+    const WriteQueueState queue = m_container.holds(writeQueueProvider) ? m_container.read(writeQueueProvider) : WriteQueueState();
     SceneStatus status;
     if (focused) {
         status.words = m_state->wordCount(*focused);
         status.lastSaved = m_state->lastSavedLabel(*focused);
         // Words on this device only were saved when they were queued: the server's stamp, which
         // another device's save may have moved meanwhile, is of a text they have yet to replace.
-        if (const std::optional<protocol::Timestamp> queued = queuedSaveTime(m_container, *focused))
+        if (const std::optional<protocol::Timestamp> queued = queuedSaveTime(queue.pending, *focused))
             status.lastSaved = DocumentEditorState::formatDateTime(queued);
         status.saving = m_state->isSaving(*focused);
     }
@@ -932,7 +934,6 @@ void DocumentEditor::refreshStatus()
         shown.push_back(scene.id);
     if (focused && std::ranges::find(shown, *focused) == shown.end())
         shown.push_back(*focused);
-    const WriteQueueState queue = m_container.holds(writeQueueProvider) ? m_container.read(writeQueueProvider) : WriteQueueState();
     for (const Uuid &id : shown) {
         if (m_state->isDirty(id)) {
             status.unsaved = true;
