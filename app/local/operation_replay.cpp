@@ -676,7 +676,8 @@ constexpr std::array kOpKinds{
         return idOf(r.client.projects.createScene(NewSceneRequest{.chapterId = p.chapterId, .name = p.name}));
     }),
     kind<OpType::createChapter>([](ReplayContext &r, NewChapterPayload p) {
-        return idOf(r.client.projects.createChapter(NewChapterRequest{.draftId = p.draftId, .title = p.title, .partId = p.partId}));
+        return idOf(r.client.projects.createChapter(
+            NewChapterRequest{.draftId = p.draftId, .title = p.title, .skipInitialScene = p.skipInitialScene, .partId = p.partId}));
     }),
     kind<OpType::createDraft>([](ReplayContext &r, NewDraftPayload p) {
         return idOf(r.client.projects.createDraft(NewDraftRequest{.name = p.name, .bookId = p.bookId}));
