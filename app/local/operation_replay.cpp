@@ -545,7 +545,8 @@ constexpr auto replayBookCreate = [](ReplayContext &r, NewBookPayload p) -> Repl
     const NewBookRequest request{.project = projectForBook(r.container, p.projectId),
                                  .title = p.title,
                                  .subtitle = p.subtitle,
-                                 .genre = p.genre};
+                                 .genre = p.genre,
+                                 .skipInitialDraft = p.skipInitialDraft};
     co_return co_await idOf(r.client.projects.createBook(request));
 };
 

@@ -81,12 +81,26 @@ QCoro::Task<Book> ProjectActions::createBook(ProviderContainer &container, NewBo
                       projectBooksProvider(std::optional<Uuid>(projectId)), initialLoadProvider);
         co_return book;
     }
+    // The server gives a new book its active first draft. Offline the book has it at once, made by
+    // an entry of its own, so that chapters can go in it and no second draft appears on replay.
     const Uuid tempId = Uuid::random();
-    const Json record = offlineBookJson(tempId, projectId, request.title, request.subtitle, request.genre, actionTime(container));
+    const Timestamp now = actionTime(container);
+    Json record = offlineBookJson(tempId, projectId, request.title, request.subtitle, request.genre, now);
+    const bool withFirstDraft = !request.skipInitialDraft.value_or(false);
+    const Uuid draftTempId = Uuid::random();
+    if (withFirstDraft) {
+        Json draft = offlineDraftJson(draftTempId, tempId, QStringLiteral("First Draft"), now);
+        draft["isActive"] = true;
+        record["drafts"].push_back(std::move(draft));
+    }
     insertEntityIntoCache(container, projectId, "books", record);
-    const NewBookPayload payload{
-        .tempId = tempId, .projectId = projectId, .title = request.title, .subtitle = request.subtitle, .genre = request.genre};
+    const NewBookPayload payload{.tempId = tempId, .projectId = projectId, .title = request.title, .subtitle = request.subtitle,
+                                 .genre = request.genre, .skipInitialDraft = true};
     co_await queueWrite<OpType::createBook>(container, QStringLiteral("create_book"), payload);
+    if (withFirstDraft) {
+        const NewDraftPayload draft{.tempId = draftTempId, .bookId = tempId, .name = QStringLiteral("First Draft")};
+        co_await queueWrite<OpType::createDraft>(container, QStringLiteral("create_draft"), draft);
+    }
     invalidateAll(container, projectListProvider, projectFullListProvider, initialLoadProvider);
     co_return Book::fromJson(record);
 }

@@ -91,6 +91,49 @@ TEST_F(ManuscriptReplay, AnOfflineChapterHasTheFirstSceneItHasOnTheServer)
     EXPECT_EQ(finish(author->client->projects.getSceneContent(chapter->scenes->front().id)), kText);
 }
 
+// Online a new book comes with its active first draft, and a book an import fills comes with none;
+// offline each must look as it will on the server, and the replay must make no draft beside them.
+struct OfflineBookCase
+{
+    const char *name;
+    std::optional<bool> skipInitialDraft;
+    std::vector<QString> drafts;
+};
+
+class OfflineBook : public DeviceFixture, public ::testing::WithParamInterface<OfflineBookCase> {};
+
+TEST_P(OfflineBook, HasTheDraftsItHasOnTheServer)
+{
+    const Project tree = cachedTree();
+    setOnline(false);
+    const NewBookRequest request{.project = tree, .title = QStringLiteral("Tide Tables"), .skipInitialDraft = GetParam().skipInitialDraft};
+    const Book made = finish(ProjectActions::createBook(*container, request, tree.id));
+    const auto draftNames = [](const Book &book) {
+        std::vector<QString> names;
+        for (const Draft &draft : book.drafts.value_or(RecordList<Draft>{}))
+            names.push_back(draft.name + (draft.isActive ? u" (active)"_s : QString()));
+        return names;
+    };
+    EXPECT_EQ(draftNames(made), GetParam().drafts);
+    const Project offline = cachedTree();
+    const auto cached = std::ranges::find(*offline.books, made.id, &Book::id);
+    ASSERT_NE(cached, offline.books->end());
+    EXPECT_EQ(draftNames(*cached), GetParam().drafts);
+
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().lastError);
+    const Project onServer = *serverTree();
+    const auto arrived = std::ranges::find(*onServer.books, QStringLiteral("Tide Tables"), &Book::title);
+    ASSERT_NE(arrived, onServer.books->end());
+    EXPECT_EQ(draftNames(*arrived), GetParam().drafts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, OfflineBook,
+                         ::testing::Values(OfflineBookCase{"from_the_dialog", std::nullopt, {u"First Draft (active)"_s}},
+                                           OfflineBookCase{"for_an_import", true, {}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(ManuscriptReplay, EntriesQueuedDuringAReplayAreReplayedByIt)
 {
     setOnline(false);

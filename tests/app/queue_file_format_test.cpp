@@ -65,7 +65,8 @@ TEST_F(QueueFileFormat, TheOfflineActionsWriteTheEntriesInTheirStoredForm)
     finish(ProjectActions::deleteBook(*container, bookId, QStringLiteral("B2"), tree.name, tree.id));
 
     const QStringList expected{
-        R"({"id":"<t>_create_book","type":"createBook","payload":{"tempId":"<id>","projectId":"<id>","title":"B","subtitle":null,"genre":"Saga"},"createdAt":<t>})",
+        R"({"id":"<t>_create_book","type":"createBook","payload":{"tempId":"<id>","projectId":"<id>","title":"B","subtitle":null,"genre":"Saga","skipInitialDraft":true},"createdAt":<t>})",
+        R"({"id":"<t>_create_draft","type":"createDraft","payload":{"tempId":"<id>","bookId":"<id>","name":"First Draft"},"createdAt":<t>})",
         R"({"id":"<t>_create_draft","type":"createDraft","payload":{"tempId":"<id>","bookId":"<id>","name":"D"},"createdAt":<t>})",
         R"({"id":"<t>_create_part","type":"createPart","payload":{"tempId":"<id>","draftId":"<id>","title":"P"},"createdAt":<t>})",
         R"({"id":"<t>_create_chapter","type":"createChapter","payload":{"tempId":"<id>","draftId":"<id>","title":"C","skipInitialScene":true},"createdAt":<t>})",
