@@ -545,7 +545,8 @@ constexpr auto replayBookCreate = [](ReplayContext &r, NewBookPayload p) -> Repl
     const NewBookRequest request{.project = projectForBook(r.container, p.projectId),
                                  .title = p.title,
                                  .subtitle = p.subtitle,
-                                 .genre = p.genre};
+                                 .genre = p.genre,
+                                 .skipInitialDraft = p.skipInitialDraft};
     co_return co_await idOf(r.client.projects.createBook(request));
 };
 
@@ -676,7 +677,8 @@ constexpr std::array kOpKinds{
         return idOf(r.client.projects.createScene(NewSceneRequest{.chapterId = p.chapterId, .name = p.name}));
     }),
     kind<OpType::createChapter>([](ReplayContext &r, NewChapterPayload p) {
-        return idOf(r.client.projects.createChapter(NewChapterRequest{.draftId = p.draftId, .title = p.title, .partId = p.partId}));
+        return idOf(r.client.projects.createChapter(
+            NewChapterRequest{.draftId = p.draftId, .title = p.title, .skipInitialScene = p.skipInitialScene, .partId = p.partId}));
     }),
     kind<OpType::createDraft>([](ReplayContext &r, NewDraftPayload p) {
         return idOf(r.client.projects.createDraft(NewDraftRequest{.name = p.name, .bookId = p.bookId}));

@@ -48,6 +48,26 @@ QCoro::Task<> deleteOffline(ProviderContainer &container, Uuid id)
     co_await queueWrite<Kind>(container, id.toString(), payload);
 }
 
+// The server starts a chapter with one empty scene. Offline it starts with that scene too, made
+// by an entry of its own, so that the author can write in it at once and finds no second empty
+// scene once the connection returns.
+QCoro::Task<> createChapterOffline(ProviderContainer &container, Uuid draftId, QString title, std::optional<Uuid> partId,
+                                   bool withFirstScene)
+{
+    const Uuid chapterId = Uuid::random();
+    const Timestamp now = actionTime(container);
+    insertEntityIntoCache(container, draftId, "chapters", offlineChapterJson(chapterId, draftId, title, partId, now));
+    const NewChapterPayload chapter{.tempId = chapterId, .draftId = draftId, .title = title, .partId = partId, .skipInitialScene = true};
+    co_await queueWrite<OpType::createChapter>(container, QStringLiteral("create_chapter"), chapter);
+    if (withFirstScene) {
+        const Uuid sceneId = Uuid::random();
+        insertEntityIntoCache(container, chapterId, "scenes", offlineSceneJson(sceneId, chapterId, QStringLiteral("Scene 1"), now));
+        const NewScenePayload scene{.tempId = sceneId, .chapterId = chapterId, .name = QStringLiteral("Scene 1")};
+        co_await queueWrite<OpType::createScene>(container, QStringLiteral("create_scene"), scene);
+    }
+    container.invalidate(initialLoadProvider);
+}
+
 } // namespace
 
 // ---- creates
@@ -61,12 +81,26 @@ QCoro::Task<Book> ProjectActions::createBook(ProviderContainer &container, NewBo
                       projectBooksProvider(std::optional<Uuid>(projectId)), initialLoadProvider);
         co_return book;
     }
+    // The server gives a new book its active first draft. Offline the book has it at once, made by
+    // an entry of its own, so that chapters can go in it and no second draft appears on replay.
     const Uuid tempId = Uuid::random();
-    const Json record = offlineBookJson(tempId, projectId, request.title, request.subtitle, request.genre, actionTime(container));
+    const Timestamp now = actionTime(container);
+    Json record = offlineBookJson(tempId, projectId, request.title, request.subtitle, request.genre, now);
+    const bool withFirstDraft = !request.skipInitialDraft.value_or(false);
+    const Uuid draftTempId = Uuid::random();
+    if (withFirstDraft) {
+        Json draft = offlineDraftJson(draftTempId, tempId, QStringLiteral("First Draft"), now);
+        draft["isActive"] = true;
+        record["drafts"].push_back(std::move(draft));
+    }
     insertEntityIntoCache(container, projectId, "books", record);
-    const NewBookPayload payload{
-        .tempId = tempId, .projectId = projectId, .title = request.title, .subtitle = request.subtitle, .genre = request.genre};
+    const NewBookPayload payload{.tempId = tempId, .projectId = projectId, .title = request.title, .subtitle = request.subtitle,
+                                 .genre = request.genre, .skipInitialDraft = true};
     co_await queueWrite<OpType::createBook>(container, QStringLiteral("create_book"), payload);
+    if (withFirstDraft) {
+        const NewDraftPayload draft{.tempId = draftTempId, .bookId = tempId, .name = QStringLiteral("First Draft")};
+        co_await queueWrite<OpType::createDraft>(container, QStringLiteral("create_draft"), draft);
+    }
     invalidateAll(container, projectListProvider, projectFullListProvider, initialLoadProvider);
     co_return Book::fromJson(record);
 }
@@ -113,12 +147,7 @@ QCoro::Task<> ProjectActions::createChapter(ProviderContainer &container, NewCha
         container.invalidate(initialLoadProvider);
         co_return;
     }
-    const Uuid tempId = Uuid::random();
-    insertEntityIntoCache(container, request.draftId, "chapters",
-                          offlineChapterJson(tempId, request.draftId, request.title, std::nullopt, actionTime(container)));
-    const NewChapterPayload payload{.tempId = tempId, .draftId = request.draftId, .title = request.title};
-    co_await queueWrite<OpType::createChapter>(container, QStringLiteral("create_chapter"), payload);
-    container.invalidate(initialLoadProvider);
+    co_await createChapterOffline(container, request.draftId, request.title, request.partId, !request.skipInitialScene.value_or(false));
 }
 
 QCoro::Task<> ProjectActions::createChapterInPart(ProviderContainer &container, Uuid draftId, Uuid partId)
@@ -132,11 +161,7 @@ QCoro::Task<> ProjectActions::createChapterInPart(ProviderContainer &container, 
         container.invalidate(initialLoadProvider);
         co_return;
     }
-    const Uuid tempId = Uuid::random();
-    insertEntityIntoCache(container, draftId, "chapters", offlineChapterJson(tempId, draftId, title, partId, actionTime(container)));
-    const NewChapterPayload payload{.tempId = tempId, .draftId = draftId, .title = title, .partId = partId};
-    co_await queueWrite<OpType::createChapter>(container, QStringLiteral("create_chapter"), payload);
-    container.invalidate(initialLoadProvider);
+    co_await createChapterOffline(container, draftId, title, partId, true);
 }
 
 QCoro::Task<std::optional<Scene>> ProjectActions::createScene(ProviderContainer &container, NewSceneRequest request)

@@ -97,7 +97,9 @@ void GoalsPanel::showToday()
     const std::optional<protocol::AuthorWordGoal> &today = goal.value();
     const qint64 written = today ? today->currentWordCount.value_or(0) : 0;
     m_goal = today ? today->targetWordCount.value_or(0) : 0;
-    m_today->setValues(QString::number(written), tr("of %1 words written").arg(m_container.read(numberFormat).toString(m_goal)),
+    // "of 0 words" would read as a goal of nothing: without a goal the card says what it counts.
+    m_today->setValues(QString::number(written),
+                       m_goal > 0 ? tr("of %1 words written").arg(m_container.read(numberFormat).toString(m_goal)) : tr("words written today"),
                        progressOf(written, m_goal));
 }
 
@@ -110,7 +112,8 @@ void GoalsPanel::showManuscript()
         return;
     const WordCountPair &words = pair.value();
     const QLocale numbers = m_container.read(numberFormat);
-    m_manuscript->setValues(numbers.toString(words.current), tr("of %1 words").arg(numbers.toString(words.target)),
+    m_manuscript->setValues(numbers.toString(words.current),
+                            words.target > 0 ? tr("of %1 words").arg(numbers.toString(words.target)) : tr("words in the manuscript"),
                             progressOf(words.current, words.target));
 }
 

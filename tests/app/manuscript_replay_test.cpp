@@ -41,7 +41,7 @@ TEST_F(ManuscriptReplay, OfflineChapterAndSceneArriveUnderServerIds)
     finish(ProjectActions::renameScene(*container, scene->id, QStringLiteral("Arrival")));
     finish(ProjectActions::saveSceneContent(*container, scene->id, kText, 5, 5, 22));
 
-    EXPECT_EQ(queue().count(), 4u);
+    EXPECT_EQ(queue().count(), 5u);   // the chapter, its first scene, the new scene, its rename, its words
     EXPECT_EQ(idOf(sceneTitled(cachedTree(), QStringLiteral("Arrival"))), scene->id);   // visible at once
     EXPECT_EQ(serverTree()->books->front().drafts->front().chapters->size(), 1u);      // nothing sent yet
 
@@ -65,6 +65,74 @@ TEST_F(ManuscriptReplay, OfflineChapterAndSceneArriveUnderServerIds)
     EXPECT_EQ(store->get(CK::sceneContent(arrived->id)), kText);   // the text moved to the server's key
     EXPECT_FALSE(store->get(CK::queueProgress(author->profile.authUserId)));
 }
+
+// Online a new chapter starts with one empty scene; offline it must too, and the words written in
+// that scene before the connection returns land in the server's one scene, not beside a second.
+TEST_F(ManuscriptReplay, AnOfflineChapterHasTheFirstSceneItHasOnTheServer)
+{
+    setOnline(false);
+    finish(ProjectActions::createChapter(*container, NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Low Water")}));
+    const Project tree = cachedTree();
+    const Chapter *offline = chapterTitled(tree, QStringLiteral("Low Water"));
+    ASSERT_TRUE(offline && offline->scenes);
+    ASSERT_EQ(offline->scenes->size(), 1u);
+    const Scene first = offline->scenes->front();
+    EXPECT_EQ(first.title, u"Scene 1");
+    finish(ProjectActions::saveSceneContent(*container, first.id, kText, 5, 5, 22));
+
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().lastError);
+    const Project onServer = *serverTree();
+    const Chapter *chapter = chapterTitled(onServer, QStringLiteral("Low Water"));
+    ASSERT_TRUE(chapter && chapter->scenes);
+    ASSERT_EQ(chapter->scenes->size(), 1u);
+    EXPECT_EQ(chapter->scenes->front().title, u"Scene 1");
+    EXPECT_EQ(finish(author->client->projects.getSceneContent(chapter->scenes->front().id)), kText);
+}
+
+// Online a new book comes with its active first draft, and a book an import fills comes with none;
+// offline each must look as it will on the server, and the replay must make no draft beside them.
+struct OfflineBookCase
+{
+    const char *name;
+    std::optional<bool> skipInitialDraft;
+    std::vector<QString> drafts;
+};
+
+class OfflineBook : public DeviceFixture, public ::testing::WithParamInterface<OfflineBookCase> {};
+
+TEST_P(OfflineBook, HasTheDraftsItHasOnTheServer)
+{
+    const Project tree = cachedTree();
+    setOnline(false);
+    const NewBookRequest request{.project = tree, .title = QStringLiteral("Tide Tables"), .skipInitialDraft = GetParam().skipInitialDraft};
+    const Book made = finish(ProjectActions::createBook(*container, request, tree.id));
+    const auto draftNames = [](const Book &book) {
+        std::vector<QString> names;
+        for (const Draft &draft : book.drafts.value_or(RecordList<Draft>{}))
+            names.push_back(draft.name + (draft.isActive ? u" (active)"_s : QString()));
+        return names;
+    };
+    EXPECT_EQ(draftNames(made), GetParam().drafts);
+    const Project offline = cachedTree();
+    const auto cached = std::ranges::find(*offline.books, made.id, &Book::id);
+    ASSERT_NE(cached, offline.books->end());
+    EXPECT_EQ(draftNames(*cached), GetParam().drafts);
+
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().lastError);
+    const Project onServer = *serverTree();
+    const auto arrived = std::ranges::find(*onServer.books, QStringLiteral("Tide Tables"), &Book::title);
+    ASSERT_NE(arrived, onServer.books->end());
+    EXPECT_EQ(draftNames(*arrived), GetParam().drafts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, OfflineBook,
+                         ::testing::Values(OfflineBookCase{"from_the_dialog", std::nullopt, {u"First Draft (active)"_s}},
+                                           OfflineBookCase{"for_an_import", true, {}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ManuscriptReplay, EntriesQueuedDuringAReplayAreReplayedByIt)
 {
@@ -102,7 +170,7 @@ TEST_F(ManuscriptReplay, AFlushWhileOneRunsSendsNothingTwice)
 TEST_F(ManuscriptReplay, QueuedWritesAreTheSignedInUsersOwn)
 {
     setOnline(false);
-    finish(ProjectActions::createChapter(*container, NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Mine")}));
+    finish(ProjectActions::createChapter(*container, NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Mine"), .skipInitialScene = true}));
     ASSERT_EQ(queue().count(), 1u);
     EXPECT_TRUE(store->get(CK::opQueue(author->profile.authUserId)));
 
@@ -133,7 +201,7 @@ TEST_F(ManuscriptReplay, AnUnreadableQueueFileIsSetAsideAndTheAuthorTold)
 TEST_F(ManuscriptReplay, AStoppedReplayResumesAtTheFailedEntryAfterARestart)
 {
     setOnline(false);
-    finish(ProjectActions::createChapter(*container, NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Kept")}));
+    finish(ProjectActions::createChapter(*container, NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Kept"), .skipInitialScene = true}));
     const Uuid chapterTemp = idOf(chapterTitled(cachedTree(), QStringLiteral("Kept")));
     const Uuid sceneTemp =
         finish(ProjectActions::createScene(*container, NewSceneRequest{.chapterId = chapterTemp, .name = QStringLiteral("Old name")}))->id;
@@ -178,7 +246,7 @@ TEST_F(ManuscriptReplay, AStoppedReplayResumesAtTheFailedEntryAfterARestart)
 TEST_F(ManuscriptReplay, APerformedEntryLeftInTheFileAfterACrashIsNotSentAgain)
 {
     setOnline(false);
-    finish(ProjectActions::createChapter(*container, NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Made")}));
+    finish(ProjectActions::createChapter(*container, NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Made"), .skipInitialScene = true}));
     const Uuid chapterTemp = idOf(chapterTitled(cachedTree(), QStringLiteral("Made")));
     finish(ProjectActions::renameChapter(*container, chapterTemp, QStringLiteral("Made and renamed")));
     const std::vector<OperationEntry> queued = writeQueue().queue().load();

@@ -38,7 +38,7 @@ TEST_F(OfflineActions, ABookForAProjectNobodyCachedStaysQueuedWithItsReason)
     setOnline(true);
     ASSERT_TRUE(replayEnded());
     EXPECT_EQ(queue().lastError, QStringLiteral("No cached project for createBook"));
-    EXPECT_EQ(queue().count(), 1u);
+    EXPECT_EQ(queue().count(), 2u);   // the book and its first draft, which waits for it
 }
 
 TEST_F(OfflineActions, DeletesFireTheirEventOnlyOnline)

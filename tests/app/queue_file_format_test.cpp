@@ -65,11 +65,14 @@ TEST_F(QueueFileFormat, TheOfflineActionsWriteTheEntriesInTheirStoredForm)
     finish(ProjectActions::deleteBook(*container, bookId, QStringLiteral("B2"), tree.name, tree.id));
 
     const QStringList expected{
-        R"({"id":"<t>_create_book","type":"createBook","payload":{"tempId":"<id>","projectId":"<id>","title":"B","subtitle":null,"genre":"Saga"},"createdAt":<t>})",
+        R"({"id":"<t>_create_book","type":"createBook","payload":{"tempId":"<id>","projectId":"<id>","title":"B","subtitle":null,"genre":"Saga","skipInitialDraft":true},"createdAt":<t>})",
+        R"({"id":"<t>_create_draft","type":"createDraft","payload":{"tempId":"<id>","bookId":"<id>","name":"First Draft"},"createdAt":<t>})",
         R"({"id":"<t>_create_draft","type":"createDraft","payload":{"tempId":"<id>","bookId":"<id>","name":"D"},"createdAt":<t>})",
         R"({"id":"<t>_create_part","type":"createPart","payload":{"tempId":"<id>","draftId":"<id>","title":"P"},"createdAt":<t>})",
-        R"({"id":"<t>_create_chapter","type":"createChapter","payload":{"tempId":"<id>","draftId":"<id>","title":"C"},"createdAt":<t>})",
-        R"({"id":"<t>_create_chapter","type":"createChapter","payload":{"tempId":"<id>","draftId":"<id>","title":"New Chapter","partId":"<id>"},"createdAt":<t>})",
+        R"({"id":"<t>_create_chapter","type":"createChapter","payload":{"tempId":"<id>","draftId":"<id>","title":"C","skipInitialScene":true},"createdAt":<t>})",
+        R"({"id":"<t>_create_scene","type":"createScene","payload":{"tempId":"<id>","chapterId":"<id>","name":"Scene 1"},"createdAt":<t>})",
+        R"({"id":"<t>_create_chapter","type":"createChapter","payload":{"tempId":"<id>","draftId":"<id>","title":"New Chapter","partId":"<id>","skipInitialScene":true},"createdAt":<t>})",
+        R"({"id":"<t>_create_scene","type":"createScene","payload":{"tempId":"<id>","chapterId":"<id>","name":"Scene 1"},"createdAt":<t>})",
         R"({"id":"<t>_create_scene","type":"createScene","payload":{"tempId":"<id>","chapterId":"<id>","name":"S"},"createdAt":<t>})",
         R"({"id":"<t>_<id>","type":"renameBook","payload":{"id":"<id>","name":"B2"},"createdAt":<t>})",
         R"({"id":"<t>_<id>","type":"renameDraft","payload":{"id":"<id>","name":"D2"},"createdAt":<t>})",

@@ -89,6 +89,37 @@ TEST_F(SetupWizardTest, AnExistingProjectIsTakenAndEveryNextOnTheBookStepMakesAB
     EXPECT_EQ(serverProfile().setupStep, 4);
 }
 
+// A newcomer who runs the wizard offline ends the book step with somewhere to write, as online:
+// the book's first draft holding "Chapter 1" and its scene, and the same once the queue has gone.
+TEST_F(SetupWizardTest, OfflineTheBookStepLeavesAChapterToWriteIn)
+{
+    SetupWizardDialog *shown = openWizard(3);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(atStep(shown, 4));
+    setOnline(false);
+    typeInto(shown->bookField()->edit(), QStringLiteral("Tide Tables"));
+    pressEnter(shown->bookField()->edit());
+    ASSERT_TRUE(atStep(shown, 5));
+    screenshot(QStringLiteral("setup-wizard-offline-book"));
+
+    const auto outline = [](const Project &project) {
+        QStringList lines;
+        for (const Book &book : project.books.value_or(RecordList<Book>{}))
+            if (book.title == u"Tide Tables")
+                for (const Draft &draft : book.drafts.value_or(RecordList<Draft>{}))
+                    for (const Chapter &chapter : draft.chapters.value_or(RecordList<Chapter>{}))
+                        for (const Scene &scene : chapter.scenes.value_or(RecordList<Scene>{}))
+                            lines << QStringList{draft.name, chapter.title, scene.title}.join(QStringLiteral(" / "));
+        return lines;
+    };
+    const QStringList expected{QStringLiteral("First Draft / Chapter 1 / Scene 1")};
+    EXPECT_EQ(outline(cachedTree()), expected);
+
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    EXPECT_EQ(outline(*serverTree()), expected);
+}
+
 // On a window as narrow as a phone's the wizard covers all of it; on a wide one it is the card.
 TEST_F(SetupWizardTest, OnANarrowWindowTheWizardFillsIt)
 {

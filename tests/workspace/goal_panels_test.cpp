@@ -182,6 +182,9 @@ TEST_F(PanelsOnServer, GoalsShowTheServersCountsAndTheDailyGoalIsSetFromTheKeybo
     EXPECT_EQ(goals->wordsRow()->value(), grouped(chapter.wordCount));
     EXPECT_EQ(goals->charactersRow()->value(), grouped(chapter.characterCount.value_or(0)));
     EXPECT_EQ(goals->readingTimeRow()->value(), readingTimeText(chapter.wordCount));
+    // A new account has set no goals: the cards say what they count, not "of 0 words".
+    EXPECT_EQ(goals->todayCard()->subLabel(), QStringLiteral("words written today"));
+    EXPECT_EQ(goals->manuscriptCard()->subLabel(), QStringLiteral("words in the manuscript"));
 
     // The gear opens the daily goal; a saved goal reloads the card from the server.
     press(goals->todayCard()->settingsButton());
