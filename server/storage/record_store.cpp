@@ -627,11 +627,31 @@ void RecordStore::removeTree(const Uuid &id)
     // still end; the rows go by the parent index, which holds a record's children side by side,
     // rather than one look-up of a random id each. The id is typed for PostgreSQL, which cannot
     // tell a bare parameter's type in the recursion's seed.
-    m_db.run(QStringLiteral("WITH RECURSIVE tree (id) AS (SELECT CAST(? AS VARCHAR(36)) "
-                            "UNION SELECT records.id FROM records JOIN tree ON records.parent_id = tree.id) "
-                            "DELETE FROM records WHERE parent_id IN (SELECT id FROM tree)"),
-             {id.toString()});
-    m_db.run(QStringLiteral("DELETE FROM records WHERE id = ?"), {id.toString()});
+    letGoOfTextsRemoved(m_db.run(QStringLiteral("WITH RECURSIVE tree (id) AS (SELECT CAST(? AS VARCHAR(36)) "
+                                                "UNION SELECT records.id FROM records JOIN tree ON records.parent_id = tree.id) "
+                                                "DELETE FROM records WHERE parent_id IN (SELECT id FROM tree) RETURNING body_chunks"),
+                                 {id.toString()}));
+    letGoOfTextsRemoved(m_db.run(QStringLiteral("DELETE FROM records WHERE id = ? RETURNING body_chunks"), {id.toString()}));
+}
+
+qint64 RecordStore::letGoOfTextsRemoved(Database::Rows removed)
+{
+    // A removed row lets its long text go with the commit, as a replaced one does: the chunks go
+    // soon after, one a turn, rather than with the sweep of strays an hour later. The author
+    // expects a deleted scene's words gone from the store.
+    qint64 rows = 0;
+    std::vector<QString> texts;
+    while (removed.next()) {
+        ++rows;
+        if (std::optional<QString> chunks = chunksOf(removed.value(0)))
+            texts.push_back(std::move(*chunks));
+    }
+    if (!texts.empty())
+        m_db.afterCommit([this, texts = std::move(texts)] {
+            for (const QString &text : texts)
+                letGoOfText(text);
+        });
+    return rows;
 }
 
 std::vector<Uuid> RecordStore::longListsBelow(const Uuid &id, qint64 rows) const
@@ -663,11 +683,11 @@ void RecordStore::removingBelow(const Uuid &parentId)
 qint64 RecordStore::removeLeavesOf(const Uuid &parentId, qint64 limit)
 {
     removingBelow(parentId);
-    const Database::Rows removed = m_db.run(QStringLiteral("DELETE FROM records WHERE id IN (SELECT child.id FROM records AS child "
-                                                           "WHERE child.parent_id = ? AND NOT EXISTS "
-                                                           "(SELECT 1 FROM records AS below WHERE below.parent_id = child.id) LIMIT ?)"),
-                                            {parentId.toString(), limit});
-    return removed.numRowsAffected();
+    return letGoOfTextsRemoved(m_db.run(QStringLiteral("DELETE FROM records WHERE id IN (SELECT child.id FROM records AS child "
+                                                       "WHERE child.parent_id = ? AND NOT EXISTS "
+                                                       "(SELECT 1 FROM records AS below WHERE below.parent_id = child.id) LIMIT ?) "
+                                                       "RETURNING body_chunks"),
+                                        {parentId.toString(), limit}));
 }
 
 void RecordStore::removeChildrenJson(std::string_view className, const Uuid &parentId)
@@ -685,11 +705,12 @@ void RecordStore::removeChildrenJson(std::string_view className, const Uuid &par
         anyBelow = below.next();
     }
     if (anyBelow)
-        m_db.run(QStringLiteral("WITH RECURSIVE tree (id) AS (SELECT id FROM records WHERE class_name = ? AND parent_id = ? "
-                                "UNION SELECT records.id FROM records JOIN tree ON records.parent_id = tree.id) "
-                                "DELETE FROM records WHERE parent_id IN (SELECT id FROM tree)"),
-                 {text(className), parentId.toString()});
-    m_db.run(QStringLiteral("DELETE FROM records WHERE class_name = ? AND parent_id = ?"), {text(className), parentId.toString()});
+        letGoOfTextsRemoved(m_db.run(QStringLiteral("WITH RECURSIVE tree (id) AS (SELECT id FROM records WHERE class_name = ? AND parent_id = ? "
+                                                    "UNION SELECT records.id FROM records JOIN tree ON records.parent_id = tree.id) "
+                                                    "DELETE FROM records WHERE parent_id IN (SELECT id FROM tree) RETURNING body_chunks"),
+                                     {text(className), parentId.toString()}));
+    letGoOfTextsRemoved(m_db.run(QStringLiteral("DELETE FROM records WHERE class_name = ? AND parent_id = ? RETURNING body_chunks"),
+                                 {text(className), parentId.toString()}));
 }
 
 std::vector<RecordStore::SearchRow> RecordStore::searchRows(const Uuid &projectId) const

@@ -2,8 +2,9 @@
 // one transaction at a time, and a scene of megabytes in one held every other author's write
 // for over a hundred milliseconds. Its chunks are written first, each in a short transaction of
 // its own; the call's last transaction then names them in the row (records.body_chunks), so the
-// old text stays whole until that commit. Chunks no row names (a save cut off by a crash, a
-// record removed) are strays, removed once they are older than any save still writing.
+// old text stays whole until that commit; a replaced or deleted row's chunks go soon after its
+// commit. Chunks no row names by other ways (a save cut off by a crash, a removal a crash cut
+// short) are strays, removed once they are older than any save still writing.
 #pragma once
 
 #include "protocol/values/uuid.h"

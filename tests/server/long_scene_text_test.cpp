@@ -58,6 +58,7 @@ protected:
             return;
         const Book book = withFirstChapter(*ann->client, finish(ann->client->projects.createBook(
                                                              NewBookRequest{.project = project, .title = QStringLiteral("B")})));
+        bookId = book.id;
         draftId = book.drafts->front().id;
         scene = book.drafts->front().chapters->front().scenes->front();
     }
@@ -75,6 +76,7 @@ protected:
         return finish(ann->client->projects.saveSceneContent(scene.id, content, 1, 1, int(content.size())));
     }
 
+    Uuid bookId;
     Uuid draftId;
     Scene scene;
 };
@@ -114,6 +116,48 @@ TEST_F(LongSceneText, ReadsBackWholeAndTheTextItReplacesLeavesNoChunk)
     EXPECT_TRUE(spinUntil([&] { return chunks() == 0; })) << chunks();
     EXPECT_EQ(finish(ann->client->projects.getSceneContent(scene.id)), shortText);
 }
+
+// Whatever a delete takes with a long scene (the scene, its chapter, book or project), the
+// scene's chunks go soon after, not with the sweep of strays ten minutes on at the earliest; a
+// long text of another project stays as it was.
+enum class Deleted { Scene, Chapter, Book, Project };
+struct DeletedCase
+{
+    const char *name;
+    Deleted deleted;
+};
+class LongSceneTextDeleted : public LongSceneText, public ::testing::WithParamInterface<DeletedCase> {};
+
+TEST_P(LongSceneTextDeleted, ItsChunksGoSoonAndAnotherTextStays)
+{
+    ASSERT_TRUE(save(deltaOf(wavesOf(3 * kChunkCharacters, QStringLiteral("gone ")))));
+    const qint64 deletedChunks = chunks();
+    ASSERT_GT(deletedChunks, 2);
+    const Project otherProject = annsProject(QStringLiteral("Summer"));
+    const Book otherBook = withFirstChapter(*ann->client, finish(ann->client->projects.createBook(
+                                                              NewBookRequest{.project = otherProject, .title = QStringLiteral("K")})));
+    const Scene kept = otherBook.drafts->front().chapters->front().scenes->front();
+    const QString keptText = deltaOf(wavesOf(3 * kChunkCharacters, QStringLiteral("kept ")));
+    ASSERT_TRUE(finish(ann->client->projects.saveSceneContent(kept.id, keptText, 1, 1, int(keptText.size()))));
+    const qint64 keptChunks = chunks() - deletedChunks;
+    ASSERT_GT(keptChunks, 2);
+
+    switch (GetParam().deleted) {
+    case Deleted::Scene: finish(ann->client->projects.deleteScene(scene.id)); break;
+    case Deleted::Chapter: finish(ann->client->projects.deleteChapter(scene.chapterId)); break;
+    case Deleted::Book: finish(ann->client->projects.deleteBook(bookId)); break;
+    case Deleted::Project: finish(ann->client->projects.deleteProject(project.id)); break;
+    }
+    EXPECT_TRUE(spinUntil([&] { return chunks() == keptChunks; }, std::chrono::seconds(60)))
+        << chunks() << " chunks, " << keptChunks << " of them the kept text's";
+    EXPECT_EQ(unnamedChunks(), 0);
+    EXPECT_EQ(finish(ann->client->projects.getSceneContent(kept.id)), keptText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, LongSceneTextDeleted,
+                         ::testing::Values(DeletedCase{"Scene", Deleted::Scene}, DeletedCase{"Chapter", Deleted::Chapter},
+                                           DeletedCase{"Book", Deleted::Book}, DeletedCase{"Project", Deleted::Project}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Refused once its chunks are in (the scene changed since the text it was based on): the scene
 // keeps what it holds, and the refused save's chunks go.
