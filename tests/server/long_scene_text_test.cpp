@@ -1,8 +1,9 @@
 // tests/server/long_scene_text_test.cpp: a scene's text of megabytes goes in chunks, each written
 // in a short transaction of its own before the save's last one names them: another author's
 // write goes in between, the text reads back whole, a save cut off by kill -9 leaves the old
-// text as it was and no chunk that stays for good, an import's long text reads back whole, and a
-// database of the servers before reads the same.
+// text as it was and no chunk that stays for good, an import's long text reads back whole, a
+// database of the servers before reads the same, a long snapshot goes in chunks too, and a delete
+// lets the chunks of what it removes go soon after.
 #include "common/json_text.h"
 #include "server/manuscript/scene_text.h"
 #include "server/storage/database.h"
@@ -158,6 +159,43 @@ INSTANTIATE_TEST_SUITE_P(Holders, LongSceneTextDeleted,
                          ::testing::Values(DeletedCase{"Scene", Deleted::Scene}, DeletedCase{"Chapter", Deleted::Chapter},
                                            DeletedCase{"Book", Deleted::Book}, DeletedCase{"Project", Deleted::Project}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A snapshot of a long scene goes in chunks as the scene's text does, its row only naming them,
+// and reads back whole beside a short one and one stored whole in its row, as the servers before
+// stored every snapshot; deleting it lets its chunks go.
+TEST_F(LongSceneText, ALongSnapshotGoesInChunksAndReadsBackBesideOnesInTheirRow)
+{
+    EndpointSceneRevisions &revisions = ann->client->sceneRevisions;
+    const QString longText = deltaOf(wavesOf(3 * kChunkCharacters, QStringLiteral("snap ")));
+    const SceneRevision chunked = finish(revisions.createRevision(
+        SceneRevision{.sceneId = scene.id, .title = QStringLiteral("long"), .content = longText, .wordCount = 1}));
+    EXPECT_EQ(chunked.content, longText);
+    EXPECT_GT(chunks() - unnamedChunks(), 2) << "stored in chunks";
+    EXPECT_LT(countIn(server->database(), QStringLiteral("SELECT length(body) FROM records WHERE id = '%1'").arg(chunked.id.toString())),
+              1000)
+        << "the row holds the snapshot without its text";
+    const qint64 longChunks = chunks();
+    const QString shortText = deltaOf(QStringLiteral("The wall held."));
+    clock.advance(std::chrono::seconds(1));
+    (void)finish(revisions.createRevision(
+        SceneRevision{.sceneId = scene.id, .title = QStringLiteral("short"), .content = shortText, .wordCount = 3}));
+    EXPECT_EQ(chunks(), longChunks) << "a short snapshot stays in its row";
+    const QString oldText = deltaOf(wavesOf(3 * kChunkCharacters, QStringLiteral("old ")));
+    const SceneRevision whole{.sceneId = scene.id, .title = QStringLiteral("whole"), .content = oldText, .wordCount = 2,
+                              .createdAt = clock.currentTime()};
+    const RecordPlace placeOfWhole{.ownerId = ann->profile.id, .parentId = scene.id, .projectId = project.id, .sortOrder = 0,
+                                   .searchText = whole.title};
+    server->database().transaction([&] { server->records().put(whole, placeOfWhole); });
+
+    std::map<QString, std::optional<QString>> contents;
+    for (const SceneRevision &listed : finish(revisions.getRevisionsForScene(scene.id)))
+        contents[listed.title] = listed.content;
+    EXPECT_EQ(contents, (std::map<QString, std::optional<QString>>{
+                            {QStringLiteral("long"), longText}, {QStringLiteral("short"), shortText}, {QStringLiteral("whole"), oldText}}));
+    EXPECT_TRUE(finish(revisions.deleteRevision(chunked.id)));
+    EXPECT_TRUE(spinUntil([&] { return chunks() == 0; }, std::chrono::seconds(60))) << chunks() << " chunks left";
+    EXPECT_EQ(finish(revisions.getRevisionsForScene(scene.id)).size(), 2u);
+}
 
 // Refused once its chunks are in (the scene changed since the text it was based on): the scene
 // keeps what it holds, and the refused save's chunks go.
