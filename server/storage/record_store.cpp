@@ -43,20 +43,44 @@ Json readBody(Database &database, const QVariant &body, const QVariant &chunks)
     return common::parseJson(bodyOf(database, body, chunks).toUtf8());
 }
 
-// Rows of (body, body_chunks).
-std::vector<Json> bodiesOf(Database &database, Database::Rows query)
-{
-    std::vector<Json> rows;
-    while (query.next())
-        rows.push_back(readBody(database, query.value(0), query.value(1)));
-    return rows;
-}
-
 std::optional<QString> chunksOf(const QVariant &value)
 {
     if (value.isNull() || value.toString().isEmpty())
         return std::nullopt;
     return value.toString();
+}
+
+// A listed row's body column and the chunks that continue it. On PostgreSQL a statement run
+// while another's rows are still being read cuts that one short (Qt's driver takes them one at a
+// time), so a list's rows are all read first and their chunks only then.
+struct ListedBody
+{
+    QString body;
+    std::optional<QString> chunks;
+};
+ListedBody listedBodyAt(const Database::Rows &query, int column)
+{
+    return ListedBody{query.value(column).toString(), chunksOf(query.value(column + 1))};
+}
+QString wholeBody(Database &database, ListedBody listed)
+{
+    if (!listed.chunks)
+        return std::move(listed.body);
+    return listed.body + joinedChunks(database, *listed.chunks).body;
+}
+
+// Rows of (body, body_chunks).
+std::vector<Json> bodiesOf(Database &database, Database::Rows query)
+{
+    std::vector<ListedBody> listed;
+    while (query.next())
+        listed.push_back(listedBodyAt(query, 0));
+    query.finish();
+    std::vector<Json> rows;
+    rows.reserve(listed.size());
+    for (ListedBody &row : listed)
+        rows.push_back(common::parseJson(wholeBody(database, std::move(row)).toUtf8()));
+    return rows;
 }
 
 } // namespace
@@ -558,9 +582,14 @@ std::vector<std::pair<Uuid, Json>> RecordStore::listBelowChildrenJson(std::strin
                                                    "(SELECT id FROM records WHERE class_name = ? AND parent_id = ?) "
                                                    "ORDER BY sort_order, created_at, id"),
                                     {text(className), text(childClass), parentId.toString()});
-    std::vector<std::pair<Uuid, Json>> rows;
+    std::vector<std::pair<Uuid, ListedBody>> listed;
     while (query.next())
-        rows.emplace_back(Uuid::parse(query.value(0).toString()), readBody(m_db, query.value(1), query.value(2)));
+        listed.emplace_back(Uuid::parse(query.value(0).toString()), listedBodyAt(query, 1));
+    query.finish();
+    std::vector<std::pair<Uuid, Json>> rows;
+    rows.reserve(listed.size());
+    for (auto &[parent, body] : listed)
+        rows.emplace_back(parent, common::parseJson(wholeBody(m_db, std::move(body)).toUtf8()));
     return rows;
 }
 
@@ -569,10 +598,14 @@ std::vector<RecordStore::RowText> RecordStore::childrenText(std::string_view cla
     Database::Rows query = m_db.run(QStringLiteral("SELECT id, body, body_chunks FROM records WHERE class_name = ? AND parent_id = ? "
                                                    "ORDER BY sort_order, created_at, id"),
                                     {text(className), parentId.toString()});
-    std::vector<RowText> rows;
+    std::vector<std::pair<Uuid, ListedBody>> listed;
     while (query.next())
-        rows.push_back(RowText{Uuid::parse(query.value(0).toString()), parentId,
-                               bodyOf(m_db, query.value(1), query.value(2)).toUtf8()});
+        listed.emplace_back(Uuid::parse(query.value(0).toString()), listedBodyAt(query, 1));
+    query.finish();
+    std::vector<RowText> rows;
+    rows.reserve(listed.size());
+    for (auto &[id, body] : listed)
+        rows.push_back(RowText{id, parentId, wholeBody(m_db, std::move(body)).toUtf8()});
     return rows;
 }
 
@@ -583,10 +616,20 @@ std::vector<RecordStore::RowText> RecordStore::grandchildrenText(std::string_vie
                                                    "(SELECT id FROM records WHERE class_name = ? AND parent_id = ?) "
                                                    "ORDER BY sort_order, created_at, id"),
                                     {text(className), text(childClass), parentId.toString()});
-    std::vector<RowText> rows;
+    struct Listed
+    {
+        Uuid id;
+        Uuid parentId;
+        ListedBody body;
+    };
+    std::vector<Listed> listed;
     while (query.next())
-        rows.push_back(RowText{Uuid::parse(query.value(0).toString()), Uuid::parse(query.value(1).toString()),
-                               bodyOf(m_db, query.value(2), query.value(3)).toUtf8()});
+        listed.push_back(Listed{Uuid::parse(query.value(0).toString()), Uuid::parse(query.value(1).toString()), listedBodyAt(query, 2)});
+    query.finish();
+    std::vector<RowText> rows;
+    rows.reserve(listed.size());
+    for (Listed &row : listed)
+        rows.push_back(RowText{row.id, row.parentId, wholeBody(m_db, std::move(row.body)).toUtf8()});
     return rows;
 }
 
@@ -720,13 +763,16 @@ std::vector<RecordStore::SearchRow> RecordStore::searchRows(const Uuid &projectI
                                               "OR body_chunks IS NOT NULL) ORDER BY created_at, id"),
                                {projectId.toString()});
     std::vector<SearchRow> rows;
+    std::vector<std::pair<std::size_t, QString>> continued;   // read after the rows: see ListedBody
     while (query.next()) {
-        QString searchText = query.value(3).toString();
-        if (const std::optional<QString> chunks = chunksOf(query.value(4)))
-            searchText += joinedSearchText(m_db, *chunks);
+        if (std::optional<QString> chunks = chunksOf(query.value(4)))
+            continued.emplace_back(rows.size(), std::move(*chunks));
         rows.push_back({query.value(0).toString(), Uuid::parse(query.value(1).toString()), idOrNone(query.value(2)),
-                        std::move(searchText)});
+                        query.value(3).toString()});
     }
+    query.finish();
+    for (const auto &[row, chunks] : continued)
+        rows[row].searchText += joinedSearchText(m_db, chunks);
     return rows;
 }
 

@@ -190,11 +190,29 @@ TEST_F(LongSceneText, ALongSnapshotGoesInChunksAndReadsBackBesideOnesInTheirRow)
     std::map<QString, std::optional<QString>> contents;
     for (const SceneRevision &listed : finish(revisions.getRevisionsForScene(scene.id)))
         contents[listed.title] = listed.content;
-    EXPECT_EQ(contents, (std::map<QString, std::optional<QString>>{
-                            {QStringLiteral("long"), longText}, {QStringLiteral("short"), shortText}, {QStringLiteral("whole"), oldText}}));
+    // Compared, not printed: a failure would print megabytes.
+    EXPECT_EQ(contents.size(), 3u);
+    for (const auto &[title, expected] : {std::pair{QStringLiteral("long"), longText}, std::pair{QStringLiteral("short"), shortText},
+                                          std::pair{QStringLiteral("whole"), oldText}})
+        EXPECT_TRUE(contents[title] == expected) << title.toStdString() << " reads back "
+                                                 << (contents[title] ? contents[title]->size() : -1) << " characters of " << expected.size();
     EXPECT_TRUE(finish(revisions.deleteRevision(chunked.id)));
     EXPECT_TRUE(spinUntil([&] { return chunks() == 0; }, std::chrono::seconds(60))) << chunks() << " chunks left";
     EXPECT_EQ(finish(revisions.getRevisionsForScene(scene.id)).size(), 2u);
+}
+
+// Rows listed after a row whose text goes on in chunks are listed too, on PostgreSQL as well,
+// where reading the chunks while the list's rows were still coming cut the list short.
+TEST_F(LongSceneText, SearchFindsTheTextsOfEveryLongSceneOfAProject)
+{
+    ASSERT_TRUE(save(deltaOf(wavesOf(3 * kChunkCharacters, QStringLiteral("a")) + QStringLiteral(" lighthouse"))));
+    const Book second = withFirstChapter(*ann->client, finish(ann->client->projects.createBook(
+                                                           NewBookRequest{.project = project, .title = QStringLiteral("C")})));
+    const Scene later = second.drafts->front().chapters->front().scenes->front();
+    const QString laterText = deltaOf(wavesOf(3 * kChunkCharacters, QStringLiteral("b")) + QStringLiteral(" harbourmaster"));
+    ASSERT_TRUE(finish(ann->client->projects.saveSceneContent(later.id, laterText, 1, 1, int(laterText.size()))));
+    for (const QString word : {QStringLiteral("lighthouse"), QStringLiteral("harbourmaster")})
+        EXPECT_EQ(finish(ann->client->search.search(ann->profile.id, word)).size(), 1u) << word.toStdString();
 }
 
 // Refused once its chunks are in (the scene changed since the text it was based on): the scene
