@@ -477,6 +477,8 @@ void RecordStore::putText(std::string_view className, const Uuid &id, const Reco
         reordered({stored->parentId, place.parentId});
     else if (stored->sortOrder != place.sortOrder)
         reordered({place.parentId});
+    if (bodyChunks && !mayGoOnInChunks(className))
+        throw StorageError(QStringLiteral("A %1 cannot go on in chunks").arg(text(className)));   // its removal would keep them
     const QVariant chunks = optionalId(bodyChunks);
     if (stored) {
         if (stored->className != text(className))
@@ -752,8 +754,12 @@ void RecordStore::removeChildrenJson(std::string_view className, const Uuid &par
                                                     "UNION SELECT records.id FROM records JOIN tree ON records.parent_id = tree.id) "
                                                     "DELETE FROM records WHERE parent_id IN (SELECT id FROM tree) RETURNING body_chunks"),
                                      {text(className), parentId.toString()}));
-    letGoOfTextsRemoved(m_db.run(QStringLiteral("DELETE FROM records WHERE class_name = ? AND parent_id = ? RETURNING body_chunks"),
-                                 {text(className), parentId.toString()}));
+    // A script's 24,000 blocks read back as rows cost a save 25 ms; blocks never go on in chunks.
+    if (mayGoOnInChunks(className))
+        letGoOfTextsRemoved(m_db.run(QStringLiteral("DELETE FROM records WHERE class_name = ? AND parent_id = ? RETURNING body_chunks"),
+                                     {text(className), parentId.toString()}));
+    else
+        m_db.run(QStringLiteral("DELETE FROM records WHERE class_name = ? AND parent_id = ?"), {text(className), parentId.toString()});
 }
 
 std::vector<RecordStore::SearchRow> RecordStore::searchRows(const Uuid &projectId) const

@@ -11,8 +11,11 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace brevadine::server {
@@ -36,6 +39,14 @@ inline constexpr qsizetype kTextInChunksAbove = 2 * kChunkCharacters;
 // first chunk, so a removal on PostgreSQL, which may commit beside that save, never meets one.
 inline constexpr std::chrono::minutes kStrayChunksAfter{10};
 inline constexpr std::chrono::minutes kChunksNamedWithin{5};
+
+// The classes whose rows may go on in chunks: a long scene's text and a snapshot of one. Removing
+// rows of another class that have nothing below them lets no text go, and reads nothing back.
+inline constexpr std::array<std::string_view, 2> kClassesInChunks{"SceneContent", "SceneRevision"};
+[[nodiscard]] inline bool mayGoOnInChunks(std::string_view className)
+{
+    return std::ranges::find(kClassesInChunks, className) != kClassesInChunks.end();
+}
 
 // Both texts cut into chunks of at most kChunkCharacters each, never inside a character.
 [[nodiscard]] std::vector<TextChunk> splitIntoChunks(const QString &body, const QString &searchText);
