@@ -34,6 +34,11 @@ PreparedSceneText prepareSnapshotText(const std::optional<QString> &content)
 
 QCoro::Task<PreparedSceneText> prepareSnapshot(Dispatcher &dispatcher, RecordStore &records, std::optional<QString> content)
 {
+    // Too short for chunks however it is escaped (at most six characters for one): no worker.
+    if (!content || content->size() <= kTextInChunksAbove / 6) {
+        PreparedSceneText inRow;
+        co_return inRow;
+    }
     std::function<PreparedSceneText()> prepare = [content = std::move(content)] { return prepareSnapshotText(content); };
     PreparedSceneText text = co_await onWorker(std::move(prepare));
     co_return co_await writeChunksOf(dispatcher, records, std::move(text));
