@@ -2,6 +2,8 @@
 // - SceneSave/N: saving a 10,000-word scene in a draft of N chapters (4 scenes each); "ratio" is
 //   the time per save over that in a draft of 5 chapters, measured in the same run: flat means
 //   a save's cost does not grow with the draft.
+// - SceneSaveAfterBigWrite: those saves in a draft of 50 chapters once a write has grown the
+//   write-ahead log to some 40 MB; "log_mb_after" is the log file's size when they are done.
 // - DraftTreeRead/N: reading that draft's chapters and scenes again and again; "ratio" as above,
 //   "first_read_ms" the first read, which builds the tree the others reuse.
 // - SmallCallDuringWrongSignIns: 20 wrong sign-ins sent at once with the real iteration count,
@@ -31,6 +33,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -152,6 +155,33 @@ void SceneSave(benchmark::State &state)
     state.counters["ratio"] = seconds / anchorSeconds;
 }
 BENCHMARK(SceneSave)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// After a write that grew the write-ahead log to some 40 MB (an import, a long delete): saves as
+// SceneSave/50's, and the log file's size when they are done.
+void SceneSaveAfterBigWrite(benchmark::State &state)
+{
+    Manuscript manuscript(50);
+    const QString page(10'000, u'x');
+    manuscript.database.transaction([&] {
+        for (int i = 0; i < 4'000; ++i)
+            manuscript.database.run(QStringLiteral("INSERT INTO records (id, class_name, owner_id, sort_order, body, created_at, "
+                                                   "updated_at) VALUES (?, 'Filler', 'o', 0, ?, 0, 0)"),
+                                    {protocol::Uuid::random().toString(), page});
+    });
+    const QString log = Database::sqliteFileIn(manuscript.folder.path()) + QStringLiteral("-wal");
+    const qint64 grown = QFileInfo(log).size();
+    int round = 0;
+    for (auto _ : state) {
+        const CallAnswer answer = manuscript.call(QStringLiteral("projects"), QStringLiteral("saveSceneContent"),
+                                                  sceneSave(manuscript.sceneIds[std::size_t(round) % manuscript.sceneIds.size()], round));
+        ++round;
+        if (answer.status != 200)
+            state.SkipWithError("the save failed");
+    }
+    state.counters["log_mb_grown"] = double(grown) / 1e6;
+    state.counters["log_mb_after"] = double(QFileInfo(log).size()) / 1e6;
+}
+BENCHMARK(SceneSaveAfterBigWrite)->Unit(benchmark::kMillisecond);
 
 void DraftTreeRead(benchmark::State &state)
 {

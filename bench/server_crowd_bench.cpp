@@ -16,6 +16,9 @@
 // - DeletesAmongOthers: among 100,000 rows of another author, a script of 24,000 blocks deleted
 //   with its episode and a book of 300 scenes, each under 0.5 s, while another author's mixed
 //   calls are each answered within 100 ms ("other_max_ms").
+// - LongScenesDeletedAmongOthers: a book of four scenes of 6 MB each (their texts in some 190
+//   chunks) deleted beside another author's mixed calls: its chunks all gone within 2 s of the
+//   delete's answer ("chunks_gone_ms", "chunks_left" goal 0), the other's calls each within 100 ms.
 // Run: build/bench/server_crowd_bench
 #include "bench/goal_report.h"
 #include "bench/load_server.h"
@@ -23,7 +26,10 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
+#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +37,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -389,9 +396,13 @@ struct Beside
     double otherReadMaxMs = 0;   // of those, the reads: served beside the write lane
     int otherCalls = 0;
     bool failed = false;
+    double thenMs = 0;   // how long `then` took after the call's answer
 };
 
-Beside whileAnotherWorks(const Server &server, const Session &session, const Call &call, const Session &other)
+// `then`, when given, runs on after the call's answer (waiting for what the call left to do), the
+// other author's calls still going.
+Beside whileAnotherWorks(const Server &server, const Session &session, const Call &call, const Session &other,
+                         const std::function<void()> &then = {})
 {
     Beside result;
     besideTheServer([&] {
@@ -420,6 +431,11 @@ Beside whileAnotherWorks(const Server &server, const Session &session, const Cal
         if (connection.call(call.endpoint, session.authorization, call.body) != 200)
             failed = true;
         result.callMs = msSince(sent);
+        if (then) {
+            const auto answered = Clock::now();
+            then();
+            result.thenMs = msSince(answered);
+        }
         done = true;
         others.join();
         result.failed = failed;
@@ -484,6 +500,61 @@ void DeletesAmongOthers(benchmark::State &state)
 }
 BENCHMARK(DeletesAmongOthers)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The rows of text_chunks, on a connection of the caller's thread's own.
+qint64 storedChunksIn(const QString &databaseFile)
+{
+    const QString name = QUuid::createUuid().toString();
+    qint64 count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(databaseFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("SELECT COUNT(*) FROM text_chunks")) && query.next())
+                count = query.value(0).toLongLong();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return count;
+}
+
+// Ann's four scenes of 6 MB each (some 190 chunks) deleted with their book while Bob makes the
+// mixed calls: from the delete's answer until no chunk is left ("chunks_gone_ms"), Bob's calls
+// each answered within 100 ms, as beside any delete.
+void LongScenesDeletedAmongOthers(benchmark::State &state)
+{
+    Server server(false);
+    const Session ann = server.author(0);
+    const Session bob = server.author(1);
+    const QString file = server::Database::sqliteFileIn(server.folder.path());
+    for (auto _ : state) {
+        const std::string text = common::writeJson(Json::array({Json{{"insert", std::string(6'000'000, 'w') + "\n"}}}));
+        for (const protocol::Uuid &scene : ann.sceneIds)
+            ask(server, ann, {"projects", body(Json{{"sceneId", idOf(scene)}, {"content", text}, {"wordCount", 1},
+                                                    {"wordCountDiff", 1}, {"characterCount", 6'000'000}}, "saveSceneContent")});
+        const protocol::Draft draft = *server.server->records().find<protocol::Draft>(ann.draftId);
+        const qint64 chunks = storedChunksIn(file);
+        qint64 left = chunks;
+        const Beside gone = whileAnotherWorks(server, ann, {"projects", body(Json{{"bookId", idOf(draft.bookId)}}, "deleteBook")}, bob,
+                                              [&] {
+                                                  const auto deadline = Clock::now() + std::chrono::seconds(60);
+                                                  while ((left = storedChunksIn(file)) != 0 && Clock::now() < deadline)
+                                                      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                              });
+        if (gone.failed || chunks <= 0)
+            state.SkipWithError("a call failed, or the texts were not in chunks");
+        state.counters["book_ms"] = gone.callMs;
+        state.counters["chunks"] = double(chunks);
+        state.counters["chunks_gone_ms"] = gone.thenMs;
+        state.counters["chunks_left"] = double(left);
+        state.counters["other_max_ms"] = gone.otherMaxMs;
+        state.counters["other_calls"] = double(gone.otherCalls);
+        noteLoad(state);
+    }
+}
+BENCHMARK(LongScenesDeletedAmongOthers)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 constexpr bench::Goal kCrowdGoals[] = {
     {"TokenlessBodies", "author_p99_ms", 50},
     {"TokenlessBodiesOfMixedSizes", "author_max_ms", 50},
@@ -494,6 +565,9 @@ constexpr bench::Goal kCrowdGoals[] = {
     {"DeletesAmongOthers", "script_24000_blocks_ms", 500},
     {"DeletesAmongOthers", "book_300_scenes_ms", 500},
     {"DeletesAmongOthers", "other_max_ms", 100},
+    {"LongScenesDeletedAmongOthers", "chunks_gone_ms", 2000},
+    {"LongScenesDeletedAmongOthers", "chunks_left", 0, false},
+    {"LongScenesDeletedAmongOthers", "other_max_ms", 100},
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "server/manuscript/access.h"
 #include "server/manuscript/manuscript_tree.h"
 #include "server/manuscript/scene_text.h"
+#include "server/manuscript/text_in_chunks.h"
 #include "server/manuscript/word_goals.h"
 
 namespace brevadine::server {
@@ -51,28 +52,14 @@ qint64 wordsWritten(qint64 reported, qint64 stored)
     return reported >= 0 ? std::min(reported, stored) : std::max(reported, stored);
 }
 
-// A long text's chunks are written here, each in a short transaction between other authors'
-// writes, so that the save's own transaction only names them: one transaction of megabytes held
-// every other write on SQLite, which writes one at a time.
+// A long text's chunks are written before the save's transaction, each in a short one between
+// other authors' writes, so that the save's own only names them: one transaction of megabytes
+// held every other write on SQLite, which writes one at a time.
 QCoro::Task<PreparedSceneText> prepareSave(Dispatcher &dispatcher, RecordStore &records, QString content)
 {
     std::function<PreparedSceneText()> prepare = [content = std::move(content)] { return prepareSceneText(content); };
     PreparedSceneText text = co_await onWorker(std::move(prepare));
-    if (text.chunks.empty())
-        co_return text;
-    const Uuid chunksId = Uuid::random();
-    text.chunksBegun = std::chrono::steady_clock::now();
-    // The prepared text is copied with its call and dropped once the call has ended; a save
-    // refused, or cut short by a chunk that failed, leaves no chunk behind.
-    text.chunksHeld = std::shared_ptr<const void>(nullptr, [&records, id = chunksId.toString()](const void *) { records.letGoOfText(id); });
-    for (const TextChunk &chunk : text.chunks) {
-        std::function<void()> write = [&records, &chunksId, &chunk] { records.putChunk(chunksId, chunk); };
-        co_await dispatcher.writeWhilePreparing(std::move(write));
-    }
-    text.chunksId = chunksId;
-    text.chunkCount = int(text.chunks.size());
-    text.chunks.clear();
-    co_return text;
+    co_return co_await writeChunksOf(dispatcher, records, std::move(text));
 }
 
 } // namespace

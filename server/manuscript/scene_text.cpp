@@ -2,8 +2,8 @@
 #include "server/manuscript/scene_text.h"
 
 #include "common/json_text.h"
-#include "server/dispatch/call_failure.h"
 #include "server/manuscript/manuscript_tree.h"
+#include "server/manuscript/text_in_chunks.h"
 
 #include <algorithm>
 #include <utility>
@@ -160,11 +160,7 @@ void storeSceneContent(RecordStore &records, SceneContent content, const Prepare
         records.putText(row.className, row.id, row.place, row.bodyText);
         return;
     }
-    // Its chunks were written in transactions of their own; one gone (removed as a stray after a
-    // very long wait) would cut the text short, so such a save is refused instead.
-    if (std::chrono::steady_clock::now() - text.chunksBegun > kChunksNamedWithin
-        || records.storedChunks(*text.chunksId) != text.chunkCount)
-        throw CallFailure(503, QByteArrayLiteral("The scene's text was not stored in full: nothing was changed; try again"));
+    requireAllChunks(records, text, QByteArrayLiteral("The scene's text was not stored in full: nothing was changed; try again"));
     const Uuid id = content.id;
     records.putText(SceneContent::kClassName, id, sceneTextPlace(text, scenePlace), sceneRowBeforeText(std::move(content)),
                     text.chunksId);

@@ -110,6 +110,11 @@ void Database::useWriteAheadLog()
     // The log is folded back on a thread of its own; the writer does it only when that falls
     // far behind. Not checked, as the cache: SQLite's own folding is slower for everyone, never wrong.
     (void)journal.exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(WalCheckpointer::kWriterFoldsAbovePages));
+    // SQLite starts a folded log again from its beginning but keeps the file as large as it ever
+    // grew (tens of megabytes after a big delete); past this it is cut back at the first commit
+    // after the restart. As large as a fold lets it grow, so that ordinary writes never have to
+    // grow the file again. Not checked: a larger log is slower to read, never wrong.
+    (void)journal.exec(QStringLiteral("PRAGMA journal_size_limit = %1").arg(WalCheckpointer::kFoldAboveBytes));
     m_checkpointer = std::make_unique<WalCheckpointer>(m_writer.db.databaseName());
 }
 

@@ -43,20 +43,44 @@ Json readBody(Database &database, const QVariant &body, const QVariant &chunks)
     return common::parseJson(bodyOf(database, body, chunks).toUtf8());
 }
 
-// Rows of (body, body_chunks).
-std::vector<Json> bodiesOf(Database &database, Database::Rows query)
-{
-    std::vector<Json> rows;
-    while (query.next())
-        rows.push_back(readBody(database, query.value(0), query.value(1)));
-    return rows;
-}
-
 std::optional<QString> chunksOf(const QVariant &value)
 {
     if (value.isNull() || value.toString().isEmpty())
         return std::nullopt;
     return value.toString();
+}
+
+// A listed row's body column and the chunks that continue it. On PostgreSQL a statement run
+// while another's rows are still being read cuts that one short (Qt's driver takes them one at a
+// time), so a list's rows are all read first and their chunks only then.
+struct ListedBody
+{
+    QString body;
+    std::optional<QString> chunks;
+};
+ListedBody listedBodyAt(const Database::Rows &query, int column)
+{
+    return ListedBody{query.value(column).toString(), chunksOf(query.value(column + 1))};
+}
+QString wholeBody(Database &database, ListedBody listed)
+{
+    if (!listed.chunks)
+        return std::move(listed.body);
+    return listed.body + joinedChunks(database, *listed.chunks).body;
+}
+
+// Rows of (body, body_chunks).
+std::vector<Json> bodiesOf(Database &database, Database::Rows query)
+{
+    std::vector<ListedBody> listed;
+    while (query.next())
+        listed.push_back(listedBodyAt(query, 0));
+    query.finish();
+    std::vector<Json> rows;
+    rows.reserve(listed.size());
+    for (ListedBody &row : listed)
+        rows.push_back(common::parseJson(wholeBody(database, std::move(row)).toUtf8()));
+    return rows;
 }
 
 } // namespace
@@ -453,6 +477,8 @@ void RecordStore::putText(std::string_view className, const Uuid &id, const Reco
         reordered({stored->parentId, place.parentId});
     else if (stored->sortOrder != place.sortOrder)
         reordered({place.parentId});
+    if (bodyChunks && !mayGoOnInChunks(className))
+        throw StorageError(QStringLiteral("A %1 cannot go on in chunks").arg(text(className)));   // its removal would keep them
     const QVariant chunks = optionalId(bodyChunks);
     if (stored) {
         if (stored->className != text(className))
@@ -558,9 +584,14 @@ std::vector<std::pair<Uuid, Json>> RecordStore::listBelowChildrenJson(std::strin
                                                    "(SELECT id FROM records WHERE class_name = ? AND parent_id = ?) "
                                                    "ORDER BY sort_order, created_at, id"),
                                     {text(className), text(childClass), parentId.toString()});
-    std::vector<std::pair<Uuid, Json>> rows;
+    std::vector<std::pair<Uuid, ListedBody>> listed;
     while (query.next())
-        rows.emplace_back(Uuid::parse(query.value(0).toString()), readBody(m_db, query.value(1), query.value(2)));
+        listed.emplace_back(Uuid::parse(query.value(0).toString()), listedBodyAt(query, 1));
+    query.finish();
+    std::vector<std::pair<Uuid, Json>> rows;
+    rows.reserve(listed.size());
+    for (auto &[parent, body] : listed)
+        rows.emplace_back(parent, common::parseJson(wholeBody(m_db, std::move(body)).toUtf8()));
     return rows;
 }
 
@@ -569,10 +600,14 @@ std::vector<RecordStore::RowText> RecordStore::childrenText(std::string_view cla
     Database::Rows query = m_db.run(QStringLiteral("SELECT id, body, body_chunks FROM records WHERE class_name = ? AND parent_id = ? "
                                                    "ORDER BY sort_order, created_at, id"),
                                     {text(className), parentId.toString()});
-    std::vector<RowText> rows;
+    std::vector<std::pair<Uuid, ListedBody>> listed;
     while (query.next())
-        rows.push_back(RowText{Uuid::parse(query.value(0).toString()), parentId,
-                               bodyOf(m_db, query.value(1), query.value(2)).toUtf8()});
+        listed.emplace_back(Uuid::parse(query.value(0).toString()), listedBodyAt(query, 1));
+    query.finish();
+    std::vector<RowText> rows;
+    rows.reserve(listed.size());
+    for (auto &[id, body] : listed)
+        rows.push_back(RowText{id, parentId, wholeBody(m_db, std::move(body)).toUtf8()});
     return rows;
 }
 
@@ -583,10 +618,20 @@ std::vector<RecordStore::RowText> RecordStore::grandchildrenText(std::string_vie
                                                    "(SELECT id FROM records WHERE class_name = ? AND parent_id = ?) "
                                                    "ORDER BY sort_order, created_at, id"),
                                     {text(className), text(childClass), parentId.toString()});
-    std::vector<RowText> rows;
+    struct Listed
+    {
+        Uuid id;
+        Uuid parentId;
+        ListedBody body;
+    };
+    std::vector<Listed> listed;
     while (query.next())
-        rows.push_back(RowText{Uuid::parse(query.value(0).toString()), Uuid::parse(query.value(1).toString()),
-                               bodyOf(m_db, query.value(2), query.value(3)).toUtf8()});
+        listed.push_back(Listed{Uuid::parse(query.value(0).toString()), Uuid::parse(query.value(1).toString()), listedBodyAt(query, 2)});
+    query.finish();
+    std::vector<RowText> rows;
+    rows.reserve(listed.size());
+    for (Listed &row : listed)
+        rows.push_back(RowText{row.id, row.parentId, wholeBody(m_db, std::move(row.body)).toUtf8()});
     return rows;
 }
 
@@ -627,11 +672,31 @@ void RecordStore::removeTree(const Uuid &id)
     // still end; the rows go by the parent index, which holds a record's children side by side,
     // rather than one look-up of a random id each. The id is typed for PostgreSQL, which cannot
     // tell a bare parameter's type in the recursion's seed.
-    m_db.run(QStringLiteral("WITH RECURSIVE tree (id) AS (SELECT CAST(? AS VARCHAR(36)) "
-                            "UNION SELECT records.id FROM records JOIN tree ON records.parent_id = tree.id) "
-                            "DELETE FROM records WHERE parent_id IN (SELECT id FROM tree)"),
-             {id.toString()});
-    m_db.run(QStringLiteral("DELETE FROM records WHERE id = ?"), {id.toString()});
+    letGoOfTextsRemoved(m_db.run(QStringLiteral("WITH RECURSIVE tree (id) AS (SELECT CAST(? AS VARCHAR(36)) "
+                                                "UNION SELECT records.id FROM records JOIN tree ON records.parent_id = tree.id) "
+                                                "DELETE FROM records WHERE parent_id IN (SELECT id FROM tree) RETURNING body_chunks"),
+                                 {id.toString()}));
+    letGoOfTextsRemoved(m_db.run(QStringLiteral("DELETE FROM records WHERE id = ? RETURNING body_chunks"), {id.toString()}));
+}
+
+qint64 RecordStore::letGoOfTextsRemoved(Database::Rows removed)
+{
+    // A removed row lets its long text go with the commit, as a replaced one does: the chunks go
+    // soon after, one a turn, rather than with the sweep of strays an hour later. The author
+    // expects a deleted scene's words gone from the store.
+    qint64 rows = 0;
+    std::vector<QString> texts;
+    while (removed.next()) {
+        ++rows;
+        if (std::optional<QString> chunks = chunksOf(removed.value(0)))
+            texts.push_back(std::move(*chunks));
+    }
+    if (!texts.empty())
+        m_db.afterCommit([this, texts = std::move(texts)] {
+            for (const QString &text : texts)
+                letGoOfText(text);
+        });
+    return rows;
 }
 
 std::vector<Uuid> RecordStore::longListsBelow(const Uuid &id, qint64 rows) const
@@ -663,11 +728,11 @@ void RecordStore::removingBelow(const Uuid &parentId)
 qint64 RecordStore::removeLeavesOf(const Uuid &parentId, qint64 limit)
 {
     removingBelow(parentId);
-    const Database::Rows removed = m_db.run(QStringLiteral("DELETE FROM records WHERE id IN (SELECT child.id FROM records AS child "
-                                                           "WHERE child.parent_id = ? AND NOT EXISTS "
-                                                           "(SELECT 1 FROM records AS below WHERE below.parent_id = child.id) LIMIT ?)"),
-                                            {parentId.toString(), limit});
-    return removed.numRowsAffected();
+    return letGoOfTextsRemoved(m_db.run(QStringLiteral("DELETE FROM records WHERE id IN (SELECT child.id FROM records AS child "
+                                                       "WHERE child.parent_id = ? AND NOT EXISTS "
+                                                       "(SELECT 1 FROM records AS below WHERE below.parent_id = child.id) LIMIT ?) "
+                                                       "RETURNING body_chunks"),
+                                        {parentId.toString(), limit}));
 }
 
 void RecordStore::removeChildrenJson(std::string_view className, const Uuid &parentId)
@@ -685,11 +750,16 @@ void RecordStore::removeChildrenJson(std::string_view className, const Uuid &par
         anyBelow = below.next();
     }
     if (anyBelow)
-        m_db.run(QStringLiteral("WITH RECURSIVE tree (id) AS (SELECT id FROM records WHERE class_name = ? AND parent_id = ? "
-                                "UNION SELECT records.id FROM records JOIN tree ON records.parent_id = tree.id) "
-                                "DELETE FROM records WHERE parent_id IN (SELECT id FROM tree)"),
-                 {text(className), parentId.toString()});
-    m_db.run(QStringLiteral("DELETE FROM records WHERE class_name = ? AND parent_id = ?"), {text(className), parentId.toString()});
+        letGoOfTextsRemoved(m_db.run(QStringLiteral("WITH RECURSIVE tree (id) AS (SELECT id FROM records WHERE class_name = ? AND parent_id = ? "
+                                                    "UNION SELECT records.id FROM records JOIN tree ON records.parent_id = tree.id) "
+                                                    "DELETE FROM records WHERE parent_id IN (SELECT id FROM tree) RETURNING body_chunks"),
+                                     {text(className), parentId.toString()}));
+    // A script's 24,000 blocks read back as rows cost a save 25 ms; blocks never go on in chunks.
+    if (mayGoOnInChunks(className))
+        letGoOfTextsRemoved(m_db.run(QStringLiteral("DELETE FROM records WHERE class_name = ? AND parent_id = ? RETURNING body_chunks"),
+                                     {text(className), parentId.toString()}));
+    else
+        m_db.run(QStringLiteral("DELETE FROM records WHERE class_name = ? AND parent_id = ?"), {text(className), parentId.toString()});
 }
 
 std::vector<RecordStore::SearchRow> RecordStore::searchRows(const Uuid &projectId) const
@@ -699,13 +769,16 @@ std::vector<RecordStore::SearchRow> RecordStore::searchRows(const Uuid &projectI
                                               "OR body_chunks IS NOT NULL) ORDER BY created_at, id"),
                                {projectId.toString()});
     std::vector<SearchRow> rows;
+    std::vector<std::pair<std::size_t, QString>> continued;   // read after the rows: see ListedBody
     while (query.next()) {
-        QString searchText = query.value(3).toString();
-        if (const std::optional<QString> chunks = chunksOf(query.value(4)))
-            searchText += joinedSearchText(m_db, *chunks);
+        if (std::optional<QString> chunks = chunksOf(query.value(4)))
+            continued.emplace_back(rows.size(), std::move(*chunks));
         rows.push_back({query.value(0).toString(), Uuid::parse(query.value(1).toString()), idOrNone(query.value(2)),
-                        std::move(searchText)});
+                        query.value(3).toString()});
     }
+    query.finish();
+    for (const auto &[row, chunks] : continued)
+        rows[row].searchText += joinedSearchText(m_db, chunks);
     return rows;
 }
 

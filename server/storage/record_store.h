@@ -326,6 +326,9 @@ private:
         std::map<Uuid, std::optional<KnownRow>> knownRows;
     };
     [[nodiscard]] ConnectionState &mine() const;
+    // Reads a delete's RETURNING body_chunks: the texts its rows named are let go once it
+    // commits. The rows removed.
+    qint64 letGoOfTextsRemoved(Database::Rows removed);
     mutable std::mutex m_statesLock;
     mutable std::map<std::thread::id, std::unique_ptr<ConnectionState>> m_states;
     std::atomic<qint64> m_lastCreated{0};   // creation stamps only go up: see creationStamp()

@@ -2,16 +2,20 @@
 // one transaction at a time, and a scene of megabytes in one held every other author's write
 // for over a hundred milliseconds. Its chunks are written first, each in a short transaction of
 // its own; the call's last transaction then names them in the row (records.body_chunks), so the
-// old text stays whole until that commit. Chunks no row names (a save cut off by a crash, a
-// record removed) are strays, removed once they are older than any save still writing.
+// old text stays whole until that commit; a replaced or deleted row's chunks go soon after its
+// commit. Chunks no row names by other ways (a save cut off by a crash, a removal a crash cut
+// short) are strays, removed once they are older than any save still writing.
 #pragma once
 
 #include "protocol/values/uuid.h"
 
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace brevadine::server {
@@ -35,6 +39,14 @@ inline constexpr qsizetype kTextInChunksAbove = 2 * kChunkCharacters;
 // first chunk, so a removal on PostgreSQL, which may commit beside that save, never meets one.
 inline constexpr std::chrono::minutes kStrayChunksAfter{10};
 inline constexpr std::chrono::minutes kChunksNamedWithin{5};
+
+// The classes whose rows may go on in chunks: a long scene's text and a snapshot of one. Removing
+// rows of another class that have nothing below them lets no text go, and reads nothing back.
+inline constexpr std::array<std::string_view, 2> kClassesInChunks{"SceneContent", "SceneRevision"};
+[[nodiscard]] inline bool mayGoOnInChunks(std::string_view className)
+{
+    return std::ranges::find(kClassesInChunks, className) != kClassesInChunks.end();
+}
 
 // Both texts cut into chunks of at most kChunkCharacters each, never inside a character.
 [[nodiscard]] std::vector<TextChunk> splitIntoChunks(const QString &body, const QString &searchText);

@@ -47,6 +47,26 @@ void WalCheckpointer::committedUnsynced()
     m_wake.notify_one();
 }
 
+namespace {
+
+// Cuts the folded log's file back to nothing, unless a reader or the writer uses it right now:
+// this never waits for them, so a write is never held up behind a reader by it.
+bool shrinkFoldedLog(QSqlDatabase &db, const QString &log)
+{
+    if (QFileInfo(log).size() <= WalCheckpointer::kFoldAboveBytes)
+        return true;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA busy_timeout = 0")))
+        return true;   // it would wait; the writer's next commit cuts the file all the same
+    // The first column is 1 when it stopped short of the end (someone was busy).
+    const bool shrunk = query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && query.next() && query.value(0).toInt() == 0;
+    query.finish();
+    (void)query.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    return shrunk;
+}
+
+} // namespace
+
 void WalCheckpointer::run()
 {
     const QString name = QStringLiteral("brevadine-checkpoint-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -58,15 +78,25 @@ void WalCheckpointer::run()
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_URI"));
         const bool open = db.open();
         const QString log = m_path + QStringLiteral("-wal");
+        bool shrinkPending = false;
         for (;;) {
             bool unsynced = false;
+            bool quiet = false;
             {
                 std::unique_lock lock(m_lock);
-                m_wake.wait(lock, [this] { return m_grown || m_stopping; });
+                const auto woken = [this] { return m_grown || m_stopping; };
+                if (shrinkPending)
+                    quiet = !m_wake.wait_for(lock, kQuietBeforeShrink, woken);
+                else
+                    m_wake.wait(lock, woken);
                 if (m_stopping)
                     break;
                 m_grown = false;
                 unsynced = std::exchange(m_unsynced, false);
+            }
+            if (quiet) {
+                shrinkPending = !shrinkFoldedLog(db, log);
+                continue;
             }
             // Passive: it copies what no reader still needs and never holds up the writer or a
             // reader; what it leaves is folded the next time. The writer starts the log again
@@ -74,6 +104,7 @@ void WalCheckpointer::run()
             // log first.
             if (open && QFileInfo(log).size() > kFoldAboveBytes) {
                 QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+                shrinkPending = true;
             } else if (unsynced) {
                 if (const int fd = ::open(QFile::encodeName(log).constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
                     ::fdatasync(fd);

@@ -4,11 +4,12 @@
 // the copy of its pages and a sync of the file: tens of milliseconds during a long delete or an
 // import, which every other author waited for. The same thread syncs the log after a commit that
 // did not wait for the disk, so that the sync of the next commit that does, on the event loop,
-// has little left to write.
+// has little left to write. A log file a big write grew is cut back here when writes pause.
 #pragma once
 
 #include <QString>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -22,6 +23,10 @@ public:
     // kWriterFoldsAbovePages, should this thread fall behind.
     static constexpr qint64 kFoldAboveBytes = 4 * 1024 * 1024;
     static constexpr int kWriterFoldsAbovePages = 16384;
+    // A log file left above kFoldAboveBytes by a fold is cut back once no commit came for this
+    // long: the writer cuts it at its next commit (journal_size_limit), but a server left idle
+    // after a big delete makes none.
+    static constexpr std::chrono::seconds kQuietBeforeShrink{2};
 
     explicit WalCheckpointer(QString databasePath);
     ~WalCheckpointer();

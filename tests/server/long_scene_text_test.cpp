@@ -1,8 +1,9 @@
 // tests/server/long_scene_text_test.cpp: a scene's text of megabytes goes in chunks, each written
 // in a short transaction of its own before the save's last one names them: another author's
 // write goes in between, the text reads back whole, a save cut off by kill -9 leaves the old
-// text as it was and no chunk that stays for good, an import's long text reads back whole, and a
-// database of the servers before reads the same.
+// text as it was and no chunk that stays for good, an import's long text reads back whole, a
+// database of the servers before reads the same, a long snapshot goes in chunks too, and a delete
+// lets the chunks of what it removes go soon after.
 #include "common/json_text.h"
 #include "server/manuscript/scene_text.h"
 #include "server/storage/database.h"
@@ -58,6 +59,7 @@ protected:
             return;
         const Book book = withFirstChapter(*ann->client, finish(ann->client->projects.createBook(
                                                              NewBookRequest{.project = project, .title = QStringLiteral("B")})));
+        bookId = book.id;
         draftId = book.drafts->front().id;
         scene = book.drafts->front().chapters->front().scenes->front();
     }
@@ -75,6 +77,7 @@ protected:
         return finish(ann->client->projects.saveSceneContent(scene.id, content, 1, 1, int(content.size())));
     }
 
+    Uuid bookId;
     Uuid draftId;
     Scene scene;
 };
@@ -113,6 +116,103 @@ TEST_F(LongSceneText, ReadsBackWholeAndTheTextItReplacesLeavesNoChunk)
     ASSERT_TRUE(save(shortText));
     EXPECT_TRUE(spinUntil([&] { return chunks() == 0; })) << chunks();
     EXPECT_EQ(finish(ann->client->projects.getSceneContent(scene.id)), shortText);
+}
+
+// Whatever a delete takes with a long scene (the scene, its chapter, book or project), the
+// scene's chunks go soon after, not with the sweep of strays ten minutes on at the earliest; a
+// long text of another project stays as it was.
+enum class Deleted { Scene, Chapter, Book, Project };
+struct DeletedCase
+{
+    const char *name;
+    Deleted deleted;
+};
+class LongSceneTextDeleted : public LongSceneText, public ::testing::WithParamInterface<DeletedCase> {};
+
+TEST_P(LongSceneTextDeleted, ItsChunksGoSoonAndAnotherTextStays)
+{
+    ASSERT_TRUE(save(deltaOf(wavesOf(3 * kChunkCharacters, QStringLiteral("gone ")))));
+    const qint64 deletedChunks = chunks();
+    ASSERT_GT(deletedChunks, 2);
+    const Project otherProject = annsProject(QStringLiteral("Summer"));
+    const Book otherBook = withFirstChapter(*ann->client, finish(ann->client->projects.createBook(
+                                                              NewBookRequest{.project = otherProject, .title = QStringLiteral("K")})));
+    const Scene kept = otherBook.drafts->front().chapters->front().scenes->front();
+    const QString keptText = deltaOf(wavesOf(3 * kChunkCharacters, QStringLiteral("kept ")));
+    ASSERT_TRUE(finish(ann->client->projects.saveSceneContent(kept.id, keptText, 1, 1, int(keptText.size()))));
+    const qint64 keptChunks = chunks() - deletedChunks;
+    ASSERT_GT(keptChunks, 2);
+
+    switch (GetParam().deleted) {
+    case Deleted::Scene: finish(ann->client->projects.deleteScene(scene.id)); break;
+    case Deleted::Chapter: finish(ann->client->projects.deleteChapter(scene.chapterId)); break;
+    case Deleted::Book: finish(ann->client->projects.deleteBook(bookId)); break;
+    case Deleted::Project: finish(ann->client->projects.deleteProject(project.id)); break;
+    }
+    EXPECT_TRUE(spinUntil([&] { return chunks() == keptChunks; }, std::chrono::seconds(60)))
+        << chunks() << " chunks, " << keptChunks << " of them the kept text's";
+    EXPECT_EQ(unnamedChunks(), 0);
+    EXPECT_EQ(finish(ann->client->projects.getSceneContent(kept.id)), keptText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, LongSceneTextDeleted,
+                         ::testing::Values(DeletedCase{"Scene", Deleted::Scene}, DeletedCase{"Chapter", Deleted::Chapter},
+                                           DeletedCase{"Book", Deleted::Book}, DeletedCase{"Project", Deleted::Project}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A snapshot of a long scene goes in chunks as the scene's text does, its row only naming them,
+// and reads back whole beside a short one and one stored whole in its row, as the servers before
+// stored every snapshot; deleting it lets its chunks go.
+TEST_F(LongSceneText, ALongSnapshotGoesInChunksAndReadsBackBesideOnesInTheirRow)
+{
+    EndpointSceneRevisions &revisions = ann->client->sceneRevisions;
+    const QString longText = deltaOf(wavesOf(3 * kChunkCharacters, QStringLiteral("snap ")));
+    const SceneRevision chunked = finish(revisions.createRevision(
+        SceneRevision{.sceneId = scene.id, .title = QStringLiteral("long"), .content = longText, .wordCount = 1}));
+    EXPECT_EQ(chunked.content, longText);
+    EXPECT_GT(chunks() - unnamedChunks(), 2) << "stored in chunks";
+    EXPECT_LT(countIn(server->database(), QStringLiteral("SELECT length(body) FROM records WHERE id = '%1'").arg(chunked.id.toString())),
+              1000)
+        << "the row holds the snapshot without its text";
+    const qint64 longChunks = chunks();
+    const QString shortText = deltaOf(QStringLiteral("The wall held."));
+    clock.advance(std::chrono::seconds(1));
+    (void)finish(revisions.createRevision(
+        SceneRevision{.sceneId = scene.id, .title = QStringLiteral("short"), .content = shortText, .wordCount = 3}));
+    EXPECT_EQ(chunks(), longChunks) << "a short snapshot stays in its row";
+    const QString oldText = deltaOf(wavesOf(3 * kChunkCharacters, QStringLiteral("old ")));
+    const SceneRevision whole{.sceneId = scene.id, .title = QStringLiteral("whole"), .content = oldText, .wordCount = 2,
+                              .createdAt = clock.currentTime()};
+    const RecordPlace placeOfWhole{.ownerId = ann->profile.id, .parentId = scene.id, .projectId = project.id, .sortOrder = 0,
+                                   .searchText = whole.title};
+    server->database().transaction([&] { server->records().put(whole, placeOfWhole); });
+
+    std::map<QString, std::optional<QString>> contents;
+    for (const SceneRevision &listed : finish(revisions.getRevisionsForScene(scene.id)))
+        contents[listed.title] = listed.content;
+    // Compared, not printed: a failure would print megabytes.
+    EXPECT_EQ(contents.size(), 3u);
+    for (const auto &[title, expected] : {std::pair{QStringLiteral("long"), longText}, std::pair{QStringLiteral("short"), shortText},
+                                          std::pair{QStringLiteral("whole"), oldText}})
+        EXPECT_TRUE(contents[title] == expected) << title.toStdString() << " reads back "
+                                                 << (contents[title] ? contents[title]->size() : -1) << " characters of " << expected.size();
+    EXPECT_TRUE(finish(revisions.deleteRevision(chunked.id)));
+    EXPECT_TRUE(spinUntil([&] { return chunks() == 0; }, std::chrono::seconds(60))) << chunks() << " chunks left";
+    EXPECT_EQ(finish(revisions.getRevisionsForScene(scene.id)).size(), 2u);
+}
+
+// Rows listed after a row whose text goes on in chunks are listed too, on PostgreSQL as well,
+// where reading the chunks while the list's rows were still coming cut the list short.
+TEST_F(LongSceneText, SearchFindsTheTextsOfEveryLongSceneOfAProject)
+{
+    ASSERT_TRUE(save(deltaOf(wavesOf(3 * kChunkCharacters, QStringLiteral("a")) + QStringLiteral(" lighthouse"))));
+    const Book second = withFirstChapter(*ann->client, finish(ann->client->projects.createBook(
+                                                           NewBookRequest{.project = project, .title = QStringLiteral("C")})));
+    const Scene later = second.drafts->front().chapters->front().scenes->front();
+    const QString laterText = deltaOf(wavesOf(3 * kChunkCharacters, QStringLiteral("b")) + QStringLiteral(" harbourmaster"));
+    ASSERT_TRUE(finish(ann->client->projects.saveSceneContent(later.id, laterText, 1, 1, int(laterText.size()))));
+    for (const QString word : {QStringLiteral("lighthouse"), QStringLiteral("harbourmaster")})
+        EXPECT_EQ(finish(ann->client->search.search(ann->profile.id, word)).size(), 1u) << word.toStdString();
 }
 
 // Refused once its chunks are in (the scene changed since the text it was based on): the scene

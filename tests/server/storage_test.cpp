@@ -5,6 +5,7 @@
 #include "server/storage/migrations.h"
 #include "protocol/records.h"
 #include "server/storage/record_store.h"
+#include "server/storage/wal_checkpointer.h"
 #include "tests/server/query_plans.h"
 #include "tests/protocol/client/task_runner.h"
 #include "tests/server/test_store.h"
@@ -394,6 +395,63 @@ TEST_P(FoldedLog, IsFoldedBackBesideTheWriterIntoTheSameFile)
 
 INSTANTIATE_TEST_SUITE_P(Folders, FoldedLog, ::testing::Values(FolderCase{"Plain", "plain"}, FolderCase{"Spaced", "with space"},
                                                          FolderCase{"QueryAndFragment", "query?vfs=unix#part%20"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A big write (a long delete, an import) grows the log far beyond what a fold lets it reach; once
+// folded, its file is cut back whether writes go on or the server is left idle.
+struct BigWriteCase
+{
+    const char *name;
+    bool writesGoOn;
+};
+class LogAfterABigWrite : public ::testing::TestWithParam<BigWriteCase> {};
+
+TEST_P(LogAfterABigWrite, ShrinksBackOnceFolded)
+{
+    QTemporaryDir dir;
+    const QString path = Database::sqliteFileIn(dir.path());
+    const QString log = path + QStringLiteral("-wal");
+    const QString page(10'000, u'x');
+    Database database(dir.path(), QString());
+    const auto insertRows = [&](int count) {
+        database.group([&] {
+            database.transaction([&] {
+                for (int i = 0; i < count; ++i)
+                    database.run(QStringLiteral("INSERT INTO records (id, class_name, owner_id, sort_order, body, created_at, updated_at) "
+                                                "VALUES (?, 'Scene', 'o', 0, ?, 0, 0)"),
+                                 {QUuid::createUuid().toString(QUuid::WithoutBraces), page});
+            });
+        });
+    };
+    const QString connection = QUuid::createUuid().toString();
+    {
+        // A reader that began before the write holds the fold back, so the grown log is seen.
+        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        reader.setDatabaseName(path);
+        ASSERT_TRUE(reader.open());
+        QSqlQuery held(reader);
+        ASSERT_TRUE(held.exec(QStringLiteral("BEGIN")) && held.exec(QStringLiteral("SELECT COUNT(*) FROM records")) && held.next());
+        insertRows(2000);
+        EXPECT_GT(QFileInfo(log).size(), 4 * WalCheckpointer::kFoldAboveBytes);
+        held.finish();
+        ASSERT_TRUE(held.exec(QStringLiteral("COMMIT")));
+    }
+    QSqlDatabase::removeDatabase(connection);
+    const bool bounded = protocol::testing::spinUntil(
+        [&] {
+            if (GetParam().writesGoOn)
+                insertRows(1);
+            return QFileInfo(log).size() <= WalCheckpointer::kFoldAboveBytes;
+        },
+        std::chrono::seconds(60));
+    EXPECT_TRUE(bounded) << QFileInfo(log).size() << " bytes of log";
+    Database::Rows rows = database.run(QStringLiteral("SELECT COUNT(*) FROM records WHERE class_name = 'Scene'"));
+    ASSERT_TRUE(rows.next());
+    EXPECT_GE(rows.value(0).toInt(), 2000) << "every row kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, LogAfterABigWrite,
+                         ::testing::Values(BigWriteCase{"WritesGoOn", true}, BigWriteCase{"LeftIdle", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // The rows a call has read are kept for the rest of that call: it reads back what it wrote, and
