@@ -68,7 +68,7 @@ using Progress = WriteQueueNotifier::Progress;
 
 void writeProgress(CacheStore &store, const protocol::Uuid &owner, const Progress &progress)
 {
-    if (progress.idMap.empty() && !progress.doneThrough) {
+    if (progress.idMap.empty() && !progress.doneThrough && progress.deletedHere.empty()) {
         store.remove(CK::queueProgress(owner));
         return;
     }
@@ -78,6 +78,12 @@ void writeProgress(CacheStore &store, const protocol::Uuid &owner, const Progres
     Json json{{"idMap", std::move(pairs)}};
     if (progress.doneThrough)
         json["doneThrough"] = progress.doneThrough->toStdString();
+    if (!progress.deletedHere.empty()) {
+        Json deleted = Json::array();
+        for (const QString &id : progress.deletedHere)
+            deleted.push_back(id.toStdString());
+        json["deletedHere"] = std::move(deleted);
+    }
     store.put(CK::queueProgress(owner), QString::fromStdString(common::writeJson(json)));
 }
 
@@ -188,6 +194,22 @@ void rebaseLaterWrites(ReplayRun &run, const OperationEntry &performed, const st
         queue.save(entries);
 }
 
+// The scene, chapter, draft or book a delete entry removes; none for any other entry.
+std::optional<QString> itemDeletedBy(const OperationEntry &entry)
+{
+    switch (entry.type) {
+    case OpType::deleteScene:
+    case OpType::deleteChapter:
+    case OpType::deleteDraft:
+    case OpType::deleteBook: break;
+    default: return std::nullopt;
+    }
+    const auto id = entry.payload.find(ItemPayload::kKeys.id);
+    if (id == entry.payload.end() || !id->is_string())
+        return std::nullopt;
+    return QString::fromStdString(id->get<std::string>());
+}
+
 // Sends one entry.
 QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, OperationEntry substituted)
 {
@@ -201,6 +223,9 @@ QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, OperationEntry substitute
         return std::ranges::any_of(run.progress.idMap, [&](const auto &pair) { return pair.second == id; });
     };
     memory.tell = [&run](const QString &text) { run.notices.push_back(text); };
+    memory.deletedHere = [&run](const QString &id) {
+        return std::ranges::any_of(run.progress.deletedHere, [&](const QString &each) { return each.compare(id, Qt::CaseInsensitive) == 0; });
+    };
     memory.stored = [&outcome](const QString &version) { outcome.stored = version; };
     try {
         outcome.created = co_await replayOperation(run.container, substituted, std::move(memory));
@@ -220,6 +245,8 @@ void completeEntry(ReplayRun &run, const QString &entryId, const OperationEntry 
                    const EntryOutcome &outcome)
 {
     const std::optional<QString> &created = outcome.created;
+    if (const std::optional<QString> removed = itemDeletedBy(substituted))
+        run.progress.deletedHere.push_back(*removed);
     rebaseLaterSaves(run, substituted);
     rebaseLaterWrites(run, substituted, outcome.stored);
     const std::optional<QString> tempId = opKind(substituted.type).temporaryId(substituted.payload);
@@ -464,6 +491,10 @@ WriteQueueNotifier::Progress WriteQueueNotifier::storedProgress() const
                                         QString::fromStdString(pair.at(1).get<std::string>()));
         if (const auto done = json.find("doneThrough"); done != json.end() && done->is_string())
             progress.doneThrough = QString::fromStdString(done->get<std::string>());
+        if (const auto deleted = json.find("deletedHere"); deleted != json.end() && deleted->is_array())
+            for (const Json &id : *deleted)
+                if (id.is_string())
+                    progress.deletedHere.push_back(QString::fromStdString(id.get<std::string>()));
     } catch (const std::exception &error) {
         qWarning().noquote() << QStringLiteral("WriteQueueNotifier: ") + QString::fromUtf8(error.what());
     }
