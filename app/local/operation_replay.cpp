@@ -250,11 +250,10 @@ SceneDeletedBy deleterOf(const ReplayContext &r, const DeletedScene &place)
     for (const std::optional<Uuid> &above : {place.chapterId, place.draftId})
         if (above)
             ids.push_back(*above);
-    if (r.memory.deletedHere
-        && std::ranges::any_of(ids, [&](const Uuid &id) { return r.memory.deletedHere(idText(id)); }))
+    const std::shared_ptr<LocalDeletes> deletedHere = r.container.read(localDeletesProvider);
+    if (std::ranges::any_of(ids, [&](const Uuid &id) { return deletedHere->sentFromQueue(id); }))
         return SceneDeletedBy::thisDeviceOffline;
-    const std::shared_ptr<LocalDeletes> deletedInThisRun = r.container.read(localDeletesProvider);
-    if (std::ranges::any_of(ids, [&](const Uuid &id) { return deletedInThisRun->contains(id); }))
+    if (std::ranges::any_of(ids, [&](const Uuid &id) { return deletedHere->contains(id); }))
         return SceneDeletedBy::thisDevice;
     return SceneDeletedBy::anotherDevice;
 }

@@ -63,8 +63,6 @@ struct ReplayMemory
     std::function<bool(const QString &id)> isServerId;
     // A text for the author about what the replay did with their words.
     std::function<void(const QString &text)> tell;
-    // Whether a delete this queue sent removed the item (by id text): this device's own delete.
-    std::function<bool(const QString &id)> deletedHere;
     // The version the server stored the item at, for the entries queued behind based on the one
     // before: this device's own write is no change made elsewhere.
     std::function<void(const QString &version)> stored;

@@ -6,6 +6,7 @@
 #include "app/local/connectivity.h"
 #include "app/local/operation_replay.h"
 #include "app/state/live_reload.h"
+#include "app/state/local_deletes.h"
 #include "app/local/swapped_ids.h"
 #include "app/state/project_state.h"
 #include "app/state/scene_bases.h"
@@ -194,6 +195,13 @@ void rebaseLaterWrites(ReplayRun &run, const OperationEntry &performed, const st
         queue.save(entries);
 }
 
+// What this queue deleted is known to the rest of this run as the author's own delete.
+void markSentFromQueue(ProviderContainer &container, const QString &id)
+{
+    if (protocol::Uuid::isValidText(id))
+        container.read(localDeletesProvider)->markSentFromQueue(protocol::Uuid::parse(id.toLower()));
+}
+
 // The scene, chapter, draft or book a delete entry removes; none for any other entry.
 std::optional<QString> itemDeletedBy(const OperationEntry &entry)
 {
@@ -223,9 +231,6 @@ QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, OperationEntry substitute
         return std::ranges::any_of(run.progress.idMap, [&](const auto &pair) { return pair.second == id; });
     };
     memory.tell = [&run](const QString &text) { run.notices.push_back(text); };
-    memory.deletedHere = [&run](const QString &id) {
-        return std::ranges::any_of(run.progress.deletedHere, [&](const QString &each) { return each.compare(id, Qt::CaseInsensitive) == 0; });
-    };
     memory.stored = [&outcome](const QString &version) { outcome.stored = version; };
     try {
         outcome.created = co_await replayOperation(run.container, substituted, std::move(memory));
@@ -245,8 +250,10 @@ void completeEntry(ReplayRun &run, const QString &entryId, const OperationEntry 
                    const EntryOutcome &outcome)
 {
     const std::optional<QString> &created = outcome.created;
-    if (const std::optional<QString> removed = itemDeletedBy(substituted))
+    if (const std::optional<QString> removed = itemDeletedBy(substituted)) {
         run.progress.deletedHere.push_back(*removed);
+        markSentFromQueue(run.container, *removed);
+    }
     rebaseLaterSaves(run, substituted);
     rebaseLaterWrites(run, substituted, outcome.stored);
     const std::optional<QString> tempId = opKind(substituted.type).temporaryId(substituted.payload);
@@ -577,6 +584,8 @@ void WriteQueueNotifier::readTreeAnew()
 std::vector<OperationEntry> WriteQueueNotifier::resumeReplay(Progress &progress)
 {
     progress = storedProgress();
+    for (const QString &id : progress.deletedHere)
+        markSentFromQueue(ref().container(), id);   // by a replay that stopped, in an earlier run perhaps
     trimPerformed(progress);   // a replay that ended in a crash
     std::vector<OperationEntry> batch = compactQueueFile(*m_queue);
     if (batch.empty())

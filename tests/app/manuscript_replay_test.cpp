@@ -2,6 +2,7 @@
 // when the connection returns: under the server's ids, in order, once each.
 #include "app/local/operation_replay.h"
 #include "app/local/recovery_copies.h"
+#include "app/state/deleted_scene_copies.h"
 #include "app/state/deleted_scene_rescue.h"
 #include "app/state/live_reload.h"
 #include "app/state/project_actions.h"
@@ -420,6 +421,32 @@ INSTANTIATE_TEST_SUITE_P(Deleted, QueuedWordsOfADeletedScene, ::testing::Values(
     OwnDeleteCase{"WithItsChapterHereOfflineBeforeARestart", DeletedBy::thisDeviceOffline, true, true,
                   u"You deleted “Scene 1” on this device while offline. "_s + kKeptOnTheirOwn}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A run killed with words not saved in a scene the author had deleted offline left them in a
+// recovery copy. Once the next run's replay has sent the delete, the copy is offered as the
+// author's own delete, and restored its words go into a new scene told the same way.
+TEST_F(ManuscriptReplay, ACopyLeftInASceneDeletedHereOfflineIsOfferedAsTheAuthorsOwnDelete)
+{
+    const Chapter chapter = serverTree()->books->front().drafts->front().chapters->front();
+    const Uuid gone = chapter.scenes->front().id;
+    startApp();
+    setOnline(false);
+    finish(ProjectActions::deleteScene(*container, gone, chapter.scenes->front().title));
+    offerRecoveryCopy(*store, gone, kText, RecoveryPlace{.title = u"Scene 1"_s, .chapterId = chapter.id, .draftId = draftId});
+    startApp();   // the run after the kill
+
+    const Subscription copiesWatch = container->listen(deletedSceneCopiesProvider, [](const auto *, const DeletedSceneCopies &) {});
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    container->invalidate(initialLoadProvider);   // the tree read after a replay, as the window reads it
+    ASSERT_TRUE(spinUntil([&] { return !container->read(deletedSceneCopiesProvider).copies.empty(); })) << "the words left were never offered";
+    const DeletedSceneCopy copy = container->read(deletedSceneCopiesProvider).copies.front();
+    EXPECT_EQ(deletedSceneCopyNotice(copy), u"You deleted “Scene 1” on this device while offline; the words typed into it here were kept."_s);
+
+    const RescuedWords rescued = finish(deletedSceneCopiesProvider.notifier(*container).restore(gone, 5, 22));
+    EXPECT_EQ(rescued.notice, u"You deleted “Scene 1” on this device while offline. "_s + kKeptInChapter);
+    EXPECT_EQ(finish(author->client->projects.getSceneContent(rescued.scene.id)), kText);
+}
 
 // The network is up but the server does not answer: the save is kept and queued, not lost.
 TEST_F(ManuscriptReplay, ASaveTheServerNeverReceivedIsQueued)
