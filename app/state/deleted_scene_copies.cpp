@@ -170,7 +170,7 @@ const NotifierProvider<DeletedSceneCopiesNotifier> deletedSceneCopiesProvider(QS
 
 QString deletedSceneCopyNotice(const DeletedSceneCopy &copy)
 {
-    if (copy.deletedBy != SceneDeletedBy::anotherDevice)
+    if (copy.deletedBy == SceneDeletedBy::thisDeviceOffline)
         return QObject::tr("You deleted %1 on this device while offline; the words typed into it here were kept.")
             .arg(copySceneNameInSentence(copy.place.title));
     return QObject::tr("%1 was deleted on another device; the words typed into it here were kept.").arg(sceneName(copy.place.title));

@@ -422,6 +422,37 @@ INSTANTIATE_TEST_SUITE_P(Deleted, QueuedWordsOfADeletedScene, ::testing::Values(
                   u"You deleted “Scene 1” on this device while offline. "_s + kKeptOnTheirOwn}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The replay sent the delete, then stopped on another scene's conflict, and the application
+// started again before the author answered: the delete is still known as this device's own when
+// the words queued behind it meet no scene.
+TEST_F(ManuscriptReplay, ADeleteSentBeforeAStopAndARestartIsStillTheAuthorsOwn)
+{
+    const Chapter chapter = serverTree()->books->front().drafts->front().chapters->front();
+    const Uuid gone = chapter.scenes->front().id;
+    const Uuid shared = finish(author->client->projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = u"Shared"_s}))->id;
+    startApp();
+    finish(ProjectActions::saveSceneContent(*container, shared, kText, 5, 5, 22));
+    const auto &stamp = sceneLastUpdatedProvider(std::optional<Uuid>(shared));
+    ASSERT_TRUE(finish(futureOf(*container, stamp)));
+    setOnline(false);
+    finish(ProjectActions::deleteScene(*container, gone, chapter.scenes->front().title));
+    finish(ProjectActions::saveSceneContent(*container, shared, u"[{\"insert\":\"Mine.\\n\"}]"_s, 1, -4, 6));
+    finish(ProjectActions::saveSceneContent(*container, gone, kText, 5, 5, 22));   // typed on after the delete
+    clock.advance(std::chrono::seconds(2));
+    finish(logIn(author->email)->client->projects.saveSceneContent(shared, u"[{\"insert\":\"Theirs.\\n\"}]"_s, 1, -4, 8));
+
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    ASSERT_TRUE(queue().pendingConflict) << "the replay did not stop on the other scene";
+    startApp();   // before the author answered
+    ASSERT_TRUE(replayEnded());
+    ASSERT_TRUE(queue().pendingConflict);
+    finish(writeQueue().resolveConflict(true));
+    ASSERT_TRUE(replayEnded());
+    EXPECT_TRUE(writeQueue().queue().load().empty());
+    EXPECT_EQ(toldOf(*container, gone), QStringList{u"You deleted “Scene 1” on this device while offline. "_s + kKeptInChapter});
+}
+
 // A run killed with words not saved in a scene the author had deleted offline left them in a
 // recovery copy. Once the next run's replay has sent the delete, the copy is offered as the
 // author's own delete, and restored its words go into a new scene told the same way.
