@@ -43,7 +43,9 @@ QString dialogStyleSheet(const BrevadineTheme &theme, const BrevadineColors &col
                "QRadioButton:disabled { color: %12; }"
                "QPushButton[dialogPrimary=\"true\"] { background: %11; color: %13; border: none; border-radius: 8px; "
                "padding: 14px 24px; font-size: 14px; font-weight: 700; }"
-               "QPushButton[dialogPrimary=\"true\"]:focus { border: 2px solid %14; padding: 12px 22px; }"
+               // Light on the fill, as the danger button's: a ring in the fill's own colour, lighter,
+               // did not show, and a keyboard author could not tell which button Enter presses.
+               "QPushButton[dialogPrimary=\"true\"]:focus { border: 2px solid %16; padding: 12px 22px; }"
                "QPushButton[dialogPrimary=\"true\"]:disabled { background: %14; }"
                "QPushButton[dialogSecondary=\"true\"] { background: transparent; color: %15; border: none; border-radius: 8px; "
                "padding: 14px 24px; font-size: 14px; font-weight: 600; }"
@@ -57,7 +59,8 @@ QString dialogStyleSheet(const BrevadineTheme &theme, const BrevadineColors &col
         .arg(cssColor(withOpacity(theme.onSurface, 0.75)), cssColor(theme.onSurface), kDisplayFamily, cssColor(softInk), cssColor(theme.error),
              cssColor(withOpacity(theme.onSurface, 0.06)), cssColor(theme.fieldFill), cssColor(ink), cssColor(theme.fieldBorder))
         .arg(cssColor(withOpacity(theme.primary, 0.25)), cssColor(theme.primary), cssColor(withOpacity(ink, 0.45)), cssColor(theme.onPrimary),
-             cssColor(withOpacity(theme.primary, 0.45)), cssColor(withOpacity(theme.onSurface, 0.68)));
+             cssColor(withOpacity(theme.primary, 0.45)), cssColor(withOpacity(theme.onSurface, 0.68)),
+             cssColor(withOpacity(theme.onPrimary, 0.85)));
 }
 
 } // namespace brevadine::app

@@ -9,6 +9,7 @@
 #include "app/local/record_fields.h"
 #include "app/state/deleted_scene_rescue.h"
 #include "app/state/live_reload.h"
+#include "app/state/local_deletes.h"
 #include "app/state/own_fields_save.h"
 #include "app/state/planning_items.h"
 #include "app/state/project_state.h"
@@ -240,8 +241,26 @@ void keepForOffer(ReplayContext &r, const SceneSavePayload &p, bool sceneStands)
     liveReloadProvider.notifier(r.container).reloadSiblingScene(p.sceneId, QString());   // runs on by itself
 }
 
+// Who removed the scene the save met no longer: this device, when this queue's delete (sent just
+// before, or by a replay that stopped since) or a delete in this run took it or its chapter or
+// draft, and another device otherwise.
+SceneDeletedBy deleterOf(const ReplayContext &r, const DeletedScene &place)
+{
+    std::vector<Uuid> ids{place.id};
+    for (const std::optional<Uuid> &above : {place.chapterId, place.draftId})
+        if (above)
+            ids.push_back(*above);
+    const std::shared_ptr<LocalDeletes> deletedHere = r.container.read(localDeletesProvider);
+    if (std::ranges::any_of(ids, [&](const Uuid &id) { return deletedHere->sentFromQueue(id); }))
+        return SceneDeletedBy::thisDeviceOffline;
+    if (std::ranges::any_of(ids, [&](const Uuid &id) { return deletedHere->contains(id); }))
+        return SceneDeletedBy::thisDevice;
+    return SceneDeletedBy::anotherDevice;
+}
+
 // A scene deleted on another device (or one the author may no longer write in) while this one
-// queued words for it: the words go into a new scene where it stood. The new scene's id stands
+// queued words for it, or deleted here offline with words typed into it after the delete queued
+// behind it: the words go into a new scene where it stood. The new scene's id stands
 // in for the old one from then on, so a replay run again, or a later write for the scene,
 // reaches the new scene instead of making another. Where no new scene can be made for good, the
 // words wait in the recovery copy; a passing failure keeps the save queued.
@@ -251,6 +270,8 @@ QCoro::Task<QString> rescueRefusedWords(ReplayContext &r, const SceneSavePayload
     place.title = p.sceneTitle ? p.sceneTitle : place.title;
     place.chapterId = p.chapterId ? p.chapterId : place.chapterId;
     place.draftId = p.draftId ? p.draftId : place.draftId;
+    if (!forbidden)
+        place.deletedBy = deleterOf(r, place);
     const SceneWords words{.content = p.content, .wordCount = p.wordCount, .wordCountDiff = p.wordCountDiff,
                            .characterCount = p.characterCount};
     const QString deletedId = idText(p.sceneId);
@@ -269,7 +290,8 @@ QCoro::Task<QString> rescueRefusedWords(ReplayContext &r, const SceneSavePayload
         std::rethrow_exception(failure);
     keepForOffer(r, p, forbidden);
     const QString reason = noticeText(failure);
-    co_return forbidden ? forbiddenSceneRescueFailedNotice(place.title, reason) : deletedSceneRescueFailedNotice(place.title, reason);
+    co_return forbidden ? forbiddenSceneRescueFailedNotice(place.title, reason)
+                        : deletedSceneRescueFailedNotice(place.title, reason, place.deletedBy);
 }
 
 // A save refused for good leaves the queue, so that it holds back no other write, and the

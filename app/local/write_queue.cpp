@@ -6,6 +6,7 @@
 #include "app/local/connectivity.h"
 #include "app/local/operation_replay.h"
 #include "app/state/live_reload.h"
+#include "app/state/local_deletes.h"
 #include "app/local/swapped_ids.h"
 #include "app/state/project_state.h"
 #include "app/state/scene_bases.h"
@@ -68,7 +69,7 @@ using Progress = WriteQueueNotifier::Progress;
 
 void writeProgress(CacheStore &store, const protocol::Uuid &owner, const Progress &progress)
 {
-    if (progress.idMap.empty() && !progress.doneThrough) {
+    if (progress.idMap.empty() && !progress.doneThrough && progress.deletedHere.empty()) {
         store.remove(CK::queueProgress(owner));
         return;
     }
@@ -78,6 +79,12 @@ void writeProgress(CacheStore &store, const protocol::Uuid &owner, const Progres
     Json json{{"idMap", std::move(pairs)}};
     if (progress.doneThrough)
         json["doneThrough"] = progress.doneThrough->toStdString();
+    if (!progress.deletedHere.empty()) {
+        Json deleted = Json::array();
+        for (const QString &id : progress.deletedHere)
+            deleted.push_back(id.toStdString());
+        json["deletedHere"] = std::move(deleted);
+    }
     store.put(CK::queueProgress(owner), QString::fromStdString(common::writeJson(json)));
 }
 
@@ -188,6 +195,29 @@ void rebaseLaterWrites(ReplayRun &run, const OperationEntry &performed, const st
         queue.save(entries);
 }
 
+// What this queue deleted is known to the rest of this run as the author's own delete.
+void markSentFromQueue(ProviderContainer &container, const QString &id)
+{
+    if (protocol::Uuid::isValidText(id))
+        container.read(localDeletesProvider)->markSentFromQueue(protocol::Uuid::parse(id.toLower()));
+}
+
+// The scene, chapter, draft or book a delete entry removes; none for any other entry.
+std::optional<QString> itemDeletedBy(const OperationEntry &entry)
+{
+    switch (entry.type) {
+    case OpType::deleteScene:
+    case OpType::deleteChapter:
+    case OpType::deleteDraft:
+    case OpType::deleteBook: break;
+    default: return std::nullopt;
+    }
+    const auto id = entry.payload.find(ItemPayload::kKeys.id);
+    if (id == entry.payload.end() || !id->is_string())
+        return std::nullopt;
+    return QString::fromStdString(id->get<std::string>());
+}
+
 // Sends one entry.
 QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, OperationEntry substituted)
 {
@@ -220,6 +250,10 @@ void completeEntry(ReplayRun &run, const QString &entryId, const OperationEntry 
                    const EntryOutcome &outcome)
 {
     const std::optional<QString> &created = outcome.created;
+    if (const std::optional<QString> removed = itemDeletedBy(substituted)) {
+        run.progress.deletedHere.push_back(*removed);
+        markSentFromQueue(run.container, *removed);
+    }
     rebaseLaterSaves(run, substituted);
     rebaseLaterWrites(run, substituted, outcome.stored);
     const std::optional<QString> tempId = opKind(substituted.type).temporaryId(substituted.payload);
@@ -464,6 +498,10 @@ WriteQueueNotifier::Progress WriteQueueNotifier::storedProgress() const
                                         QString::fromStdString(pair.at(1).get<std::string>()));
         if (const auto done = json.find("doneThrough"); done != json.end() && done->is_string())
             progress.doneThrough = QString::fromStdString(done->get<std::string>());
+        if (const auto deleted = json.find("deletedHere"); deleted != json.end() && deleted->is_array())
+            for (const Json &id : *deleted)
+                if (id.is_string())
+                    progress.deletedHere.push_back(QString::fromStdString(id.get<std::string>()));
     } catch (const std::exception &error) {
         qWarning().noquote() << QStringLiteral("WriteQueueNotifier: ") + QString::fromUtf8(error.what());
     }
@@ -546,6 +584,8 @@ void WriteQueueNotifier::readTreeAnew()
 std::vector<OperationEntry> WriteQueueNotifier::resumeReplay(Progress &progress)
 {
     progress = storedProgress();
+    for (const QString &id : progress.deletedHere)
+        markSentFromQueue(ref().container(), id);   // by a replay that stopped, in an earlier run perhaps
     trimPerformed(progress);   // a replay that ended in a crash
     std::vector<OperationEntry> batch = compactQueueFile(*m_queue);
     if (batch.empty())

@@ -77,6 +77,9 @@ public:
     {
         IdMap idMap;
         std::optional<QString> doneThrough;
+        // The scenes, chapters, drafts and books this queue's deletes removed: a save queued
+        // behind one of them is this device's own words in what it deleted, not another's delete.
+        std::vector<QString> deletedHere;
     };
     [[nodiscard]] Progress storedProgress() const;
     [[nodiscard]] static OperationEntry substituteIds(const OperationEntry &entry, const IdMap &idMap);

@@ -1,6 +1,7 @@
 // app/shell/offline_banner.cpp
 #include "app/shell/offline_banner.h"
 
+#include "app/components/closing_saves.h"
 #include "app/local/connectivity.h"
 #include "app/state/data_reload.h"
 #include "app/state/live_reload.h"
@@ -203,8 +204,14 @@ QCoro::Task<> OfflineBanner::showConflictDialog(ConflictEntry conflict)
     const std::optional<QString> title = findSceneName(conflict.sceneId);
     auto *dialog = new SceneConflictDialog(m_container, conflictQuestion(title), tr("Keep my offline changes"), this);
     const BrevadineDialog::Result choice = co_await dialog->run();
-    if (!self || !choice)
-        co_return;   // the banner went first: the conflict stays pending
+    if (!self)
+        co_return;   // the banner went first: the conflict stays pending, asked again at the next start
+    if (!choice) {
+        // Ended unanswered while the banner stands (the window manager closed it, say): the
+        // replay would wait on a question nobody asks until the next start.
+        QTimer::singleShot(0, this, [this, conflict] { askAgainUnlessEnding(conflict); });
+        co_return;
+    }
     try {
         co_await writeQueueProvider.notifier(m_container).resolveConflict(*choice);
     } catch (const std::exception &) {
@@ -215,6 +222,20 @@ QCoro::Task<> OfflineBanner::showConflictDialog(ConflictEntry conflict)
     if (!self || !conflict.screenplayId.isEmpty() || m_container.read(writeQueueProvider).lastError)
         co_return;
     liveReloadProvider.notifier(m_container).tellOfflineConflictSettled(protocol::Uuid::parse(conflict.sceneId), *choice);
+}
+
+void OfflineBanner::askAgainUnlessEnding(const ConflictEntry &conflict)
+{
+    const WriteQueueState &queue = m_container.read(writeQueueProvider);
+    if (!queue.pendingConflict || *queue.pendingConflict != conflict)
+        return;   // settled meanwhile
+    // Not while the window ends: its last saves queue the words behind the waiting save, and
+    // the next start asks.
+    const QWidget *shown = window();
+    const auto *closing = shown->findChild<ClosingSaves *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!shown->isVisible() || (closing && closing->isSaving()))
+        return;
+    showConflictDialog(conflict);   // runs on by itself
 }
 
 void OfflineBanner::refresh()

@@ -55,6 +55,8 @@ private:
     void onConnectivity(const AsyncValue<bool> *previous, const AsyncValue<bool> &next);
     void onQueue(const WriteQueueState *previous, const WriteQueueState &next);
     QCoro::Task<> showConflictDialog(ConflictEntry conflict);
+    // The question ended without an answer: asked again while the window stands.
+    void askAgainUnlessEnding(const ConflictEntry &conflict);
     void refresh();
 
     ProviderContainer &m_container;

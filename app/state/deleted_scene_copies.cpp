@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <array>
 #include <set>
 #include <stdexcept>
 
@@ -40,6 +41,11 @@ bool waitsInQueue(ProviderContainer &container, const Uuid &sceneId)
 QString sceneName(const std::optional<QString> &title)
 {
     return title && !title->trimmed().isEmpty() ? u'“' + *title + u'”' : QObject::tr("A scene");
+}
+
+QString copySceneNameInSentence(const std::optional<QString> &title)
+{
+    return title && !title->trimmed().isEmpty() ? u'“' + *title + u'”' : QObject::tr("a scene");
 }
 
 } // namespace
@@ -111,8 +117,11 @@ QCoro::Task<> DeletedSceneCopiesNotifier::look()
                 co_return;
             if (!gone || offered(sceneId))
                 continue;   // another project's scene: its editor offers the copy when it opens
+            const bool sentFromHere = std::ranges::any_of(std::array{std::optional(sceneId), copy->place.chapterId, copy->place.draftId},
+                                                          [&](const std::optional<Uuid> &id) { return id && deletedHere->sentFromQueue(*id); });
+            const SceneDeletedBy deletedBy = sentFromHere ? SceneDeletedBy::thisDeviceOffline : SceneDeletedBy::anotherDevice;
             DeletedSceneCopies next = state();
-            next.copies.push_back(DeletedSceneCopy{sceneId, copy->place, copy->content});
+            next.copies.push_back(DeletedSceneCopy{sceneId, copy->place, copy->content, deletedBy});
             setState(std::move(next));
         }
     } while (m_lookAgain);
@@ -140,7 +149,7 @@ QCoro::Task<RescuedWords> DeletedSceneCopiesNotifier::restore(Uuid sceneId, qint
     const common::LifetimeToken alive = m_alive.token();
     ProviderContainer &container = *m_container;
     const DeletedScene place{.id = sceneId, .title = copy.place.title, .chapterId = copy.place.chapterId,
-                             .draftId = copy.place.draftId};
+                             .draftId = copy.place.draftId, .deletedBy = copy.deletedBy};
     // Today's count takes none of them: which of the words had been saved before is not known.
     const SceneWords words{.content = copy.content, .wordCount = wordCount, .wordCountDiff = 0, .characterCount = characterCount};
     RescuedWords rescued = co_await rescueDeletedSceneWords(container, place, words);
@@ -161,6 +170,9 @@ const NotifierProvider<DeletedSceneCopiesNotifier> deletedSceneCopiesProvider(QS
 
 QString deletedSceneCopyNotice(const DeletedSceneCopy &copy)
 {
+    if (copy.deletedBy == SceneDeletedBy::thisDeviceOffline)
+        return QObject::tr("You deleted %1 on this device while offline; the words typed into it here were kept.")
+            .arg(copySceneNameInSentence(copy.place.title));
     return QObject::tr("%1 was deleted on another device; the words typed into it here were kept.").arg(sceneName(copy.place.title));
 }
 

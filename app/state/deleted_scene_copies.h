@@ -1,9 +1,10 @@
 // app/state/deleted_scene_copies.h: the recovery copies on this device of scenes the server no
-// longer has (another device deleted them while words typed here were not saved, or the words
-// could be kept nowhere else). Each time the project's tree is read (when the project opens, and
-// when an update from elsewhere or the catch-up reads it anew) the copies of scenes not in it are
-// asked of the server; those it no longer has are offered to the author, who puts the words back
-// in a new scene, through the same rescue as a scene deleted while open, or lets them go.
+// longer has (another device deleted them while words typed here were not saved, or this one did
+// offline in a run killed with them, or the words could be kept nowhere else). Each time the
+// project's tree is read (when the project opens, and when an update from elsewhere or the
+// catch-up reads it anew) the copies of scenes not in it are asked of the server; those it no
+// longer has are offered to the author, who puts the words back in a new scene, through the same
+// rescue as a scene deleted while open, or lets them go.
 #pragma once
 
 #include "app/local/recovery_copies.h"
@@ -25,6 +26,7 @@ struct DeletedSceneCopy
     protocol::Uuid sceneId;
     RecoveryPlace place;
     QString content;   // the scene's Delta JSON text
+    SceneDeletedBy deletedBy = SceneDeletedBy::anotherDevice;
 };
 
 // Published anew whenever a copy is found, restored or let go.
@@ -60,7 +62,8 @@ private:
 
 extern const NotifierProvider<DeletedSceneCopiesNotifier> deletedSceneCopiesProvider;
 
-// "“Thaw” was deleted on another device; the words typed into it here were kept."
+// "“Thaw” was deleted on another device; the words typed into it here were kept.", or "You
+// deleted “Thaw” on this device while offline; ..." when this device's queue deleted it.
 [[nodiscard]] QString deletedSceneCopyNotice(const DeletedSceneCopy &copy);
 
 } // namespace brevadine::app

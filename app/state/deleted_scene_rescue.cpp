@@ -56,6 +56,18 @@ QString sceneNameWithin(const std::optional<QString> &title)
     return title && !title->trimmed().isEmpty() ? u'“' + *title + u'”' : QObject::tr("a scene");
 }
 
+// "“Thaw” was deleted on another device", "You deleted “Thaw” on this device while offline": the
+// start of a sentence, without its full stop.
+QString deletedSceneClause(const std::optional<QString> &title, SceneDeletedBy deletedBy)
+{
+    switch (deletedBy) {
+    case SceneDeletedBy::thisDevice: return QObject::tr("You deleted %1 on this device").arg(sceneNameWithin(title));
+    case SceneDeletedBy::thisDeviceOffline: return QObject::tr("You deleted %1 on this device while offline").arg(sceneNameWithin(title));
+    case SceneDeletedBy::anotherDevice: break;
+    }
+    return QObject::tr("%1 was deleted on another device").arg(goneSceneName(title));
+}
+
 // The tree this device cached last; none while it was never read (reading it would load it).
 std::optional<Project> cachedTree(ProviderContainer &container)
 {
@@ -205,8 +217,8 @@ QCoro::Task<RescuedWords> rescueDeletedSceneWords(ProviderContainer &container, 
     }
     container.read(cacheStoreProvider)->put(CK::sceneContent(made.id), words.content);
     container.invalidate(initialLoadProvider);   // the tree shows the new scene
-    const QString notice = QObject::tr("%1 was deleted on another device. Your words in it are kept in the new scene %2.")
-                               .arg(goneSceneName(scene.title), newScenePlace(made.title, chapterTitle));
+    const QString notice = QObject::tr("%1. Your words in it are kept in the new scene %2.")
+                               .arg(deletedSceneClause(scene.title, scene.deletedBy), newScenePlace(made.title, chapterTitle));
     co_return RescuedWords{made, chapterTitle, notice};
 }
 
@@ -221,11 +233,11 @@ QString chapterDeletedElsewhereNotice(const std::optional<QString> &title)
     return QObject::tr("%1 was deleted on another device.").arg(named);
 }
 
-QString deletedSceneRescueFailedNotice(const std::optional<QString> &title, const QString &reason)
+QString deletedSceneRescueFailedNotice(const std::optional<QString> &title, const QString &reason, SceneDeletedBy deletedBy)
 {
-    return QObject::tr("%1 was deleted on another device, and the words you had not saved yet could not be kept as a new "
-                       "scene: %2. They stay in this device's recovery copy.")
-        .arg(goneSceneName(title), common::withoutFullStop(reason));
+    return QObject::tr("%1, and the words you had not saved yet could not be kept as a new scene: %2. They stay in "
+                       "this device's recovery copy.")
+        .arg(deletedSceneClause(title, deletedBy), common::withoutFullStop(reason));
 }
 
 QString forbiddenSceneRescuedNotice(const std::optional<QString> &title, const RescuedWords &rescued)

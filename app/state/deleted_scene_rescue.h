@@ -1,5 +1,6 @@
 // app/state/deleted_scene_rescue.h: words written into a scene that the server no longer has
-// (another device deleted it meanwhile) go into a new scene named after it, so that the author
+// (another device deleted it meanwhile, or this one offline, the words typed after the delete
+// queued behind it) go into a new scene named after it, so that the author
 // finds them in the tree: in the scene's chapter while the server has it, else in a chapter
 // "Recovered scenes" of the scene's draft, else of the current project's first book's draft.
 // The offline queue's replay calls it, and so may any view left holding such words.
@@ -16,6 +17,14 @@
 
 namespace brevadine::app {
 
+// Who deleted a scene, as the author is told: their own delete was deliberate, and calling it
+// another device's would send them looking for a device that did nothing.
+enum class SceneDeletedBy {
+    anotherDevice,
+    thisDevice,          // in this run, online
+    thisDeviceOffline,   // queued here offline, sent as the connection came back
+};
+
 // The scene that is gone, and where it stood as far as this device knows.
 struct DeletedScene
 {
@@ -23,6 +32,7 @@ struct DeletedScene
     std::optional<QString> title;
     std::optional<protocol::Uuid> chapterId;
     std::optional<protocol::Uuid> draftId;
+    SceneDeletedBy deletedBy = SceneDeletedBy::anotherDevice;
 };
 
 struct SceneWords
@@ -57,7 +67,8 @@ QCoro::Task<RescuedWords> rescueDeletedSceneWords(ProviderContainer &container, 
 [[nodiscard]] QString chapterDeletedElsewhereNotice(const std::optional<QString> &title);
 
 // What the author is told when the words could be kept nowhere but in this device's recovery copy.
-[[nodiscard]] QString deletedSceneRescueFailedNotice(const std::optional<QString> &title, const QString &reason);
+[[nodiscard]] QString deletedSceneRescueFailedNotice(const std::optional<QString> &title, const QString &reason,
+                                                     SceneDeletedBy deletedBy = SceneDeletedBy::anotherDevice);
 
 // The same two for a scene the author may no longer write in (its project no longer shared).
 [[nodiscard]] QString forbiddenSceneRescuedNotice(const std::optional<QString> &title, const RescuedWords &rescued);

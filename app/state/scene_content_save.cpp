@@ -77,13 +77,36 @@ bool unreachable(const std::exception_ptr &failure)
     }
 }
 
+// Where an earlier queued save of the scene said it stood. A scene deleted offline is no longer
+// in the cached tree, yet the words typed into it after the delete are still saved; compaction
+// keeps only the newest save, so it must carry the place on or they would land in no chapter.
+DeletedScene queuedPlaceOf(const QueuedEntries &queued, const Uuid &sceneId)
+{
+    DeletedScene place{.id = sceneId};
+    const std::string id = idText(sceneId);
+    for (const OperationEntry &entry : queued) {
+        if (!entry.savesScene(id))
+            continue;
+        try {
+            const SceneSavePayload earlier = SceneSavePayload::fromJson(entry.payload);
+            if (earlier.sceneTitle || earlier.chapterId)
+                place = DeletedScene{.id = sceneId, .title = earlier.sceneTitle, .chapterId = earlier.chapterId, .draftId = earlier.draftId};
+        } catch (const std::exception &) {
+            // an entry that does not decode says nothing of the place
+        }
+    }
+    return place;
+}
+
 // Offline the cache is the only copy the editor reads back: a failed write must be told.
 QCoro::Task<> queueOffline(ProviderContainer &container, Uuid sceneId, QString content, qint64 wordCount,
                            qint64 wordCountDiff, qint64 characterCount, QueuedEntries queued)
 {
     const std::shared_ptr<CacheStore> store = container.read(cacheStoreProvider);
     store->put(CK::sceneContent(sceneId), content);
-    const DeletedScene place = cachedPlaceOf(container, sceneId);   // where the words go if the scene is deleted meanwhile
+    DeletedScene place = cachedPlaceOf(container, sceneId);   // where the words go if the scene is deleted meanwhile
+    if (!place.title && !place.chapterId)
+        place = queuedPlaceOf(queued, sceneId);
     const SceneSavePayload payload{.sceneId = sceneId,
                                    .content = content,
                                    .wordCount = wordCount,

@@ -2,6 +2,7 @@
 // when the connection returns: under the server's ids, in order, once each.
 #include "app/local/operation_replay.h"
 #include "app/local/recovery_copies.h"
+#include "app/state/deleted_scene_copies.h"
 #include "app/state/deleted_scene_rescue.h"
 #include "app/state/live_reload.h"
 #include "app/state/project_actions.h"
@@ -416,6 +417,135 @@ INSTANTIATE_TEST_SUITE_P(Deleted, DeletedElsewhere, ::testing::Values(
     DeletedCase{"TheScene", false, QStringLiteral("Chapter 1")},
     DeletedCase{"ItsChapterToo", true, QStringLiteral("Recovered scenes")}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// This device deleted the scene (or its chapter) offline, and words typed into it after the
+// delete (the tab kept them open, and saved them as the application quit) were queued behind
+// it: the replay's delete comes first and the save meets no scene. The words still go into a
+// new scene, and the author is told what really happened: their own delete, not another
+// device's. A delete made on another device meanwhile is told as before.
+enum class DeletedBy { anotherDevice, thisDeviceOffline };
+
+struct OwnDeleteCase
+{
+    const char *name;
+    DeletedBy by;
+    bool chapterToo;
+    bool restarted;   // the application quit and started again before the connection came back
+    QString told;
+};
+
+class QueuedWordsOfADeletedScene : public ManuscriptReplay, public ::testing::WithParamInterface<OwnDeleteCase> {};
+
+TEST_P(QueuedWordsOfADeletedScene, GoIntoANewSceneAndTheNoticeSaysWhoDeletedIt)
+{
+    const OwnDeleteCase &row = GetParam();
+    const Chapter chapter = serverTree()->books->front().drafts->front().chapters->front();
+    const Uuid gone = chapter.scenes->front().id;
+    startApp();
+    const QString typedAfter = QStringLiteral(R"([{"insert":"It was a cold morning. The ice held.\n"}])");
+    setOnline(false);
+    finish(ProjectActions::saveSceneContent(*container, gone, kText, 5, 5, 22));
+    if (row.by == DeletedBy::thisDeviceOffline) {
+        if (row.chapterToo)
+            finish(ProjectActions::deleteChapter(*container, chapter.id, chapter.title));
+        else
+            finish(ProjectActions::deleteScene(*container, gone, chapter.scenes->front().title));
+    } else if (row.chapterToo) {
+        finish(author->client->projects.deleteChapter(chapter.id));
+    } else {
+        finish(author->client->projects.deleteScene(gone));
+    }
+    finish(futureOf(*container, initialLoadProvider));   // the tree shows the delete before the author types on
+    finish(ProjectActions::saveSceneContent(*container, gone, typedAfter, 8, 3, 36));
+    if (row.restarted)
+        startApp();
+
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().lastError) << queue().lastError->toStdString();
+    EXPECT_TRUE(writeQueue().queue().load().empty());
+    const Project onServer = *serverTree();   // kept: the scenes found point into it
+    EXPECT_FALSE(std::ranges::any_of(scenesOf(onServer), [&](const Scene &scene) { return scene.id == gone; }));
+    const Scene *rescued = sceneTitled(onServer, QStringLiteral("Scene 1 (recovered)"));
+    QStringList titles;
+    for (const Scene &scene : scenesOf(onServer))
+        titles << scene.title;
+    ASSERT_TRUE(rescued) << "the words typed after the delete are in no scene: " << titles.join(u", "_s).toStdString();
+    EXPECT_EQ(finish(author->client->projects.getSceneContent(rescued->id)), typedAfter);
+    EXPECT_EQ(toldOf(*container, gone), QStringList{row.told});
+}
+
+const QString kKeptInChapter = u"Your words in it are kept in the new scene “Scene 1 (recovered)” in “Chapter 1”."_s;
+const QString kKeptOnTheirOwn = u"Your words in it are kept in the new scene “Scene 1 (recovered)” in “Recovered scenes”."_s;
+
+INSTANTIATE_TEST_SUITE_P(Deleted, QueuedWordsOfADeletedScene, ::testing::Values(
+    OwnDeleteCase{"ByAnotherDevice", DeletedBy::anotherDevice, false, false, u"“Scene 1” was deleted on another device. "_s + kKeptInChapter},
+    OwnDeleteCase{"WithItsChapterByAnotherDevice", DeletedBy::anotherDevice, true, true,
+                  u"“Scene 1” was deleted on another device. "_s + kKeptOnTheirOwn},
+    OwnDeleteCase{"HereOffline", DeletedBy::thisDeviceOffline, false, false,
+                  u"You deleted “Scene 1” on this device while offline. "_s + kKeptInChapter},
+    OwnDeleteCase{"HereOfflineBeforeARestart", DeletedBy::thisDeviceOffline, false, true,
+                  u"You deleted “Scene 1” on this device while offline. "_s + kKeptInChapter},
+    OwnDeleteCase{"WithItsChapterHereOfflineBeforeARestart", DeletedBy::thisDeviceOffline, true, true,
+                  u"You deleted “Scene 1” on this device while offline. "_s + kKeptOnTheirOwn}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The replay sent the delete, then stopped on another scene's conflict, and the application
+// started again before the author answered: the delete is still known as this device's own when
+// the words queued behind it meet no scene.
+TEST_F(ManuscriptReplay, ADeleteSentBeforeAStopAndARestartIsStillTheAuthorsOwn)
+{
+    const Chapter chapter = serverTree()->books->front().drafts->front().chapters->front();
+    const Uuid gone = chapter.scenes->front().id;
+    const Uuid shared = finish(author->client->projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = u"Shared"_s}))->id;
+    startApp();
+    finish(ProjectActions::saveSceneContent(*container, shared, kText, 5, 5, 22));
+    const auto &stamp = sceneLastUpdatedProvider(std::optional<Uuid>(shared));
+    ASSERT_TRUE(finish(futureOf(*container, stamp)));
+    setOnline(false);
+    finish(ProjectActions::deleteScene(*container, gone, chapter.scenes->front().title));
+    finish(ProjectActions::saveSceneContent(*container, shared, u"[{\"insert\":\"Mine.\\n\"}]"_s, 1, -4, 6));
+    finish(ProjectActions::saveSceneContent(*container, gone, kText, 5, 5, 22));   // typed on after the delete
+    clock.advance(std::chrono::seconds(2));
+    finish(logIn(author->email)->client->projects.saveSceneContent(shared, u"[{\"insert\":\"Theirs.\\n\"}]"_s, 1, -4, 8));
+
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    ASSERT_TRUE(queue().pendingConflict) << "the replay did not stop on the other scene";
+    startApp();   // before the author answered
+    ASSERT_TRUE(replayEnded());
+    ASSERT_TRUE(queue().pendingConflict);
+    finish(writeQueue().resolveConflict(true));
+    ASSERT_TRUE(replayEnded());
+    EXPECT_TRUE(writeQueue().queue().load().empty());
+    EXPECT_EQ(toldOf(*container, gone), QStringList{u"You deleted “Scene 1” on this device while offline. "_s + kKeptInChapter});
+}
+
+// A run killed with words not saved in a scene the author had deleted offline left them in a
+// recovery copy. Once the next run's replay has sent the delete, the copy is offered as the
+// author's own delete, and restored its words go into a new scene told the same way.
+TEST_F(ManuscriptReplay, ACopyLeftInASceneDeletedHereOfflineIsOfferedAsTheAuthorsOwnDelete)
+{
+    const Chapter chapter = serverTree()->books->front().drafts->front().chapters->front();
+    const Uuid gone = chapter.scenes->front().id;
+    startApp();
+    setOnline(false);
+    finish(ProjectActions::deleteScene(*container, gone, chapter.scenes->front().title));
+    offerRecoveryCopy(*store, gone, kText, RecoveryPlace{.title = u"Scene 1"_s, .chapterId = chapter.id, .draftId = draftId});
+    startApp();   // the run after the kill
+
+    const Subscription copiesWatch = container->listen(deletedSceneCopiesProvider, [](const auto *, const DeletedSceneCopies &) {});
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    container->invalidate(initialLoadProvider);   // the tree read after a replay, as the window reads it
+    ASSERT_TRUE(spinUntil([&] { return !container->read(deletedSceneCopiesProvider).copies.empty(); })) << "the words left were never offered";
+    const DeletedSceneCopy copy = container->read(deletedSceneCopiesProvider).copies.front();
+    EXPECT_EQ(deletedSceneCopyNotice(copy), u"You deleted “Scene 1” on this device while offline; the words typed into it here were kept."_s);
+
+    const RescuedWords rescued = finish(deletedSceneCopiesProvider.notifier(*container).restore(gone, 5, 22));
+    EXPECT_EQ(rescued.notice, u"You deleted “Scene 1” on this device while offline. "_s + kKeptInChapter);
+    EXPECT_EQ(finish(author->client->projects.getSceneContent(rescued.scene.id)), kText);
+}
 
 // The network is up but the server does not answer: the save is kept and queued, not lost.
 TEST_F(ManuscriptReplay, ASaveTheServerNeverReceivedIsQueued)

@@ -6,6 +6,7 @@
 // The tabs of a deleted book or draft close alike, and those of items deleted offline do not
 // come back at the next start, but for one whose words wait in the queue, which comes back
 // with them. Pictures go to build/screenshots/.
+#include "app/components/manuscript/editor_status_bar.h"
 #include "app/components/tab_content_message.h"
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/state/auto_save_delay.h"
@@ -14,6 +15,7 @@
 #include "app/workspace/tree/workspace_tree.h"
 #include "tests/workspace/one_scene_on_two_devices.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -303,6 +305,64 @@ INSTANTIATE_TEST_SUITE_P(
                       DeleteCase{"SceneTabWithQueuedWords", WorkspaceTabKind::scene, WSKind::scene, u" The ice cracked."_s},
                       DeleteCase{"SceneTabWithQueuedWordsOfItsChapter", WorkspaceTabKind::scene, WSKind::chapter, u" The ice cracked."_s}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A chapter's tab, one of whose scenes the author deletes offline after typing into it: the
+// chapter goes on without that scene, as the author asked, while its words wait in the queue,
+// and its status line counts the scenes it shows, not the one deleted. Back online the queue
+// sends the words and then the delete, as it would have gone online: the words go with the scene
+// the author deleted, and nothing tells of a delete made elsewhere or of words kept.
+class ChapterTabOfASceneDeletedOffline : public TabsDeletedHere
+{
+};
+
+TEST_P(ChapterTabOfASceneDeletedOffline, GoesOnWithoutItAndCountsOnlyWhatItShows)
+{
+    const DeleteCase &row = GetParam();
+    const Uuid melt = finish(desk->client->projects.createScene(NewSceneRequest{.chapterId = chapterId, .name = u"Melt"_s}))->id;
+    deskWindow.reset();
+    start();
+    ASSERT_TRUE(spinUntil([&] { return deskWindow->workspace->projectId() && !deskWindow->workspace->isRestoring(); }));
+    DocumentEditor *editor = deskWindow->openChapter(chapterId, {sceneId, melt});
+    ASSERT_NE(editor, nullptr);
+    const QString tabId = deskWindow->tabId;
+    const auto wordsShown = [&] {
+        DocumentEditor *shown = deskWindow->editor();
+        return shown ? shown->statusBar()->findChild<QLabel *>(u"wordCount"_s)->text() : QString();
+    };
+    goOffline();
+    deskWindow->typeAtEnd(sceneId, row.typed);
+    editor->state().saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return deskWindow->queue().count() == 1 && !editor->state().isDirty(sceneId); }));
+    EXPECT_EQ(wordsShown(), u"Words: 6"_s);
+    deskWindow->screenshot(u"chapter-tab-scene-deleted-offline-01-typed"_s);
+    deleteFromTree(sceneId);
+    ASSERT_TRUE(isOpen(tabId)) << "the chapter's tab went with one of its scenes";
+    ASSERT_TRUE(spinUntil([&] {
+        DocumentEditor *shown = deskWindow->editor();
+        return shown && std::ranges::none_of(shown->state().renderedScenes(), [&](const Scene &scene) { return scene.id == sceneId; });
+    })) << "the chapter still shows the scene the author deleted";
+    EXPECT_TRUE(spinUntil([&] { return wordsShown() == u"Words: 0"_s; })) << "the status line counts the deleted scene: "
+                                                                           << wordsShown().toStdString();
+    EXPECT_TRUE(missingTexts().isEmpty()) << missingTexts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(deskWindow->notices().isEmpty()) << deskWindow->notices().join(u" | "_s).toStdString();
+    deskWindow->screenshot(u"chapter-tab-scene-deleted-offline-02-deleted"_s);
+
+    goOnline();
+    ASSERT_TRUE(spinUntil([&] {
+        const std::optional<Project> tree = finish(desk->client->projects.getAuthorCurrentProject(desk->profile.id));
+        return deskWindow->queue().count() == 0 && !deskWindow->queue().syncing && tree && !findScene(*tree, sceneId.toString());
+    }, 60s)) << "the replay never sent the delete";
+    EXPECT_FALSE(keptOnServer(row.typed.trimmed())) << "the words outlived the scene the author deleted with them";
+    EXPECT_TRUE(isOpen(tabId));
+    EXPECT_TRUE(missingTexts().isEmpty()) << missingTexts().join(u" | "_s).toStdString();
+    for (const QString &told : deskWindow->notices())
+        EXPECT_FALSE(told.contains(u"another device"_s) || told.contains(u"kept"_s)) << told.toStdString();
+    deskWindow->screenshot(u"chapter-tab-scene-deleted-offline-03-replayed"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, ChapterTabOfASceneDeletedOffline,
+                         ::testing::Values(DeleteCase{"ChapterTab", WorkspaceTabKind::chapter, WSKind::scene, u" The ice cracked."_s}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The tabs on a book or a draft (its details, corkboard, plot grid) close with it as those of
 // its scenes do, rather than stay saying that it was not found.

@@ -607,6 +607,105 @@ INSTANTIATE_TEST_SUITE_P(
                       UnansweredEnd{"ProcessKilled", nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The same question asked by the replay of the laptop's offline save, over the desk's newer text:
+// it is the offline banner's, not the editor's, and the words wait in the queue, not in the
+// editor. Ended unanswered, the queued words stay queued and the keys typed on at the question
+// reach the text and the queue with it, or the recovery copy; the other device's text stays on
+// the server. A question whose window still stands is asked again; a tab closed under it leaves
+// it asking.
+struct UnansweredReplayEnd
+{
+    const char *name;
+    std::function<void(DeviceWindow &, SceneConflictDialog &)> end;   // none: the process is killed, nothing ends
+    bool asksOn = false;   // the window stands: the question is there again, or never went
+    friend void PrintTo(const UnansweredReplayEnd &row, std::ostream *out) { *out << row.name; }
+};
+
+class ReplayQuestionEndingUnanswered : public ConflictUnderTyping, public ::testing::WithParamInterface<UnansweredReplayEnd>
+{
+protected:
+    // Away, the laptop queues its words; the desk saves over the text meanwhile; back, the replay asks.
+    void raiseReplayConflict()
+    {
+        const std::shared_ptr<UpdateStreamPlug> plug = openOnBothWithTheLaptopsStreamPlugged();
+        ASSERT_TRUE(spinUntil([&] { return liveReloadProvider.notifier(laptopWindow->container).connection().subscribed(); }));
+        plug->unplug();
+        laptopWindow->connectivity->setOnline(false);
+        ASSERT_TRUE(spinUntil([&] { return !readIsOnline(laptopWindow->container); }));
+        laptopWindow->typeAtEnd(sceneId, u" Offline"_s);
+        laptopWindow->editor()->state().saveFocusedSceneNow();
+        ASSERT_TRUE(spinUntil([&] { return laptopWindow->queue().count() == 1 && !laptopWindow->editor()->state().isDirty(sceneId); }));
+        deskWindow->typeAtEnd(sceneId, u" Ice."_s);
+        deskWindow->editor()->state().saveFocusedSceneNow();
+        ASSERT_TRUE(spinUntil([&] { return !deskWindow->editor()->state().isDirty(sceneId); }));
+        laptopWindow->screenshot(u"conflict-replay-unanswered-01-queued-"_s + QString::fromLatin1(GetParam().name));
+        laptopWindow->typeAtEnd(sceneId, QString());   // the author is in the scene as the question comes
+        plug->unplugged = false;
+        laptopWindow->connectivity->setOnline(true);
+        ASSERT_TRUE(spinUntil([&] { return laptopWindow->dialog() && laptopWindow->queue().pendingConflict; }));
+        ASSERT_TRUE(spinUntil([&] { return laptopWindow->dialog()->keepMineButton()->hasFocus(); })) << "the question opened without the keyboard";
+    }
+    bool queued(const QString &words)
+    {
+        return std::ranges::any_of(laptopWindow->queue().pending, [&](const OperationEntry &entry) {
+            return entry.type == OpType::saveSceneContent && QString::fromStdString(entry.payload.dump()).contains(words);
+        });
+    }
+};
+
+TEST_P(ReplayQuestionEndingUnanswered, KeepsTheQueuedWordsAndTheKeysItHeld)
+{
+    const UnansweredReplayEnd &row = GetParam();
+    raiseReplayConflict();
+    SceneConflictDialog *dialog = laptopWindow->dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->keepMineButton()->text(), u"Keep my offline changes"_s);
+    typeOnKeyboard(u" thaw on"_s);
+    ASSERT_EQ(laptopWindow->dialog(), dialog) << "a key typed on answered the question";
+    const QString offline = u"The river froze. Offline"_s;
+    const QString words = offline + u" thaw on"_s;
+    ASSERT_EQ(laptopWindow->text(sceneId), offline + u'\n') << "typing went on behind the question";
+    laptopWindow->screenshot(u"conflict-replay-unanswered-02-asked-"_s + QString::fromLatin1(row.name));
+    if (!row.end) {
+        // Killed now, the question open: the queue file has the offline words, the recovery copy the keys.
+        EXPECT_TRUE(queued(offline)) << "a kill would lose the words queued";
+        EXPECT_TRUE(spinUntil([&] { return inRecoveryCopy(words); })) << "a kill would lose the keys held";
+        return;
+    }
+    row.end(*laptopWindow, *dialog);
+    EXPECT_TRUE(spinUntil([&] { return savedOrQueued(words) || (laptopWindow->editor() && laptopWindow->text(sceneId).contains(words)); }))
+        << "the keys held went with the question";
+    EXPECT_TRUE(queued(offline)) << "the offline words left the queue unanswered";
+    EXPECT_TRUE(serverText().contains(u"Ice."_s)) << "no answer was given: the other device's text stays on the server";
+    EXPECT_FALSE(serverText().contains(u"Offline"_s));
+    if (!row.asksOn) {
+        EXPECT_EQ(laptopWindow->dialog(), nullptr) << "asked again while the window ended";
+        laptopWindow->screenshot(u"conflict-replay-unanswered-03-ended-"_s + QString::fromLatin1(row.name));
+        return;
+    }
+    // The window stands: the author is asked, by the same question or a new one, and answers.
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->dialog() != nullptr; })) << "the queue waits on a question nobody asks";
+    laptopWindow->screenshot(u"conflict-replay-unanswered-03-asked-again-"_s + QString::fromLatin1(row.name));
+    answer(*laptopWindow->dialog(), true);
+    ASSERT_TRUE(spinUntil([&] { return !laptopWindow->queue().pendingConflict && laptopWindow->queue().count() == 0 && !laptopWindow->queue().syncing; }))
+        << "the queue never emptied";
+    EXPECT_TRUE(spinUntil([&] { return serverText().contains(words) || serverText().contains(offline); })) << serverText().toStdString();
+    laptopWindow->screenshot(u"conflict-replay-unanswered-04-answered-"_s + QString::fromLatin1(row.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ReplayQuestionEndingUnanswered,
+    ::testing::Values(UnansweredReplayEnd{"Quit", [](DeviceWindow &device, SceneConflictDialog &) { (new ClosingSaves(*device.window))->quit(); }},
+                      UnansweredReplayEnd{"WindowClosed", [](DeviceWindow &device, SceneConflictDialog &) {
+                                              new ClosingSaves(*device.window);
+                                              device.window->close();
+                                          }},
+                      UnansweredReplayEnd{"DialogClosed", [](DeviceWindow &, SceneConflictDialog &dialog) { dialog.close(); }, true},
+                      UnansweredReplayEnd{"DialogDestroyed", [](DeviceWindow &, SceneConflictDialog &dialog) { delete &dialog; }, true},
+                      UnansweredReplayEnd{"TabClosed", [](DeviceWindow &device, SceneConflictDialog &) { device.workspace->closeTab(device.tabId); }, true},
+                      UnansweredReplayEnd{"ProcessKilled", nullptr}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // The laptop's save is refused and "Sync Conflict" asks; then the desk's update reaches the
 // laptop, late, over a slow link. Its notice offered "Reload to discard your unsaved changes"
 // beside the question: two offers for one change.

@@ -260,6 +260,12 @@ void DocumentEditorState::setInputs(DocumentEditorInputs inputs)
         applyReadOnly(*scene);
     watchWorldNodes();
     if (sameTarget) {
+        // A scene gone from the chapter (the author deleted it) no longer speaks for the tab: the
+        // status line counted its words under a chapter that no longer shows them. One that holds
+        // words not saved yet keeps the focus until they are kept elsewhere.
+        if (m_focusedScene && !isDirty(*m_focusedScene) && !isSaving(*m_focusedScene)
+            && std::ranges::none_of(m_renderedScenes, [&](const protocol::Scene &scene) { return scene.id == *m_focusedScene; }))
+            m_focusedScene.reset();
         loadShownScenes();   // a scene added to the chapter meanwhile gets its text and takes typing
         notifyChanged();
         return;
