@@ -76,8 +76,6 @@ public:
     [[nodiscard]] const Node *nodeAt(qsizetype index) const { return m_entries[size_t(index)].node; }
     // Nodes built since the last rebuild of everything: a keystroke builds one.
     [[nodiscard]] int buildCount() const { return m_buildCount; }
-    // Whether the views of the child at index are built (a line not asked for yet has none).
-    [[nodiscard]] bool isBuilt(qsizetype index) const { return m_entries[size_t(index)].isBuilt(); }
 
 private:
     // The numbering the raw editor carries from node to node: the level counters of ordered lines,
