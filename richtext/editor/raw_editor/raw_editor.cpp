@@ -595,9 +595,10 @@ ContextMenuAnchors RichRawEditor::contextMenuAnchors() const
     const QList<TextSelectionPoint> points = m_renderEditor->getEndpointsForSelection(selection);
     if (points.isEmpty())
         return {};
-    // The glyph height above the start: the caret's there when the shown text is the document's.
+    // The glyph height above the start: the caret's there when the shown text is the document's
+    // (not the placeholder's).
     double startHeight = m_renderEditor->preferredLineHeight({selection.base()});
-    if (!selection.isCollapsed() && shownDocument().toPlainText() == m_controller.document().toPlainText())
+    if (!selection.isCollapsed() && !showsPlaceholder())
         startHeight = m_renderEditor->getLocalRectForCaret({selection.base()}).height();
     ContextMenuAnchors anchors;
     anchors.primaryAnchor = fromEditor(points.front().point - QPointF(0, startHeight));

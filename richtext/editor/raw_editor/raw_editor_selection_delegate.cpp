@@ -135,7 +135,7 @@ bool RichRawEditor::showToolbar()
         updateOrDisposeSelectionOverlayIfNeeded();
     if (!m_selectionOverlay || m_selectionOverlay->toolbarShown())
         return false;
-    m_selectionOverlay->update(textEditingValue());
+    m_selectionOverlay->update(m_controller.selection());
     m_selectionOverlay->showToolbar();
     return m_selectionOverlay->toolbarShown();
 }
@@ -152,7 +152,7 @@ void RichRawEditor::updateOrDisposeSelectionOverlayIfNeeded()
         if (!hasFocus())
             return;
         m_selectionOverlay = std::make_unique<EditorTextSelectionOverlay>(
-            textEditingValue(), *this, [this](QWidget *parent) {
+            m_controller.selection(), *this, [this](QWidget *parent) {
                 return m_config.contextMenuBuilder ? m_config.contextMenuBuilder(parent, *this) : defaultContextMenuBuilder(parent, *this);
             });
         m_selectionOverlay->showHandles();
@@ -160,7 +160,7 @@ void RichRawEditor::updateOrDisposeSelectionOverlayIfNeeded()
     }
     if (hasFocus() && !m_controller.selection().isCollapsed()) {
         m_selectionOverlay->handlesVisible = false;
-        m_selectionOverlay->update(textEditingValue());
+        m_selectionOverlay->update(m_controller.selection());
         return;
     }
     m_selectionOverlay.reset();   // hides its entries as it goes

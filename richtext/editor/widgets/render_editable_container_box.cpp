@@ -56,6 +56,21 @@ void RenderEditableContainerBox::replaceChildren(qsizetype first, qsizetype remo
     m_needsLayout = true;
 }
 
+std::unique_ptr<RenderEditableBox> RenderEditableContainerBox::buildChild(qsizetype) const
+{
+    throw StateError(QStringLiteral("a child of the container was left unbuilt"));
+}
+
+RenderEditableBox &RenderEditableContainerBox::buildLeftOutChild(qsizetype index) const
+{
+    std::unique_ptr<RenderEditableBox> built = buildChild(index);
+    if (!built)
+        throw StateError(QStringLiteral("a child of the container was left unbuilt"));
+    std::unique_ptr<RenderEditableBox> &slot = m_children[size_t(index)];
+    slot = std::move(built);
+    return *slot;
+}
+
 std::vector<std::unique_ptr<RenderEditableBox>> RenderEditableContainerBox::takeAllChildren()
 {
     std::vector<std::unique_ptr<RenderEditableBox>> children = std::move(m_children);
@@ -92,7 +107,8 @@ void RenderEditableContainerBox::layoutChildren(double maxWidth)
 
 bool RenderEditableContainerBox::containerNeedsLayout() const
 {
-    return m_needsLayout || std::any_of(m_children.begin(), m_children.end(), [](const auto &child) { return child->needsLayout(); });
+    return m_needsLayout
+        || std::any_of(m_children.begin(), m_children.end(), [](const auto &child) { return child && child->needsLayout(); });
 }
 
 QSizeF RenderEditableContainerBox::containerSize() const
@@ -125,26 +141,29 @@ bool RenderEditableContainerBox::tapChildSpan(QPointF point)
 void RenderEditableContainerBox::setChildrenSelection(const TextSelection &selection)
 {
     for (const auto &child : m_children)
-        child->setTextSelection(selection);
+        if (child)   // one left unbuilt takes the editor's values when it is built
+            child->setTextSelection(selection);
 }
 
 void RenderEditableContainerBox::setChildrenFocus(bool hasFocus)
 {
     for (const auto &child : m_children)
-        child->setHasFocus(hasFocus);
+        if (child)   // one left unbuilt takes the editor's values when it is built
+            child->setHasFocus(hasFocus);
 }
 
 void RenderEditableContainerBox::setChildrenPreedit(const Preedit &preedit)
 {
     for (const auto &child : m_children)
-        child->setPreedit(preedit);
+        if (child)   // one left unbuilt takes the editor's values when it is built
+            child->setPreedit(preedit);
 }
 
 int RenderEditableContainerBox::childrenLayoutCount() const
 {
     int count = 0;
     for (const auto &child : m_children)
-        count += child->layoutCount();
+        count += child ? child->layoutCount() : 0;
     return count;
 }
 

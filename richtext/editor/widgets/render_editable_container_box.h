@@ -33,7 +33,13 @@ public:
     // The children's lengths and heights, summed.
     [[nodiscard]] const StackIndex &index() const { return m_index; }
     [[nodiscard]] qsizetype childCount() const { return qsizetype(m_children.size()); }
-    [[nodiscard]] RenderEditableBox &childAt(qsizetype index) const { return *m_children[size_t(index)]; }
+    // A child left unbuilt (the editor's, for a line not yet asked for) is built here first.
+    [[nodiscard]] RenderEditableBox &childAt(qsizetype index) const
+    {
+        const std::unique_ptr<RenderEditableBox> &child = m_children[size_t(index)];
+        return child ? *child : buildLeftOutChild(index);
+    }
+    [[nodiscard]] bool isChildBuilt(qsizetype index) const { return m_children[size_t(index)] != nullptr; }
     // The offset of a child's node inside the container, and where the child is painted.
     [[nodiscard]] qsizetype childStart(qsizetype index) const { return m_index.startOf(index); }
     [[nodiscard]] QPointF childOffset(qsizetype index) const;
@@ -45,7 +51,8 @@ public:
     [[nodiscard]] qsizetype childIndexAtOffset(QPointF point) const;
 
     // Replaces removeCount children from first with boxes; lengths are their nodes' lengths and
-    // heights their heights until they are laid out.
+    // heights their heights until they are laid out. A box may be none: a child left unbuilt,
+    // which childAt builds through buildChild when it is first asked for.
     void replaceChildren(qsizetype first, qsizetype removeCount, std::vector<std::unique_ptr<RenderEditableBox>> boxes,
                          const std::vector<StackIndex::Item> &items);
     void setChildLength(qsizetype index, qsizetype length) { m_index.setLength(index, length); }
@@ -67,6 +74,9 @@ public:
     [[nodiscard]] int childrenLayoutCount() const;
 
 protected:
+    // Builds the child at index that was left unbuilt. Only the editor leaves children unbuilt;
+    // a container that never does throws StateError.
+    [[nodiscard]] virtual std::unique_ptr<RenderEditableBox> buildChild(qsizetype index) const;
     // Lays one child out and keeps its height in the index.
     void layoutChild(qsizetype index);
     [[nodiscard]] double childWidth() const { return std::max(0.0, m_width - m_padding.left() - m_padding.right()); }
@@ -74,10 +84,13 @@ protected:
     bool m_needsLayout = true;
 
 private:
+    [[nodiscard]] RenderEditableBox &buildLeftOutChild(qsizetype index) const;
+
     const RichContainer *m_container;
     QMarginsF m_padding;
     double m_scrollBottomInset = 0.0;
-    std::vector<std::unique_ptr<RenderEditableBox>> m_children;
+    // Mutable: building a child left unbuilt changes nothing a caller sees, as laying one out does not.
+    mutable std::vector<std::unique_ptr<RenderEditableBox>> m_children;
     StackIndex m_index;
 };
 

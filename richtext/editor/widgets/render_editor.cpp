@@ -86,6 +86,11 @@ void RenderEditor::replaceTopLevel(qsizetype first, qsizetype removeCount, std::
         childAt(childIndexAtPosition(m_preedit.offset)).setPreedit(m_preedit);
 }
 
+std::unique_ptr<RenderEditableBox> RenderEditor::buildChild(qsizetype index) const
+{
+    return m_buildChild ? m_buildChild(index) : RenderEditableContainerBox::buildChild(index);
+}
+
 bool RenderEditor::isLaidOut(qsizetype index) const
 {
     return m_measured[size_t(index)] == m_generation && !childAt(index).needsLayout();

@@ -46,7 +46,8 @@ public:
     // Tells whether Shift is held; the application's keyboard state unless a test says otherwise.
     void setShiftHeld(std::function<bool()> shiftHeld) { m_shiftHeld = std::move(shiftHeld); }
 
-    // Children; heights are estimates until the child is first laid out at the current width.
+    // Children; heights are estimates until the child is first laid out at the current width. A
+    // box may be none: the child is built through the hook below when it is first asked for.
     void replaceTopLevel(qsizetype first, qsizetype removeCount, std::vector<std::unique_ptr<RenderEditableBox>> boxes,
                          const std::vector<StackIndex::Item> &items);
     // Lays out the children that show between top and bottom (the editor's coordinates); the rest
@@ -58,6 +59,8 @@ public:
     // Asked before a child is laid out, painted or measured: its owner may build the child's
     // content again first, as it does for content it has let go stale while off screen.
     void setRefreshChild(std::function<void(qsizetype index)> refresh) { m_refreshChild = std::move(refresh); }
+    // Builds a child its owner left unbuilt (a long document's lines away from the view).
+    void setBuildChild(std::function<std::unique_ptr<RenderEditableBox>(qsizetype index)> build) { m_buildChild = std::move(build); }
     // The children that show between top and bottom, first and one past the last.
     [[nodiscard]] std::pair<qsizetype, qsizetype> childrenBetween(double top, double bottom) const;
     // Paints the children that show in visible (the editor's coordinates), at offset.
@@ -108,6 +111,9 @@ public:
     [[nodiscard]] std::optional<QRectF> floatingCursorRect() const { return m_floatingCursorRect; }
     [[nodiscard]] bool floatingCursorActive() const { return m_floatingCursorActive; }
 
+protected:
+    [[nodiscard]] std::unique_ptr<RenderEditableBox> buildChild(qsizetype index) const override;
+
 private:
     // The child, laid out if it was not yet (a query may reach one that is not seen).
     [[nodiscard]] const RenderEditableBox &laidOutChild(qsizetype index) const;
@@ -129,6 +135,7 @@ private:
     std::optional<double> m_scrollOffset;
     std::function<bool()> m_shiftHeld;
     std::function<void(qsizetype index)> m_refreshChild;
+    std::function<std::unique_ptr<RenderEditableBox>(qsizetype index)> m_buildChild;
     std::optional<QPointF> m_lastTapDownPosition;
     bool m_dragging = false;
 

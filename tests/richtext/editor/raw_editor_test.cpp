@@ -3,7 +3,8 @@
 // click the raw editor takes by itself; the rest are the editor view's, rich_editor_test.cpp), the
 // placeholder, the caret scrolled into view in the editor's own view and, for a scene, in the view
 // around it, the window's pixels after keys that repaint only what they changed and after a new
-// text of the controller, and the context menu's items.
+// text of the controller, a long text set or pasted at once and written into at its end and in its
+// middle, and the context menu's items.
 #include "editor_test_support.h"
 
 #include "richtext/editor/raw_editor/raw_editor.h"
@@ -271,7 +272,7 @@ TEST(RawEditorSpans, ARefreshBuildsTheLinesInViewAndTheOthersAsTheyComeIntoView)
     EXPECT_TRUE(lineIsWavy(render, 0)) << "a line in view shows the hook's new answer";
     EXPECT_GT(spans.askedLines.size(), 10);
     EXPECT_LT(spans.askedLines.size(), kFewScreens) << "only the lines in view are built again";
-    EXPECT_FALSE(lineIsWavy(render, kParagraphs - 1)) << "a line out of view waits until it shows";
+    EXPECT_FALSE(spans.askedLines.contains(render.childStart(kParagraphs - 1))) << "a line out of view waits until it shows";
 
     // Scrolled to, or asked where a caret stands in it, a line takes the answer first.
     QScrollBar *bar = widget.editor.verticalScrollBar();
@@ -506,6 +507,151 @@ TEST(RawEditorRepaint, ASceneInItsOuterViewPaintsItsShownPartAsAWholePaintWould)
     bar->setValue(bar->value() + bar->pageStep() / 3);
     EXPECT_TRUE(shownAsAWhole()) << "the selection scrolled";
     EXPECT_EQ(controller.document().toPlainText(), Document::fromDelta(deltaFromJson(brevadine::common::parseJson(text))).toPlainText());
+}
+
+// A long text as a restore or an import sets it: plain paragraphs with a numbered list in the middle.
+Delta longRestoredText(int paragraphs)
+{
+    Delta delta;
+    for (int i = 0; i < paragraphs; ++i) {
+        delta.insert(QStringLiteral("Paragraph %1 of the restored scene, long enough to wrap over a second row of the view.").arg(i));
+        if (i == paragraphs / 2 || i == paragraphs / 2 + 1)
+            delta.insert(QStringLiteral("\n"), AttributeMap{{"list", "ordered"}});
+        else
+            delta.insert(QStringLiteral("\n"));
+    }
+    return delta;
+}
+
+void typeInto(QWidget *target, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == u'\n')
+            press(target, Qt::Key_Return, {}, QStringLiteral("\r"));
+        else
+            press(target, Qt::Key(c.toUpper().unicode()), {}, QString(c));
+    }
+}
+
+// Whether the caret stands in the view once its reveal has ended, the view painted.
+bool caretShows(RichRawEditor &editor)
+{
+    if (!waitFor([&] { return !editor.isRevealingCaret(); }))
+        return false;
+    editor.viewport()->repaint();
+    const QRectF caret = editor.renderEditor().getLocalRectForCaret({editor.controller().selection().extent()});
+    const double top = editor.fromEditor(caret.topLeft()).y();
+    return top >= 0 && top + caret.height() <= editor.viewport()->height();
+}
+
+// Each child in view is its own document node and shows that node's text.
+void expectViewShowsTheDocument(RichRawEditor &editor)
+{
+    RenderEditor &render = editor.renderEditor();
+    const double top = editor.verticalScrollBar()->value();
+    const auto [first, end] = render.childrenBetween(top, top + editor.viewport()->height());
+    ASSERT_LT(first, end);
+    for (qsizetype i = first; i < end; ++i) {
+        const Node *node = editor.controller().document().root().queryChild(render.childStart(i), false).node;
+        ASSERT_EQ(render.childAt(i).container(), node) << i;
+        if (const auto *line = dynamic_cast<const RenderEditableTextLine *>(&render.childAt(i)))
+            EXPECT_EQ(line->body().text(), node->toPlainText().chopped(1)) << i;
+    }
+}
+
+TEST(RawEditorLongText, ASetTextBuildsWhatShowsAndTakesKeysAtItsEndAndInItsMiddle)
+{
+    constexpr int kParagraphs = 20'000;
+    EditorWidget widget(R"([{"insert":"The scene before its restore.\n"}])");
+    RenderEditor &render = widget.editor.renderEditor();
+    widget.controller.setDocument(std::make_shared<Document>(Document::fromDelta(longRestoredText(kParagraphs))));
+    QString expected = widget.controller.document().toPlainText();
+    widget.editor.viewport()->repaint();
+    ASSERT_EQ(render.childCount(), kParagraphs - 1);   // the two list lines are one block
+    EXPECT_TRUE(render.isChildBuilt(0));
+    EXPECT_FALSE(render.isChildBuilt(kParagraphs / 4)) << "a line far from the view waits until it is reached";
+    EXPECT_FALSE(render.isChildBuilt(kParagraphs - 2));
+    expectViewShowsTheDocument(widget.editor);
+
+    // Ctrl+End: the caret at the very end, in view, and typing goes on there.
+    press(&widget.editor, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(widget.controller.selection().extent(), expected.size() - 1);
+    ASSERT_TRUE(caretShows(widget.editor));
+    typeInto(&widget.editor, QStringLiteral("The end\nat last"));
+    expected.insert(expected.size() - 1, QStringLiteral("The end\nat last"));
+    ASSERT_TRUE(caretShows(widget.editor));
+    expectViewShowsTheDocument(widget.editor);
+    EXPECT_FALSE(render.isChildBuilt(kParagraphs / 4));
+
+    // Pages up from there: the caret goes along and stays in view; a key lands where it stands.
+    for (int page = 0; page < 3; ++page) {
+        press(&widget.editor, Qt::Key_PageUp);
+        ASSERT_TRUE(caretShows(widget.editor)) << page;
+    }
+    qsizetype at = widget.controller.selection().extent();
+    EXPECT_LT(at, expected.size() - 1000);
+    typeInto(&widget.editor, QStringLiteral("k"));
+    expected.insert(at, u'k');
+    expectViewShowsTheDocument(widget.editor);
+
+    // Into the middle, beside the list, which kept its numbering: a new paragraph typed there.
+    at = widget.controller.document().toPlainText().indexOf(QStringLiteral("Paragraph %1 ").arg(kParagraphs / 2 - 1));
+    widget.controller.updateSelection(TextSelection::collapsed(at));
+    ASSERT_TRUE(caretShows(widget.editor));
+    typeInto(&widget.editor, QStringLiteral("Midway\n"));
+    expected.insert(at, QStringLiteral("Midway\n"));
+    ASSERT_TRUE(caretShows(widget.editor));
+    expectViewShowsTheDocument(widget.editor);
+    const qsizetype list = render.childIndexAtPosition(expected.indexOf(QStringLiteral("Paragraph %1 ").arg(kParagraphs / 2)));
+    const auto &block = dynamic_cast<RenderEditableContainerBox &>(render.childAt(list));
+    ASSERT_EQ(block.childCount(), 2);
+    const auto *second = dynamic_cast<const RichTextMark *>(dynamic_cast<RenderEditableTextLine &>(block.childAt(1)).leading());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->text(), QStringLiteral("2."));
+
+    // Selected from here to the end (the view keeps its start): a line first built once it is
+    // selected paints the selection when it is scrolled to.
+    press(&widget.editor, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(widget.controller.selection().base(), at + 7);
+    EXPECT_EQ(widget.controller.selection().extent(), expected.size() - 1);
+    ASSERT_TRUE(waitFor([&] { return !widget.editor.isRevealingCaret(); }));
+    const QList<TextSelectionPoint> ends = render.getEndpointsForSelection(widget.controller.selection());
+    ASSERT_EQ(ends.size(), 2);
+    EXPECT_GT(ends.back().point.y(), ends.front().point.y());
+    const qsizetype later = kParagraphs * 3 / 4;
+    ASSERT_FALSE(render.isChildBuilt(later));
+    widget.editor.verticalScrollBar()->setValue(int(render.childOffset(later).y()));
+    widget.editor.viewport()->repaint();
+    EXPECT_FALSE(dynamic_cast<const RenderEditableTextLine &>(render.childAt(later)).selectionBoxes().isEmpty());
+    EXPECT_EQ(widget.controller.document().toPlainText(), expected) << "not a character lost or changed";
+}
+
+TEST(RawEditorLongText, APasteOfManyParagraphsBuildsWhatShowsAndTheTextStaysWhole)
+{
+    constexpr int kPasted = 10'000;
+    EditorWidget widget(R"([{"insert":"Before the paste.\nAfter the paste.\n"}])");
+    RenderEditor &render = widget.editor.renderEditor();
+    const Document pasted = Document::fromDelta(longRestoredText(kPasted));
+    const QString text = pasted.toPlainText();
+    const qsizetype at = QStringLiteral("Before the paste.\n").size();
+    widget.controller.updateSelection(TextSelection::collapsed(at));
+    widget.controller.replaceText(at, 0, text, TextSelection::collapsed(at + text.size()));
+    ASSERT_TRUE(caretShows(widget.editor));
+    EXPECT_FALSE(render.isChildBuilt(kPasted / 4)) << "a pasted line far from the view waits until it is reached";
+    expectViewShowsTheDocument(widget.editor);
+
+    // Back to the top and down a page at a time: each page shows its own lines.
+    press(&widget.editor, Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_TRUE(caretShows(widget.editor));
+    for (int page = 0; page < 3; ++page) {
+        press(&widget.editor, Qt::Key_PageDown);
+        ASSERT_TRUE(caretShows(widget.editor)) << page;
+        expectViewShowsTheDocument(widget.editor);
+    }
+    typeInto(&widget.editor, QStringLiteral("x"));
+    QString expected = QStringLiteral("Before the paste.\n") + text + QStringLiteral("After the paste.\n");
+    expected.insert(widget.controller.selection().extent() - 1, u'x');
+    EXPECT_EQ(widget.controller.document().toPlainText(), expected);
 }
 
 TEST(RawEditorContextMenu, AReadOnlyEditorOffersOnlyCopyAndSelectAll)

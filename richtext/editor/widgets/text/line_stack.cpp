@@ -93,10 +93,15 @@ LineStack::LineStack(const Document &document, RenderEditor &editor, Shared shar
     : m_document(document), m_editor(editor), m_shared(std::move(shared))
 {
     m_estimate = LineHeightEstimate::of(*m_shared.text.styles);
+    m_editor.setBuildChild([this](qsizetype index) { return buildLeftOut(index); });
     rebuildAll();
 }
 
-LineStack::~LineStack() = default;
+LineStack::~LineStack()
+{
+    // The editor outlives the stack (a new document builds a new one over it).
+    m_editor.setBuildChild({});
+}
 
 Qt::LayoutDirection LineStack::directionOf(const Node &node) const
 {
@@ -183,9 +188,38 @@ double LineHeightEstimate::document(const Document &document, double width) cons
     return height;
 }
 
-StackIndex::Item LineStack::itemFor(const Node &node, const RenderEditableBox &box, bool fresh) const
+StackIndex::Item LineStack::itemFor(const Node &node, const RenderEditableBox *box, bool fresh) const
 {
-    return {node.length(), fresh || box.size().isEmpty() ? estimateHeight(node) : box.size().height()};
+    return {node.length(), fresh || !box || box->size().isEmpty() ? estimateHeight(node) : box->size().height()};
+}
+
+// The numbering as a node takes it up: the restart flag rises after an ordered list ends and at a
+// node without attributes. A loose line hands it on as it is; a block numbers its lines with it.
+LineStack::Numbering LineStack::enteredBy(const Node &node, Numbering in)
+{
+    const bool ordered = isOrderedList(node);
+    in.restart = in.restart || (in.previousOrdered && !ordered) || node.style().isEmpty();
+    in.previousOrdered = ordered;
+    return in;
+}
+
+void LineStack::leaveUnbuilt(Entry &entry, const Node &node, const Numbering &in)
+{
+    entry.node = &node;
+    entry.in = in;
+    entry.out = enteredBy(node, in);
+}
+
+std::unique_ptr<RenderEditableBox> LineStack::buildLeftOut(qsizetype index)
+{
+    // None when the editor asks past the entries or for a built one: the editor throws then.
+    if (index < 0 || index >= childCount())
+        return nullptr;
+    Entry &entry = m_entries[size_t(index)];
+    if (entry.isBuilt() || !entry.node)
+        return nullptr;
+    const Numbering in = entry.in;
+    return build(entry, *entry.node, in);
 }
 
 std::unique_ptr<RenderEditableBox> LineStack::build(Entry &entry, const Node &node, const Numbering &in)
@@ -194,10 +228,7 @@ std::unique_ptr<RenderEditableBox> LineStack::build(Entry &entry, const Node &no
     entry.spanGeneration = m_spanGeneration;
     entry.node = &node;
     entry.in = in;
-    Numbering state = in;
-    // The restart flag rises after an ordered list ends and at a node without attributes.
-    state.restart = state.restart || (state.previousOrdered && !isOrderedList(node)) || node.style().isEmpty();
-    state.previousOrdered = isOrderedList(node);
+    Numbering state = enteredBy(node, in);
     std::unique_ptr<RenderEditableBox> fresh;
     if (node.type() == NodeType::Block) {
         const Block &block = static_cast<const Block &>(node);
@@ -244,17 +275,27 @@ void LineStack::rebuildAll()
     std::vector<Entry> entries;
     std::vector<std::unique_ptr<RenderEditableBox>> boxes;
     std::vector<StackIndex::Item> items;
+    const size_t count = size_t(m_document.root().childCount());
+    entries.reserve(count);
+    boxes.reserve(count);
+    items.reserve(count);
     Numbering state;
     for (const Node *node = m_document.root().first(); node; node = node->next()) {
         Entry entry;
-        std::unique_ptr<RenderEditableBox> box = build(entry, *node, state);
+        std::unique_ptr<RenderEditableBox> box;
+        // A block's lines number on from the blocks before it, so blocks are built in order now.
+        if (node->type() == NodeType::Line)
+            leaveUnbuilt(entry, *node, state);
+        else
+            box = build(entry, *node, state);
         state = entry.out;
-        items.push_back(itemFor(*node, *box, true));
+        items.push_back(itemFor(*node, box.get(), true));
         boxes.push_back(std::move(box));
         entries.push_back(std::move(entry));
     }
-    m_editor.replaceTopLevel(0, m_editor.childCount(), std::move(boxes), items);
+    // The entries first: the editor may build a child as it takes them (the one with the preedit).
     m_entries = std::move(entries);
+    m_editor.replaceTopLevel(0, m_editor.childCount(), std::move(boxes), items);
     m_buildCount = 0;
 }
 
@@ -264,8 +305,8 @@ void LineStack::refreshIfStale(qsizetype index)
     if (index < 0 || index >= childCount())
         return;
     Entry &entry = m_entries[size_t(index)];
-    if (entry.spanGeneration == m_spanGeneration || !entry.node)
-        return;
+    if (entry.spanGeneration == m_spanGeneration || !entry.node || !entry.isBuilt())
+        return;   // one left unbuilt takes the spans as they are when it is built
     const Numbering in = entry.in;
     build(entry, *entry.node, in);
 }
@@ -314,14 +355,16 @@ LineStack::Rebuilt LineStack::applyChange(const DocChange &change)
             }
         }
         const bool fresh = !box;
-        if (std::unique_ptr<RenderEditableBox> made = build(entry, *node, state))
+        if (fresh && node->type() == NodeType::Line)
+            leaveUnbuilt(entry, *node, state);   // a paste of many lines builds those it shows
+        else if (std::unique_ptr<RenderEditableBox> made = build(entry, *node, state))
             box = std::move(made);
         state = entry.out;
         if (fresh || box->needsLayout()) {
             firstRedrawn = firstRedrawn.value_or(qsizetype(boxes.size()));
             lastRedrawn = qsizetype(boxes.size());
         }
-        items.push_back(itemFor(*node, *box, fresh));
+        items.push_back(itemFor(*node, box.get(), fresh));
         boxes.push_back(std::move(box));
         entries.push_back(std::move(entry));
         position += node->length();
@@ -337,7 +380,10 @@ LineStack::Rebuilt LineStack::applyChange(const DocChange &change)
     const qsizetype rebuiltEnd = end;
     for (; end < childCount() && !(m_entries[size_t(end)].in == state); ++end) {
         Entry &entry = m_entries[size_t(end)];
-        build(entry, *entry.node, state);
+        if (entry.isBuilt())
+            build(entry, *entry.node, state);
+        else
+            leaveUnbuilt(entry, *entry.node, state);
         state = entry.out;
     }
     const bool countChanged = added != last - first + 1;

@@ -3,7 +3,9 @@
 // kept in step with the document's changes: a change rebuilds only the nodes inside its range (and
 // the blocks whose numbering it moves), and only a paragraph that changed is laid out again.
 // It follows changes as they are made (applyChange right after each compose), so the views never
-// point at nodes the document has dropped.
+// point at nodes the document has dropped. A loose line's views are built when the editor first
+// asks for its child (to lay it out, paint or measure it): setting a long text builds the lines in
+// view, and the rest stand as their lengths and estimated heights until they are reached.
 #pragma once
 
 #include "richtext/document/document.h"
@@ -85,6 +87,7 @@ private:
         bool previousOrdered = false;
         friend bool operator==(const Numbering &, const Numbering &) = default;
     };
+    [[nodiscard]] static Numbering enteredBy(const Node &node, Numbering in);
     struct Entry
     {
         const Node *node = nullptr;
@@ -95,13 +98,18 @@ private:
         Numbering in;
         Numbering out;
         quint64 spanGeneration = 0;   // m_spanGeneration when the view was last built
+        [[nodiscard]] bool isBuilt() const { return text || block; }
     };
 
     // Builds (or, with a reused entry, updates) the view of node; returns its box when it is new.
     std::unique_ptr<RenderEditableBox> build(Entry &entry, const Node &node, const Numbering &in);
+    // Leaves a loose line's entry without views: its numbering is its only state until it is built.
+    void leaveUnbuilt(Entry &entry, const Node &node, const Numbering &in);
+    // The editor asks for a child left unbuilt.
+    [[nodiscard]] std::unique_ptr<RenderEditableBox> buildLeftOut(qsizetype index);
     [[nodiscard]] EditableTextLineConfig lineConfig(const Line &line) const;
     [[nodiscard]] EditableTextBlockConfig blockConfig(const Block &block) const;
-    [[nodiscard]] StackIndex::Item itemFor(const Node &node, const RenderEditableBox &box, bool fresh) const;
+    [[nodiscard]] StackIndex::Item itemFor(const Node &node, const RenderEditableBox *box, bool fresh) const;
     [[nodiscard]] double estimateHeight(const Node &node) const;
     [[nodiscard]] Qt::LayoutDirection directionOf(const Node &node) const;
 

@@ -32,9 +32,9 @@ std::optional<TextSelection> selectionForHandleDrag(const TextSelection &selecti
     return next;
 }
 
-EditorTextSelectionOverlay::EditorTextSelectionOverlay(PlainTextEditingValue value, RichRawEditor &editor,
+EditorTextSelectionOverlay::EditorTextSelectionOverlay(TextSelection selection, RichRawEditor &editor,
                                                        ContextMenuBuilder contextMenuBuilder)
-    : m_value(std::move(value)), m_editor(&editor), m_contextMenuBuilder(std::move(contextMenuBuilder))
+    : m_selection(selection), m_editor(&editor), m_contextMenuBuilder(std::move(contextMenuBuilder))
 {
 }
 
@@ -48,12 +48,10 @@ QWidget *EditorTextSelectionOverlay::rootOverlay() const
     return m_editor ? m_editor->window() : nullptr;
 }
 
-void EditorTextSelectionOverlay::update(const PlainTextEditingValue &value)
+void EditorTextSelectionOverlay::update(const TextSelection &selection)
 {
-    if (value.text == m_value.text && value.selection == m_value.selection)
-        return;
-    m_value = value;
-    markNeedsBuild();
+    m_selection = selection;
+    markNeedsBuild();   // the same offsets may stand elsewhere after a change of the text
 }
 
 void EditorTextSelectionOverlay::markNeedsBuild()
@@ -113,7 +111,7 @@ void EditorTextSelectionOverlay::placeToolbar()
     int top = primary.y() - size.height() - kToolbarGap;
     if (top < 0) {
         const QPointF below = anchors.secondaryAnchor.value_or(
-            anchors.primaryAnchor + QPointF(0, m_editor->renderEditor().preferredLineHeight({m_value.selection.base()})));
+            anchors.primaryAnchor + QPointF(0, m_editor->renderEditor().preferredLineHeight({m_selection.base()})));
         top = viewport->mapTo(root, below.toPoint()).y() + kToolbarGap;
     }
     const int left = std::clamp(primary.x() - size.width() / 2, 0, std::max(0, root->width() - size.width()));
@@ -125,13 +123,14 @@ void EditorTextSelectionOverlay::handleSelectionHandleChanged(const std::optiona
 {
     const bool start = position == TextSelectionHandlePosition::Start;
     const qsizetype reveal = selection ? (start ? selection->base() : selection->extent()) : 0;
-    PlainTextEditingValue next = m_value;
     if (selection)
-        next.selection = TextSelection::drag(selection->base(), selection->extent(), start, selection->affinity());
-    update(next);
+        update(TextSelection::drag(selection->base(), selection->extent(), start, selection->affinity()));
     if (!m_editor)
         return;
-    m_editor->setTextEditingValue(m_value, SelectionChangedCause::Drag);
+    // The text as it stands now: the value carries it, and only the selection differs.
+    PlainTextEditingValue value = m_editor->textEditingValue();
+    value.selection = m_selection;
+    m_editor->setTextEditingValue(value, SelectionChangedCause::Drag);
     m_editor->bringIntoView({reveal});
 }
 

@@ -29,14 +29,17 @@ class EditorTextSelectionOverlay
 public:
     using ContextMenuBuilder = std::function<QWidget *(QWidget *parent)>;
 
-    // The handles are hidden as created; the raw editor calls showHandles at once.
-    EditorTextSelectionOverlay(PlainTextEditingValue value, RichRawEditor &editor, ContextMenuBuilder contextMenuBuilder);
+    // The handles are hidden as created; the raw editor calls showHandles at once. The overlay
+    // keeps the selection, not a copy of the text: a long scene's text is megabytes, and a copy
+    // taken at one change would be stale at the next.
+    EditorTextSelectionOverlay(TextSelection selection, RichRawEditor &editor, ContextMenuBuilder contextMenuBuilder);
     EditorTextSelectionOverlay(const EditorTextSelectionOverlay &) = delete;
     EditorTextSelectionOverlay &operator=(const EditorTextSelectionOverlay &) = delete;
     ~EditorTextSelectionOverlay();
 
-    [[nodiscard]] const PlainTextEditingValue &value() const { return m_value; }
-    void update(const PlainTextEditingValue &value);
+    [[nodiscard]] const TextSelection &selection() const { return m_selection; }
+    // After a change of the text or the selection: the toolbar follows it.
+    void update(const TextSelection &selection);
     void markNeedsBuild();
     void showHandles();
     void hide();
@@ -55,7 +58,7 @@ private:
     [[nodiscard]] QWidget *rootOverlay() const;
     void placeToolbar();
 
-    PlainTextEditingValue m_value;
+    TextSelection m_selection;
     QPointer<RichRawEditor> m_editor;
     ContextMenuBuilder m_contextMenuBuilder;
     bool m_handlesShown = false;   // both entries inserted
