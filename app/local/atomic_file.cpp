@@ -37,7 +37,8 @@ void writeThroughTemporary(const QString &path, const std::function<bool(QFile &
                               + kTemporaryFileSuffix.toString();
     QFile file(temporary);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw FileWriteError("cannot create " + temporary.toStdString() + ": " + file.errorString().toStdString());
+        // The author chose the target; the temporary file's name means nothing to them.
+        throw FileWriteError("cannot create " + path.toStdString() + ": " + file.errorString().toStdString());
     const auto fail = [&](const QString &why) {
         file.close();
         QFile::remove(temporary);

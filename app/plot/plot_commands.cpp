@@ -418,6 +418,19 @@ QCoro::Task<> PlottingEditor::editScene(protocol::PlotScene scene)
     }
 }
 
+QCoro::Task<> PlottingEditor::confirmDeleteScene(protocol::PlotScene scene)
+{
+    // A card goes with its summary, goal and notes, and nothing brings it back: the sheet's and the
+    // canvas's Delete ask first, as the scene dialog's does before it calls deleteScene itself.
+    QPointer self(this);
+    ProviderContainer &container = m_container;
+    const QString message = tr("Are you sure you want to delete ") + quoted(scene.title) + tr("? This cannot be undone.");
+    const bool confirmed = co_await ConfirmDeleteDialog::show(container, this, tr("Delete Scene"), message);
+    if (!confirmed || !self)
+        co_return;
+    co_await self->deleteScene(std::move(scene));
+}
+
 QCoro::Task<> PlottingEditor::deleteScene(protocol::PlotScene scene)
 {
     QPointer self(this);

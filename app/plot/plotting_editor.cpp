@@ -524,7 +524,7 @@ PlotViewInputs PlottingEditor::viewInputs(const PlotOutline &outline)
     inputs.onRenamePart = [this](const protocol::PlotPart &part) { renamePart(part); };
     inputs.onDeletePart = [this](const protocol::PlotPart &part) { deletePart(part); };
     inputs.onEditScene = [this](const protocol::PlotScene &scene) { editScene(scene); };
-    inputs.onDeleteScene = [this](const protocol::PlotScene &scene) { deleteScene(scene); };
+    inputs.onDeleteScene = [this](const protocol::PlotScene &scene) { confirmDeleteScene(scene); };
     inputs.onUpdateSceneStatus = [this](const protocol::PlotScene &scene, const QString &status) { updateSceneStatus(scene, status); };
     return inputs;
 }
@@ -631,7 +631,7 @@ void PlottingEditor::showSelection()
         showSelection();
     };
     inputs.onStatusChanged = [this, scene = *scene](const QString &status) { updateSceneStatus(scene, status); };
-    inputs.onDelete = [this, scene = *scene] { deleteScene(scene); };
+    inputs.onDelete = [this, scene = *scene] { confirmDeleteScene(scene); };
     inputs.onEdit = [this](const protocol::PlotScene &shown) { editScene(shown); };
     m_inspector->setInputs(std::move(inputs));
     m_inspector->show();

@@ -128,6 +128,7 @@ private:
     QCoro::Task<> createScene(std::optional<protocol::PlotChapter> chapter);
     // Reached from the scene inspector and the canvas.
     QCoro::Task<> editScene(protocol::PlotScene scene);
+    QCoro::Task<> confirmDeleteScene(protocol::PlotScene scene);   // asks, then deleteScene
     QCoro::Task<> deleteScene(protocol::PlotScene scene);
     QCoro::Task<> updateSceneStatus(protocol::PlotScene scene, QString status);
     QCoro::Task<> copyToBook();

@@ -1,5 +1,6 @@
 // app/research_board/board_surface.cpp
 #include "app/research_board/board_surface.h"
+#include "app/components/markdown/markdown_note_body.h"
 
 #include "app/research_board/research_board_canvas.h"
 #include "common/icons/icon.h"
@@ -455,6 +456,15 @@ bool BoardSurface::pressStartsPan(const QMouseEvent &event) const
 
 void BoardSurface::mousePressEvent(QMouseEvent *event)
 {
+    // A press on the open note around its field (the strip of its format buttons, its margin)
+    // comes on to the surface; the second press of a double-click that opened the note lands there
+    // too. The keys stay in the field, or the words typed next would go nowhere.
+    if (const MarkdownNoteBody *body = m_canvas.noteEditor();
+        body && body->isVisible() && body->isEditing() && body->geometry().contains(event->position().toPoint())) {
+        body->editor()->setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
     setFocus();
     const QPointF p = toCanvas(event->position());
     if (event->button() != Qt::LeftButton) {

@@ -415,6 +415,12 @@ void WorldNodeEditor::buildPage()
     m_name->setFrame(false);
     m_name->setStyleSheet(QStringLiteral("QLineEdit { font-size: 22pt; font-weight: 700; background: transparent; color: #0A0B12; }"));
     connect(m_name, &QLineEdit::textEdited, this, &WorldNodeEditor::markDirty);
+    // A name cleared and left shows the stored one again, as the save keeps it: an entry without a
+    // name has no row to find it by in the tree.
+    connect(m_name, &QLineEdit::editingFinished, this, [this] {
+        if (m_node && m_name->text().trimmed().isEmpty())
+            m_name->setText(m_node->name);
+    });
     names->addWidget(m_name);
     header->addLayout(names, 1);
     if (node.type != WorldNodeType::folder) {
@@ -736,7 +742,8 @@ WorldNode WorldNodeEditor::buildUpdatedNode() const
     record.sortOrder = node.sortOrder;
     record.type = node.type;
     record.createdAt = node.createdAt;
-    record.name = m_name ? m_name->text() : node.name;   // exactly as typed
+    // Exactly as typed, but never blank: the other edits go with the stored name.
+    record.name = m_name && !m_name->text().trimmed().isEmpty() ? m_name->text() : node.name;
     if (node.type != WorldNodeType::folder) {
         record.notes = QString::fromStdString(richtext::writeStoredDelta(m_notes->document().toDelta()));
         std::vector<QString> tags(m_tags.begin(), m_tags.end());

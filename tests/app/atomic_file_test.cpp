@@ -58,5 +58,32 @@ TEST(AtomicFileFromDevice, CopiesTheWholeSourceOverTheOldFileAndFailsWithoutTouc
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("book.pdf")}) << "no partial file stays";
 }
 
+// A write that cannot start says so of the file the author chose, never of the temporary one
+// beside it, whose random name and ending mean nothing to them.
+struct RefusedTargetCase { const char *name; QString below; };
+class RefusedAtomicTarget : public ::testing::TestWithParam<RefusedTargetCase> {};
+
+TEST_P(RefusedAtomicTarget, NamesTheChosenFile)
+{
+    QTemporaryDir folder;
+    QFile plain(folder.filePath(QStringLiteral("plain.txt")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString path = folder.filePath(GetParam().below);
+    try {
+        writeFileAtomically(path, QByteArrayLiteral("words"));
+        ADD_FAILURE() << "the write went through";
+    } catch (const FileWriteError &error) {
+        const QString message = QString::fromStdString(error.what());
+        EXPECT_TRUE(message.contains(path)) << message.toStdString();
+        EXPECT_FALSE(message.contains(kTemporaryFileSuffix)) << message.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, RefusedAtomicTarget, ::testing::Values(
+    RefusedTargetCase{"missing_folder", QStringLiteral("gone/Winter.pdf")},
+    RefusedTargetCase{"folder_is_a_file", QStringLiteral("plain.txt/Winter.pdf")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace brevadine::app

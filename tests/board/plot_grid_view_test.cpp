@@ -2,6 +2,7 @@
 // server: threads added, renamed and deleted and notes written and cleared through the grid's
 // dialogs with the keyboard; the messages of a grid with nothing to show; and offline the
 // failures told while the grid shows what is stored.
+#include "app/components/modal_barrier.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/state/plot_state.h"
 #include "app/plot_grid/plot_grid_dialogs.h"
@@ -114,6 +115,43 @@ TEST_F(PlotGrid, AnAuthorPlansThreadsAcrossTheScenesWithTheKeyboard)
     key(Qt::Key_Space);
     ASSERT_TRUE(spinUntil([&] { return storedNote(romance, ice).value_or(QString()).isEmpty(); }));
     ASSERT_TRUE(spinUntil([&] { return cell(romance, ice)->text().isEmpty(); }));
+}
+
+// A click beside the cell's dialog closes it while nothing is typed; once words are in the note
+// it keeps them, and they are saved as the author meant.
+TEST_F(PlotGrid, AClickBesideTheCellDialogNeverThrowsTheTypedNoteAway)
+{
+    openGrid();
+    addThread(QStringLiteral("A-plot"));
+    ASSERT_TRUE(spinUntil([&] { return threads().size() == 1; }));
+    const PlotThread thread = threads().front();
+    const QString title = thread.name + QStringLiteral(" · ") + ice.title;
+    const auto clickBeside = [&] {
+        ModalBarrier *shown = nullptr;
+        for (ModalBarrier *each : window->findChildren<ModalBarrier *>())
+            if (each->isVisible())
+                shown = each;
+        ASSERT_NE(shown, nullptr);
+        QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(8, 8));
+    };
+
+    press(cell(thread, ice), Qt::Key_Return);
+    ASSERT_NE(shownDialog<PlotCellDialog>(title), nullptr);
+    clickBeside();
+    EXPECT_TRUE(noDialogShown()) << "an untouched dialog stays after a click beside it";
+
+    press(cell(thread, ice), Qt::Key_Return);
+    PlotCellDialog *dialog = shownDialog<PlotCellDialog>(title);
+    ASSERT_NE(dialog, nullptr);
+    typeInto(QStringLiteral("cellNoteField"), QStringLiteral("Mara decides to cross."));
+    clickBeside();
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog->isVisible() && dialog->isShown()) << "the click beside threw the typed note away";
+    saveScreenshot(window.get(), QStringLiteral("plot-grid-cell-kept-after-click-beside"));
+    key(Qt::Key_Tab);   // Cancel
+    key(Qt::Key_Tab);   // Save
+    key(Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return storedNote(thread, ice) == u"Mara decides to cross."; }));
 }
 
 TEST_F(PlotGrid, AThreadIsRenamedKeptOrDeletedFromItsDialog)

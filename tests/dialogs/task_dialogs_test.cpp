@@ -71,6 +71,31 @@ TEST_F(TaskDialogs, ATitleOnlyTaskSendsTheDefaults)
     EXPECT_EQ(task.authorProfileId, author->profile.id);
 }
 
+// A click beside the new task's dialog closes it while nothing is typed; a typed title, or words
+// in the description alone, keep it open with what the author wrote.
+TEST_F(TaskDialogs, AClickBesideANewTaskWithTypedWordsKeepsThem)
+{
+    const auto untouched = open(NewTaskDialog::show(*container, &window));
+    clickBeside();
+    EXPECT_TRUE(spinUntil([&] { return untouched->done; })) << "an untouched dialog stays after a click beside it";
+
+    const auto titled = open(NewTaskDialog::show(*container, &window));
+    typeInto(field("titleField"), QStringLiteral("Research tide tables"));
+    clickBeside();
+    QApplication::processEvents();
+    ASSERT_FALSE(titled->done) << "the click beside threw the typed title away";
+    click(button(QStringLiteral("Create Task")));
+    ASSERT_TRUE(resultOf(titled));
+    EXPECT_EQ(serverTasks().front().title, QStringLiteral("Research tide tables"));
+
+    const auto described = open(NewTaskDialog::show(*container, &window));
+    typeInEditor(QStringLiteral("Ask the harbour office."));
+    clickBeside();
+    QApplication::processEvents();
+    ASSERT_FALSE(described->done) << "the click beside threw the typed description away";
+    EXPECT_TRUE(dialog()->findChild<RichTextBox *>()->storedText().contains(QStringLiteral("Ask the harbour office.")));
+}
+
 TEST_F(TaskDialogs, ALinkAndADateAreSentAndNoLinkClearsBoth)
 {
     const auto outcome = open(NewTaskDialog::show(*container, &window));

@@ -5,6 +5,7 @@
 // through the toolbar and its dialog; the surface repainting only what changed yet showing a whole
 // paint. The surface leaves its pictures in build/screenshots/.
 #include "app/components/manuscript/document_editor.h"
+#include "app/components/modal_barrier.h"
 #include "app/components/manuscript/editor_status_bar.h"
 #include "app/components/manuscript/manuscript_toolbar.h"
 #include "richtext/editor/rich_editor.h"
@@ -348,6 +349,39 @@ TEST_F(DocumentEditorView, AFootnoteIsAddedThroughTheToolbarAndItsDialog)
     screenshot(QStringLiteral("document_editor_footnote"));
     EXPECT_TRUE(finish(view->state().saveAll()));
     EXPECT_EQ(serverText(scenes[0]), *view->state().getSceneContentJson());
+}
+
+// The words of a footnote are the author's as much as the scene's: a click beside its dialog once
+// they are typed keeps the dialog and them.
+TEST_F(DocumentEditorView, AClickBesideTheFootnoteDialogKeepsItsTypedWords)
+{
+    openView();
+    selectLastWord(scenes[0]);
+    QTest::mouseClick(view->toolbar()->footnoteButton(), Qt::LeftButton);
+    QPlainTextEdit *field = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (!field && top->isVisible())
+                field = top->findChild<QPlainTextEdit *>(QStringLiteral("footnoteField"));
+        return field != nullptr;
+    }));
+    QTest::keyClicks(field, QStringLiteral("Snow, not salt."));
+    ModalBarrier *barrier = nullptr;
+    for (ModalBarrier *each : view->window()->findChildren<ModalBarrier *>())
+        if (each->isVisible())
+            barrier = each;
+    ASSERT_NE(barrier, nullptr);
+    QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(8, 8));
+    QApplication::processEvents();
+    ASSERT_TRUE(field->isVisible()) << "the click beside threw the footnote's words away";
+    QPushButton *save = nullptr;
+    for (QPushButton *button : field->window()->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Save"))
+            save = button;
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return view->state().isDirty(scenes[0]); }));
+    EXPECT_TRUE(view->state().getSceneContentJson()->contains(QStringLiteral(R"("footnote":"Snow, not salt.")")));
 }
 
 } // namespace

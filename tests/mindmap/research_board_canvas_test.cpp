@@ -260,6 +260,29 @@ TEST_F(ResearchBoardSaves, DeleteAndBackspaceInANoteEditItsTextAndNeverTheBoard)
     EXPECT_EQ(dialog(), nullptr);
 }
 
+// The note opens under the first click of a double-click and its format bar moves in under the
+// second; a press there, or on the bar beside its buttons, leaves the keys in the note's field.
+TEST_F(ResearchBoardSaves, APressOnTheOpenNotesFormatBarKeepsTheTypedWordsInTheNote)
+{
+    open(twoNotes());
+    BoardSurface *surface = canvas().surface();
+    const QRect card = surface->transform().mapRect(canvas().cardOutline(*canvas().element(u"a"_s))).toAlignedRect();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, card.topLeft() + QPoint(30, 20));
+    ASSERT_TRUE(spinUntil([&] { return canvas().noteEditor() && canvas().noteEditor()->editor()->hasFocus(); }));
+    MarkdownNoteBody *body = canvas().noteEditor();
+    QWidget *bar = body->formatBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QPoint besideTheButtons(1, bar->height() / 2);
+    ASSERT_EQ(bar->childAt(besideTheButtons), nullptr) << "the press would hit a format button";
+    QTest::mouseClick(bar, Qt::LeftButton, {}, besideTheButtons);
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, besideTheButtons);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), body->editor()) << "the keys went to the board";
+    QTest::keyClicks(QApplication::focusWidget(), u" tides"_s);
+    EXPECT_EQ(canvas().element(u"a"_s)->content, u"Alpha tides"_s);
+    EXPECT_EQ(canvas().editingNoteId(), std::optional(u"a"_s));
+}
+
 TEST_F(ResearchBoardSaves, ConnectionsRefuseLoopsAndDoubles)
 {
     open(twoNotes());

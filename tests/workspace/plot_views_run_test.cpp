@@ -231,6 +231,55 @@ TEST_F(PlotViewsRun, EachViewKeepsItsStateAndOneStatusReachesThemAll)
     EXPECT_EQ(*canvas()->placement().position(secondId), moved);
 }
 
+// A card goes with its summary, point of view and target, and no undo brings it back: the
+// inspector's Delete and the canvas panel's ask first, a No keeps the card, only a Yes deletes it.
+TEST_F(PlotViewsRun, ACardIsDeletedFromTheSheetOrTheCanvasPanelOnlyAfterAYes)
+{
+    showWorkspace();
+    openPlotFromTree();
+    ASSERT_TRUE(spinUntil([&] { return editor()->corkboard()->cards().size() == 3; }));
+    SceneIndexCard *ice = nullptr;
+    for (const QPointer<SceneIndexCard> &each : editor()->corkboard()->cards())
+        if (each && each->scene().title == u"Ice")
+            ice = each;
+    ASSERT_NE(ice, nullptr);
+    click(ice);
+    ASSERT_TRUE(spinUntil([&] { return editor()->inspector()->isVisible(); }));
+    auto *sheetDelete = editor()->inspector()->findChild<QAbstractButton *>(u"inspectorDeleteButton"_s);
+    ASSERT_NE(sheetDelete, nullptr);
+
+    click(sheetDelete);
+    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; })) << "the sheet deleted the card without asking";
+    EXPECT_TRUE(dialog()->findChild<QLabel *>(u"confirmMessage"_s)->text().contains(u"\"Ice\""_s));
+    screenshot(u"plot_sheet_delete_asks"_s);
+    click(button(u"Cancel"_s));
+    ASSERT_TRUE(spinUntil([&] { return dialog() == nullptr; }));
+    EXPECT_TRUE(serverScene(u"Ice"_s).has_value()) << "a No deleted the card";
+    EXPECT_TRUE(editor()->inspector()->isVisible());
+
+    click(sheetDelete);
+    confirmDelete();
+    EXPECT_TRUE(spinUntil([&] { return !serverScene(u"Ice"_s).has_value(); }));
+    EXPECT_TRUE(serverScene(u"Crack"_s).has_value());
+
+    showView("canvas", PlottingView::canvas);
+    CanvasView *surface = canvas();
+    ASSERT_NE(surface, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return surface->positionsLoaded(); }));
+    const QString crackId = serverScene(u"Crack"_s)->id.toString();
+    ASSERT_TRUE(spinUntil([&] { return surface->placement().position(crackId).has_value(); }));
+    const QPointF crackAt = *surface->placement().position(crackId);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, surface->canvasToScreen(crackAt + QPointF(100, 70)).toPoint());
+    ASSERT_TRUE(surface->overlayScene() && surface->overlayScene()->id.toString() == crackId);
+    auto *panelDelete = surface->overlay()->findChild<QAbstractButton *>(u"overlayDeleteButton"_s);
+    ASSERT_NE(panelDelete, nullptr);
+    click(panelDelete);
+    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; })) << "the canvas panel deleted the card without asking";
+    click(button(u"Cancel"_s));
+    ASSERT_TRUE(spinUntil([&] { return dialog() == nullptr; }));
+    EXPECT_TRUE(serverScene(u"Crack"_s).has_value()) << "a No deleted the card";
+}
+
 TEST_F(PlotViewsRun, ADragJustBeforeTheTabClosesKeepsItsPlace)
 {
     showWorkspace();

@@ -122,6 +122,31 @@ TEST_F(WorldNodeTab, AnEntryIsEditedAndSavedAfterTheDelayAndTextTypedDuringASave
     EXPECT_FALSE(container->read(worldBuildingGuardProvider));
 }
 
+// A name cleared to nothing or to spaces is not stored: the notes typed beside it are, under the
+// stored name, which the field shows again once left; the tab and the tree keep it.
+TEST_F(WorldNodeTab, ABlankNameIsNeverStoredAndTheFieldShowsTheStoredOneAgain)
+{
+    useAutoSaveDelay(1);
+    showWorkspace();
+    openMara();
+    WorldNodeEditor *shown = editor();
+    for (const QString &blank : {QString(), u"   "_s}) {
+        QLineEdit *name = shown->nameInput();
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Delete);
+        QTest::keyClicks(name, blank);
+        const QString words = blank.isEmpty() ? u"Keeps the ferry."_s : u"Hates the cold. "_s;
+        typeIntoRich(shown->notesEditor(), words);
+        EXPECT_EQ(name->text(), u"Mara"_s) << "the field left blank still shows no name";
+        ASSERT_TRUE(spinUntil([&] { return storedNotes(mara.id).contains(words.trimmed()); }));
+        ASSERT_TRUE(spinUntil([&] { return !shown->hasUnsavedChanges(); }));
+        EXPECT_EQ(stored(mara.id).name, u"Mara"_s);
+        EXPECT_EQ(controller->tab(tabId())->title(), u"Mara"_s);
+    }
+    screenshotWindow(u"world_entry_blank_name_kept"_s);
+}
+
 TEST_F(WorldNodeTab, ClosingTheTabWritesWhatWaitsAlsoWhileASaveRuns)
 {
     useAutoSaveDelay(60);
