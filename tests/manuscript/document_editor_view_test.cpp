@@ -72,6 +72,15 @@ protected:
     {
         return view->toolbar()->formatting()->controller() == &view->state().controllerFor(sceneId);
     }
+    // The footnote dialog's field, once the dialog is shown.
+    static QPlainTextEdit *shownFootnoteField()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                if (auto *field = top->findChild<QPlainTextEdit *>(QStringLiteral("footnoteField")))
+                    return field;
+        return nullptr;
+    }
     void screenshot(const QString &name)
     {
         QApplication::processEvents();
@@ -330,12 +339,7 @@ TEST_F(DocumentEditorView, AFootnoteIsAddedThroughTheToolbarAndItsDialog)
     QTest::mouseClick(view->toolbar()->footnoteButton(), Qt::LeftButton);
 
     QPlainTextEdit *field = nullptr;
-    ASSERT_TRUE(spinUntil([&] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (!field && top->isVisible())
-                field = top->findChild<QPlainTextEdit *>(QStringLiteral("footnoteField"));
-        return field != nullptr;
-    }));
+    ASSERT_TRUE(spinUntil([&] { return (field = shownFootnoteField()) != nullptr; }));
     QTest::keyClicks(field, QStringLiteral("  Not grey. "));
     QPushButton *save = nullptr;
     for (QPushButton *button : field->window()->findChildren<QPushButton *>())
@@ -359,12 +363,7 @@ TEST_F(DocumentEditorView, AClickBesideTheFootnoteDialogKeepsItsTypedWords)
     selectLastWord(scenes[0]);
     QTest::mouseClick(view->toolbar()->footnoteButton(), Qt::LeftButton);
     QPlainTextEdit *field = nullptr;
-    ASSERT_TRUE(spinUntil([&] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (!field && top->isVisible())
-                field = top->findChild<QPlainTextEdit *>(QStringLiteral("footnoteField"));
-        return field != nullptr;
-    }));
+    ASSERT_TRUE(spinUntil([&] { return (field = shownFootnoteField()) != nullptr; }));
     QTest::keyClicks(field, QStringLiteral("Snow, not salt."));
     ModalBarrier *barrier = nullptr;
     for (ModalBarrier *each : view->window()->findChildren<ModalBarrier *>())
