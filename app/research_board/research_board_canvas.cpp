@@ -278,7 +278,8 @@ void ResearchBoardCanvas::appendAndSelect(CanvasElement element, bool groupBound
         constexpr double kRevealMargin = 16;
         QRectF free = QRectF(m_surface->rect()).adjusted(kRevealMargin, kRevealMargin, -kRevealMargin, -kRevealMargin);
         free.setBottom(std::min(free.bottom(), m_zoomBar->geometry().top() - 8.0));   // the zoom bar lies over the bottom
-        m_surface->revealRect(elementRect(*added).united(toolbarRect()), free);
+        const QRectF drawn = isCard(*added) ? cardOutline(*added) : elementRect(*added);   // a card is drawn wider than it is stored
+        m_surface->revealRect(drawn.united(toolbarRect()), free);
     }
     report();
 }

@@ -426,7 +426,7 @@ TEST_P(ResearchBoardAddedNote, ShowsInTheViewWithItsToolbar)
     ASSERT_EQ(canvas().content().elements.size(), size_t(c.crowding) + 1);
     const CanvasElement &added = canvas().content().elements.back();
     const BoardSurface &surface = *canvas().surface();
-    const QRectF shown = surface.transform().mapRect(elementRect(added).united(canvas().toolbarRect()));
+    const QRectF shown = surface.transform().mapRect(canvas().cardOutline(added).united(canvas().toolbarRect()));
     EXPECT_TRUE(QRectF(surface.rect()).contains(shown)) << "note and toolbar at " << shown.x() << "," << shown.y();
     const QWidget *zoomBar = canvas().findChild<QWidget *>(u"boardZoomBar"_s);
     ASSERT_NE(zoomBar, nullptr);
