@@ -84,6 +84,22 @@ void PanZoomLayer::centerOn(QPointF canvasPoint)
     setView(m_scale, QRectF(rect()).center() - canvasPoint * m_scale);
 }
 
+void PanZoomLayer::revealRect(const QRectF &canvasRect, const QRectF &free)
+{
+    if (free.isEmpty())
+        return;
+    const QRectF shown = transform().mapRect(canvasRect);
+    const auto shift = [](double low, double high, double freeLow, double freeHigh) {
+        if (low < freeLow || high - low > freeHigh - freeLow)
+            return freeLow - low;
+        return high > freeHigh ? freeHigh - high : 0.0;
+    };
+    const QPointF delta(shift(shown.left(), shown.right(), free.left(), free.right()),
+                        shift(shown.top(), shown.bottom(), free.top(), free.bottom()));
+    if (!delta.isNull())
+        panBy(delta);
+}
+
 void PanZoomLayer::fitRect(const QRectF &canvasRect, double margin)
 {
     const QRectF target = QRectF(rect()).adjusted(margin, margin, -margin, -margin);

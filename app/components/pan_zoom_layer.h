@@ -43,6 +43,9 @@ public:
     void centerOn(QPointF canvasPoint);
     // Shows the whole rectangle, `margin` widget pixels inside each edge, within the limits.
     void fitRect(const QRectF &canvasRect, double margin = 40);
+    // Pans as little as it takes for the rectangle to show inside `free` (widget pixels), the
+    // part of the widget no overlay covers; one larger than `free` shows its top-left corner.
+    void revealRect(const QRectF &canvasRect, const QRectF &free);
 
     [[nodiscard]] bool isPanning() const { return m_panning; }
 

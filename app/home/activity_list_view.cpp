@@ -33,6 +33,13 @@ RowGeometry geometry(ActivityRowDelegate::Look look)
 
 constexpr int kUnlimited = 1000;
 
+// The sidebar's dot before the description: measured and painted alike, or a description that
+// wraps only in the narrower painted width runs its time line into the next row.
+int activityDescriptionIndent(ActivityRowDelegate::Look look)
+{
+    return look == ActivityRowDelegate::Look::sidebar ? 10 : 0;
+}
+
 } // namespace
 
 ActivityRowDelegate::ActivityRowDelegate(const ActivityLogModel &model, Look look, QRgb ink, QRgb softInk, QTimeZone zone,
@@ -61,7 +68,7 @@ QSize ActivityRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QM
     if (cached >= 0)
         return {rowWidth, cached};
     const protocol::ActivityLog &entry = m_model.entry(index.row());
-    const double width = std::max(80, rowWidth - g.textLeft - g.tagWidth - g.padding);
+    const double width = std::max(80, rowWidth - g.textLeft - activityDescriptionIndent(m_look) - g.tagWidth - g.padding);
     double height = linesHeight(width, entry.description, pixelFont(13, QFont::Medium), m_look == Look::log ? kUnlimited : 2);
     if (entry.subDescription && !entry.subDescription->isEmpty())
         height += QFontMetricsF(pixelFont(12)).height() + 2;
@@ -94,12 +101,11 @@ void ActivityRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const double right = row.right() - g.padding - g.tagWidth;
     double y = row.top() + g.padding;
     const double left = row.left() + g.textLeft;
-    double textLeft = left;
+    const double textLeft = left + activityDescriptionIndent(m_look);
     if (m_look == Look::sidebar) {   // a dot of the component's colour before the text
         painter->setPen(Qt::NoPen);
         painter->setBrush(look.color);
         painter->drawEllipse(QPointF(left + 3, y + 8), 3, 3);
-        textLeft += 10;
     }
     painter->setPen(m_ink);
     y += paintLines(*painter, QRectF(textLeft, y, right - textLeft, 1e6), entry.description, pixelFont(13, QFont::Medium),

@@ -8,7 +8,9 @@
 #include "protocol/values/uuid.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -56,7 +58,21 @@ void MindMapWidget::addNode(QPointF position, const std::optional<QString> &pare
         m_selectedId = id;
         m_group = {};
     });
+    keepNodeInView(id);   // before the editing field is placed over it
     startEditing(id);
+}
+
+void MindMapWidget::keepNodeInView(const QString &id)
+{
+    const MindMapNode *node = nodeById(id);
+    if (!node || m_canvas->width() <= 0 || m_canvas->height() <= 0)
+        return;
+    // The tool column stands over the right-hand side of the canvas: a node under it is hidden.
+    constexpr double kRevealMargin = 20;
+    QRectF free = QRectF(m_canvas->rect()).adjusted(kRevealMargin, kRevealMargin, -kRevealMargin, -kRevealMargin);
+    if (m_menuScroll && m_menuScroll->isVisible())
+        free.setRight(std::min(free.right(), m_menuScroll->geometry().left() - 12.0));
+    m_canvas->revealRect(m_measure.boxOf(*node), free);
 }
 
 void MindMapWidget::addChildNode()

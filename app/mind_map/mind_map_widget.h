@@ -107,6 +107,8 @@ public:
     void zoomBy(double factor);
     void fitToView();
     void centerOnNode(const QString &id);
+    // Pans the view so the node shows beside the overlays, not under them.
+    void keepNodeInView(const QString &id);
     void selectBranch(const QString &id);
     void selectNode(const QString &id);
     void clearSelection();

@@ -104,7 +104,8 @@ public:
         awesome->setObjectName(QStringLiteral("celebrationAwesome"));
         awesome->setCursor(Qt::PointingHandCursor);
         awesome->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: #1A1C29; font-weight: bold; border: none;"
-                                              " border-radius: 10px; padding: 10px 28px; min-width: 120px; }"
+                                              " border-radius: 10px; padding: 10px 28px; min-width: 120px; outline: none; }"
+                                              // its light border is the focus look: the style's dotted box would be a second one inside it
                                               " QPushButton:focus { border: 2px solid #F2EBDD; }")
                                    .arg(cssColor(kQuestCelebrationHostGold)));
         column->addWidget(awesome, 0, Qt::AlignHCenter);

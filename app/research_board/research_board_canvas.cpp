@@ -272,6 +272,15 @@ void ResearchBoardCanvas::appendAndSelect(CanvasElement element, bool groupBound
     if (groupBounds)
         updateAllGroupBounds();
     rebuild();
+    // A new element is placed where the board has room, which may be outside the view; the
+    // view follows it, with the element's toolbar above it, so the author sees what was added.
+    if (const CanvasElement *added = this->element(id); added && m_surface->width() > 0 && m_surface->height() > 0) {
+        constexpr double kRevealMargin = 16;
+        QRectF free = QRectF(m_surface->rect()).adjusted(kRevealMargin, kRevealMargin, -kRevealMargin, -kRevealMargin);
+        free.setBottom(std::min(free.bottom(), m_zoomBar->geometry().top() - 8.0));   // the zoom bar lies over the bottom
+        const QRectF drawn = isCard(*added) ? cardOutline(*added) : elementRect(*added);   // a card is drawn wider than it is stored
+        m_surface->revealRect(drawn.united(toolbarRect()), free);
+    }
     report();
 }
 

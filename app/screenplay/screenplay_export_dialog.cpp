@@ -270,7 +270,7 @@ QCoro::Task<> ScreenplayExportDialog::runExport()
                 co_return;
         }
         const std::shared_ptr<bool> written = m_written;
-        QCoro::Task<bool> saving = m_onSaveExport(content, format);
+        QCoro::Task<bool> saving = m_onSaveExport(this, content, format);
         const bool saved = co_await std::move(saving);
         *written = saved;
         if (!self)

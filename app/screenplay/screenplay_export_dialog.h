@@ -70,8 +70,10 @@ class ScreenplayExportDialog : public BrevadineDialog
 {
     Q_OBJECT
 public:
-    // True once a file was written; false when the author cancelled the save question.
-    using SaveExport = std::function<QCoro::Task<bool>(QString content, QString format)>;
+    // True once a file was written; false when the author cancelled the save question. The save
+    // question is asked over `over`, this dialog: asked over the window behind it, it opened
+    // without the keyboard, its name field deaf to Enter.
+    using SaveExport = std::function<QCoro::Task<bool>(QWidget *over, QString content, QString format)>;
 
     ScreenplayExportDialog(ProviderContainer &container, protocol::Uuid documentId, std::shared_ptr<ScreenplayExporter> exporter,
                            protocol::ScreenplayDocument document, SaveExport onSaveExport, QWidget *parent);

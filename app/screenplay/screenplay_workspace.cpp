@@ -594,12 +594,12 @@ QCoro::Task<> ScreenplayWorkspace::openExport()
     }
     ProviderContainer &container = m_container;
     const protocol::Uuid documentId = m_documentId;
-    auto save = [&container, self, documentId](QString content, QString format) -> QCoro::Task<bool> {
+    auto save = [&container, documentId](QWidget *over, QString content, QString format) -> QCoro::Task<bool> {
         // The title as the document state holds it now, read once without waiting.
         const auto &state = container.read(screenplayDocumentProvider(std::optional(documentId)));
         const std::optional<QString> title =
             state.valueOrNull() && *state.valueOrNull() ? std::optional((*state.valueOrNull())->title) : std::nullopt;
-        return saveScreenplayExport(container, self, title, std::move(content), std::move(format));
+        return saveScreenplayExport(container, over, title, std::move(content), std::move(format));
     };
     // Named locals: g++ 12 mishandles temporaries that live across a co_await.
     const std::shared_ptr<ScreenplayExporter> exporter = std::make_shared<EndpointScreenplayExporter>(m_container);

@@ -23,6 +23,10 @@
 #include "tests/commands/command_fixture.h"
 #include "tests/protocol/client/manual_clock.h"
 
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -113,6 +117,55 @@ protected:
 
     protocol::testing::ManualClock appTime;
 };
+
+// Nothing a Recent Activity row paints falls below the row: a description the row measured on
+// one line but painted on two (beside the sidebar's dot) pushed its "Just now" into the next row.
+// Descriptions of every length from one word to three lines go through the sidebar's rows.
+TEST(ActivitySidebarRows, EachRowHoldsItsDescriptionAndItsTime)
+{
+    const Timestamp now = atTime("2026-12-23T20:00:00Z");
+    protocol::RecordList<ActivityLog> entries;
+    QString description;
+    for (int words = 1; words <= 30; ++words) {
+        description += QLatin1String(words == 1 ? "" : " ") + QLatin1String(words % 3 == 0 ? "chapter" : words % 3 == 1 ? "Wrote" : "in");
+        ActivityLog entry{.component = EventComponent::scene, .description = description};
+        entry.timestamp = now;
+        entries.push_back(entry);
+    }
+    ActivityLogModel model;
+    model.setEntries(entries);
+    QWidget frame;
+    ActivityListView list(model, ActivityRowDelegate::Look::sidebar, 0xFF1A1C29, 0xFF6B6E80, QTimeZone::utc(), [now] { return now; }, &frame);
+    frame.resize(400, 600);
+    frame.show();
+    // Sidebar widths two pixels apart: some line break falls in the dot's ten pixels at one of them.
+    for (int width = 240; width <= 300; width += 2) {
+    list.resize(width, 600);
+    ASSERT_TRUE(spinUntil([&] { return list.isVisible() && list.viewport()->width() > 0 && list.visualRect(model.index(0, 0)).width() <= width; }));
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        const QRect shown = list.visualRect(index);
+        QStyleOptionViewItem option;
+        option.initFrom(list.viewport());
+        option.rect = QRect(0, 0, shown.width(), shown.height());
+        QImage painted(shown.width(), shown.height() + 60, QImage::Format_ARGB32);
+        painted.fill(Qt::white);
+        {
+            QPainter painter(&painted);
+            list.itemDelegate()->paint(&painter, option, index);
+        }
+        int below = 0;
+        for (int y = shown.height(); y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x)
+                below += painted.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+        EXPECT_EQ(below, 0) << "row " << row << " (" << model.entry(row).description.size() << " letters) paints below itself at "
+                            << width;
+    }
+    }
+    const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+    folder.mkpath(QStringLiteral("."));
+    list.grab().save(folder.filePath(QStringLiteral("recent-activity-rows.png")));
+}
 
 TEST_F(HomeScreens, TheDashboardShowsTheLibraryHeatMapTasksAndCommunityForAnAuthorAndAModerator)
 {

@@ -240,6 +240,25 @@ TEST_F(Quests, AChapterCreatedInTheAppCompletesAQuestThatIsCelebratedAcknowledge
     // "Awesome!" has the focus: Space dismisses, and the server holds the completion acknowledged.
     auto *awesome = celebration->findChild<QPushButton *>(QStringLiteral("celebrationAwesome"));
     ASSERT_EQ(QApplication::focusWidget(), awesome);
+    {
+        // Its light border is the one focus look: between that border and the words the button
+        // is gold only, with no dotted box of the style's drawn inside.
+        awesome->window()->setAttribute(Qt::WA_KeyboardFocusChange);   // the author has used the keyboard: Qt shows focus
+        const QImage face = awesome->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QColor gold = QColor::fromRgba(0xFFE0B341);
+        QRect words = awesome->fontMetrics().boundingRect(awesome->rect(), Qt::AlignCenter, awesome->text());
+        words = words.adjusted(-3, -3, 3, 3);
+        const double ratio = face.devicePixelRatio();
+        int stray = 0;
+        for (int y = 6; y < awesome->height() - 6; ++y)
+            for (int x = 6; x < awesome->width() - 6; ++x) {
+                if (words.contains(x, y))
+                    continue;
+                const QColor at = face.pixelColor(int(x * ratio), int(y * ratio));
+                stray += std::abs(at.red() - gold.red()) + std::abs(at.green() - gold.green()) + std::abs(at.blue() - gold.blue()) > 60 ? 1 : 0;
+            }
+        EXPECT_EQ(stray, 0) << "a second focus box inside \"Awesome!\"";
+    }
     QTest::keyClick(awesome, Qt::Key_Space);
     ASSERT_TRUE(spinUntil([&] { return !host->shownCompletion(); }));
     EXPECT_EQ(host->overlay(), nullptr);

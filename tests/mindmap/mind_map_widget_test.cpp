@@ -7,6 +7,7 @@
 #include "tests/support/qt_printers.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -111,6 +112,44 @@ TEST_F(MindMapCanvasTest, ChildrenFanOutFromTheDirectionAwayFromTheCentre)
     widget->selectNode(u"p"_s);
     widget->addChildNode();
     EXPECT_EQ(positionOf(*widget->editingId()), QPointF(2680, 2500));
+}
+
+// A child made by the tool column's button shows in the view, clear of that column, wherever its
+// parent sits: by the column (the child is placed to its right, under the buttons), or at the
+// bottom edge (the child goes below the view). Its stored place stays the fan's.
+TEST_F(MindMapCanvasTest, ANewChildShowsInTheViewBesideTheToolColumn)
+{
+    struct Case
+    {
+        const char *name;
+        QPointF parent;
+        QPointF parentOnScreen;   // where the view shows the parent before the child is added
+    };
+    const Case cases[] = {
+        {"by_the_tool_column", QPointF(2500, 2500), QPointF(800, 350)},
+        {"at_the_bottom_edge", QPointF(2500, 2800), QPointF(500, 640)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(parentAt(c.parent.x(), c.parent.y()));
+        widget->selectNode(u"p"_s);
+        MindMapCanvas &canvas = *widget->canvas();
+        canvas.setView(1.0, c.parentOnScreen - canvas.boxRect(*widget->nodeById(u"p"_s)).center());
+        auto *add = widget->findChild<QToolButton *>(u"addChildButton"_s);
+        ASSERT_NE(add, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return add->isVisible(); }));
+        add->click();
+        ASSERT_TRUE(widget->editingId());
+        const MindMapNode &child = *widget->nodeById(*widget->editingId());
+        const QRectF shown = canvas.transform().mapRect(canvas.boxRect(child));
+        EXPECT_TRUE(QRectF(canvas.rect()).contains(shown)) << shown.x() << "," << shown.y();
+        const QWidget *column = widget->findChild<QWidget *>(u"mindMapMenu"_s);
+        ASSERT_NE(column, nullptr);
+        EXPECT_FALSE(shown.intersects(QRectF(column->geometry()))) << "under the tool column";
+        const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+        folder.mkpath(QStringLiteral("."));
+        widget->grab().save(folder.filePath(QStringLiteral("mind-map-new-child-%1.png").arg(QString::fromLatin1(c.name))));
+    }
 }
 
 TEST_F(MindMapCanvasTest, TabAndDeleteEditTheTextWhileAnEditRuns)

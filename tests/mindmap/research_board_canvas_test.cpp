@@ -393,5 +393,54 @@ TEST_P(ResearchBoardNoteContrast, TheFormatButtonsReadOnTheCard)
 INSTANTIATE_TEST_SUITE_P(BuiltIns, ResearchBoardNoteContrast, ::testing::ValuesIn(builtInPaletteIdList()),
                          [](const auto &info) { return info.param; });
 
+// A note added from the header shows whole, with its toolbar, in the view: on an empty board
+// (where its toolbar stood above the view's top), on a board panned away from the origin, and on
+// a crowded board where the note is moved on far past the visible corner.
+struct AddedNoteCase
+{
+    const char *name;
+    int crowding;      // notes already stacked from the origin, each 24 on from the last
+    QPointF panned;    // the view's offset before the note is added
+};
+
+void PrintTo(const AddedNoteCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ResearchBoardAddedNote : public ResearchBoardSaves, public ::testing::WithParamInterface<AddedNoteCase>
+{
+};
+
+TEST_P(ResearchBoardAddedNote, ShowsInTheViewWithItsToolbar)
+{
+    const AddedNoteCase &c = GetParam();
+    ResearchBoardContent content;
+    for (int i = 0; i < c.crowding; ++i)
+        content.elements.push_back(boardElement(u"n%1"_s.arg(i), ElementType::text, 24.0 * i, 24.0 * i, 200, 100, u"Note %1"_s.arg(i)));
+    open(content);
+    canvas().surface()->setView(1.0, c.panned);
+    auto *add = editor->findChild<QToolButton *>(u"addNoteButton"_s);
+    ASSERT_NE(add, nullptr);
+    add->click();
+    ASSERT_EQ(canvas().content().elements.size(), size_t(c.crowding) + 1);
+    const CanvasElement &added = canvas().content().elements.back();
+    const BoardSurface &surface = *canvas().surface();
+    const QRectF shown = surface.transform().mapRect(canvas().cardOutline(added).united(canvas().toolbarRect()));
+    EXPECT_TRUE(QRectF(surface.rect()).contains(shown)) << "note and toolbar at " << shown.x() << "," << shown.y();
+    const QWidget *zoomBar = canvas().findChild<QWidget *>(u"boardZoomBar"_s);
+    ASSERT_NE(zoomBar, nullptr);
+    EXPECT_FALSE(shown.intersects(QRectF(zoomBar->geometry()))) << "under the zoom bar";
+    const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+    folder.mkpath(QStringLiteral("."));
+    editor->grab().save(folder.filePath(QStringLiteral("board-added-note-%1.png").arg(QString::fromLatin1(c.name))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ResearchBoardAddedNote,
+                         ::testing::Values(AddedNoteCase{"empty", 0, QPointF(0, 0)},
+                                           AddedNoteCase{"panned_away", 0, QPointF(-900, -700)},
+                                           AddedNoteCase{"crowded", 30, QPointF(0, 0)}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace brevadine::app::testing

@@ -369,7 +369,7 @@ protected:
         window.resize(900, 700);
         window.show();
         auto *dialog = new ScreenplayExportDialog(container, protocol::Uuid::random(), exporter, std::move(document),
-                                                  [this](QString content, QString format) -> QCoro::Task<bool> {
+                                                  [this](QWidget *, QString content, QString format) -> QCoro::Task<bool> {
                                                       saved.emplace_back(content, format);
                                                       co_return true;
                                                   },

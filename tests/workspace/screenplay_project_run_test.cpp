@@ -80,8 +80,10 @@ protected:
             return nextFile.isEmpty() ? QStringList() : QStringList{nextFile};
         });
         container->overrideWithValue(saveFileAskerProvider,
-                                     SaveFileAsker([this](QWidget *, SaveFileQuestion question) -> QCoro::Task<std::optional<QString>> {
+                                     SaveFileAsker([this](QWidget *parent, SaveFileQuestion question) -> QCoro::Task<std::optional<QString>> {
                                          saveQuestions.push_back(question);
+                                         // The window Qt's save dialog would open over, and take the keyboard from.
+                                         saveOwners.push_back(parent ? parent->window()->objectName() : QString());
                                          co_return saveAnswer;
                                      }));
         workspace = container->read(workspaceControllerProvider).get();
@@ -255,6 +257,7 @@ protected:
     QStringList askedTitles;
     QStringList askedExtensions;
     std::vector<SaveFileQuestion> saveQuestions;
+    QStringList saveOwners;
     std::optional<QString> saveAnswer;
 };
 
@@ -686,6 +689,9 @@ TEST_F(ScreenplayProjectRun, TheTitlePageSavesAndEveryFormatExportsToTheChosenFi
     EXPECT_EQ(saveQuestions.back().title, u"Save screenplay export"_s);
     EXPECT_EQ(saveQuestions.back().suggestedName, u"Harbour.fountain"_s);
     EXPECT_EQ(saveQuestions.back().extension, u"fountain"_s);
+    // Asked over the window behind the export dialog, the save dialog opened without the
+    // keyboard: its name field had no focus and Enter did nothing. The book's asks over its dialog.
+    EXPECT_EQ(saveOwners.back(), u"screenplayExportDialog"_s);
     if (const std::optional<QString> said = file_checks::toolFails(u"fountain-js"_s, {fountain}))
         EXPECT_TRUE(said->isEmpty()) << said->toStdString();
 
