@@ -9,6 +9,10 @@
 // old lines let go too); "end_stall_ms" and "end_paint_ms": Ctrl+End right after the set, to the
 // paint with the caret at the end in view; "type_end_stall_ms": a letter typed there, to its
 // paint. The Arg is the paragraph count.
+// BM_CaretMovesInLongText: the caret keys in the same texts right after the set, each to its paint
+// with the caret in view: "right_stall_ms" the first Right at the start, "down_stall_ms" a Down
+// after it, "ctrl_end_stall_ms" Ctrl+End, "left_end_stall_ms" a Left there, "shift_home_stall_ms"
+// Shift+Home at the end and "ctrl_home_stall_ms" Ctrl+Home back: the longest UI stall of each.
 #include "bench/ui_stall.h"
 #include "richtext/controller/rich_controller.h"
 #include "richtext/controller/shared_clipboard.h"
@@ -25,6 +29,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -182,5 +188,41 @@ void BM_SetLongText(benchmark::State &state)
     state.counters["type_end_stall_ms"] = typeStall;
 }
 BENCHMARK(BM_SetLongText)->Arg(12'600)->Arg(126'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CaretMovesInLongText(benchmark::State &state)
+{
+    const Delta text = longPlainText(state.range(0));
+    struct Move { const char *counter; int key; Qt::KeyboardModifiers modifiers; };
+    const Move moves[] = {{"right_stall_ms", Qt::Key_Right, Qt::NoModifier},
+                          {"down_stall_ms", Qt::Key_Down, Qt::NoModifier},
+                          {"ctrl_end_stall_ms", Qt::Key_End, Qt::ControlModifier},
+                          {"left_end_stall_ms", Qt::Key_Left, Qt::NoModifier},
+                          {"shift_home_stall_ms", Qt::Key_Home, Qt::ShiftModifier},
+                          {"ctrl_home_stall_ms", Qt::Key_Home, Qt::ControlModifier}};
+    std::map<std::string, double> stalls;
+    for (auto _ : state) {
+        RichController controller(std::make_shared<Document>(), std::make_shared<SharedClipboard>());
+        RichRawEditor editor(controller, RichRawEditorConfig{});
+        editor.resize(kTextSetView);
+        editor.show();
+        editor.setFocus();
+        QApplication::processEvents();
+        PaintWithCaretInView paint(editor);
+        auto document = std::make_shared<Document>(Document::fromDelta(text));
+        paint.run([&] { controller.setDocument(std::move(document)); });
+        for (const Move &move : moves) {
+            const UiStall watch;
+            paint.run([&] { sendKey(editor, move.key, move.modifiers); });
+            stalls[move.counter] = std::max(stalls[move.counter], watch.longestMs());
+        }
+        if (paint.timedOut())
+            state.SkipWithError("no paint showed the caret");
+        if (controller.selection().extent() != 0)
+            state.SkipWithError("Ctrl+Home did not go back to the start");
+    }
+    for (const auto &[counter, ms] : stalls)
+        state.counters[counter] = ms;
+}
+BENCHMARK(BM_CaretMovesInLongText)->Arg(12'600)->Arg(126'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -21,7 +21,9 @@ bool isValid(const TextSelection &selection)
 
 EditingValueRef EditorKeyboardShortcutsActionsManager::editingValue() const
 {
-    return std::make_shared<const PlainTextEditingValue>(m_editor.controller().plainTextEditingValue());
+    // The document read in pieces: a caret move in a long scene must not copy the whole text.
+    const RichController &controller = m_editor.controller();
+    return std::make_shared<const EditingText>(controller.document(), controller.selection());
 }
 
 BoundaryRef EditorKeyboardShortcutsActionsManager::boundaryFor(Kind kind, bool forward) const
@@ -65,7 +67,7 @@ bool EditorKeyboardShortcutsActionsManager::invoke(const EditorIntent &intent)
     case Kind::ExtendSelectionVerticallyToAdjacentPage:
         return moveToAdjacentPage(intent);
     case Kind::SelectAll:
-        dispatchSelection(TextSelection(0, controller.plainTextEditingValue().text.size()));
+        dispatchSelection(TextSelection(0, controller.document().length()));
         return true;
     case Kind::CopySelection:
         if (!isValid(controller.selection()) || controller.selection().isCollapsed())
@@ -147,7 +149,7 @@ bool EditorKeyboardShortcutsActionsManager::deleteText(const EditorIntent &inten
     TextRange range;
     if (selection.isCollapsed()) {
         const BoundaryRef boundary = boundaryFor(intent.kind, intent.forward);
-        const TextSelection &current = boundary->textEditingValue().selection;
+        const TextSelection &current = boundary->textEditingValue().selection();
         if (isValid(current))
             range = current.isCollapsed() ? boundary->getTextBoundaryAt({current.base()}) : TextRange{current.start(), current.end()};
     } else {
@@ -181,7 +183,7 @@ bool EditorKeyboardShortcutsActionsManager::updateSelection(const EditorIntent &
         return true;
     }
     const BoundaryRef boundary = boundaryFor(intent.kind, intent.forward);
-    const TextSelection &current = boundary->textEditingValue().selection;
+    const TextSelection &current = boundary->textEditingValue().selection();
     if (!isValid(current))
         return true;
     const TextPosition extent = intent.forward ? boundary->getTrailingTextBoundaryAt({current.extent(), current.affinity()})

@@ -1,7 +1,7 @@
 // richtext/editor/raw_editor/editor_actions.h: what the editor's commands do: caret moves and
 // selection by character, word, row, line, page and document, deletion, select all, the
 // clipboard, undo and redo, formats, lists, headers, indenting and scrolling. Moves and deletions
-// find their targets with the text boundaries over the editing value of the moment.
+// find their targets with the text boundaries over the document and selection of the moment.
 #pragma once
 
 #include "richtext/editor/raw_editor/keyboard_shortcuts.h"

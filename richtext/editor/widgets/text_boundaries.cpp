@@ -5,6 +5,15 @@
 
 namespace brevadine::richtext {
 
+QString EditingText::mid(qsizetype from, qsizetype count) const
+{
+    const qsizetype start = std::max<qsizetype>(0, from);
+    const qsizetype end = std::min(length(), from + std::max<qsizetype>(0, count));
+    if (end <= start)
+        return {};
+    return m_document ? m_document->getPlainText(start, end - start) : m_text.mid(start, end - start);
+}
+
 TextRange RichEditorTextBoundary::getTextBoundaryAt(TextPosition position) const
 {
     return {getLeadingTextBoundaryAt(position).offset, getTrailingTextBoundaryAt(position).offset};
@@ -18,29 +27,31 @@ namespace {
 // near this long: the finder reads the position's line, at most this far to either side, instead
 // of the whole document, which a Backspace would otherwise scan twice.
 constexpr qsizetype kClusterWindow = 1'024;
+constexpr qsizetype kWhitespacePiece = 256;
 
 } // namespace
 
 TextRange RichEditorCharacterBoundary::getTextBoundaryAt(TextPosition position) const
 {
-    const QString &text = m_value->text;
-    const qsizetype length = text.size();
+    const qsizetype length = m_value->length();
     const qsizetype p = std::clamp<qsizetype>(position.offset, 0, length);
     if (p >= length)
         return {length, length};
-    const QStringView all(text);
     const qsizetype from = std::max<qsizetype>(0, p - kClusterWindow);
     const qsizetype to = std::min(length, p + kClusterWindow);
-    const qsizetype lineStart = all.mid(from, p - from).lastIndexOf(u'\n');   // before p
-    const qsizetype windowStart = lineStart < 0 ? from : from + lineStart + 1;
-    const qsizetype lineEnd = all.mid(p, to - p).indexOf(u'\n');              // at p or after
-    const qsizetype windowEnd = lineEnd < 0 ? to : p + lineEnd + 1;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, all.mid(windowStart, windowEnd - windowStart).toString());
-    finder.setPosition(p - windowStart);
-    const qsizetype start = finder.isAtBoundary() ? p - windowStart : finder.toPreviousBoundary();
-    finder.setPosition(p - windowStart);
+    const QString around = m_value->mid(from, to - from);
+    const QStringView all(around);
+    const qsizetype at = p - from;
+    const qsizetype lineStart = all.first(at).lastIndexOf(u'\n');   // before p
+    const qsizetype windowStart = lineStart < 0 ? 0 : lineStart + 1;
+    const qsizetype lineEnd = all.sliced(at).indexOf(u'\n');        // at p or after
+    const qsizetype windowEnd = lineEnd < 0 ? all.size() : at + lineEnd + 1;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, all.sliced(windowStart, windowEnd - windowStart).toString());
+    finder.setPosition(at - windowStart);
+    const qsizetype start = finder.isAtBoundary() ? at - windowStart : finder.toPreviousBoundary();
+    finder.setPosition(at - windowStart);
     const qsizetype end = finder.toNextBoundary();
-    return {windowStart + std::max<qsizetype>(0, start), end < 0 ? windowEnd : windowStart + end};
+    return {from + windowStart + std::max<qsizetype>(0, start), end < 0 ? from + windowEnd : from + windowStart + end};
 }
 
 TextPosition RichEditorCharacterBoundary::getLeadingTextBoundaryAt(TextPosition position) const
@@ -63,20 +74,31 @@ bool RichEditorWhitespaceBoundary::isWhitespace(char16_t unit)
 
 TextPosition RichEditorWhitespaceBoundary::getLeadingTextBoundaryAt(TextPosition position) const
 {
-    const QString &text = m_value->text;
-    for (qsizetype i = std::min(position.offset, text.size() - 1); i >= 0; --i)
-        if (!isWhitespace(text.at(i).unicode()))
-            return {i};
+    // A run of white space may be long: it is read a piece at a time.
+    for (qsizetype end = std::min(position.offset, m_value->length() - 1) + 1; end > 0;) {
+        const qsizetype from = std::max<qsizetype>(0, end - kWhitespacePiece);
+        const QString piece = m_value->mid(from, end - from);
+        for (qsizetype i = piece.size() - 1; i >= 0; --i)
+            if (!isWhitespace(piece.at(i).unicode()))
+                return {from + i};
+        end = from;
+    }
     return {0};
 }
 
 TextPosition RichEditorWhitespaceBoundary::getTrailingTextBoundaryAt(TextPosition position) const
 {
-    const QString &text = m_value->text;
-    for (qsizetype i = std::max<qsizetype>(0, position.offset); i < text.size(); ++i)
-        if (!isWhitespace(text.at(i).unicode()))
-            return {i + 1};
-    return {text.size()};
+    const qsizetype length = m_value->length();
+    for (qsizetype from = std::max<qsizetype>(0, position.offset); from < length;) {
+        const QString piece = m_value->mid(from, std::min(kWhitespacePiece, length - from));
+        if (piece.isEmpty())
+            break;
+        for (qsizetype i = 0; i < piece.size(); ++i)
+            if (!isWhitespace(piece.at(i).unicode()))
+                return {from + i + 1};
+        from += piece.size();
+    }
+    return {length};
 }
 
 // --- words, rows, the document ---
@@ -103,7 +125,7 @@ TextPosition RichEditorLineBreak::getTrailingTextBoundaryAt(TextPosition positio
 
 TextPosition RichEditorDocumentBoundary::getTrailingTextBoundaryAt(TextPosition) const
 {
-    return {m_value->text.size(), TextAffinity::Upstream};
+    return {m_value->length(), TextAffinity::Upstream};
 }
 
 // --- combinators ---

@@ -150,9 +150,83 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyboardCaret, ::testing::Values(
               Qt::Key_Backspace, Qt::ControlModifier, QStringLiteral("one \n"), 4},
     CaretCase{"word_right", R"([{"insert":"one two three\n"}])", 3, Qt::Key_Right, Qt::ControlModifier,
               QStringLiteral("one two three\n"), 7},
+    CaretCase{"delete_takes_a_letter_with_its_marks", R"([{"insert":"ae\u0301\u0302b\n"}])", 1, Qt::Key_Delete, {},
+              QStringLiteral("ab\n"), 1},
+    CaretCase{"backspace_takes_a_letter_with_its_marks", R"([{"insert":"ae\u0301\u0302b\n"}])", 4, Qt::Key_Backspace, {},
+              QStringLiteral("ab\n"), 1},
     CaretCase{"document_end_stops_before_the_final_newline", R"([{"insert":"one\ntwo\n"}])", 0, Qt::Key_End,
               Qt::ControlModifier, QStringLiteral("one\ntwo\n"), 7}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Over a text with an emoji sequence and a letter with two combining marks, on two lines: where
+// each move lands, and what Shift keeps as the selection's base. Offsets: "one " 0-3, the family
+// 4-11, " " 12, e with its marks 13-15, "x" 16, " two" 17-20, the newline 21, "last line" 22-30.
+constexpr const char *kMixedClusters =
+    R"([{"insert":"one \uD83D\uDC68\u200D\uD83D\uDC69\u200D\uD83D\uDC67 e\u0301\u0302x two\nlast line\n"}])";
+struct SelectionMoveCase
+{
+    const char *name;
+    qsizetype caret;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    qsizetype base;
+    qsizetype extent;
+};
+class KeyboardSelectionMoves : public ::testing::TestWithParam<SelectionMoveCase> {};
+TEST_P(KeyboardSelectionMoves, LandOnWholeClustersAndKeepTheBaseWithShift)
+{
+    const SelectionMoveCase &c = GetParam();
+    KeyedEditor keys(kMixedClusters);
+    const QString before = keys.text();
+    keys.controller.updateSelection(TextSelection::collapsed(c.caret));
+    EXPECT_TRUE(keys.press(c.key, c.modifiers));
+    EXPECT_EQ(keys.controller.selection().base(), c.base);
+    EXPECT_EQ(keys.controller.selection().extent(), c.extent);
+    EXPECT_EQ(keys.text(), before);
+}
+constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers kCtrlShiftKeys = Qt::ControlModifier | Qt::ShiftModifier;
+INSTANTIATE_TEST_SUITE_P(Moves, KeyboardSelectionMoves, ::testing::Values(
+    SelectionMoveCase{"right_over_an_emoji_sequence", 4, Qt::Key_Right, {}, 12, 12},
+    SelectionMoveCase{"left_over_an_emoji_sequence", 12, Qt::Key_Left, {}, 4, 4},
+    SelectionMoveCase{"right_over_a_letter_and_its_marks", 13, Qt::Key_Right, {}, 16, 16},
+    SelectionMoveCase{"left_over_a_letter_and_its_marks", 16, Qt::Key_Left, {}, 13, 13},
+    SelectionMoveCase{"right_across_the_line_break", 21, Qt::Key_Right, {}, 22, 22},
+    SelectionMoveCase{"shift_right_extends_over_an_emoji", 4, Qt::Key_Right, kShift, 4, 12},
+    SelectionMoveCase{"shift_left_extends_over_marks", 16, Qt::Key_Left, kShift, 16, 13},
+    SelectionMoveCase{"word_right_over_a_marked_word", 12, Qt::Key_Right, Qt::ControlModifier, 17, 17},
+    SelectionMoveCase{"word_left_over_a_marked_word", 17, Qt::Key_Left, Qt::ControlModifier, 13, 13},
+    SelectionMoveCase{"shift_word_left_extends", 17, Qt::Key_Left, kCtrlShiftKeys, 17, 13},
+    SelectionMoveCase{"home_goes_to_the_rows_start", 16, Qt::Key_Home, {}, 0, 0},
+    SelectionMoveCase{"end_goes_to_the_rows_end", 4, Qt::Key_End, {}, 21, 21},
+    SelectionMoveCase{"shift_end_extends_to_the_rows_end", 4, Qt::Key_End, kShift, 4, 21},
+    SelectionMoveCase{"shift_home_on_the_second_line", 26, Qt::Key_Home, kShift, 26, 22},
+    SelectionMoveCase{"document_start", 25, Qt::Key_Home, Qt::ControlModifier, 0, 0},
+    SelectionMoveCase{"shift_to_the_document_start", 25, Qt::Key_Home, kCtrlShiftKeys, 25, 0},
+    SelectionMoveCase{"document_end", 4, Qt::Key_End, Qt::ControlModifier, 31, 31},
+    SelectionMoveCase{"shift_to_the_document_end", 4, Qt::Key_End, kCtrlShiftKeys, 4, 31},
+    SelectionMoveCase{"down_from_the_first_lines_start", 0, Qt::Key_Down, {}, 22, 22},
+    SelectionMoveCase{"shift_down_extends_a_line", 0, Qt::Key_Down, kShift, 0, 22},
+    SelectionMoveCase{"up_from_the_second_lines_start", 22, Qt::Key_Up, {}, 0, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The word moves read white space a piece at a time: a run far longer than a piece goes whole.
+TEST(KeyboardEditing, WordMovesAndDeletionCrossALongRunOfSpaces)
+{
+    const std::string spaces(700, ' ');
+    const std::string delta = R"([{"insert":"one two)" + spaces + R"(three\n"}])";
+    KeyedEditor keys(delta.c_str());
+    keys.controller.updateSelection(TextSelection::collapsed(707));
+    keys.press(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(keys.controller.selection().extent(), 4);
+    keys.controller.updateSelection(TextSelection::collapsed(7));
+    keys.press(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(keys.controller.selection().extent(), 712);
+    keys.controller.updateSelection(TextSelection::collapsed(707));
+    keys.press(Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(keys.text(), QStringLiteral("one three\n"));
+    EXPECT_EQ(keys.controller.selection().extent(), 4);
+}
 
 TEST(KeyboardEditing, BackspaceAtAnEmptyListStartTakesTheListAwayAndDeletesNothing)
 {

@@ -10,12 +10,12 @@
 namespace editor_test {
 namespace {
 
-// The document of one line of text, laid out, and its editing value.
+// The document of one line of text, laid out, and the text the boundaries read from it.
 struct BoundaryFixture
 {
     explicit BoundaryFixture(const QString &text, double width = 500)
         : fixture(documentWith(text), width),
-          value(std::make_shared<const PlainTextEditingValue>(fixture.controller.plainTextEditingValue()))
+          value(std::make_shared<const EditingText>(fixture.controller.document(), fixture.controller.selection()))
     {
     }
     static std::shared_ptr<Document> documentWith(const QString &text)
@@ -89,7 +89,7 @@ TEST(TextBoundaryLineBreak, StopsAtTheRowsEndsInAWrappedParagraph)
     const qsizetype second = row.end() + 3;
     const BoundaryRef backward = linebreakBoundary(editor, test.value, false);
     EXPECT_EQ(backward->getLeadingTextBoundaryAt({second}).offset, editor.getLineAtOffset({second}).start());
-    EXPECT_EQ(documentBoundary(test.value)->getTrailingTextBoundaryAt({3}).offset, test.value->text.size());
+    EXPECT_EQ(documentBoundary(test.value)->getTrailingTextBoundaryAt({3}).offset, test.value->length());
     EXPECT_EQ(documentBoundary(test.value)->getLeadingTextBoundaryAt({3}).offset, 0);
 }
 
@@ -124,7 +124,7 @@ TEST(TextBoundaryClusters, AreTheWholeTextsClustersWhereverTheyLie)
     QString text;
     for (int i = 0; text.size() < 5'000; ++i)
         text += i % 700 < 600 ? units[(i * 5) % 3] + units[(i * 3) % 7 == 4 ? 5 : (i * 3) % 7] : units[i % 7];
-    const auto value = std::make_shared<const PlainTextEditingValue>(PlainTextEditingValue{text, {}});
+    const auto value = std::make_shared<const EditingText>(text);
     const RichEditorCharacterBoundary clusters(value);
     QTextBoundaryFinder whole(QTextBoundaryFinder::Grapheme, text);
     for (qsizetype p = 0; p < text.size(); ++p) {
@@ -134,6 +134,35 @@ TEST(TextBoundaryClusters, AreTheWholeTextsClustersWhereverTheyLie)
         const qsizetype end = whole.toNextBoundary();
         ASSERT_EQ(clusters.getTextBoundaryAt({p}), TextRange(start, end)) << "at " << p;
     }
+}
+
+// The boundaries read the document a piece at a time: every piece, across lines, embeds and the
+// final newline, and clipped at either end, is that piece of the whole plain text.
+TEST(TextBoundaryEditingText, PiecesOfADocumentAreThePiecesOfItsWholeText)
+{
+    const Document document = Document::fromDelta(deltaFromJson(brevadine::common::parseJson(
+        R"([{"insert":"fir"},{"insert":{"image":"a.png"}},{"insert":"st e\u0301 line\nsecond \uD83D\uDE00\n\nlast\n"}])")));
+    const QString whole = document.toPlainText();
+    ASSERT_TRUE(whole.contains(QChar(0xFFFC)));
+    const EditingText text(document, TextSelection::collapsed(2));
+    ASSERT_EQ(text.length(), whole.size());
+    EXPECT_EQ(text.selection(), TextSelection::collapsed(2));
+    for (qsizetype from = -2; from <= whole.size() + 1; ++from)
+        for (const qsizetype count : {0, 1, 3, 9, 100})
+            ASSERT_EQ(text.mid(from, count), whole.mid(std::max<qsizetype>(0, from), std::max<qsizetype>(0, from < 0 ? count + from : count)))
+                << "from " << from << " count " << count;
+}
+
+// White space is read in pieces too: a run far longer than a piece is crossed whole either way.
+TEST(TextBoundaryWhitespace, CrossesARunLongerThanAPiece)
+{
+    const QString spaces(700, u' ');
+    const auto value = std::make_shared<const EditingText>(QStringLiteral("one") + spaces + QStringLiteral("two"));
+    const RichEditorWhitespaceBoundary whitespace(value);
+    EXPECT_EQ(whitespace.getLeadingTextBoundaryAt({700}).offset, 2);
+    EXPECT_EQ(whitespace.getTrailingTextBoundaryAt({3}).offset, 704);
+    EXPECT_EQ(RichEditorWhitespaceBoundary(std::make_shared<const EditingText>(spaces)).getLeadingTextBoundaryAt({699}).offset, 0);
+    EXPECT_EQ(RichEditorWhitespaceBoundary(std::make_shared<const EditingText>(spaces)).getTrailingTextBoundaryAt({1}).offset, 700);
 }
 
 } // namespace
