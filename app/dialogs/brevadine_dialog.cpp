@@ -164,7 +164,7 @@ BrevadineDialog::BrevadineDialog(ProviderContainer &container, const QString &ti
     if (m_host) {
         ModalBarrier *barrier = ModalBarrier::cover(m_host, this);
         connect(barrier, &ModalBarrier::pressed, this, [this] {
-            if (m_closesOnOutsideClick)
+            if (m_closesOnOutsideClick && !m_edits.edited())
                 closeWith(std::nullopt);
         });
         m_host->installEventFilter(this);
@@ -218,6 +218,7 @@ QCoro::Task<BrevadineDialog::Result> BrevadineDialog::run()
         activateWindow();
         if (m_firstFocus)
             m_firstFocus->setFocus(Qt::OtherFocusReason);
+        m_edits.follow(this, this);   // what the dialog filled in before it opened is no one's edit
     }
     ClosedAwaiter closed{waiter};   // a named local: g++ 12 mishandles aggregate temporaries across co_await
     co_return co_await closed;
@@ -324,6 +325,7 @@ bool BrevadineDialog::eventFilter(QObject *watched, QEvent *event)
         m_refitPending = true;   // once the layout has settled, not while it is being changed
         QMetaObject::invokeMethod(this, [this] {
             m_refitPending = false;
+            m_edits.follow(this, this);   // a step's fields, added since
             refit();
         }, Qt::QueuedConnection);
     }

@@ -5,6 +5,7 @@
 // write awaited behind a guard, the notice of a failure.
 #pragma once
 
+#include "app/dialogs/dialog_edit_watch.h"
 #include "app/providers/provider_container.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/brevadine_theme.h"
@@ -73,8 +74,14 @@ public:
     void addLeadingAction(QWidget *widget);
     // The widget that takes the focus when the dialog opens.
     void setFirstFocus(QWidget *widget) { m_firstFocus = widget; }
-    // A click on the dimmed window beside the card closes the dialog unless this is turned off.
+    // A click on the dimmed window beside the card closes the dialog unless this is turned off,
+    // or the author has typed into or changed a field since it opened: a stray click must not
+    // throw their words away. Cancel, the close button and Escape still close it.
     void setClosesOnOutsideClick(bool closes) { m_closesOnOutsideClick = closes; }
+    // The fields the frame follows are Qt's own inputs and the rich editor; a dialog whose own
+    // widget took the author's change says so here.
+    void noteEdited() { m_edits.markEdited(); }
+    [[nodiscard]] bool hasEdits() const { return m_edits.edited(); }
     // On a window narrow enough for the mobile layout the dialog covers all of it, square, in
     // place of the floating card.
     void setFillsNarrowWindow(bool fills) { m_fillsNarrowWindow = fills; }
@@ -161,6 +168,7 @@ private:
     bool m_busy = false;
     bool m_refitPending = false;
     bool m_closesOnOutsideClick = true;
+    DialogEditWatch m_edits;
     bool m_fillsNarrowWindow = false;
     bool m_translucent = false;   // false where see-through pixels would be drawn black: no shadow then
     QString m_sheet;             // the frame's style sheet as last built from the theme

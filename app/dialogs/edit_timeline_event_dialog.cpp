@@ -122,11 +122,6 @@ EditTimelineEventDialog::EditTimelineEventDialog(ProviderContainer &container, T
 
     QWidget *bounds = isTimestamp() ? buildTimestampFields() : buildNumericFields();
     setContent(dialogForm({}, {m_title, description, m_lane, bounds, m_scenes, buildWorldNodes()}, true));
-    // Once the author has typed a title or a description, a stray click beside the card must not
-    // throw those words away: only Cancel, the close button or Escape do.
-    const auto keepOnOutsideClick = [this] { setClosesOnOutsideClick(false); };
-    connect(m_title->edit(), &QLineEdit::textEdited, this, keepOnOutsideClick);
-    connect(m_description, &QPlainTextEdit::textChanged, this, keepOnOutsideClick);
     setFirstFocus(m_title->edit());
     DialogButton *cancel = addAction(tr("Cancel"), false);
     DialogButton *save = addAction(event ? tr("Save Changes") : tr("Add Event"), true);

@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -81,14 +80,6 @@ NewTaskDialog::NewTaskDialog(ProviderContainer &container, std::shared_ptr<std::
 
     setContent(dialogForm({}, {m_title, dates, m_priority, m_team, m_link, description}, true));
     setFirstFocus(m_title->edit());
-    // Once the author has typed a title or a description, a stray click beside the dialog must not
-    // throw those words away: only Cancel, the close button or Escape do.
-    connect(m_title->edit(), &QLineEdit::textEdited, this, [this] { setClosesOnOutsideClick(false); });
-    const QString untouched = m_description->storedText();
-    m_description->controller().addListener([this, untouched] {
-        if (m_description->storedText() != untouched)
-            setClosesOnOutsideClick(false);
-    });
     DialogButton *cancel = addAction(tr("Cancel"), false);
     m_create = addAction(tr("Create Task"), true);
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(std::nullopt); });

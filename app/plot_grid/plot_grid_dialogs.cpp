@@ -33,9 +33,6 @@ PlotCellDialog::PlotCellDialog(ProviderContainer &container, const QString &titl
     m_field->moveCursor(QTextCursor::End);
     setContent(fieldForm(m_field));
     setFirstFocus(m_field);
-    // Once the author has typed, a stray click beside the dialog must not throw the words away:
-    // only Cancel, the close button or Escape do.
-    connect(m_field, &QPlainTextEdit::textChanged, this, [this] { setClosesOnOutsideClick(false); });
     DialogButton *cancel = addAction(tr("Cancel"), false);
     DialogButton *save = addAction(tr("Save"), true);
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(std::nullopt); });

@@ -133,7 +133,7 @@ TEST_F(CanvasCreationDialogs, AFailedBoardTellsWhy)
     ASSERT_TRUE(spinUntil([&] { return !dialog()->isBusy(); }));
     EXPECT_TRUE(notice().startsWith(QStringLiteral("Error creating board: "))) << notice().toStdString();
     screenshot(QStringLiteral("new_research_board_dialog_error"));
-    clickBeside();
+    clickCloseButton();
     EXPECT_EQ(resultOf(outcome), std::nullopt);
 }
 

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QTest>
+#include <QToolButton>
 
 namespace brevadine::app::testing {
 
@@ -94,6 +95,8 @@ protected:
     static void pressEnter(QWidget *widget) { QTest::keyClick(widget, Qt::Key_Return); }
     static void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
     void clickBeside() { QTest::mouseClick(window.findChild<ModalBarrier *>(), Qt::LeftButton, {}, QPoint(8, 8)); }
+    // How an author who has typed leaves a dialog without Cancel: a click beside it keeps the words.
+    void clickCloseButton() { click(dialog()->findChild<QToolButton *>(QStringLiteral("dialogClose"))); }
 
     // The task's value once it has finished (std::monostate for a task of no value).
     template<typename T>

@@ -77,7 +77,7 @@ TEST_F(DraftItemDialogs, ASecondEnterOrPressWhileBusyStartsNoSecondCreation)
 
 TEST_F(DraftItemDialogs, ClosedWhileBusyTheCreationGoesOnUnseen)
 {
-    // Cancel of the scene dialog stays pressable; the chapter dialog is closed by a click beside it.
+    // Cancel of the scene dialog stays pressable; the chapter dialog is closed by its close button.
     finish(ProjectActions::createChapter(*container, NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Host")}));
     const Chapter host = *chapterTitled(*serverTree(), QStringLiteral("Host"));
     const DialogOutcome scene = open(NewSceneDialog::show(*container, &window, host.id));
@@ -90,7 +90,7 @@ TEST_F(DraftItemDialogs, ClosedWhileBusyTheCreationGoesOnUnseen)
     const DialogOutcome chapter = open(NewChapterDialog::show(*container, &window, draftId));
     typeInto(field("nameField"), QStringLiteral("Late Chapter"));
     pressEnter(field("nameField"));
-    clickBeside();
+    clickCloseButton();
     EXPECT_EQ(resultOf(chapter), std::nullopt);
 
     EXPECT_TRUE(spinUntil([&] {

@@ -105,7 +105,7 @@ TEST_F(MoveToPart, AFailedMoveIsToldAndKeepsTheChoice)
     ASSERT_TRUE(spinUntil([&] { return !dialog()->isBusy(); }));
     EXPECT_TRUE(notice().startsWith(QStringLiteral("Error moving chapter: "))) << notice().toStdString();
     EXPECT_TRUE(row(QStringLiteral("Zeta"))->isChecked());
-    clickBeside();
+    clickCloseButton();
     EXPECT_EQ(resultOf(outcome), std::nullopt);
 }
 

@@ -133,7 +133,7 @@ TEST_F(PlanningCreationDialogs, AFolderNameComesBackTrimmedOnceForOneEnter)
 
     const auto cancelled = open(NewPlanningFolderDialog::show(*container, &window));
     typeInto(field("nameField"), QStringLiteral("Never"));
-    clickBeside();
+    click(button(QStringLiteral("Cancel")));
     EXPECT_EQ(resultOf(cancelled), std::nullopt);
 }
 

@@ -79,7 +79,7 @@ TEST_F(ScreenplayDialogs, ASeasonTakesTheOpenersSortOrderAndTellsUnderItsField)
     ASSERT_TRUE(spinUntil([&] { return !dialog()->isBusy(); }));
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().front().startsWith(QStringLiteral("Could not create season: "))) << messages().front().toStdString();
-    clickBeside();
+    click(button(QStringLiteral("Cancel")));
     EXPECT_EQ(resultOf(failed), std::nullopt);
 }
 

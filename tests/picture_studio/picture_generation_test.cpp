@@ -214,7 +214,7 @@ TEST_F(PictureGeneration, ABatchPlacesEachApprovedPictureOnItsOwnPage)
     ASSERT_TRUE(settled());
 }
 
-TEST_F(PictureGeneration, ABatchDismissedBesideTheDialogStillPlacesWhatWasApproved)
+TEST_F(PictureGeneration, ABatchDismissedByItsCloseButtonStillPlacesWhatWasApproved)
 {
     const PictureBookDocument book = makeBook(QStringLiteral("Pond Days"), {spreadOf(0, 2)});
     LoadedPictureBookStudio &s = openStudio(book.id);
@@ -229,7 +229,8 @@ TEST_F(PictureGeneration, ABatchDismissedBesideTheDialogStillPlacesWhatWasApprov
     click(approve);
     EXPECT_FALSE(approve->isEnabled()) << "nothing is sent twice while the approval runs";
     ASSERT_TRUE(spinUntil([&] { return d->pageStateLabel(first) && d->pageStateLabel(first)->text() == QStringLiteral("Illustration placed"); }));
-    clickBeside();
+    // The typed description keeps the dialog open on a click beside it: the author leaves by the close button.
+    click(d->findChild<QToolButton *>(QStringLiteral("dialogClose")));
     ASSERT_TRUE(spinUntil([&] { return dialog() == nullptr && s.isDirty(); }));
     ASSERT_EQ((*s.spreads()[0].pages)[0].elements.value_or(picture_books::Elements()).size(), 1u) << "the paid-for picture is placed";
     EXPECT_TRUE((*s.spreads()[0].pages)[1].elements.value_or(picture_books::Elements()).empty());

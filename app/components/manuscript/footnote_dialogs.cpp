@@ -35,8 +35,6 @@ QCoro::Task<std::optional<QString>> promptFootnoteText(ProviderContainer &contai
                                   cssColor(QColor::fromRgba(dialog->colors().deepSlate))));
     fitLines(field);
     QObject::connect(field->document(), &QTextDocument::contentsChanged, field, [field] { fitLines(field); });
-    // Once the author has typed, a stray click beside the dialog must not throw the words away.
-    QObject::connect(field, &QPlainTextEdit::textChanged, dialog, [dialog] { dialog->setClosesOnOutsideClick(false); });
     dialog->setContent(field);
     dialog->setFirstFocus(field);
     QObject::connect(dialog->addAction(QObject::tr("Cancel"), false), &QPushButton::clicked, dialog,
