@@ -242,12 +242,12 @@ void keepForOffer(ReplayContext &r, const SceneSavePayload &p, bool sceneStands)
 }
 
 // Who removed the scene the save met no longer: this device, when this queue's delete (sent just
-// before, or by a replay that stopped since) or a delete in this run took it or its chapter or
-// draft, and another device otherwise.
+// before, or by a replay that stopped since) or a delete in this run took it or its chapter,
+// draft or book, and another device otherwise.
 SceneDeletedBy deleterOf(const ReplayContext &r, const DeletedScene &place)
 {
     std::vector<Uuid> ids{place.id};
-    for (const std::optional<Uuid> &above : {place.chapterId, place.draftId})
+    for (const std::optional<Uuid> &above : {place.chapterId, place.draftId, place.bookId})
         if (above)
             ids.push_back(*above);
     const std::shared_ptr<LocalDeletes> deletedHere = r.container.read(localDeletesProvider);
@@ -270,6 +270,7 @@ QCoro::Task<QString> rescueRefusedWords(ReplayContext &r, const SceneSavePayload
     place.title = p.sceneTitle ? p.sceneTitle : place.title;
     place.chapterId = p.chapterId ? p.chapterId : place.chapterId;
     place.draftId = p.draftId ? p.draftId : place.draftId;
+    place.bookId = p.bookId ? p.bookId : place.bookId;
     if (!forbidden)
         place.deletedBy = deleterOf(r, place);
     const SceneWords words{.content = p.content, .wordCount = p.wordCount, .wordCountDiff = p.wordCountDiff,

@@ -77,21 +77,21 @@ std::optional<Project> cachedTree(ProviderContainer &container)
     return tree.valueOrNull() ? *tree.valueOrNull() : std::nullopt;
 }
 
-// Calls `each` with every chapter of the tree and its draft.
+// Calls `each` with every chapter of the tree, its draft and its book.
 template<typename Each>
 void forEachChapter(const Project &project, Each each)
 {
     for (const Book &book : project.books.value_or(RecordList<Book>{}))
         for (const Draft &draft : book.drafts.value_or(RecordList<Draft>{}))
             for (const Chapter &chapter : draft.chapters.value_or(RecordList<Chapter>{}))
-                each(draft, chapter);
+                each(book, draft, chapter);
 }
 
 QString chapterTitleOf(ProviderContainer &container, const Uuid &chapterId)
 {
     QString title;
     if (const std::optional<Project> tree = cachedTree(container))
-        forEachChapter(*tree, [&](const Draft &, const Chapter &chapter) {
+        forEachChapter(*tree, [&](const Book &, const Draft &, const Chapter &chapter) {
             if (chapter.id == chapterId)
                 title = chapter.title;
         });
@@ -170,10 +170,10 @@ DeletedScene cachedPlaceOf(ProviderContainer &container, const Uuid &sceneId)
 {
     DeletedScene place{.id = sceneId};
     if (const std::optional<Project> tree = cachedTree(container))
-        forEachChapter(*tree, [&](const Draft &draft, const Chapter &chapter) {
+        forEachChapter(*tree, [&](const Book &book, const Draft &draft, const Chapter &chapter) {
             for (const Scene &scene : chapter.scenes.value_or(RecordList<Scene>{}))
                 if (scene.id == sceneId)
-                    place = DeletedScene{sceneId, scene.title, chapter.id, draft.id};
+                    place = DeletedScene{sceneId, scene.title, chapter.id, draft.id, book.id};
         });
     return place;
 }

@@ -32,6 +32,7 @@ struct DeletedScene
     std::optional<QString> title;
     std::optional<protocol::Uuid> chapterId;
     std::optional<protocol::Uuid> draftId;
+    std::optional<protocol::Uuid> bookId;   // whose delete took the scene with it is told too
     SceneDeletedBy deletedBy = SceneDeletedBy::anotherDevice;
 };
 

@@ -9,6 +9,7 @@
 #include "app/state/matter_pages.h"
 #include "app/local/write_queue.h"
 #include "app/state/action_support.h"
+#include "app/state/local_deletes.h"
 #include "app/state/planning_folders.h"
 #include "app/state/planning_items.h"
 #include "app/state/planning_records.h"
@@ -351,6 +352,30 @@ struct KnownState
         return false;
     }
 };
+
+// Whether this device deleted the scene or chapter: in this run, by its queue's replay, or by a
+// delete still waiting in the queue. An update of it is this device's own doing (the replay's
+// save or delete of it, heard whenever the stream brings it), never news from elsewhere: a tree
+// read before the delete reached the server still shows it, and its tab follows the tree anyway.
+bool deletedByThisDevice(ProviderContainer &container, const Uuid &id)
+{
+    const std::shared_ptr<LocalDeletes> deletes = container.read(localDeletesProvider);
+    if (deletes->contains(id) || deletes->sentFromQueue(id))
+        return true;
+    QueuedEntries queued;
+    try {
+        queued = writeQueueProvider.notifier(container).queuedEntries();
+    } catch (const std::exception &) {
+        return false;   // a container without a queue: nothing waits in it
+    }
+    const std::string text = idText(id);
+    return std::ranges::any_of(queued, [&](const OperationEntry &entry) {
+        if (entry.type != OpType::deleteScene && entry.type != OpType::deleteChapter)
+            return false;
+        const auto named = entry.payload.find("id");
+        return named != entry.payload.end() && named->is_string() && named->get<std::string>() == text;
+    });
+}
 
 // Whether a write of the item (by its id, or the id it was made under offline) waits in the queue.
 bool waitsInQueue(const QueuedEntries &queued, const Uuid &id)
@@ -803,6 +828,8 @@ QCoro::Task<> LiveReloadNotifier::onUpdate(ProjectEntityUpdate update, bool afte
     // Only the entity this client saved is taken for its echo; any other one is news. A scene
     // is read again first: another device may have saved it in the same seconds, which only
     // a text other than this client's last save tells. So is a planning item, as a whole record.
+    if ((update.entityType == kScene || update.entityType == kChapter) && deletedByThisDevice(*m_container, update.entityId))
+        co_return;
     const bool ownWindow = !afterDrop && isSavedBySelf(update.entityId);
     const std::optional<QString> ownText = ownWindow && update.entityType == kScene ? cachedText(update.entityId) : std::nullopt;
     const bool ownRecord = ownWindow && comparesPlanningRecord(update.entityType);

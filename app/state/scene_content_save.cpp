@@ -90,7 +90,8 @@ DeletedScene queuedPlaceOf(const QueuedEntries &queued, const Uuid &sceneId)
         try {
             const SceneSavePayload earlier = SceneSavePayload::fromJson(entry.payload);
             if (earlier.sceneTitle || earlier.chapterId)
-                place = DeletedScene{.id = sceneId, .title = earlier.sceneTitle, .chapterId = earlier.chapterId, .draftId = earlier.draftId};
+                place = DeletedScene{.id = sceneId, .title = earlier.sceneTitle, .chapterId = earlier.chapterId,
+                                     .draftId = earlier.draftId, .bookId = earlier.bookId};
         } catch (const std::exception &) {
             // an entry that does not decode says nothing of the place
         }
@@ -115,7 +116,8 @@ QCoro::Task<> queueOffline(ProviderContainer &container, Uuid sceneId, QString c
                                    .baseline = baselineFor(container, queued, sceneId),
                                    .sceneTitle = place.title,
                                    .chapterId = place.chapterId,
-                                   .draftId = place.draftId};
+                                   .draftId = place.draftId,
+                                   .bookId = place.bookId};
     co_await queueWrite<OpType::saveSceneContent>(container, sceneId.toString(), payload);
 }
 

@@ -3,6 +3,7 @@
 // before a reload, the sibling reload after a save, and the catch-up once the server has taken
 // the stream.
 #include "app/state/live_reload.h"
+#include "app/state/local_deletes.h"
 #include "app/state/matter_pages.h"
 #include "app/state/planning_folders.h"
 #include "app/state/planning_items.h"
@@ -16,6 +17,7 @@
 #include "protocol/client/one_shot.h"
 #include "tests/app/fake_live_streams.h"
 #include "tests/protocol/client/async_support.h"
+#include "tests/support/case_row_printer.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 using protocol::ProjectEntityUpdate;
 using protocol::Uuid;
+using testing_support::PrintTo;
 
 struct ReloadEditor final : WorkspaceDirtyAware
 {
@@ -191,6 +194,46 @@ TEST_F(LiveReload, TheOwnSaveWindowIgnoresOnlyTheSavedSceneForFiveSeconds)
     letContentArrive();
     EXPECT_EQ(reloads(tab("scene", tree.sceneA)), 1);
 }
+
+// The replay sends this device's queued save of a scene and then its delete of it. The stream
+// may bring the save's update after the own-save window, and the tree it reads anew may still
+// hold the scene (read before the delete reached the server): the update is still this device's
+// own, and the chapter's tab is neither read anew nor told of a change made elsewhere. A scene
+// another device changed is news as before.
+enum class SceneGoneBy { noneHere, thisRun, theQueuesReplay };
+
+struct OwnDeleteUpdateCase
+{
+    const char *name;
+    SceneGoneBy goneBy;
+    bool news;
+};
+
+class LiveReloadOfADeletedScene : public LiveReload, public ::testing::WithParamInterface<OwnDeleteUpdateCase> {};
+
+TEST_P(LiveReloadOfADeletedScene, IsNewsOnlyWhenThisDeviceDidNotDeleteIt)
+{
+    const OwnDeleteUpdateCase &row = GetParam();
+    const QString chapterTab = tab("chapter", tree.chapterId);
+    open(chapterTab);
+    live().markSelfSaved(tree.sceneA);   // the replay's save
+    const std::shared_ptr<LocalDeletes> deletes = container.read(localDeletesProvider);
+    if (row.goneBy == SceneGoneBy::thisRun)
+        deletes->mark(tree.sceneA);
+    else if (row.goneBy == SceneGoneBy::theQueuesReplay)
+        deletes->markSentFromQueue(tree.sceneA);
+    clock.advance(std::chrono::milliseconds(LiveReloadNotifier::kOwnSaveWindowMicroseconds / 1000) + 1s);   // heard late
+    push(QStringLiteral("scene"), tree.sceneA);
+    letContentArrive();   // the tree, still holding the scene, and its text are fresh
+    EXPECT_EQ(reloads(chapterTab), row.news ? 1 : 0);
+    EXPECT_EQ(events.empty(), !row.news);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deletes, LiveReloadOfADeletedScene, ::testing::Values(
+    OwnDeleteUpdateCase{"ChangedElsewhere", SceneGoneBy::noneHere, true},
+    OwnDeleteUpdateCase{"DeletedHereInThisRun", SceneGoneBy::thisRun, false},
+    OwnDeleteUpdateCase{"DeletedByTheQueuesReplay", SceneGoneBy::theQueuesReplay, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LiveReload, OtherKindsReloadTheirOwnTabUnderTheirLabel)
 {

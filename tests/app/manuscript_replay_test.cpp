@@ -418,43 +418,71 @@ INSTANTIATE_TEST_SUITE_P(Deleted, DeletedElsewhere, ::testing::Values(
     DeletedCase{"ItsChapterToo", true, QStringLiteral("Recovered scenes")}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// This device deleted the scene (or its chapter) offline, and words typed into it after the
-// delete (the tab kept them open, and saved them as the application quit) were queued behind
-// it: the replay's delete comes first and the save meets no scene. The words still go into a
-// new scene, and the author is told what really happened: their own delete, not another
+// This device deleted the scene (or its chapter, draft or book) offline, and words typed into it
+// after the delete (the tab kept them open, and saved them as the application quit) were queued
+// behind it: the replay's delete comes first and the save meets no scene. The words still go into
+// a new scene, and the author is told what really happened: their own delete, not another
 // device's. A delete made on another device meanwhile is told as before.
 enum class DeletedBy { anotherDevice, thisDeviceOffline };
+enum class Gone { scene, chapter, draft, book };   // what the delete named
 
 struct OwnDeleteCase
 {
     const char *name;
     DeletedBy by;
-    bool chapterToo;
+    Gone gone;
     bool restarted;   // the application quit and started again before the connection came back
     QString told;
 };
 
-class QueuedWordsOfADeletedScene : public ManuscriptReplay, public ::testing::WithParamInterface<OwnDeleteCase> {};
+class OwnDeleteReplay : public ManuscriptReplay
+{
+protected:
+    // Deletes what the row names, here offline or on another device, and returns its id.
+    Uuid deleteWhatGoes(const OwnDeleteCase &row, const Book &book, const Chapter &chapter)
+    {
+        const Uuid sceneId = chapter.scenes->front().id;
+        const bool here = row.by == DeletedBy::thisDeviceOffline;
+        auto &projects = author->client->projects;
+        switch (row.gone) {
+        case Gone::scene:
+            here ? finish(ProjectActions::deleteScene(*container, sceneId, chapter.scenes->front().title)) : finish(projects.deleteScene(sceneId));
+            return sceneId;
+        case Gone::chapter:
+            here ? finish(ProjectActions::deleteChapter(*container, chapter.id, chapter.title)) : finish(projects.deleteChapter(chapter.id));
+            return chapter.id;
+        case Gone::draft:
+            here ? finish(ProjectActions::deleteDraft(*container, draftId, u"Draft 1"_s)) : finish(projects.deleteDraft(draftId));
+            return draftId;
+        case Gone::book: {
+            const Project tree = cachedTree();
+            here ? finish(ProjectActions::deleteBook(*container, book.id, book.title, tree.name, tree.id)) : finish(projects.deleteBook(book.id));
+            return book.id;
+        }
+        }
+        return {};
+    }
+};
+
+class QueuedWordsOfADeletedScene : public OwnDeleteReplay, public ::testing::WithParamInterface<OwnDeleteCase> {};
 
 TEST_P(QueuedWordsOfADeletedScene, GoIntoANewSceneAndTheNoticeSaysWhoDeletedIt)
 {
     const OwnDeleteCase &row = GetParam();
-    const Chapter chapter = serverTree()->books->front().drafts->front().chapters->front();
+    const Project before = *serverTree();
+    const Book book = before.books->front();
+    const Chapter chapter = book.drafts->front().chapters->front();
     const Uuid gone = chapter.scenes->front().id;
+    // Somewhere the server still has for the words once their draft or book went.
+    if (row.gone == Gone::draft)
+        finish(author->client->projects.createDraft(NewDraftRequest{.name = u"Draft 2"_s, .bookId = book.id}));
+    if (row.gone == Gone::book)
+        finish(author->client->projects.createBook(NewBookRequest{.project = before, .title = u"Two"_s}));
     startApp();
     const QString typedAfter = QStringLiteral(R"([{"insert":"It was a cold morning. The ice held.\n"}])");
     setOnline(false);
     finish(ProjectActions::saveSceneContent(*container, gone, kText, 5, 5, 22));
-    if (row.by == DeletedBy::thisDeviceOffline) {
-        if (row.chapterToo)
-            finish(ProjectActions::deleteChapter(*container, chapter.id, chapter.title));
-        else
-            finish(ProjectActions::deleteScene(*container, gone, chapter.scenes->front().title));
-    } else if (row.chapterToo) {
-        finish(author->client->projects.deleteChapter(chapter.id));
-    } else {
-        finish(author->client->projects.deleteScene(gone));
-    }
+    deleteWhatGoes(row, book, chapter);
     finish(futureOf(*container, initialLoadProvider));   // the tree shows the delete before the author types on
     finish(ProjectActions::saveSceneContent(*container, gone, typedAfter, 8, 3, 36));
     if (row.restarted)
@@ -477,18 +505,57 @@ TEST_P(QueuedWordsOfADeletedScene, GoIntoANewSceneAndTheNoticeSaysWhoDeletedIt)
 
 const QString kKeptInChapter = u"Your words in it are kept in the new scene “Scene 1 (recovered)” in “Chapter 1”."_s;
 const QString kKeptOnTheirOwn = u"Your words in it are kept in the new scene “Scene 1 (recovered)” in “Recovered scenes”."_s;
+const QString kDeletedElsewhere = u"“Scene 1” was deleted on another device. "_s;
+const QString kDeletedHere = u"You deleted “Scene 1” on this device while offline. "_s;
 
 INSTANTIATE_TEST_SUITE_P(Deleted, QueuedWordsOfADeletedScene, ::testing::Values(
-    OwnDeleteCase{"ByAnotherDevice", DeletedBy::anotherDevice, false, false, u"“Scene 1” was deleted on another device. "_s + kKeptInChapter},
-    OwnDeleteCase{"WithItsChapterByAnotherDevice", DeletedBy::anotherDevice, true, true,
-                  u"“Scene 1” was deleted on another device. "_s + kKeptOnTheirOwn},
-    OwnDeleteCase{"HereOffline", DeletedBy::thisDeviceOffline, false, false,
-                  u"You deleted “Scene 1” on this device while offline. "_s + kKeptInChapter},
-    OwnDeleteCase{"HereOfflineBeforeARestart", DeletedBy::thisDeviceOffline, false, true,
-                  u"You deleted “Scene 1” on this device while offline. "_s + kKeptInChapter},
-    OwnDeleteCase{"WithItsChapterHereOfflineBeforeARestart", DeletedBy::thisDeviceOffline, true, true,
-                  u"You deleted “Scene 1” on this device while offline. "_s + kKeptOnTheirOwn}),
+    OwnDeleteCase{"ByAnotherDevice", DeletedBy::anotherDevice, Gone::scene, false, kDeletedElsewhere + kKeptInChapter},
+    OwnDeleteCase{"WithItsChapterByAnotherDevice", DeletedBy::anotherDevice, Gone::chapter, true, kDeletedElsewhere + kKeptOnTheirOwn},
+    OwnDeleteCase{"WithItsBookByAnotherDevice", DeletedBy::anotherDevice, Gone::book, false, kDeletedElsewhere + kKeptOnTheirOwn},
+    OwnDeleteCase{"HereOffline", DeletedBy::thisDeviceOffline, Gone::scene, false, kDeletedHere + kKeptInChapter},
+    OwnDeleteCase{"HereOfflineBeforeARestart", DeletedBy::thisDeviceOffline, Gone::scene, true, kDeletedHere + kKeptInChapter},
+    OwnDeleteCase{"WithItsChapterHereOfflineBeforeARestart", DeletedBy::thisDeviceOffline, Gone::chapter, true, kDeletedHere + kKeptOnTheirOwn},
+    OwnDeleteCase{"WithItsDraftHereOffline", DeletedBy::thisDeviceOffline, Gone::draft, false, kDeletedHere + kKeptOnTheirOwn},
+    OwnDeleteCase{"WithItsDraftHereOfflineBeforeARestart", DeletedBy::thisDeviceOffline, Gone::draft, true, kDeletedHere + kKeptOnTheirOwn},
+    OwnDeleteCase{"WithItsBookHereOffline", DeletedBy::thisDeviceOffline, Gone::book, false, kDeletedHere + kKeptOnTheirOwn},
+    OwnDeleteCase{"WithItsBookHereOfflineBeforeARestart", DeletedBy::thisDeviceOffline, Gone::book, true, kDeletedHere + kKeptOnTheirOwn}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A save queued by an older version names no book: it still replays, and its words are kept
+// behind the book's delete, told from what the save does name.
+TEST_F(OwnDeleteReplay, ASaveQueuedWithoutItsBookStillKeepsItsWords)
+{
+    const Project before = *serverTree();
+    const Book book = before.books->front();
+    const Chapter chapter = book.drafts->front().chapters->front();
+    const Uuid gone = chapter.scenes->front().id;
+    finish(author->client->projects.createBook(NewBookRequest{.project = before, .title = u"Two"_s}));
+    startApp();
+    setOnline(false);
+    finish(ProjectActions::saveSceneContent(*container, gone, kText, 5, 5, 22));
+    deleteWhatGoes(OwnDeleteCase{"", DeletedBy::thisDeviceOffline, Gone::book, false, {}}, book, chapter);
+    finish(futureOf(*container, initialLoadProvider));
+    const QString typedAfter = QStringLiteral(R"([{"insert":"The ice held.\n"}])");
+    finish(ProjectActions::saveSceneContent(*container, gone, typedAfter, 3, 3, 14));
+    const QueuedEntries loaded = writeQueue().queue().load();
+    std::vector<OperationEntry> entries(loaded.begin(), loaded.end());
+    bool named = false;
+    for (OperationEntry &entry : entries)
+        if (entry.savesScene(gone.toString().toStdString()))
+            named = entry.payload.erase("bookId") > 0 || named;
+    ASSERT_TRUE(named) << "the save does not name its book";
+    writeQueue().queue().save(entries);
+    startApp();
+
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().lastError) << queue().lastError->toStdString();
+    EXPECT_TRUE(writeQueue().queue().load().empty());
+    const Project onServer = *serverTree();   // kept: the scene found points into it
+    const Scene *rescued = sceneTitled(onServer, QStringLiteral("Scene 1 (recovered)"));
+    ASSERT_TRUE(rescued) << "the words of the older save are in no scene";
+    EXPECT_EQ(finish(author->client->projects.getSceneContent(rescued->id)), typedAfter);
+}
 
 // The replay sent the delete, then stopped on another scene's conflict, and the application
 // started again before the author answered: the delete is still known as this device's own when

@@ -83,7 +83,7 @@ TEST_F(QueueFileFormat, TheOfflineActionsWriteTheEntriesInTheirStoredForm)
         R"({"id":"<t>_reorder_parts","type":"reorderParts","payload":{"orderedIds":["<id>","<id>"]},"createdAt":<t>})",
         R"({"id":"<t>_<id>","type":"assignChapterToPart","payload":{"chapterId":"<id>","partId":"<id>"},"createdAt":<t>})",
         R"({"id":"<t>_<id>","type":"assignChapterToPart","payload":{"chapterId":"<id>","partId":null},"createdAt":<t>})",
-        R"({"id":"<t>_<id>","type":"saveSceneContent","payload":{"sceneId":"<id>","content":"[]","wordCount":5,"wordCountDiff":-2,"characterCount":22,"sceneTitle":"Scene 1","chapterId":"<id>","draftId":"<id>"},"createdAt":<t>})",
+        R"({"id":"<t>_<id>","type":"saveSceneContent","payload":{"sceneId":"<id>","content":"[]","wordCount":5,"wordCountDiff":-2,"characterCount":22,"sceneTitle":"Scene 1","chapterId":"<id>","draftId":"<id>","bookId":"<id>"},"createdAt":<t>})",
         R"({"id":"<t>_<id>","type":"deleteScene","payload":{"id":"<id>"},"createdAt":<t>})",
         R"({"id":"<t>_<id>","type":"deleteChapter","payload":{"id":"<id>"},"createdAt":<t>})",
         R"({"id":"<t>_<id>","type":"deletePart","payload":{"id":"<id>"},"createdAt":<t>})",
