@@ -1,7 +1,6 @@
 // app/workspace/workspace_layout_store.h: the open tabs and their arrangement of one project, kept
 // in the device preferences under "workspace_layout_" + the project's id as the JSON text
-// {"layout": the layout text, "tabs": [each tab, in the order they were opened], "active": the
-// id of the tab the author had in front, when one was}.
+// {"layout": the layout text, "tabs": [each tab, in the order they were opened]}.
 #pragma once
 
 #include "app/state/workspace_tab.h"
@@ -21,7 +20,6 @@ struct WorkspaceLayoutSnapshot
 {
     QString layout;
     std::vector<WorkspaceTab> tabs;
-    std::optional<QString> active;
     friend bool operator==(const WorkspaceLayoutSnapshot &, const WorkspaceLayoutSnapshot &) = default;
 };
 
