@@ -8,6 +8,7 @@
 #include "app/components/modal_barrier.h"
 #include "app/components/manuscript/editor_status_bar.h"
 #include "app/components/manuscript/manuscript_toolbar.h"
+#include "app/state/project_state.h"
 #include "richtext/editor/rich_editor.h"
 #include "richtext/toolbar/base_button/base_button.h"
 #include "richtext/toolbar/simple_toolbar.h"
@@ -127,6 +128,21 @@ TEST_F(DocumentEditorView, TypingInTwoScenesReachesTheServerWithTheirCounts)
     ASSERT_TRUE(spinUntil([&] { return statusText("saveState") == QStringLiteral("Unsaved changes (+1)"); }));
     screenshot(QStringLiteral("document_editor_chapter"));
     EXPECT_TRUE(finish(view->state().saveAll()));
+}
+
+// A second editor of a scene opened while the first one's save time is known (a tab opened
+// again after the author took the other device's text) heard of no change and showed no time.
+TEST_F(DocumentEditorView, AnEditorOpenedOverAKnownSaveTimeShowsIt)
+{
+    const QString noTime = QStringLiteral("Last Saved: ");
+    openView();
+    ASSERT_TRUE(spinUntil([&] { return statusText("lastSaved").size() > noTime.size(); })) << statusText("lastSaved").toStdString();
+    const QString shown = statusText("lastSaved");
+    const Subscription keptKnown = container->listen(sceneLastUpdatedProvider(OptionalId(view->state().focusedSceneId())),
+                                                     [](const auto *, const auto &) {});
+    view.reset();
+    openView();
+    EXPECT_TRUE(spinUntil([&] { return statusText("lastSaved") == shown; })) << statusText("lastSaved").toStdString();
 }
 
 // A scene added to a chapter that is open (from the tree, or by another device) arrives with the

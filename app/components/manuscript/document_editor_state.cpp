@@ -507,13 +507,16 @@ void DocumentEditorState::loadShownScenes()
         if (!std::exchange(scene.watchingStamp, true)) {
             const OptionalId id = shown.id;
             // Also "Last Saved" of each scene of a chapter: another device's save, or this
-            // device's queued one reaching the server, is its last save too.
+            // device's queued one reaching the server, is its last save too. A time already
+            // known, fetched for another editor of the scene, shows at once: no change may follow.
             scene.lastUpdatedWatch = m_services.container->listen(
-                sceneLastUpdatedProvider(id), [this, sceneId = shown.id](const AsyncValue<std::optional<QString>> *,
-                                                                         const AsyncValue<std::optional<QString>> &value) {
+                sceneLastUpdatedProvider(id),
+                [this, sceneId = shown.id](const AsyncValue<std::optional<QString>> *,
+                                           const AsyncValue<std::optional<QString>> &value) {
                     if (value.hasData() && m_scenes.contains(sceneId))
                         showStamp(sceneId, value.value());
-                });
+                },
+                true);
         }
     }
 }
@@ -545,11 +548,12 @@ void DocumentEditorState::watchLastUpdated()
     const OptionalId id = m_inputs.sceneId;
     const Uuid sceneId = *m_inputs.sceneId;
     m_lastUpdatedWatch = m_services.container->listen(
-        sceneLastUpdatedProvider(id), [this, sceneId](const AsyncValue<std::optional<QString>> *,
-                                                      const AsyncValue<std::optional<QString>> &value) {
+        sceneLastUpdatedProvider(id),
+        [this, sceneId](const AsyncValue<std::optional<QString>> *, const AsyncValue<std::optional<QString>> &value) {
             if (value.hasData())
                 showStamp(sceneId, value.value());
-        });
+        },
+        true);
 }
 
 void DocumentEditorState::showStamp(const Uuid &sceneId, const std::optional<QString> &stamp)
