@@ -41,6 +41,20 @@ void setsWhatItSupersedes(OperationEntry &kept, const OperationEntry &superseded
             keptFields->push_back(field);
 }
 
+// A scene save that stands for earlier saves of its scene carries the words they wrote too: the
+// server counts the author's words of the day from the difference it is sent.
+void addsWordsOfSupersededSave(OperationEntry &kept, const OperationEntry &superseded)
+{
+    if (kept.type != OpType::saveSceneContent || superseded.type != OpType::saveSceneContent)
+        return;
+    const auto own = kept.payload.find(SceneSavePayload::kKeys.wordCountDiff);
+    const auto earlier = superseded.payload.find(SceneSavePayload::kKeys.wordCountDiff);
+    if (own == kept.payload.end() || earlier == superseded.payload.end() || !own->is_number_integer()
+        || !earlier->is_number_integer())
+        return;
+    *own = own->get<qint64>() + earlier->get<qint64>();
+}
+
 } // namespace
 
 // What the store holds of a queue file: its entries, as parsed once.
@@ -177,8 +191,10 @@ std::vector<OperationEntry> OperationQueue::compact(const std::vector<OperationE
         if (isCompactedKind(entries[i].type) && lastOfKey.value(compactionKey(entries[i])) != i)
             continue;
         kept.push_back(entries[i]);
-        for (const size_t earlier : supersededBy.value(i))
+        for (const size_t earlier : supersededBy.value(i)) {
             setsWhatItSupersedes(kept.back(), entries[earlier]);
+            addsWordsOfSupersededSave(kept.back(), entries[earlier]);
+        }
     }
     return kept;
 }

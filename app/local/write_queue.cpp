@@ -648,6 +648,12 @@ QCoro::Task<> WriteQueueNotifier::flush()
     release();
     if (!run->notices.isEmpty())
         m_notice = run->notices.join(u' ');
+    if (run->wordCountsChanged) {
+        ref().invalidate(authorWordGoalHistoryProvider);
+        // Today's figure counted the sent saves' words from the queue: the server counts them now,
+        // also when the replay stopped after them.
+        ref().invalidate(authorDailyWordGoalProvider);
+    }
     if (stopped) {
         if (stopped->error)
             retryLater();
@@ -656,8 +662,6 @@ QCoro::Task<> WriteQueueNotifier::flush()
     }
     m_failedReplays = 0;
     m_retry.stop();
-    if (run->wordCountsChanged)
-        ref().invalidate(authorWordGoalHistoryProvider);
     publish(queuedEntries(), false, std::nullopt, std::nullopt);
 }
 

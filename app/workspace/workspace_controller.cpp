@@ -67,6 +67,22 @@ DocumentEditorState *WorkspaceEditorRef::currentState() const
     return m_controller ? m_controller->editorStateFor(m_tabId) : nullptr;
 }
 
+namespace {
+
+// A stored tab id with its item's server id, when a replay gave the item one.
+std::optional<QString> tabIdAfterSwaps(const std::optional<QString> &tabId, const SwappedIds &swapped)
+{
+    if (!tabId)
+        return std::nullopt;
+    const auto parsed = WorkspaceTab::parseId(*tabId);
+    if (!parsed)
+        return tabId;
+    const std::optional<QString> serverId = serverIdOf(swapped, parsed->second);
+    return serverId ? WorkspaceTab(parsed->first, *serverId, QString()).id() : *tabId;
+}
+
+} // namespace
+
 WorkspaceController::WorkspaceController(ProviderContainer &container, QObject *parent)
     : TabHost(parent), m_container(container), m_registry(container.read(workspaceTabRegistryProvider))
 {
@@ -174,8 +190,15 @@ QCoro::Task<> WorkspaceController::changeProject(QString projectId)
     m_restoring = false;
     if (swapped || dropped)
         persist();
+    // The tab the author had in front comes back in front, under the server's id if a replay gave
+    // its item one; otherwise the first.
+    std::optional<QString> front = snapshot ? tabIdAfterSwaps(snapshot->active, m_container.read(swappedIdsProvider)) : std::nullopt;
     const QStringList ids = m_layout.itemIds();
-    setActive(ids.isEmpty() ? std::nullopt : std::optional(ids.front()));
+    if (!front || !m_layout.contains(*front))
+        front = ids.isEmpty() ? std::nullopt : std::optional(ids.front());
+    else if (m_layout.focus(*front))
+        emit layoutChanged();
+    showActive(front);   // as stored: nothing to write
 }
 
 void WorkspaceController::lookForTabsDeletedHere()
@@ -299,10 +322,17 @@ void WorkspaceController::forget(const QString &tabId)
 
 void WorkspaceController::setActive(std::optional<QString> tabId)
 {
+    if (showActive(std::move(tabId)))
+        persist();   // the next start brings this tab to the front
+}
+
+bool WorkspaceController::showActive(std::optional<QString> tabId)
+{
     if (m_state.activeTabId == tabId)
-        return;
+        return false;
     m_state.activeTabId = std::move(tabId);
     emit stateChanged();
+    return true;
 }
 
 void WorkspaceController::openTab(const WorkspaceTab &tab)
@@ -702,7 +732,7 @@ void WorkspaceController::persist()
         writeDetached(store.clear(*m_projectId));
         return;
     }
-    WorkspaceLayoutSnapshot snapshot{.layout = m_layout.toText(), .tabs = m_tabs};
+    WorkspaceLayoutSnapshot snapshot{.layout = m_layout.toText(), .tabs = m_tabs, .active = m_state.activeTabId};
     writeDetached(store.save(*m_projectId, std::move(snapshot)));
 }
 

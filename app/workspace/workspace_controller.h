@@ -161,6 +161,8 @@ private:
     void registerTab(const WorkspaceTab &tab);
     void forget(const QString &tabId);
     void setActive(std::optional<QString> tabId);
+    // Sets the tab in front without storing it; false when it already was.
+    bool showActive(std::optional<QString> tabId);
     void persist();
     void invalidateScenesOf(const WorkspaceTab &tab);
     void reinstate(const WorkspaceTab &tab, DocumentEditorState *editor);

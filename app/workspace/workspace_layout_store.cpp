@@ -34,6 +34,8 @@ QString WorkspaceLayoutStore::encode(const WorkspaceLayoutSnapshot &snapshot)
     common::Json json = common::Json::object();
     json["layout"] = snapshot.layout.toStdString();
     json["tabs"] = std::move(tabs);
+    if (snapshot.active)
+        json["active"] = snapshot.active->toStdString();
     return QString::fromStdString(common::writeJson(json));
 }
 
@@ -50,6 +52,9 @@ std::optional<WorkspaceLayoutSnapshot> WorkspaceLayoutStore::decode(const QStrin
         WorkspaceLayoutSnapshot snapshot{.layout = QString::fromStdString(layout->get<std::string>())};
         for (const common::Json &tab : *tabs)
             snapshot.tabs.push_back(WorkspaceTab::fromJson(tab));
+        // Stored only since the tab in front is restored: an older text has none.
+        if (const auto active = json.find("active"); active != json.end() && active->is_string())
+            snapshot.active = QString::fromStdString(active->get<std::string>());
         return snapshot;
     } catch (const std::exception &) {
         return std::nullopt;   // a broken text, or one tab that does not read

@@ -1,6 +1,7 @@
 // app/workspace/workspace_layout_store.h: the open tabs and their arrangement of one project, kept
 // in the device preferences under "workspace_layout_" + the project's id as the JSON text
-// {"layout": the layout text, "tabs": [each tab, in the order they were opened]}.
+// {"layout": the layout text, "tabs": [each tab, in the order they were opened], "active": the
+// id of the tab the author had in front, when one was}.
 #pragma once
 
 #include "app/state/workspace_tab.h"
@@ -20,6 +21,7 @@ struct WorkspaceLayoutSnapshot
 {
     QString layout;
     std::vector<WorkspaceTab> tabs;
+    std::optional<QString> active;
     friend bool operator==(const WorkspaceLayoutSnapshot &, const WorkspaceLayoutSnapshot &) = default;
 };
 

@@ -2,6 +2,7 @@
 #include "app/writing_panels/goals_panel.h"
 
 #include "app/dialogs/daily_goal_settings_dialog.h"
+#include "app/local/write_queue.h"
 #include "app/screens/startup_screens.h"
 #include "app/platform/app_config.h"
 #include "app/state/project_state.h"
@@ -15,6 +16,28 @@
 #include <QVBoxLayout>
 
 namespace brevadine::app {
+
+namespace {
+
+// The words written in this device's saves that wait in its queue: the server counts them for
+// today once the replay sends them, and they leave the queue then, so they count once. None
+// without a running queue: building one here would start its replay.
+qint64 wordsWrittenInQueuedSaves(ProviderContainer &container)
+{
+    if (!container.holds(writeQueueProvider))
+        return 0;
+    qint64 words = 0;
+    for (const OperationEntry &entry : writeQueueProvider.notifier(container).queuedEntries()) {
+        if (entry.type != OpType::saveSceneContent)
+            continue;
+        const auto diff = entry.payload.find(SceneSavePayload::kKeys.wordCountDiff);
+        if (diff != entry.payload.end() && diff->is_number_integer())
+            words += diff->get<qint64>();
+    }
+    return words;
+}
+
+} // namespace
 
 GoalsPanel::GoalsPanel(ProviderContainer &container, const ToolbarLook &look, const ToolPanelInputs &inputs, QWidget *parent)
     : WritingToolPanel(parent), m_container(container), m_look(look), m_chapter(inputs.chapter)
@@ -74,6 +97,8 @@ GoalsPanel::GoalsPanel(ProviderContainer &container, const ToolbarLook &look, co
     column->addStretch(1);
 
     m_goalWatch = container.listen(authorDailyWordGoalProvider, [this](const auto *, const auto &) { showToday(); });
+    if (container.holds(writeQueueProvider))
+        m_queueWatch = container.listen(writeQueueProvider, [this](const auto *, const auto &) { showToday(); });
     m_wordsWatch = container.listen(projectWordCountProvider, [this](const auto *, const auto &) { showManuscript(); });
     m_savesWatch = container.listen(sceneWordCountOverridesProvider, [this](const auto *, const auto &) { showChapter(); });
     showToday();
@@ -95,7 +120,8 @@ void GoalsPanel::showToday()
     if (!goal.hasData())
         return;
     const std::optional<protocol::AuthorWordGoal> &today = goal.value();
-    const qint64 written = today ? today->currentWordCount.value_or(0) : 0;
+    // Offline the server's figure is the one cached before: the words queued since come on top.
+    const qint64 written = std::max<qint64>(0, (today ? today->currentWordCount.value_or(0) : 0) + wordsWrittenInQueuedSaves(m_container));
     m_goal = today ? today->targetWordCount.value_or(0) : 0;
     // "of 0 words" would read as a goal of nothing: without a goal the card says what it counts.
     m_today->setValues(QString::number(written),

@@ -54,6 +54,7 @@ private:
     MetricRow *m_characters;
     MetricRow *m_readingTime;
     Subscription m_goalWatch;
+    Subscription m_queueWatch;   // today's words count the saves waiting to be sent
     Subscription m_wordsWatch;
     Subscription m_savesWatch;   // the chapter's words follow every save
 };

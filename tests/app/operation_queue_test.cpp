@@ -134,6 +134,21 @@ INSTANTIATE_TEST_SUITE_P(Tables, Compaction, ::testing::Values(
         {"w", "m"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The server counts the day's words from the difference it is sent: the one save of a scene that
+// is sent carries the words of those it stands for, and another scene's stay its own.
+TEST(Compaction, ASceneSaveKeptForEarlierOnesCarriesTheirWordsWritten)
+{
+    const auto save = [](const char *id, const char *scene, qint64 diff) {
+        return entry(id, OpType::saveSceneContent, Json{{"sceneId", scene}, {"wordCountDiff", diff}});
+    };
+    const std::vector<OperationEntry> kept = OperationQueue::compact(
+        {save("a1", "a", 5), save("b1", "b", 4), save("a2", "a", 2), save("a3", "a", -1)});
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].payload["wordCountDiff"], 4);
+    EXPECT_EQ(kept[1].payload["wordCountDiff"], 6);
+    EXPECT_EQ(OperationQueue::compact(kept)[1].payload["wordCountDiff"], 6);   // compacting again adds nothing
+}
+
 TEST_F(OperationQueueTest, EnqueueRemoveAndClearRewriteTheFile)
 {
     EXPECT_TRUE(m_queue.load().empty());

@@ -100,9 +100,12 @@ TEST_F(NewProjectRun, AScreenplayProjectFromTheCommandBarOverSevenRestoredTabsTa
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
     showWorkspace(*app);
     ASSERT_EQ(workspace(*app).tabs().size(), tabs.size()) << "the start restores every tab";
-    // A restore shows the first tab in front; the author brings the world entry, the seventh, forward.
-    ASSERT_TRUE(spinUntil([&] { return showsTab(*app, tabs.front()); }));
+    // A restore shows the tab that was in front, the world entry opened last; the author goes to
+    // the first and back to the seventh from the keyboard.
+    ASSERT_TRUE(spinUntil([&] { return showsTab(*app, tabs.back()); }));
     QApplication::setActiveWindow(&app->window());
+    QTest::keyClick(&app->window(), Qt::Key_1, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([&] { return showsTab(*app, tabs.front()); }));
     QTest::keyClick(&app->window(), Qt::Key_7, Qt::ControlModifier);
     ASSERT_TRUE(spinUntil([&] {
         auto *entry = find<WorldNodeEditor>(app->window(), QStringLiteral("worldNodeEditor"));

@@ -1,12 +1,16 @@
 // tests/workspace/offline_scene_tab_test.cpp: a scene made and opened offline, against the local
 // server: once the replay gives it the server's id, the layout stored under its temporary id
 // opens under the server's, so the tab shows the text typed offline after a restart, and the
-// tree opens no second tab on it. Pictures go to build/screenshots/.
+// tree opens no second tab on it; the tab the author had in front comes back in front.
+// "Today" counts the words written offline once. Pictures go to build/screenshots/.
 #include "app/components/manuscript/document_editor.h"
 #include "app/state/app_context.h"
 #include "app/state/preference_store.h"
 #include "app/state/project_actions.h"
 #include "app/workspace/docking_area.h"
+#include "app/writing_panels/goals_panel.h"
+#include "app/writing_panels/panel_cards.h"
+#include "app/writing_panels/toolbar_look.h"
 #include "app/components/tab_content_message.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
@@ -203,6 +207,103 @@ TEST_F(OfflineSceneTab, OpensUnderTheServersIdWithItsTextAfterTheReplayAndAResta
     EXPECT_EQ(textOf(*editor, serverId), u"Ice broke on the river. Spring came.\n"_s);
     expectOnlyTab(tabId);
     screenshot(u"offline-scene-03-after-another-restart"_s);
+}
+
+// Chapter 1's scene open first, then the scene made offline, in front of it when the application
+// quits: that scene is the tab in front again after a start offline, after the replay gives it
+// the server's id, and after one more start, with every word typed offline.
+TEST_F(OfflineSceneTab, TheSceneInFrontComesBackInFrontBeforeAndAfterTheReplay)
+{
+    const Project tree = cachedTree();
+    const Scene first = *sceneTitled(tree, u"Scene 1"_s);
+    const QString firstTab = WorkspaceTab(WorkspaceTabKind::scene, first.id.toString(), u"Scene 1"_s).id();
+    scenesShown.push_back(first.id);
+    workspace->openTab(WorkspaceTab(WorkspaceTabKind::scene, first.id.toString(), u"Scene 1"_s));
+    ASSERT_NE(loadedEditor(firstTab, first.id), nullptr) << shownMessage(firstTab).value_or(QString()).toStdString();
+
+    goOffline();
+    const Scene made = *finish(ProjectActions::createScene(*container, NewSceneRequest{.chapterId = chapterId, .name = u"Thaw"_s}));
+    scenesShown.push_back(made.id);
+    workspace->openTab(WorkspaceTab(WorkspaceTabKind::scene, made.id.toString(), u"Thaw"_s));
+    DocumentEditor *editor = loadedEditor(sceneTabId(made.id), made.id);
+    ASSERT_NE(editor, nullptr) << shownMessage(sceneTabId(made.id)).value_or(QString()).toStdString();
+    richtext::RichRawEditor &raw = editor->sceneEditor(made.id)->rawEditor();
+    QTest::mouseClick(raw.viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+    ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
+    QTest::keyClicks(&raw, u"Ice broke on the river."_s);
+    ASSERT_TRUE(finish(editor->state().saveAll()));
+    screenshot(u"offline-front-01-typed-offline"_s);
+
+    // Started again while still offline: the scene waits under its temporary id.
+    restart();
+    EXPECT_EQ(workspace->state().activeTabId, sceneTabId(made.id));
+    EXPECT_EQ(workspace->layout().itemIds(), (QStringList{firstTab, sceneTabId(made.id)}));
+    editor = loadedEditor(sceneTabId(made.id), made.id);
+    ASSERT_NE(editor, nullptr) << shownMessage(sceneTabId(made.id)).value_or(QString()).toStdString();
+    EXPECT_EQ(textOf(*editor, made.id), u"Ice broke on the river.\n"_s);
+    screenshot(u"offline-front-02-restarted-offline"_s);
+
+    goOnline();
+    ASSERT_TRUE(replayEnded());
+    ASSERT_FALSE(queue().lastError) << queue().lastError->toStdString();
+    const Project onServerTree = *serverTree();
+    ASSERT_NE(sceneTitled(onServerTree, u"Thaw"_s), nullptr);
+    const Uuid serverId = sceneTitled(onServerTree, u"Thaw"_s)->id;
+    scenesShown.push_back(serverId);
+    const QString tabId = sceneTabId(serverId);
+    ASSERT_TRUE(spinUntil([&] { return workspace->state().activeTabId == tabId; }));
+    editor = loadedEditor(tabId, serverId);
+    ASSERT_NE(editor, nullptr) << shownMessage(tabId).value_or(QString()).toStdString();
+    EXPECT_EQ(textOf(*editor, serverId), u"Ice broke on the river.\n"_s);
+    screenshot(u"offline-front-03-after-replay"_s);
+
+    restart();
+    EXPECT_EQ(workspace->state().activeTabId, tabId);
+    EXPECT_EQ(workspace->layout().itemIds(), (QStringList{firstTab, tabId}));
+    editor = loadedEditor(tabId, serverId);
+    ASSERT_NE(editor, nullptr) << shownMessage(tabId).value_or(QString()).toStdString();
+    EXPECT_EQ(textOf(*editor, serverId), u"Ice broke on the river.\n"_s);
+    screenshot(u"offline-front-04-restarted-online"_s);
+}
+
+// Words written offline in two saves of a scene count in "Today" at once, and count once when
+// the replay has sent them and the server's figure is read again.
+TEST_F(OfflineSceneTab, TodayCountsTheWordsWrittenOfflineOnceBeforeAndAfterTheReplay)
+{
+    auto *goals = new GoalsPanel(*container, ToolbarLook::read(*container), ToolPanelInputs{}, window.get());
+    window->layout()->addWidget(goals);
+    ASSERT_TRUE(spinUntil([&] { return goals->todayCard()->isVisible(); }));
+    const qint64 before = goals->todayCard()->value().toLongLong();
+
+    goOffline();
+    const Scene made = *finish(ProjectActions::createScene(*container, NewSceneRequest{.chapterId = chapterId, .name = u"Thaw"_s}));
+    scenesShown.push_back(made.id);
+    workspace->openTab(WorkspaceTab(WorkspaceTabKind::scene, made.id.toString(), u"Thaw"_s));
+    DocumentEditor *editor = loadedEditor(sceneTabId(made.id), made.id);
+    ASSERT_NE(editor, nullptr) << shownMessage(sceneTabId(made.id)).value_or(QString()).toStdString();
+    richtext::RichRawEditor &raw = editor->sceneEditor(made.id)->rawEditor();
+    QTest::mouseClick(raw.viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+    ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
+    QTest::keyClicks(&raw, u"Ice broke on the river."_s);
+    ASSERT_TRUE(finish(editor->state().saveAll()));
+    QTest::keyClicks(&raw, u" Geese flew."_s);
+    ASSERT_TRUE(finish(editor->state().saveAll()));
+    const QString written = QString::number(before + 7);
+    ASSERT_TRUE(spinUntil([&] { return goals->todayCard()->value() == written; })) << goals->todayCard()->value().toStdString();
+    screenshot(u"offline-today-01-counted-offline"_s);
+
+    goOnline();
+    ASSERT_TRUE(replayEnded());
+    ASSERT_FALSE(queue().lastError) << queue().lastError->toStdString();
+    const std::optional<AuthorWordGoal> onServer = finish(author->client->projects.getTodaysWordGoal(author->profile.id));
+    ASSERT_TRUE(onServer);
+    EXPECT_EQ(onServer->currentWordCount.value_or(0), before + 7);   // both saves' words, though one save was sent
+    ASSERT_TRUE(spinUntil([&] {
+        const AsyncValue<std::optional<AuthorWordGoal>> read = container->read(authorDailyWordGoalProvider);
+        return read.hasData() && !read.isLoading() && read.value() && read.value()->currentWordCount == onServer->currentWordCount;
+    }));
+    EXPECT_EQ(goals->todayCard()->value(), written);
+    screenshot(u"offline-today-02-after-replay"_s);
 }
 
 // The same scene with its tab open while the connection comes back: the replay reaches its end,

@@ -2,6 +2,7 @@
 // an author would: arrow keys, Enter, Left and Right, clicks on rows and section titles; then a
 // second sidebar on the same preferences, as after a restart. The driven tree leaves its picture
 // in build/screenshots/.
+#include "app/local/swapped_ids.h"
 #include "app/state/matter_pages.h"
 #include "app/state/navigation_state.h"
 #include "app/state/planning_folders.h"
@@ -272,6 +273,43 @@ TEST_F(WorkspaceTreeView, KeyboardWalksOpensAndClosesRowsAndARestartShowsTheSame
     for (const QString &key : open)
         EXPECT_TRUE(isOpen(WSSection::books, key)) << key.toStdString();
     EXPECT_TRUE(visibleLabels().contains("Night Camp"));
+}
+
+// A chapter made offline, open in the tree, is given the server's id by the replay: the tree is
+// read anew with the new id, and the chapter stays open, now and after a restart.
+TEST_F(WorkspaceTreeView, AChapterOpenUnderItsTemporaryIdStaysOpenUnderTheServersId)
+{
+    const Uuid temporary = fixedId(41);
+    const Uuid server = fixedId(42);
+    m_source.project->books->front().drafts->front().chapters->back().scenes = RecordList<Scene>{viewScene(52, "Ice", 3)};
+    const std::set<QString> open{fixedId(10).toString(), fixedId(20).toString(), temporary.toString()};
+    bool saved = false;
+    [](std::shared_ptr<PreferenceStore> prefs, std::set<QString> keys, bool &done) -> QCoro::Task<> {
+        co_await TreeExpansionService::save(*prefs, QStringLiteral("workspace"), fixedId(1).toString(), std::move(keys));
+        done = true;
+    }(m_prefs, open, saved);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved; }));
+    start();
+    ASSERT_TRUE(isOpen(WSSection::books, temporary.toString()));
+    ASSERT_TRUE(visibleLabels().contains("Ice"));
+
+    // The replay's order: the pair is learned, then the tree is read anew.
+    swappedIdsProvider.notifier(*m_container).record({{temporary.toString(), server.toString()}});
+    m_source.project->books->front().drafts->front().chapters->back().id = server;
+    m_container->invalidate(initialLoadProvider);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_tree->sectionView(WSSection::books)->projectModel()->indexOfKey(server.toString()).isValid(); }, 10000));
+    EXPECT_TRUE(isOpen(WSSection::books, server.toString()));
+    EXPECT_TRUE(visibleLabels().contains("Ice"));
+    EXPECT_TRUE(m_tree->expandedKeys().contains(server.toString()));
+    EXPECT_FALSE(m_tree->expandedKeys().contains(temporary.toString()));
+    screenshot(QStringLiteral("workspace_tree_offline_chapter_after_replay"));
+    const QString storedKey = "tree_expansion_workspace_" + fixedId(1).toString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(storedKey).value_or(QString()).contains(server.toString()); }, 10000));
+    EXPECT_FALSE(stored(storedKey)->contains(temporary.toString()));
+
+    start();
+    EXPECT_TRUE(isOpen(WSSection::books, server.toString()));
+    EXPECT_TRUE(visibleLabels().contains("Ice"));
 }
 
 TEST_F(WorkspaceTreeView, ArrowsStopAtTheEndsAndSkipClosedSections)

@@ -38,6 +38,18 @@ namespace brevadine::app {
 
 namespace {
 
+// A row's key is its item's id, or a kind's prefix and the id ("part:<id>"); ids hold no ':'.
+std::set<QString> expansionKeysAfterIdSwap(const std::set<QString> &keys, const SwappedIds &swapped)
+{
+    std::set<QString> moved;
+    for (const QString &key : keys) {
+        const qsizetype idStart = key.lastIndexOf(u':') + 1;
+        const std::optional<QString> serverId = serverIdOf(swapped, key.mid(idStart));
+        moved.insert(serverId ? key.left(idStart) + *serverId : key);
+    }
+    return moved;
+}
+
 constexpr int kCollapsedHeight = 34;
 constexpr int kMinimumPaneHeight = 72;
 const QString kExpansionTree = QStringLiteral("workspace");
@@ -128,6 +140,9 @@ WorkspaceTree::WorkspaceTree(ProviderContainer &container, QWidget *parent) : QW
         scheduleRebuild();
     }));
     m_watches.push_back(container.listen(sceneWordCountOverridesProvider, again));
+    m_watches.push_back(container.listen(swappedIdsProvider, [this](const auto *, const SwappedIds &swapped) {
+        followSwappedIds(swapped);
+    }));
     m_watches.push_back(container.listen(brevadineColorsProvider, again));
     m_watches.push_back(container.listen(accentColorProvider, again));
     watchProject(currentProject());
@@ -674,6 +689,17 @@ QCoro::Task<> WorkspaceTree::saveExpansion()
     }
 }
 
+void WorkspaceTree::followSwappedIds(const SwappedIds &swapped)
+{
+    std::set<QString> moved = expansionKeysAfterIdSwap(m_expanded, swapped);
+    if (moved == m_expanded)
+        return;
+    m_expanded = std::move(moved);
+    if (m_loadedProjectId)
+        saveExpansion();   // runs on by itself
+    scheduleRebuild();
+}
+
 QCoro::Task<> WorkspaceTree::saveCollapsed()
 {
     const std::optional<protocol::Project> project = currentProject();
@@ -713,7 +739,9 @@ QCoro::Task<> WorkspaceTree::loadSectionState(protocol::Uuid projectId)
     }
     if (!self || self->m_loadingProjectId != projectId)
         co_return;   // closed, or another project's load began meanwhile
-    m_expanded = std::move(expanded);
+    // Stored before a replay, perhaps in an earlier run, that gave items their server ids.
+    m_expanded = expansionKeysAfterIdSwap(expanded, m_container.read(swappedIdsProvider));
+    const bool keysMoved = m_expanded != expanded;
     m_collapsedSections.clear();
     for (const WSSection section : kWSSections)
         if (collapsedNames.contains(sectionName(section)))
@@ -722,6 +750,8 @@ QCoro::Task<> WorkspaceTree::loadSectionState(protocol::Uuid projectId)
         m_sectionFlex = *weights;
     m_loadingProjectId.reset();
     m_loadedProjectId = projectId;
+    if (keysMoved)
+        saveExpansion();   // runs on by itself
     applySectionSizes();
     rebuild();
 }

@@ -5,6 +5,7 @@
 // sections are closed and how the panes share the height.
 #pragma once
 
+#include "app/local/swapped_ids.h"
 #include "app/providers/providers.h"
 #include "app/workspace/tree/section_tree_view.h"
 #include "app/workspace/tree/tree_builders.h"
@@ -127,6 +128,8 @@ private:
     void applyExpansionFor(WSSection section);
     void expandLevel(WSSection section, const QModelIndex &parent);
     QCoro::Task<> saveExpansion();
+    // Rows opened on items made offline stay open once the replay gives them the server's ids.
+    void followSwappedIds(const SwappedIds &swapped);
     QCoro::Task<> saveCollapsed();
     QCoro::Task<> loadSectionState(protocol::Uuid projectId);
 
