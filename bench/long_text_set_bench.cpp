@@ -120,6 +120,21 @@ private:
     bool m_timedOut = false;
 };
 
+// An empty editor shown with the keyboard, as a scene tab opens before its text is set.
+struct ShownEditor
+{
+    RichController controller{std::make_shared<Document>(), std::make_shared<SharedClipboard>()};
+    RichRawEditor editor{controller, RichRawEditorConfig{}};
+
+    ShownEditor()
+    {
+        editor.resize(kTextSetView);
+        editor.show();
+        editor.setFocus();
+        QApplication::processEvents();
+    }
+};
+
 void sendKey(QWidget &widget, int key, Qt::KeyboardModifiers modifiers, const QString &text = {})
 {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -139,12 +154,9 @@ void BM_SetLongText(benchmark::State &state)
     double endPaint = 0;
     double typeStall = 0;
     for (auto _ : state) {
-        RichController controller(std::make_shared<Document>(), std::make_shared<SharedClipboard>());
-        RichRawEditor editor(controller, RichRawEditorConfig{});
-        editor.resize(kTextSetView);
-        editor.show();
-        editor.setFocus();
-        QApplication::processEvents();
+        ShownEditor shown;
+        RichController &controller = shown.controller;
+        RichRawEditor &editor = shown.editor;
         PaintWithCaretInView paint(editor);
         // Made off the clock, as a restore or an import makes it on a worker.
         auto first = std::make_shared<Document>(Document::fromDelta(text));
@@ -201,12 +213,9 @@ void BM_CaretMovesInLongText(benchmark::State &state)
                           {"ctrl_home_stall_ms", Qt::Key_Home, Qt::ControlModifier}};
     std::map<std::string, double> stalls;
     for (auto _ : state) {
-        RichController controller(std::make_shared<Document>(), std::make_shared<SharedClipboard>());
-        RichRawEditor editor(controller, RichRawEditorConfig{});
-        editor.resize(kTextSetView);
-        editor.show();
-        editor.setFocus();
-        QApplication::processEvents();
+        ShownEditor shown;
+        RichController &controller = shown.controller;
+        RichRawEditor &editor = shown.editor;
         PaintWithCaretInView paint(editor);
         auto document = std::make_shared<Document>(Document::fromDelta(text));
         paint.run([&] { controller.setDocument(std::move(document)); });

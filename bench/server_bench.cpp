@@ -114,12 +114,19 @@ Json sceneSave(const protocol::Uuid &sceneId, int round)
                 {"wordCountDiff", round % 2 ? 1 : -1}, {"characterCount", 50'000}, {"method", "saveSceneContent"}};
 }
 
+// Saves the manuscript's scenes in turn, the `round`th save's text its own.
+bool saveSceneOfRound(Manuscript &manuscript, int round)
+{
+    const CallAnswer answer = manuscript.call(QStringLiteral("projects"), QStringLiteral("saveSceneContent"),
+                                              sceneSave(manuscript.sceneIds[std::size_t(round) % manuscript.sceneIds.size()], round));
+    return answer.status == 200;
+}
+
 double secondsPerSave(Manuscript &manuscript, int saves)
 {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < saves; ++i)
-        (void)manuscript.call(QStringLiteral("projects"), QStringLiteral("saveSceneContent"),
-                              sceneSave(manuscript.sceneIds[std::size_t(i) % manuscript.sceneIds.size()], i));
+        (void)saveSceneOfRound(manuscript, i);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / saves;
 }
 
@@ -145,10 +152,7 @@ void SceneSave(benchmark::State &state)
     int round = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        const CallAnswer answer = manuscript.call(QStringLiteral("projects"), QStringLiteral("saveSceneContent"),
-                                                  sceneSave(manuscript.sceneIds[std::size_t(round) % manuscript.sceneIds.size()], round));
-        ++round;
-        if (answer.status != 200)
+        if (!saveSceneOfRound(manuscript, round++))
             state.SkipWithError("the save failed");
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / round;
@@ -172,10 +176,7 @@ void SceneSaveAfterBigWrite(benchmark::State &state)
     const qint64 grown = QFileInfo(log).size();
     int round = 0;
     for (auto _ : state) {
-        const CallAnswer answer = manuscript.call(QStringLiteral("projects"), QStringLiteral("saveSceneContent"),
-                                                  sceneSave(manuscript.sceneIds[std::size_t(round) % manuscript.sceneIds.size()], round));
-        ++round;
-        if (answer.status != 200)
+        if (!saveSceneOfRound(manuscript, round++))
             state.SkipWithError("the save failed");
     }
     state.counters["log_mb_grown"] = double(grown) / 1e6;

@@ -248,8 +248,10 @@ TEST_P(CaretAnchor, TheCaretsLineStaysWhereTheAuthorSawIt)
 
     const int after = caretTop();
     screenshot(QStringLiteral("caret_anchor_") + QString::fromLatin1(GetParam().name));
-    if (GetParam().sameY)
-        EXPECT_NEAR(after, before - scrolled, 1) << "the caret's line moved by more than the author scrolled";   // a pixel: laid out in fractions, scrolled in whole pixels
+    if (GetParam().sameY) {
+        // A pixel: laid out in fractions, scrolled in whole pixels.
+        EXPECT_NEAR(after, before - scrolled, 1) << "the caret's line moved by more than the author scrolled";
+    }
     EXPECT_GE(after, 0) << "the caret's line left the view";
     EXPECT_LT(after, view->surface()->viewport()->height()) << "the caret's line left the view";
     EXPECT_TRUE(view->sceneEditor(caretScene())->rawEditor().hasFocus());
@@ -272,13 +274,13 @@ INSTANTIATE_TEST_SUITE_P(
                          t.above = t.unbuiltAbove();
                          EXPECT_TRUE(t.above) << "a scene above the view not built yet";
                          if (t.above)
-                             t.view->sceneEditor(*t.above);
+                             (void)t.view->sceneEditor(*t.above);
                          return 0;
                      },
                      [](CaretAnchor &t) { return t.above && t.built(*t.above); }},
         RelayoutCase{"scene_above_released", false,
                      [](CaretAnchor &t) {
-                         t.view->sceneEditor(t.longScenes[0]);   // built far above, as a search would
+                         (void)t.view->sceneEditor(t.longScenes[0]);   // built far above, as a search would
                          t.paintFrames(2);
                          t.bar()->setValue(t.bar()->value() + 1);   // the next scroll gives it up
                          return 1;

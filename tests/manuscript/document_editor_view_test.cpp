@@ -82,6 +82,13 @@ protected:
                     return field;
         return nullptr;
     }
+    static QPushButton *footnoteSaveButton(const QPlainTextEdit &field)
+    {
+        for (QPushButton *button : field.window()->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("Save"))
+                return button;
+        return nullptr;
+    }
     void screenshot(const QString &name)
     {
         QApplication::processEvents();
@@ -357,10 +364,7 @@ TEST_F(DocumentEditorView, AFootnoteIsAddedThroughTheToolbarAndItsDialog)
     QPlainTextEdit *field = nullptr;
     ASSERT_TRUE(spinUntil([&] { return (field = shownFootnoteField()) != nullptr; }));
     QTest::keyClicks(field, QStringLiteral("  Not grey. "));
-    QPushButton *save = nullptr;
-    for (QPushButton *button : field->window()->findChildren<QPushButton *>())
-        if (button->text() == QStringLiteral("Save"))
-            save = button;
+    QPushButton *save = footnoteSaveButton(*field);
     ASSERT_NE(save, nullptr);
     QTest::mouseClick(save, Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return view->state().isDirty(scenes[0]); }));
@@ -389,10 +393,7 @@ TEST_F(DocumentEditorView, AClickBesideTheFootnoteDialogKeepsItsTypedWords)
     QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(8, 8));
     QApplication::processEvents();
     ASSERT_TRUE(field->isVisible()) << "the click beside threw the footnote's words away";
-    QPushButton *save = nullptr;
-    for (QPushButton *button : field->window()->findChildren<QPushButton *>())
-        if (button->text() == QStringLiteral("Save"))
-            save = button;
+    QPushButton *save = footnoteSaveButton(*field);
     ASSERT_NE(save, nullptr);
     QTest::mouseClick(save, Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return view->state().isDirty(scenes[0]); }));

@@ -101,6 +101,21 @@ protected:
         setOnline(true);
     }
     static QString sceneTabId(const Uuid &id) { return WorkspaceTab(WorkspaceTabKind::scene, id.toString(), u"Thaw"_s).id(); }
+    // Offline, a scene "Thaw" made and opened in a tab, and words typed into it and saved.
+    void writeNewSceneOffline(Scene &made, DocumentEditor *&editor)
+    {
+        goOffline();
+        made = *finish(ProjectActions::createScene(*container, NewSceneRequest{.chapterId = chapterId, .name = u"Thaw"_s}));
+        scenesShown.push_back(made.id);
+        workspace->openTab(WorkspaceTab(WorkspaceTabKind::scene, made.id.toString(), u"Thaw"_s));
+        editor = loadedEditor(sceneTabId(made.id), made.id);
+        ASSERT_NE(editor, nullptr) << shownMessage(sceneTabId(made.id)).value_or(QString()).toStdString();
+        richtext::RichRawEditor &raw = editor->sceneEditor(made.id)->rawEditor();
+        QTest::mouseClick(raw.viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+        ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
+        QTest::keyClicks(&raw, u"Ice broke on the river."_s);
+        ASSERT_TRUE(finish(editor->state().saveAll()));
+    }
     // The editor of the tab once its scene's text is in; none when that never came.
     DocumentEditor *loadedEditor(const QString &tabId, const Uuid &sceneId)
     {
@@ -151,17 +166,9 @@ protected:
 // replays before the workspace restores the layout it stored under the temporary id.
 TEST_F(OfflineSceneTab, OpensUnderTheServersIdWithItsTextAfterTheReplayAndARestart)
 {
-    goOffline();
-    const Scene made = *finish(ProjectActions::createScene(*container, NewSceneRequest{.chapterId = chapterId, .name = u"Thaw"_s}));
-    scenesShown.push_back(made.id);
-    workspace->openTab(WorkspaceTab(WorkspaceTabKind::scene, made.id.toString(), u"Thaw"_s));
-    DocumentEditor *editor = loadedEditor(sceneTabId(made.id), made.id);
-    ASSERT_NE(editor, nullptr) << shownMessage(sceneTabId(made.id)).value_or(QString()).toStdString();
-    richtext::RichRawEditor &raw = editor->sceneEditor(made.id)->rawEditor();
-    QTest::mouseClick(raw.viewport(), Qt::LeftButton, {}, QPoint(30, 30));
-    ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
-    QTest::keyClicks(&raw, u"Ice broke on the river."_s);
-    ASSERT_TRUE(finish(editor->state().saveAll()));
+    Scene made;
+    DocumentEditor *editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(writeNewSceneOffline(made, editor));
     EXPECT_EQ(textOf(*editor, made.id), u"Ice broke on the river.\n"_s);
     screenshot(u"offline-scene-01-typed-offline"_s);
     settleReads();
@@ -221,17 +228,9 @@ TEST_F(OfflineSceneTab, TheSceneInFrontComesBackInFrontBeforeAndAfterTheReplay)
     workspace->openTab(WorkspaceTab(WorkspaceTabKind::scene, first.id.toString(), u"Scene 1"_s));
     ASSERT_NE(loadedEditor(firstTab, first.id), nullptr) << shownMessage(firstTab).value_or(QString()).toStdString();
 
-    goOffline();
-    const Scene made = *finish(ProjectActions::createScene(*container, NewSceneRequest{.chapterId = chapterId, .name = u"Thaw"_s}));
-    scenesShown.push_back(made.id);
-    workspace->openTab(WorkspaceTab(WorkspaceTabKind::scene, made.id.toString(), u"Thaw"_s));
-    DocumentEditor *editor = loadedEditor(sceneTabId(made.id), made.id);
-    ASSERT_NE(editor, nullptr) << shownMessage(sceneTabId(made.id)).value_or(QString()).toStdString();
-    richtext::RichRawEditor &raw = editor->sceneEditor(made.id)->rawEditor();
-    QTest::mouseClick(raw.viewport(), Qt::LeftButton, {}, QPoint(30, 30));
-    ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
-    QTest::keyClicks(&raw, u"Ice broke on the river."_s);
-    ASSERT_TRUE(finish(editor->state().saveAll()));
+    Scene made;
+    DocumentEditor *editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(writeNewSceneOffline(made, editor));
     screenshot(u"offline-front-01-typed-offline"_s);
 
     // Started again while still offline: the scene waits under its temporary id.
@@ -275,17 +274,10 @@ TEST_F(OfflineSceneTab, TodayCountsTheWordsWrittenOfflineOnceBeforeAndAfterTheRe
     ASSERT_TRUE(spinUntil([&] { return goals->todayCard()->isVisible(); }));
     const qint64 before = goals->todayCard()->value().toLongLong();
 
-    goOffline();
-    const Scene made = *finish(ProjectActions::createScene(*container, NewSceneRequest{.chapterId = chapterId, .name = u"Thaw"_s}));
-    scenesShown.push_back(made.id);
-    workspace->openTab(WorkspaceTab(WorkspaceTabKind::scene, made.id.toString(), u"Thaw"_s));
-    DocumentEditor *editor = loadedEditor(sceneTabId(made.id), made.id);
-    ASSERT_NE(editor, nullptr) << shownMessage(sceneTabId(made.id)).value_or(QString()).toStdString();
+    Scene made;
+    DocumentEditor *editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(writeNewSceneOffline(made, editor));
     richtext::RichRawEditor &raw = editor->sceneEditor(made.id)->rawEditor();
-    QTest::mouseClick(raw.viewport(), Qt::LeftButton, {}, QPoint(30, 30));
-    ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
-    QTest::keyClicks(&raw, u"Ice broke on the river."_s);
-    ASSERT_TRUE(finish(editor->state().saveAll()));
     QTest::keyClicks(&raw, u" Geese flew."_s);
     ASSERT_TRUE(finish(editor->state().saveAll()));
     const QString written = QString::number(before + 7);
@@ -311,17 +303,10 @@ TEST_F(OfflineSceneTab, TodayCountsTheWordsWrittenOfflineOnceBeforeAndAfterTheRe
 // offline and while the replay ran.
 TEST_F(OfflineSceneTab, KeepsItsTextWhenTheReplayRunsWithTheTabOpen)
 {
-    goOffline();
-    const Scene made = *finish(ProjectActions::createScene(*container, NewSceneRequest{.chapterId = chapterId, .name = u"Thaw"_s}));
-    scenesShown.push_back(made.id);
-    workspace->openTab(WorkspaceTab(WorkspaceTabKind::scene, made.id.toString(), u"Thaw"_s));
-    DocumentEditor *editor = loadedEditor(sceneTabId(made.id), made.id);
-    ASSERT_NE(editor, nullptr) << shownMessage(sceneTabId(made.id)).value_or(QString()).toStdString();
+    Scene made;
+    DocumentEditor *editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(writeNewSceneOffline(made, editor));
     richtext::RichRawEditor &raw = editor->sceneEditor(made.id)->rawEditor();
-    QTest::mouseClick(raw.viewport(), Qt::LeftButton, {}, QPoint(30, 30));
-    ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
-    QTest::keyClicks(&raw, u"Ice broke on the river."_s);
-    ASSERT_TRUE(finish(editor->state().saveAll()));
     QTest::keyClicks(&raw, u" Geese"_s);   // not saved yet when the connection returns
     screenshot(u"offline-scene-open-01-typed-offline"_s);
 
