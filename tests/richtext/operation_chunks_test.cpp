@@ -186,8 +186,9 @@ TEST_P(OperationChunksOfOneLongInsert, ReadsComposesAndInvertsAsTheFlatList)
                          && pieces[i + 1].attributes() == pieces[i].attributes();
         if (cut) {
             EXPECT_FALSE(text.back().isHighSurrogate()) << "a piece ends inside a surrogate pair at " << read.size();
-            if (GetParam().spaced)
+            if (GetParam().spaced) {
                 EXPECT_TRUE(text.back() == u' ' || text.back() == u'\n') << "a piece cuts a word at " << read.size() + text.size();
+            }
         }
         read += text;
     }

@@ -111,6 +111,12 @@ RichRawEditor::RichRawEditor(RichController &controller, RichRawEditorConfig con
             m_animationDrift = 0;
         }
     });
+    connect(&m_scrollAnimation, &QVariantAnimation::finished, this, [this] {
+        if (m_revealCheck != RevealCheck::atEnd)
+            return;
+        m_revealCheck = RevealCheck::running;
+        showCaretOnScreen();
+    });
     connect(&m_cursorCont, &CursorCont::cursorColorChanged, this, &RichRawEditor::updateCaretRect);
     m_listener = m_controller.addListener([this] { didChangeTextEditingValue(); });
     if (m_config.autoFocus)
@@ -452,6 +458,7 @@ void RichRawEditor::showCaretOnScreen()
 void RichRawEditor::revealCaretNow()
 {
     m_showCaretOnScreenScheduled = false;
+    const bool checkingAtEnd = std::exchange(m_revealCheck, RevealCheck::none) == RevealCheck::running;
     QScrollBar *bar = revealScrollBar();
     if (!bar || showsPlaceholder() || m_renderEditor->childCount() == 0)
         return;
@@ -479,6 +486,7 @@ void RichRawEditor::revealCaretNow()
     m_scrollAnimation.setStartValue(double(bar->value()));
     m_scrollAnimation.setEndValue(end);
     m_scrollAnimation.start();
+    m_revealCheck = checkingAtEnd ? RevealCheck::none : RevealCheck::atEnd;
 }
 
 void RichRawEditor::requestKeyboard()
@@ -661,6 +669,7 @@ void RichRawEditor::scrollBy(double delta)
     if (!bar)
         return;
     m_scrollAnimation.stop();
+    m_revealCheck = RevealCheck::none;
     m_scrollAnimation.setEasingCurve(QEasingCurve::InOutCubic);
     m_scrollAnimation.setStartValue(double(bar->value()));
     m_scrollAnimation.setEndValue(std::clamp(bar->value() + delta, 0.0, double(bar->maximum())));

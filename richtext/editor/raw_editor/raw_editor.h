@@ -230,6 +230,10 @@ private:
     int m_animationDrift = 0;             // how far the view was moved by others while it ran
     std::function<void()> m_settleView;
     bool m_showCaretOnScreenScheduled = false;
+    // A caret reveal's scroll aims by the heights known when it starts; lines it reaches may be
+    // laid out taller, so at its end the caret is looked for once more.
+    enum class RevealCheck { none, atEnd, running };
+    RevealCheck m_revealCheck = RevealCheck::none;
     bool m_skipNextCaretScroll = false;
     bool m_didAutoFocus = false;
     std::unique_ptr<EditorTextSelectionOverlay> m_selectionOverlay;

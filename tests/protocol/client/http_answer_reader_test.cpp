@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, HttpAnswers, ::testing::Values(
 
 TEST(HttpAnswerReader, AnAnswerCutShortIsNeitherCompleteNorMalformed)
 {
-    for (const QByteArray cut : {QByteArray("HTTP/1.1 200 OK\r\nContent-Len"), QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nab"),
+    for (const QByteArray &cut : {QByteArray("HTTP/1.1 200 OK\r\nContent-Len"), QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nab"),
                                  QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab")}) {
         HttpAnswerReader reader;
         reader.feed(cut);

@@ -554,8 +554,9 @@ void expectViewShowsTheDocument(RichRawEditor &editor)
     for (qsizetype i = first; i < end; ++i) {
         const Node *node = editor.controller().document().root().queryChild(render.childStart(i), false).node;
         ASSERT_EQ(render.childAt(i).container(), node) << i;
-        if (const auto *line = dynamic_cast<const RenderEditableTextLine *>(&render.childAt(i)))
+        if (const auto *line = dynamic_cast<const RenderEditableTextLine *>(&render.childAt(i))) {
             EXPECT_EQ(line->body().text(), node->toPlainText().chopped(1)) << i;
+        }
     }
 }
 

@@ -411,7 +411,7 @@ TEST_P(EditorLocales, VariantThenLanguageThenEnglish)
     const QLocale locale(QString::fromLatin1(GetParam().locale));
     if (!GetParam().className) {
         EXPECT_FALSE(isSupportedEditorLocale(locale));
-        EXPECT_THROW(lookupEditorLocalizations(locale), UnsupportedEditorLocaleError);
+        EXPECT_THROW((void)lookupEditorLocalizations(locale), UnsupportedEditorLocaleError);
         return;
     }
     ASSERT_TRUE(isSupportedEditorLocale(locale));
