@@ -3,6 +3,7 @@
 // them (`readDraftText`), for a book of 1,196 scenes of about 660 words each (goal: under 1 s).
 #include "app/export/draft_text.h"
 #include "bench/load_server.h"
+#include "bench/run_benchmarks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -67,10 +68,5 @@ BENCHMARK(BM_ExportReadsEveryScene)->UseManualTime()->Unit(benchmark::kMilliseco
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brevadine::bench::runBenchmarks(argc, argv);
 }

@@ -15,6 +15,7 @@
 #include "app/theme/theme_fonts.h"
 #include "bench/chapter_in_memory.h"
 #include "bench/peak_memory.h"
+#include "bench/run_benchmarks.h"
 #include "bench/window_paints.h"
 #include "richtext/editor/rich_editor.h"
 
@@ -490,10 +491,5 @@ int main(int argc, char **argv)
         return openInChild(QString::fromLatin1(argv[1] + std::strlen(kOpenChild)));
     if (argc == 2 && std::string_view(argv[1]).starts_with(kWalkChild))
         return walkInChild(QString::fromLatin1(argv[1] + std::strlen(kWalkChild)));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brevadine::bench::runBenchmarks(argc, argv);
 }

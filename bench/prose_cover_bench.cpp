@@ -11,6 +11,7 @@
 #include "app/prose_covers/prose_cover_service.h"
 #include "app/state/app_context.h"
 #include "app/state/session_state.h"
+#include "bench/run_benchmarks.h"
 #include "protocol/auth/email_sign_in.h"
 #include "protocol/auth/session_manager.h"
 #include "protocol/client/client.h"
@@ -187,10 +188,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);   // fonts for the interior; the client and server run on its loop
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brevadine::bench::runBenchmarks(argc, argv);
 }

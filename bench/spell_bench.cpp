@@ -6,6 +6,7 @@
 // the SameWords rows check a chapter of words both accept, where both find the same misspellings.
 #include "app/spell_check/rich_spell_checker.h"
 #include "app/spell_check/spell_check_service.h"
+#include "bench/run_benchmarks.h"
 #include "bench/spell_service_host.h"
 #include "richtext/controller/shared_clipboard.h"
 
@@ -147,10 +148,5 @@ BENCHMARK(BM_SpellCheckSameWordsDictionary)->UseManualTime()->Unit(benchmark::kM
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brevadine::bench::runBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 // added first, as the signed-in pages have them.
 #include "app/platform/asset_paths.h"
 #include "app/theme/theme_fonts.h"
+#include "bench/run_benchmarks.h"
 
 #include <QApplication>
 
@@ -14,10 +15,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     brevadine::app::loadThemeFonts(brevadine::app::assetPath(QStringLiteral("fonts")));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brevadine::bench::runBenchmarks(argc, argv);
 }

@@ -218,6 +218,7 @@ TEST_F(ReleasedScenes, ComesBackWithItsWordsTheirFormattingAndItsCaret)
     view->state().flushDirtyScenes();
     ASSERT_TRUE(spinUntil([&] { return !view->state().isDirty(first) && !view->state().isSaving(first); }));
     paintFrames(2);
+    ASSERT_FALSE(editor.isNull()) << "given up while it showed";
     const QImage before = editor->grab().toImage();
 
     walkToTheEnd();

@@ -112,8 +112,12 @@ RichRawEditor::RichRawEditor(RichController &controller, RichRawEditorConfig con
         }
     });
     connect(&m_scrollAnimation, &QVariantAnimation::finished, this, [this] {
-        if (m_revealCheck != RevealCheck::atEnd)
+        // Only where the caret is the author's: a scene of a chapter left for another keeps the
+        // outer view where the author has it.
+        if (m_revealCheck != RevealCheck::atEnd || !(m_config.scrollable || hasFocus())) {
+            m_revealCheck = RevealCheck::none;
             return;
+        }
         m_revealCheck = RevealCheck::running;
         showCaretOnScreen();
     });
