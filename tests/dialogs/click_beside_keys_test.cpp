@@ -1,6 +1,7 @@
 // tests/dialogs/click_beside_keys_test.cpp: a dialog that is a window of its own keeps the
 // keyboard while it is shown, however the window behind comes to be active: the author's next
 // words go on in the dialog's field, and neither a button, a field nor a shortcut behind reacts.
+#include "app/dialogs/new_note_and_folder_dialogs.h"
 #include "app/dialogs/new_task_dialog.h"
 #include "tests/dialogs/dialog_fixture.h"
 
@@ -194,6 +195,35 @@ TEST_F(ClickBesideKeys, AnUntouchedDialogClosesAndTheWindowBehindHasTheKeyboard)
     waitForActiveWindow(&window);
     EXPECT_EQ(QApplication::focusWidget(), newTask);
     EXPECT_EQ(shownDialogs(), 0);
+}
+
+// Of a dialog opened over another, the one on top takes the keyboard straight back: the one
+// under it is never activated on the way.
+TEST_F(ClickBesideKeys, ADialogOverADialogTakesTheKeyboardStraightBack)
+{
+    QLineEdit *title = openNewTaskAndType(newTask);
+    ASSERT_NE(title, nullptr);
+    BrevadineDialog *under = dialog();
+    const auto folder = open(NewPlanningFolderDialog::show(*container, under));
+    ASSERT_TRUE(spinUntil([&] { return dialog() != under && QApplication::activeWindow() == dialog(); }));
+    BrevadineDialog *over = dialog();
+    typeWhereTheKeyboardIs(QStringLiteral("Act One"));
+    auto *name = over->findChild<QLineEdit *>(QStringLiteral("nameField"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_EQ(name->text(), QStringLiteral("Act One"));
+
+    const ActivationCounter activations{&window, under, over};
+    window.activateWindow();   // the window manager's doing
+    ASSERT_TRUE(spinUntil([&] { return activations.of(&window) > 0; }));
+    waitForActiveWindow(over);
+    screenshot(QStringLiteral("click_beside_keys_dialog_over_dialog"));
+    typeWhereTheKeyboardIs(QStringLiteral(" draft"));
+    QApplication::processEvents();
+    EXPECT_EQ(name->text(), QStringLiteral("Act One draft"));
+    EXPECT_EQ(title->text(), kFirstWords);
+    EXPECT_EQ(activations.of(under), 0);
+    EXPECT_EQ(activations.of(over), 1);
+    EXPECT_FALSE(folder->done);
 }
 
 // A message box opened from the dialog keeps the keyboard: the hand-back goes to it, not past it.
