@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace brevadine::app {
 namespace {
 
@@ -47,21 +49,13 @@ QWidget *ModalBarrier::keyboardWindow() const
         if (!opensFromModalBarrierDialog(m_dialog, modal))
             return nullptr;   // it blocks the dialog: not ours to steer
     }
-    QWidget *target = m_dialog;
-    for (bool deeper = true; deeper;) {
-        deeper = false;
-        const QList<ModalBarrier *> inner = target->findChildren<ModalBarrier *>(Qt::FindDirectChildrenOnly);
-        for (auto it = inner.rbegin(); it != inner.rend(); ++it) {
-            if ((*it)->isVisible() && (*it)->isTopBarrier()) {
-                if (QWidget *over = (*it)->keyboardWindow()) {
-                    target = over;
-                    deeper = true;
-                }
-                break;
-            }
-        }
-    }
-    return target;
+    // A dialog shown over this one comes first; its own barrier looks further up.
+    const QList<ModalBarrier *> inner = m_dialog->findChildren<ModalBarrier *>(Qt::FindDirectChildrenOnly);
+    const auto top = std::find_if(inner.rbegin(), inner.rend(), [](const ModalBarrier *each) { return each->isVisible(); });
+    if (top != inner.rend())
+        if (QWidget *over = (*top)->keyboardWindow())
+            return over;
+    return m_dialog;
 }
 
 bool ModalBarrier::isTopBarrier() const
