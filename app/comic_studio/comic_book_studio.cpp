@@ -12,6 +12,7 @@
 #include "app/components/tab_content_message.h"
 #include "app/components/view_helpers.h"
 #include "app/export/image_download.h"
+#include "app/fixed_layout/studio_shortcuts.h"
 #include "app/illustrations/illustration_asset_browser.h"
 #include "app/picture_studio/picture_book_images.h"
 #include "app/state/creative_state.h"
@@ -114,6 +115,15 @@ LoadedComicBookStudio::LoadedComicBookStudio(ProviderContainer &container, QPoin
     row->addWidget(main, 1);
     row->addWidget(m_right);
     m_right->keepRoomBeside(ComicPageRail::kWidth + kStudioCanvasFloorWidth, {m_rail});
+    installStudioShortcuts(this, StudioKeyActions{.undo = [this] { m_state->undo(); },
+                                                  .redo = [this] { m_state->redo(); },
+                                                  .removeSelection = [this] {
+                                                      // The element first: a panel is selected whenever its page is.
+                                                      if (m_state->selectedElement())
+                                                          m_state->removeElement();
+                                                      else if (const ComicPanel *panel = m_state->selectedPanel())
+                                                          m_state->deletePanel(*panel);
+                                                  }});
 
     connect(m_state, &ComicStudioState::rebuilt, this, &LoadedComicBookStudio::refresh);
     m_assetsWatch = container.listen(

@@ -8,6 +8,7 @@
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/story_assist_dialog.h"
 #include "app/dialogs/story_assist_source_dialog.h"
+#include "app/fixed_layout/studio_shortcuts.h"
 #include "app/illustrations/illustration_asset_browser.h"
 #include "app/illustrations/visual_references_panel.h"
 #include "app/picture_studio/picture_book_canvas.h"
@@ -155,6 +156,8 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
     // The pages, their divider, the canvas; the pages and divider step aside in a narrow tab.
     m_rightToolbar->keepRoomBeside(kSpreadRailWidth + 1 + kStudioCanvasFloorWidth, {m_rail, divider});
     row->addWidget(m_rightToolbar);
+    installStudioShortcuts(this, StudioKeyActions{.undo = [this] { undo(); }, .redo = [this] { redo(); },
+                                                  .removeSelection = [this] { deleteSelectedElement(); }});
 
     const CreativeProgressTarget target{protocol::CreativeDocumentType::pictureBook, m_document.id};
     m_goalsWatch = container.listen(
