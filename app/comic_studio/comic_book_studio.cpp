@@ -14,6 +14,7 @@
 #include "app/export/image_download.h"
 #include "app/fixed_layout/studio_shortcuts.h"
 #include "app/illustrations/illustration_asset_browser.h"
+#include "app/local/connectivity.h"
 #include "app/picture_studio/picture_book_images.h"
 #include "app/state/creative_state.h"
 #include "app/state/tab_host.h"
@@ -126,6 +127,11 @@ LoadedComicBookStudio::LoadedComicBookStudio(ProviderContainer &container, QPoin
                                                   }});
 
     connect(m_state, &ComicStudioState::rebuilt, this, &LoadedComicBookStudio::refresh);
+    m_onlineWatch = container.listen(connectivityProvider, [this](const AsyncValue<bool> *previous, const AsyncValue<bool> &next) {
+        // The offline banner promises the changes go when the connection returns: they do, unasked.
+        if (previous && !isOnline(*previous) && isOnline(next) && m_state->isDirty() && !m_state->autosave().hasConflict())
+            m_state->save();
+    });
     m_assetsWatch = container.listen(
         comicBookAssetsProvider(OptionalId(document.projectId)),
         [this](const auto *, const AsyncValue<RecordList<IllustrationAsset>> &assets) { showAssets(assets); }, true);

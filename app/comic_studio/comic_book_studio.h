@@ -101,6 +101,7 @@ private:
     Subscription m_progressWatch;
     Subscription m_assetsWatch;
     Subscription m_artWatch;
+    Subscription m_onlineWatch;   // a save that failed offline is sent again when the connection returns
 };
 
 // The entry view: a progress indicator while the document or its spreads load, their error

@@ -11,6 +11,7 @@
 #include "app/fixed_layout/studio_shortcuts.h"
 #include "app/illustrations/illustration_asset_browser.h"
 #include "app/illustrations/visual_references_panel.h"
+#include "app/local/connectivity.h"
 #include "app/picture_studio/picture_book_canvas.h"
 #include "app/picture_studio/picture_book_images.h"
 #include "app/picture_studio/picture_book_page_selection.h"
@@ -159,6 +160,11 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
     installStudioShortcuts(this, StudioKeyActions{.undo = [this] { undo(); }, .redo = [this] { redo(); },
                                                   .removeSelection = [this] { deleteSelectedElement(); }});
 
+    m_onlineWatch = container.listen(connectivityProvider, [this](const AsyncValue<bool> *previous, const AsyncValue<bool> &next) {
+        // The offline banner promises the changes go when the connection returns: they do, unasked.
+        if (previous && !isOnline(*previous) && isOnline(next) && m_dirty && !m_hasConflict)
+            save();
+    });
     const CreativeProgressTarget target{protocol::CreativeDocumentType::pictureBook, m_document.id};
     m_goalsWatch = container.listen(
         creativeProgressProvider(target),

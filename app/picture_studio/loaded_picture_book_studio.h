@@ -266,6 +266,7 @@ private:
     PictureBookExportMenu *m_exportMenu = nullptr;
     QWidget *m_goals = nullptr;
     Subscription m_goalsWatch;
+    Subscription m_onlineWatch;   // a save that failed offline is sent again when the connection returns
 };
 
 } // namespace brevadine::app
