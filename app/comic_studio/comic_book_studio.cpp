@@ -90,6 +90,7 @@ LoadedComicBookStudio::LoadedComicBookStudio(ProviderContainer &container, QPoin
       m_images(new PictureBookImages(container.read(imageDownloadLimitsProvider), container.read(coverImageSourcesProvider).server, this))
 {
     setObjectName(QStringLiteral("comicBookStudio"));
+    m_hold = std::make_unique<StudioDocumentHold>(container, document.id);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget#comicBookStudio { background: #F7F7FC; }"));
     const BrevadineTheme theme = BrevadineTheme::lightEditorial(container.read(accentColorProvider), container.read(brevadineColorsProvider));
@@ -326,6 +327,7 @@ void LoadedComicBookStudio::refreshArt()
 
 void LoadedComicBookStudio::refresh()
 {
+    m_hold->publish(m_state->isDirty(), m_state->autosave().hasConflict());
     m_toolbar->refresh();
     refreshArt();
     const std::optional<QString> &message = m_state->message();

@@ -76,6 +76,7 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
       m_images(new PictureBookImages(container.read(imageDownloadLimitsProvider), container.read(coverImageSourcesProvider).server, this))
 {
     setObjectName(QStringLiteral("pictureBookStudio"));
+    m_hold = std::make_unique<StudioDocumentHold>(container, m_document.id);
     indexAssets();
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSaveDelay);
@@ -365,6 +366,7 @@ void LoadedPictureBookStudio::indexAssets()
 
 void LoadedPictureBookStudio::refreshStatus()
 {
+    m_hold->publish(m_dirty, m_hasConflict);
     m_status->setText(statusText());
     // A style sheet or an icon set again, even the same, polishes and lays out its widget anew:
     // they are set only when they change, not at every key typed into the book.
