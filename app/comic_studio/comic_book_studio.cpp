@@ -12,7 +12,9 @@
 #include "app/components/tab_content_message.h"
 #include "app/components/view_helpers.h"
 #include "app/export/image_download.h"
+#include "app/fixed_layout/studio_shortcuts.h"
 #include "app/illustrations/illustration_asset_browser.h"
+#include "app/local/connectivity.h"
 #include "app/picture_studio/picture_book_images.h"
 #include "app/state/creative_state.h"
 #include "app/state/tab_host.h"
@@ -88,6 +90,7 @@ LoadedComicBookStudio::LoadedComicBookStudio(ProviderContainer &container, QPoin
       m_images(new PictureBookImages(container.read(imageDownloadLimitsProvider), container.read(coverImageSourcesProvider).server, this))
 {
     setObjectName(QStringLiteral("comicBookStudio"));
+    m_hold = std::make_unique<StudioDocumentHold>(container, document.id);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget#comicBookStudio { background: #F7F7FC; }"));
     const BrevadineTheme theme = BrevadineTheme::lightEditorial(container.read(accentColorProvider), container.read(brevadineColorsProvider));
@@ -114,8 +117,22 @@ LoadedComicBookStudio::LoadedComicBookStudio(ProviderContainer &container, QPoin
     row->addWidget(main, 1);
     row->addWidget(m_right);
     m_right->keepRoomBeside(ComicPageRail::kWidth + kStudioCanvasFloorWidth, {m_rail});
+    installStudioShortcuts(this, StudioKeyActions{.undo = [this] { m_state->undo(); },
+                                                  .redo = [this] { m_state->redo(); },
+                                                  .removeSelection = [this] {
+                                                      // The element first: a panel is selected whenever its page is.
+                                                      if (m_state->selectedElement())
+                                                          m_state->removeElement();
+                                                      else if (const ComicPanel *panel = m_state->selectedPanel())
+                                                          m_state->deletePanel(*panel);
+                                                  }});
 
     connect(m_state, &ComicStudioState::rebuilt, this, &LoadedComicBookStudio::refresh);
+    m_onlineWatch = container.listen(connectivityProvider, [this](const AsyncValue<bool> *previous, const AsyncValue<bool> &next) {
+        // The offline banner promises the changes go when the connection returns: they do, unasked.
+        if (previous && !isOnline(*previous) && isOnline(next) && m_state->isDirty() && !m_state->autosave().hasConflict())
+            m_state->save();
+    });
     m_assetsWatch = container.listen(
         comicBookAssetsProvider(OptionalId(document.projectId)),
         [this](const auto *, const AsyncValue<RecordList<IllustrationAsset>> &assets) { showAssets(assets); }, true);
@@ -310,6 +327,7 @@ void LoadedComicBookStudio::refreshArt()
 
 void LoadedComicBookStudio::refresh()
 {
+    m_hold->publish(m_state->isDirty(), m_state->autosave().hasConflict());
     m_toolbar->refresh();
     refreshArt();
     const std::optional<QString> &message = m_state->message();

@@ -7,6 +7,7 @@
 
 #include "app/comic_studio/comic_studio_state.h"
 #include "app/providers/providers.h"
+#include "app/state/scenes_held.h"
 #include "app/state/workspace_tabs.h"
 #include "protocol/values/uuid.h"
 
@@ -101,6 +102,8 @@ private:
     Subscription m_progressWatch;
     Subscription m_assetsWatch;
     Subscription m_artWatch;
+    Subscription m_onlineWatch;
+    std::unique_ptr<StudioDocumentHold> m_hold;   // what the top bar reads: "Auto-saved" only once the comic is   // a save that failed offline is sent again when the connection returns
 };
 
 // The entry view: a progress indicator while the document or its spreads load, their error

@@ -24,6 +24,22 @@ constexpr int kButtonSize = 34;
 constexpr int kIconSize = 18;
 constexpr int kMenuItemHeight = 48;
 
+// What the template menu shows; comicPanelTemplateName is the stored name, not words for an author.
+QString panelTemplateMenuLabel(ComicPanelTemplate value)
+{
+    switch (value) {
+    case ComicPanelTemplate::single: return ComicStudioToolbar::tr("Single panel");
+    case ComicPanelTemplate::horizontalHalves: return ComicStudioToolbar::tr("Two rows");
+    case ComicPanelTemplate::verticalHalves: return ComicStudioToolbar::tr("Two columns");
+    case ComicPanelTemplate::horizontalThirds: return ComicStudioToolbar::tr("Three rows");
+    case ComicPanelTemplate::verticalThirds: return ComicStudioToolbar::tr("Three columns");
+    case ComicPanelTemplate::fourGrid: return ComicStudioToolbar::tr("Grid of four");
+    case ComicPanelTemplate::sixGrid: return ComicStudioToolbar::tr("Grid of six");
+    case ComicPanelTemplate::splashInsets: return ComicStudioToolbar::tr("Splash with two insets");
+    }
+    return comic_books::comicPanelTemplateName(value);
+}
+
 struct PageActionRow
 {
     ComicPageAction action;
@@ -89,7 +105,7 @@ ComicStudioToolbar::ComicStudioToolbar(ComicStudioState &state, const BrevadineT
     m_templateMenu->setObjectName(QStringLiteral("templateMenu"));
     m_templateMenu->setStyleSheet(menuStyle());
     for (ComicPanelTemplate value : kComicPanelTemplates)
-        m_templateMenu->addAction(comic_books::comicPanelTemplateName(value), this, [this, value] { m_state.applyTemplate(value); });
+        m_templateMenu->addAction(panelTemplateMenuLabel(value), this, [this, value] { m_state.applyTemplate(value); });
     m_template->setMenu(m_templateMenu);
     m_template->setPopupMode(QToolButton::InstantPopup);
 

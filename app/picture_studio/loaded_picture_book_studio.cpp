@@ -8,8 +8,10 @@
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/story_assist_dialog.h"
 #include "app/dialogs/story_assist_source_dialog.h"
+#include "app/fixed_layout/studio_shortcuts.h"
 #include "app/illustrations/illustration_asset_browser.h"
 #include "app/illustrations/visual_references_panel.h"
+#include "app/local/connectivity.h"
 #include "app/picture_studio/picture_book_canvas.h"
 #include "app/picture_studio/picture_book_images.h"
 #include "app/picture_studio/picture_book_page_selection.h"
@@ -74,6 +76,7 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
       m_images(new PictureBookImages(container.read(imageDownloadLimitsProvider), container.read(coverImageSourcesProvider).server, this))
 {
     setObjectName(QStringLiteral("pictureBookStudio"));
+    m_hold = std::make_unique<StudioDocumentHold>(container, m_document.id);
     indexAssets();
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSaveDelay);
@@ -155,7 +158,14 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
     // The pages, their divider, the canvas; the pages and divider step aside in a narrow tab.
     m_rightToolbar->keepRoomBeside(kSpreadRailWidth + 1 + kStudioCanvasFloorWidth, {m_rail, divider});
     row->addWidget(m_rightToolbar);
+    installStudioShortcuts(this, StudioKeyActions{.undo = [this] { undo(); }, .redo = [this] { redo(); },
+                                                  .removeSelection = [this] { deleteSelectedElement(); }});
 
+    m_onlineWatch = container.listen(connectivityProvider, [this](const AsyncValue<bool> *previous, const AsyncValue<bool> &next) {
+        // The offline banner promises the changes go when the connection returns: they do, unasked.
+        if (previous && !isOnline(*previous) && isOnline(next) && m_dirty && !m_hasConflict)
+            save();
+    });
     const CreativeProgressTarget target{protocol::CreativeDocumentType::pictureBook, m_document.id};
     m_goalsWatch = container.listen(
         creativeProgressProvider(target),
@@ -356,6 +366,7 @@ void LoadedPictureBookStudio::indexAssets()
 
 void LoadedPictureBookStudio::refreshStatus()
 {
+    m_hold->publish(m_dirty, m_hasConflict);
     m_status->setText(statusText());
     // A style sheet or an icon set again, even the same, polishes and lays out its widget anew:
     // they are set only when they change, not at every key typed into the book.

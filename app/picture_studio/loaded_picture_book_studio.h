@@ -11,6 +11,7 @@
 #include "app/fixed_layout/layout_history.h"
 #include "app/picture_studio/picture_book_output_menu.h"
 #include "app/providers/providers.h"
+#include "app/state/scenes_held.h"
 #include "app/state/workspace_tabs.h"
 #include "app/theme/brevadine_theme.h"
 #include "export/cover/cover_composition_preflight.h"
@@ -266,6 +267,8 @@ private:
     PictureBookExportMenu *m_exportMenu = nullptr;
     QWidget *m_goals = nullptr;
     Subscription m_goalsWatch;
+    Subscription m_onlineWatch;
+    std::unique_ptr<StudioDocumentHold> m_hold;   // what the top bar reads: "Auto-saved" only once the book is   // a save that failed offline is sent again when the connection returns
 };
 
 } // namespace brevadine::app

@@ -23,4 +23,26 @@ void ScenesHeld::remove(const protocol::Uuid &sceneId)
 const NotifierProvider<ScenesHeld> sceneConflictsWaitingProvider(QStringLiteral("sceneConflictsWaitingProvider"));
 const NotifierProvider<ScenesHeld> unsavedScenesProvider(QStringLiteral("unsavedScenesProvider"));
 
+StudioDocumentHold::StudioDocumentHold(ProviderContainer &container, protocol::Uuid documentId)
+    : m_container(container), m_documentId(std::move(documentId))
+{
+}
+
+StudioDocumentHold::~StudioDocumentHold() { publish(false, false); }
+
+void StudioDocumentHold::publish(bool unsaved, bool conflict)
+{
+    const auto follow = [this](const NotifierProvider<ScenesHeld> &set, bool &held, bool now) {
+        if (held == now)
+            return;
+        held = now;
+        if (now)
+            set.notifier(m_container).add(m_documentId);
+        else
+            set.notifier(m_container).remove(m_documentId);
+    };
+    follow(unsavedScenesProvider, m_unsaved, unsaved);
+    follow(sceneConflictsWaitingProvider, m_conflict, conflict);
+}
+
 } // namespace brevadine::app

@@ -1,6 +1,7 @@
-// app/state/scenes_held.h: the scenes whose words the open editors hold and the server
-// has not got: those whose refused save waits on the author's answer to "Sync Conflict", and
-// those with edits not saved yet. The top bar reads both so that it never says "Auto-saved" over them.
+// app/state/scenes_held.h: the scenes (and the comic and picture books) whose words the open
+// editors hold and the server has not got: those whose refused save waits on the author's answer
+// to a conflict, and those with edits not saved yet. The top bar reads both so that it never says
+// "Auto-saved" over them.
 #pragma once
 
 #include "app/providers/providers.h"
@@ -23,5 +24,21 @@ public:
 };
 extern const NotifierProvider<ScenesHeld> sceneConflictsWaitingProvider;
 extern const NotifierProvider<ScenesHeld> unsavedScenesProvider;
+
+// One studio's hold on its book in the two sets above, given back when the studio goes.
+class StudioDocumentHold
+{
+public:
+    StudioDocumentHold(ProviderContainer &container, protocol::Uuid documentId);
+    ~StudioDocumentHold();
+    StudioDocumentHold(const StudioDocumentHold &) = delete;
+    StudioDocumentHold &operator=(const StudioDocumentHold &) = delete;
+    void publish(bool unsaved, bool conflict);   // cheap when nothing changed: called at every refresh
+private:
+    ProviderContainer &m_container;
+    protocol::Uuid m_documentId;
+    bool m_unsaved = false;
+    bool m_conflict = false;
+};
 
 } // namespace brevadine::app

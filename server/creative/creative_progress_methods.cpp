@@ -24,7 +24,8 @@ qint64 wordsIn(const QString &text)
     return text.split(space, Qt::SkipEmptyParts).size();
 }
 
-// The words of an element's payload: its "text", or the inserts of its "delta" list.
+// The words of an element's payload: its "text", or the inserts of its "delta" list. The studios
+// write a text block's Delta as JSON text inside the payload, so a string is read as that list.
 qint64 payloadWords(const QString &payloadJson)
 {
     try {
@@ -33,9 +34,12 @@ qint64 payloadWords(const QString &payloadJson)
             return 0;
         if (const auto text = payload.find("text"); text != payload.end() && text->is_string())
             return wordsIn(QString::fromStdString(text->get<std::string>()));
+        Json operations;
+        if (const auto delta = payload.find("delta"); delta != payload.end())
+            operations = delta->is_string() ? common::parseJson(delta->get<std::string>()) : *delta;
         QString joined;
-        if (const auto delta = payload.find("delta"); delta != payload.end() && delta->is_array())
-            for (const Json &op : *delta)
+        if (operations.is_array())
+            for (const Json &op : operations)
                 if (op.is_object() && op.contains("insert") && op["insert"].is_string())
                     joined += QString::fromStdString(op["insert"].get<std::string>());
         return wordsIn(joined);

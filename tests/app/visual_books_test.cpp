@@ -308,5 +308,29 @@ TEST_F(VisualBooks, ProgressCountsTheLayoutAndKeepsTheTargets)
                  ServerCallNotFound);
 }
 
+// A text block's words as the studios write them: the Delta as JSON text inside the payload.
+TEST_F(VisualBooks, ProgressCountsTheWordsOfTextBlocksAsTheStudiosWriteThem)
+{
+    const QString owl = QStringLiteral(R"({"delta":"[{\"insert\":\"Owl waited for the moon.\\n\"}]","style":{"fontSize":24}})");
+    const PictureBookDocument book = finish(PictureBookActions::createDocument(
+        *container, PictureBookDocument{.projectId = projectId, .title = QStringLiteral("Owl Night"), .trimWidthPt = 576, .trimHeightPt = 576}));
+    PictureBookSpread spread{.documentId = book.id, .sortOrder = 0, .layout = QStringLiteral("single")};
+    PictureBookPage page{.spreadId = spread.id, .sortOrder = 0};
+    page.elements = RecordList<PictureBookPageElement>{PictureBookPageElement{
+        .pageId = page.id, .type = QStringLiteral("text"), .sortOrder = 0, .geometryJson = QStringLiteral("{}"), .payloadJson = owl}};
+    spread.pages = RecordList<PictureBookPage>{page};
+    finish(PictureBookActions::saveLayout(*container, book, {spread}));
+    EXPECT_EQ(loaded(creativeProgressProvider(CreativeProgressTarget{CreativeDocumentType::pictureBook, book.id})).wordCount, 5);
+
+    // A comic's page text, beside a balloon's plain "text".
+    const ComicBookDocument comic = newComic();
+    ComicBookSpread lettered = comicSpread(comic.id, 0, 1);
+    ComicBookPage &comicPage = lettered.pages->front();
+    comicPage.elements->push_back(ComicElement{.pageId = comicPage.id, .type = QStringLiteral("text"), .sortOrder = 1, .readingOrder = 1,
+                                               .geometryJson = QStringLiteral("{}"), .payloadJson = owl});
+    finish(ComicBookActions::saveLayout(*container, comic, {lettered}));
+    EXPECT_EQ(loaded(creativeProgressProvider(CreativeProgressTarget{CreativeDocumentType::comicBook, comic.id})).wordCount, 3 + 5);
+}
+
 } // namespace
 } // namespace brevadine::app::testing

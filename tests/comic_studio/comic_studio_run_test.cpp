@@ -243,7 +243,12 @@ TEST_F(ComicStudioRun, AComicFromTheTreeIsLaidOutUndoneAndSavedAsTheAuthorWorks)
     click(named("addSpreadButton"));
     ASSERT_EQ(state().spreads().size(), 2u);
     EXPECT_EQ(state().currentSpread()->id, state().spreads().back().id);
-    choose("applyTemplateButton", u"fourGrid"_s, u"comic_studio_template_menu"_s);
+    QStringList templates;
+    for (const QAction *action : named<QToolButton>("applyTemplateButton")->menu()->actions())
+        templates << action->text();
+    EXPECT_EQ(templates, (QStringList{u"Single panel"_s, u"Two rows"_s, u"Two columns"_s, u"Three rows"_s, u"Three columns"_s,
+                                      u"Grid of four"_s, u"Grid of six"_s, u"Splash with two insets"_s}));
+    choose("applyTemplateButton", u"Grid of four"_s, u"comic_studio_template_menu"_s);
     ASSERT_EQ(state().currentPage()->panels->size(), 4u);
     EXPECT_EQ(state().selectedPanelId(), state().currentPage()->panels->front().id);
 
