@@ -306,6 +306,47 @@ INSTANTIATE_TEST_SUITE_P(
                       DeleteCase{"SceneTabWithQueuedWordsOfItsChapter", WorkspaceTabKind::scene, WSKind::chapter, u" The ice cracked."_s}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A run deleted the item offline and quit, its tab open, before the connection came back; the
+// next one starts online, while the server still has the item. The tab is restored once the
+// replay has sent the delete, the author's own: it stays closed, as in the run that deleted it,
+// and nothing tells of a delete made on another device.
+class TabsOfAnOfflineDeleteReplayedAfterARestart : public TabsDeletedHere
+{
+};
+
+TEST_P(TabsOfAnOfflineDeleteReplayedAfterARestart, StayClosed)
+{
+    const DeleteCase &row = GetParam();
+    ASSERT_TRUE(spinUntil([&] { return deskWindow->workspace->projectId() && !deskWindow->workspace->isRestoring(); }));
+    DocumentEditor *editor = row.opened == WorkspaceTabKind::scene ? deskWindow->open(sceneId) : deskWindow->openChapter(chapterId, {sceneId});
+    ASSERT_NE(editor, nullptr);
+    const QString tabId = deskWindow->tabId;
+    goOffline();
+    deskWindow.reset();   // quit with the tab open
+    const Uuid deleted = row.deleted == WSKind::scene ? sceneId : chapterId;
+    deleteInAnotherRun(deleted, row.deleted);
+    goOnline();
+    start();
+
+    ASSERT_TRUE(spinUntil([&] {
+        const std::optional<Project> tree = finish(desk->client->projects.getAuthorCurrentProject(desk->profile.id));
+        return deskWindow->queue().count() == 0 && !deskWindow->queue().syncing && tree && !findScene(*tree, sceneId.toString());
+    }, 60s)) << "the replay never sent the delete";
+    ASSERT_TRUE(spinUntil([&] { return deskWindow->workspace->projectId() && !deskWindow->workspace->isRestoring(); }));
+    EXPECT_FALSE(isOpen(tabId)) << "the tab of the item the author deleted came back";
+    EXPECT_TRUE(missingTexts().isEmpty()) << missingTexts().join(u" | "_s).toStdString();
+    for (const QString &told : deskWindow->notices())
+        EXPECT_FALSE(told.contains(u"another device"_s)) << told.toStdString();
+    deskWindow->screenshot(u"tabs-offline-delete-replayed-after-a-restart-"_s + QString::fromLatin1(row.name).toLower());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, TabsOfAnOfflineDeleteReplayedAfterARestart,
+    ::testing::Values(DeleteCase{"SceneTabOfTheScene", WorkspaceTabKind::scene, WSKind::scene, QString()},
+                      DeleteCase{"ChapterTabOfTheChapter", WorkspaceTabKind::chapter, WSKind::chapter, QString()},
+                      DeleteCase{"SceneTabOfItsChapter", WorkspaceTabKind::scene, WSKind::chapter, QString()}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // A chapter's tab, one of whose scenes the author deletes offline after typing into it: the
 // chapter goes on without that scene, as the author asked, while its words wait in the queue,
 // and its status line counts the scenes it shows, not the one deleted. Back online the queue
