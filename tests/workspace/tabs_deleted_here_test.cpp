@@ -286,7 +286,7 @@ TEST_P(TabsDeletedOffline, StayClosedAfterARestartUnlessTheirWordsWaitInTheQueue
         return;
 
     // Back online, the replay sends the words and the delete: the words go on in a new scene,
-    // and the tab with them, saying nothing is missing.
+    // and the tab with them, saying nothing is missing, told as the author's own delete.
     goOnline();
     ASSERT_TRUE(spinUntil([&] {
         const std::optional<Project> tree = finish(desk->client->projects.getAuthorCurrentProject(desk->profile.id));
@@ -296,6 +296,12 @@ TEST_P(TabsDeletedOffline, StayClosedAfterARestartUnlessTheirWordsWaitInTheQueue
     EXPECT_TRUE(spinUntil([&] { return !isOpen(tabId) && deskWindow->workspace->layout().itemIds().size() == 1; }))
         << deskWindow->workspace->layout().itemIds().join(u", "_s).toStdString();
     EXPECT_TRUE(missingTexts().isEmpty()) << missingTexts().join(u" | "_s).toStdString();
+    // The delete sent is the author's own, made in the run before.
+    const QStringList told = deskWindow->notices();
+    EXPECT_TRUE(std::ranges::any_of(told, [](const QString &text) { return text.startsWith(u"You deleted “Thaw” on this device while offline."_s); }))
+        << told.join(u" | "_s).toStdString();
+    for (const QString &text : told)
+        EXPECT_FALSE(text.contains(u"another device"_s)) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
