@@ -25,6 +25,8 @@
 #include "protocol/client/client.h"
 #include "protocol/client/notice_text.h"
 
+#include <QDebug>
+
 #include <array>
 
 namespace brevadine::app {
@@ -312,6 +314,70 @@ constexpr auto replaySceneSave = [](ReplayContext &r, SceneSavePayload p) -> Rep
     // Told where the words are until the author closes it: a line that goes by itself would
     // leave them not knowing.
     liveReloadProvider.notifier(r.container).tellOfScene(p.sceneId, notice);
+    co_return std::nullopt;
+};
+
+// ---- a book's and a draft's delete
+
+// The chapters of a draft and their scenes, as the server holds them.
+QCoro::Task<std::vector<QString>> draftContentsOnServer(ReplayContext &r, Uuid draftId)
+{
+    std::vector<QString> ids;
+    const RecordList<Chapter> chapters = co_await r.client.projects.getChaptersAndScenesForDraft(draftId);
+    for (const Chapter &chapter : chapters) {
+        ids.push_back(idText(chapter.id));
+        for (const Scene &scene : chapter.scenes.value_or(RecordList<Scene>{}))
+            ids.push_back(idText(scene.id));
+    }
+    co_return ids;
+}
+
+QCoro::Task<std::vector<QString>> bookContentsOnServer(ReplayContext &r, Uuid bookId)
+{
+    std::vector<QString> ids;
+    const RecordList<Draft> drafts = co_await r.client.projects.getDraftsForBook(bookId);
+    for (const Draft &draft : drafts) {
+        ids.push_back(idText(draft.id));
+        const std::vector<QString> within = co_await draftContentsOnServer(r, draft.id);
+        ids.insert(ids.end(), within.begin(), within.end());
+    }
+    co_return ids;
+}
+
+// Unread, the delete goes all the same: another device deleted the item already, or the server
+// does not answer and the delete fails too.
+QCoro::Task<std::vector<QString>> contentsOrNone(QCoro::Task<std::vector<QString>> read)
+{
+    std::vector<QString> ids;
+    try {
+        ids = co_await std::move(read);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QStringLiteral("What a queued delete takes with it: ") + QString::fromUtf8(error.what());
+    }
+    co_return ids;
+}
+
+void tellDeletedWith(const ReplayContext &r, const std::vector<QString> &ids)
+{
+    if (r.memory.deletedWith)
+        for (const QString &id : ids)
+            r.memory.deletedWith(id);
+}
+
+// A save queued by an older version names the scene's chapter and draft but not its book, and a
+// recovery copy may name only the scene: what the delete takes with it is read while the server
+// still has it, so that words met behind it are told as the author's own delete.
+constexpr auto replayBookDelete = [](ReplayContext &r, ItemPayload p) -> ReplayTask {
+    const std::vector<QString> within = co_await contentsOrNone(bookContentsOnServer(r, p.id));
+    co_await deleted(r.client.projects.deleteBook(p.id));
+    tellDeletedWith(r, within);
+    co_return std::nullopt;
+};
+
+constexpr auto replayDraftDelete = [](ReplayContext &r, ItemPayload p) -> ReplayTask {
+    const std::vector<QString> within = co_await contentsOrNone(draftContentsOnServer(r, p.id));
+    co_await deleted(r.client.projects.deleteDraft(p.id));
+    tellDeletedWith(r, within);
     co_return std::nullopt;
 };
 
@@ -694,8 +760,8 @@ constexpr std::array kOpKinds{
     kind<OpType::renameBook>([](ReplayContext &r, RenamePayload p) { return sent(r.client.projects.renameBook(p.id, p.name)); }),
     kind<OpType::deleteScene>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.projects.deleteScene(p.id)); }),
     kind<OpType::deleteChapter>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.projects.deleteChapter(p.id)); }),
-    kind<OpType::deleteDraft>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.projects.deleteDraft(p.id)); }),
-    kind<OpType::deleteBook>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.projects.deleteBook(p.id)); }),
+    kind<OpType::deleteDraft>(replayDraftDelete),
+    kind<OpType::deleteBook>(replayBookDelete),
     kind<OpType::createScene>([](ReplayContext &r, NewScenePayload p) {
         return idOf(r.client.projects.createScene(NewSceneRequest{.chapterId = p.chapterId, .name = p.name}));
     }),

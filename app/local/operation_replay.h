@@ -66,6 +66,8 @@ struct ReplayMemory
     // The version the server stored the item at, for the entries queued behind based on the one
     // before: this device's own write is no change made elsewhere.
     std::function<void(const QString &version)> stored;
+    // The drafts, chapters and scenes a book's or draft's delete took with it, once it was sent.
+    std::function<void(const QString &id)> deletedWith;
 };
 
 // What a replay reaches the server and the application's state through.

@@ -128,6 +128,7 @@ struct EntryOutcome
     std::optional<QString> conflictScene;
     std::optional<QString> conflictScreenplay;
     std::optional<QString> stored;    // the version the server stored the item at
+    std::vector<QString> deletedWith; // what a book's or draft's delete took with it
     std::exception_ptr failure;
 };
 
@@ -232,6 +233,7 @@ QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, OperationEntry substitute
     };
     memory.tell = [&run](const QString &text) { run.notices.push_back(text); };
     memory.stored = [&outcome](const QString &version) { outcome.stored = version; };
+    memory.deletedWith = [&outcome](const QString &id) { outcome.deletedWith.push_back(id); };
     try {
         outcome.created = co_await replayOperation(run.container, substituted, std::move(memory));
     } catch (const SceneConflictError &conflict) {
@@ -253,6 +255,11 @@ void completeEntry(ReplayRun &run, const QString &entryId, const OperationEntry 
     if (const std::optional<QString> removed = itemDeletedBy(substituted)) {
         run.progress.deletedHere.push_back(*removed);
         markSentFromQueue(run.container, *removed);
+    }
+    // Recorded with the delete: after a restart the server has nothing left to say where they stood.
+    for (const QString &within : outcome.deletedWith) {
+        run.progress.deletedHere.push_back(within);
+        markSentFromQueue(run.container, within);
     }
     rebaseLaterSaves(run, substituted);
     rebaseLaterWrites(run, substituted, outcome.stored);

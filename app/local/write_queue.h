@@ -77,8 +77,9 @@ public:
     {
         IdMap idMap;
         std::optional<QString> doneThrough;
-        // The scenes, chapters, drafts and books this queue's deletes removed: a save queued
-        // behind one of them is this device's own words in what it deleted, not another's delete.
+        // The scenes, chapters, drafts and books this queue's deletes removed, with what a book's
+        // or draft's delete took with it: a save queued behind one of them is this device's own
+        // words in what it deleted, not another's delete.
         std::vector<QString> deletedHere;
     };
     [[nodiscard]] Progress storedProgress() const;

@@ -20,9 +20,10 @@ public:
     void mark(const protocol::Uuid &id) { m_ids.insert(id); }
     [[nodiscard]] bool contains(const protocol::Uuid &id) const { return m_ids.contains(id); }
 
-    // Deleted here offline, in this run or an earlier one, and sent by the queue's replay. Not
-    // among those above: words of it found later (queued behind the delete, or in a recovery
-    // copy a killed run left) are still the author's to keep, told as their own delete.
+    // Deleted here offline, in this run or an earlier one, and sent by the queue's replay; also
+    // the drafts, chapters and scenes a book's or draft's delete took with it. Not among those
+    // above: words of it found later (queued behind the delete, or in a recovery copy a killed
+    // run left) are still the author's to keep, told as their own delete.
     void markSentFromQueue(const protocol::Uuid &id) { m_sentFromQueue.insert(id); }
     [[nodiscard]] bool sentFromQueue(const protocol::Uuid &id) const { return m_sentFromQueue.contains(id); }
 

@@ -310,7 +310,8 @@ private:
             std::optional<UnsavedSceneWords> words = state.holdUnsavedWords(scene.id, savedHereMomentsAgo(scene.id));
             if (!words)
                 continue;
-            const DeletedScene deleted{.id = scene.id, .title = scene.title, .chapterId = was->id, .draftId = was->draftId};
+            const DeletedScene deleted{.id = scene.id, .title = scene.title, .chapterId = was->id, .draftId = was->draftId,
+                                       .bookId = m_bookId, .deletedBy = deleterOf(scene.id, *was)};
             const SceneWords unsaved{.content = std::move(words->content), .wordCount = words->words,
                                      .wordCountDiff = words->wordsSinceSave, .characterCount = words->characters};
             m_keeping.insert(scene.id);
@@ -318,6 +319,16 @@ private:
             keepDeletedSceneWords(deleted, unsaved, &state);   // runs on by itself
         }
         return started;
+    }
+
+    // A delete this device's queue sent, in this run or an earlier one, is the author's own: the
+    // scene (or what held it) stood in the tree the run started with, read before the replay.
+    [[nodiscard]] SceneDeletedBy deleterOf(const protocol::Uuid &sceneId, const protocol::Chapter &was) const
+    {
+        const LocalDeletes &deletedHere = *m_container.read(localDeletesProvider);
+        const bool sent = deletedHere.sentFromQueue(sceneId) || deletedHere.sentFromQueue(was.id) || deletedHere.sentFromQueue(was.draftId)
+                          || (m_bookId && deletedHere.sentFromQueue(*m_bookId));
+        return sent ? SceneDeletedBy::thisDeviceOffline : SceneDeletedBy::anotherDevice;
     }
 
     [[nodiscard]] bool chapterDeletedHere(const protocol::Chapter &was) const
@@ -387,7 +398,7 @@ private:
             made = rescued.scene;
             notice = rescued.notice;
         } catch (const std::exception &) {
-            notice = deletedSceneRescueFailedNotice(scene.title, protocol::noticeText(std::current_exception()));
+            notice = deletedSceneRescueFailedNotice(scene.title, protocol::noticeText(std::current_exception()), scene.deletedBy);
         }
         if (alive.expired())
             co_return;   // the window closed meanwhile: the words wait in the recovery copy

@@ -521,41 +521,101 @@ INSTANTIATE_TEST_SUITE_P(Deleted, QueuedWordsOfADeletedScene, ::testing::Values(
     OwnDeleteCase{"WithItsBookHereOfflineBeforeARestart", DeletedBy::thisDeviceOffline, Gone::book, true, kDeletedHere + kKeptOnTheirOwn}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// A save queued by an older version names no book: it still replays, and its words are kept
-// behind the book's delete, told from what the save does name.
-TEST_F(OwnDeleteReplay, ASaveQueuedWithoutItsBookStillKeepsItsWords)
+// A save queued by an older version names no book, only the scene's chapter and draft. Behind
+// this device's own offline delete of the book it still replays, its words are kept, and the
+// author is told it was their delete: also when the application starts with the server out of
+// reach (the tree it reads holds the book no more), and when the replay stopped on another
+// scene's question after sending the delete and the application started again before the author
+// answered.
+struct OlderSaveCase
+{
+    const char *name;
+    bool serverAwayAtTheStart;
+    bool stopsAfterTheDelete;
+};
+
+class AnOlderSaveBehindTheBooksDelete : public OwnDeleteReplay, public ::testing::WithParamInterface<OlderSaveCase>
+{
+protected:
+    // The queued saves of the scene as an older version wrote them.
+    void dropTheBookFromQueuedSaves(const Uuid &sceneId)
+    {
+        const QueuedEntries loaded = writeQueue().queue().load();
+        std::vector<OperationEntry> entries(loaded.begin(), loaded.end());
+        bool named = false;
+        for (OperationEntry &entry : entries)
+            if (entry.savesScene(sceneId.toString().toStdString()))
+                named = entry.payload.erase("bookId") > 0 || named;
+        ASSERT_TRUE(named) << "the save does not name its book";
+        writeQueue().queue().save(entries);
+    }
+};
+
+TEST_P(AnOlderSaveBehindTheBooksDelete, KeepsItsWordsAndIsToldAsTheAuthorsDelete)
 {
     const Project before = *serverTree();
     const Book book = before.books->front();
     const Chapter chapter = book.drafts->front().chapters->front();
     const Uuid gone = chapter.scenes->front().id;
     finish(author->client->projects.createBook(NewBookRequest{.project = before, .title = u"Two"_s}));
+    // A scene of the other book that the replay stops on, when the row asks for it.
+    std::optional<Uuid> shared;
+    if (GetParam().stopsAfterTheDelete) {
+        const Project withTwo = *serverTree();
+        const auto two = std::ranges::find(*withTwo.books, u"Two"_s, &Book::title);
+        ASSERT_NE(two, withTwo.books->end());
+        const Chapter elsewhere = finish(author->client->projects.createChapter(
+            NewChapterRequest{.draftId = two->drafts->front().id, .title = u"Elsewhere"_s}));
+        shared = finish(author->client->projects.createScene(NewSceneRequest{.chapterId = elsewhere.id, .name = u"Shared"_s}))->id;
+    }
     startApp();
+    if (shared) {
+        finish(ProjectActions::saveSceneContent(*container, *shared, kText, 5, 5, 22));
+        ASSERT_TRUE(finish(futureOf(*container, sceneLastUpdatedProvider(std::optional<Uuid>(*shared)))));
+    }
     setOnline(false);
     finish(ProjectActions::saveSceneContent(*container, gone, kText, 5, 5, 22));
     deleteWhatGoes(OwnDeleteCase{"", DeletedBy::thisDeviceOffline, Gone::book, false, {}}, book, chapter);
     finish(futureOf(*container, initialLoadProvider));
+    if (shared)
+        finish(ProjectActions::saveSceneContent(*container, *shared, u"[{\"insert\":\"Mine.\\n\"}]"_s, 1, -4, 6));
     const QString typedAfter = QStringLiteral(R"([{"insert":"The ice held.\n"}])");
     finish(ProjectActions::saveSceneContent(*container, gone, typedAfter, 3, 3, 14));
-    const QueuedEntries loaded = writeQueue().queue().load();
-    std::vector<OperationEntry> entries(loaded.begin(), loaded.end());
-    bool named = false;
-    for (OperationEntry &entry : entries)
-        if (entry.savesScene(gone.toString().toStdString()))
-            named = entry.payload.erase("bookId") > 0 || named;
-    ASSERT_TRUE(named) << "the save does not name its book";
-    writeQueue().queue().save(entries);
+    if (shared) {
+        clock.advance(std::chrono::seconds(2));
+        finish(logIn(author->email)->client->projects.saveSceneContent(*shared, u"[{\"insert\":\"Theirs.\\n\"}]"_s, 1, -4, 8));
+    }
+    dropTheBookFromQueuedSaves(gone);
+    if (GetParam().serverAwayAtTheStart)
+        stopServer();
     startApp();
+    if (GetParam().serverAwayAtTheStart)
+        restartServer();
 
     setOnline(true);
     ASSERT_TRUE(replayEnded());
+    if (shared) {
+        ASSERT_TRUE(queue().pendingConflict) << "the replay did not stop on the other scene";
+        startApp();   // before the author answered: the book's delete was sent in the run before
+        ASSERT_TRUE(replayEnded());
+        ASSERT_TRUE(queue().pendingConflict);
+        finish(writeQueue().resolveConflict(true));
+        ASSERT_TRUE(replayEnded());
+    }
     EXPECT_FALSE(queue().lastError) << queue().lastError->toStdString();
     EXPECT_TRUE(writeQueue().queue().load().empty());
     const Project onServer = *serverTree();   // kept: the scene found points into it
     const Scene *rescued = sceneTitled(onServer, QStringLiteral("Scene 1 (recovered)"));
     ASSERT_TRUE(rescued) << "the words of the older save are in no scene";
     EXPECT_EQ(finish(author->client->projects.getSceneContent(rescued->id)), typedAfter);
+    EXPECT_EQ(toldOf(*container, gone), QStringList{kDeletedHere + kKeptOnTheirOwn});
 }
+
+INSTANTIATE_TEST_SUITE_P(Replays, AnOlderSaveBehindTheBooksDelete,
+                         ::testing::Values(OlderSaveCase{"InOneGo", false, false},
+                                           OlderSaveCase{"StartedWithTheServerAway", true, false},
+                                           OlderSaveCase{"StoppedAfterTheDeleteAndRestarted", false, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The replay sent the delete, then stopped on another scene's conflict, and the application
 // started again before the author answered: the delete is still known as this device's own when
@@ -588,17 +648,36 @@ TEST_F(ManuscriptReplay, ADeleteSentBeforeAStopAndARestartIsStillTheAuthorsOwn)
     EXPECT_EQ(toldOf(*container, gone), QStringList{u"You deleted “Scene 1” on this device while offline. "_s + kKeptInChapter});
 }
 
-// A run killed with words not saved in a scene the author had deleted offline left them in a
-// recovery copy. Once the next run's replay has sent the delete, the copy is offered as the
-// author's own delete, and restored its words go into a new scene told the same way.
-TEST_F(ManuscriptReplay, ACopyLeftInASceneDeletedHereOfflineIsOfferedAsTheAuthorsOwnDelete)
+// A run killed with words not saved in a scene the author had deleted offline, or whose book
+// they had, left them in a recovery copy. Once the next run's replay has sent the delete, the
+// copy is offered as the author's own delete, and restored its words go into a new scene told
+// the same way. A copy written before copies knew their place names only the scene.
+struct LeftCopyCase
 {
-    const Chapter chapter = serverTree()->books->front().drafts->front().chapters->front();
+    const char *name;
+    Gone gone;
+    bool placeKnown;
+    QString offered;
+    QString told;
+};
+
+class ACopyLeftInWhatWasDeletedHereOffline : public OwnDeleteReplay, public ::testing::WithParamInterface<LeftCopyCase> {};
+
+TEST_P(ACopyLeftInWhatWasDeletedHereOffline, IsOfferedAsTheAuthorsOwnDelete)
+{
+    const LeftCopyCase &row = GetParam();
+    const Project before = *serverTree();
+    const Book book = before.books->front();
+    const Chapter chapter = book.drafts->front().chapters->front();
     const Uuid gone = chapter.scenes->front().id;
+    if (row.gone == Gone::book)
+        finish(author->client->projects.createBook(NewBookRequest{.project = before, .title = u"Two"_s}));
     startApp();
     setOnline(false);
-    finish(ProjectActions::deleteScene(*container, gone, chapter.scenes->front().title));
-    offerRecoveryCopy(*store, gone, kText, RecoveryPlace{.title = u"Scene 1"_s, .chapterId = chapter.id, .draftId = draftId});
+    deleteWhatGoes(OwnDeleteCase{"", DeletedBy::thisDeviceOffline, row.gone, false, {}}, book, chapter);
+    const RecoveryPlace place = row.placeKnown ? RecoveryPlace{.title = u"Scene 1"_s, .chapterId = chapter.id, .draftId = draftId}
+                                               : RecoveryPlace{};
+    offerRecoveryCopy(*store, gone, kText, place);
     startApp();   // the run after the kill
 
     const Subscription copiesWatch = container->listen(deletedSceneCopiesProvider, [](const auto *, const DeletedSceneCopies &) {});
@@ -607,12 +686,23 @@ TEST_F(ManuscriptReplay, ACopyLeftInASceneDeletedHereOfflineIsOfferedAsTheAuthor
     container->invalidate(initialLoadProvider);   // the tree read after a replay, as the window reads it
     ASSERT_TRUE(spinUntil([&] { return !container->read(deletedSceneCopiesProvider).copies.empty(); })) << "the words left were never offered";
     const DeletedSceneCopy copy = container->read(deletedSceneCopiesProvider).copies.front();
-    EXPECT_EQ(deletedSceneCopyNotice(copy), u"You deleted “Scene 1” on this device while offline; the words typed into it here were kept."_s);
+    EXPECT_EQ(deletedSceneCopyNotice(copy), row.offered);
 
     const RescuedWords rescued = finish(deletedSceneCopiesProvider.notifier(*container).restore(gone, 5, 22));
-    EXPECT_EQ(rescued.notice, u"You deleted “Scene 1” on this device while offline. "_s + kKeptInChapter);
+    EXPECT_EQ(rescued.notice, row.told);
     EXPECT_EQ(finish(author->client->projects.getSceneContent(rescued.scene.id)), kText);
 }
+
+const QString kOfferedAsDeletedHere = u"You deleted “Scene 1” on this device while offline; the words typed into it here were kept."_s;
+
+INSTANTIATE_TEST_SUITE_P(Copies, ACopyLeftInWhatWasDeletedHereOffline, ::testing::Values(
+    LeftCopyCase{"OfTheScene", Gone::scene, true, kOfferedAsDeletedHere, kDeletedHere + kKeptInChapter},
+    LeftCopyCase{"OfASceneOfTheBook", Gone::book, true, kOfferedAsDeletedHere, kDeletedHere + kKeptOnTheirOwn},
+    LeftCopyCase{"OfASceneOfTheBookNamingNoPlace", Gone::book, false,
+                 u"You deleted a scene on this device while offline; the words typed into it here were kept."_s,
+                 u"You deleted a scene on this device while offline. Your words in it are kept in the new scene "
+                 u"“Recovered scene” in “Recovered scenes”."_s}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // The network is up but the server does not answer: the save is kept and queued, not lost.
 TEST_F(ManuscriptReplay, ASaveTheServerNeverReceivedIsQueued)

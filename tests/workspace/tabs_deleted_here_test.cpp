@@ -9,6 +9,8 @@
 #include "app/components/manuscript/editor_status_bar.h"
 #include "app/components/tab_content_message.h"
 #include "app/dialogs/brevadine_dialog.h"
+#include "app/local/recovery_copies.h"
+#include "app/state/deleted_scene_copies.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/project_actions.h"
 #include "app/workspace/tree/section_tree_view.h"
@@ -286,7 +288,7 @@ TEST_P(TabsDeletedOffline, StayClosedAfterARestartUnlessTheirWordsWaitInTheQueue
         return;
 
     // Back online, the replay sends the words and the delete: the words go on in a new scene,
-    // and the tab with them, saying nothing is missing.
+    // and the tab with them, saying nothing is missing, told as the author's own delete.
     goOnline();
     ASSERT_TRUE(spinUntil([&] {
         const std::optional<Project> tree = finish(desk->client->projects.getAuthorCurrentProject(desk->profile.id));
@@ -296,6 +298,12 @@ TEST_P(TabsDeletedOffline, StayClosedAfterARestartUnlessTheirWordsWaitInTheQueue
     EXPECT_TRUE(spinUntil([&] { return !isOpen(tabId) && deskWindow->workspace->layout().itemIds().size() == 1; }))
         << deskWindow->workspace->layout().itemIds().join(u", "_s).toStdString();
     EXPECT_TRUE(missingTexts().isEmpty()) << missingTexts().join(u" | "_s).toStdString();
+    // The delete sent is the author's own, made in the run before.
+    const QStringList told = deskWindow->notices();
+    EXPECT_TRUE(std::ranges::any_of(told, [](const QString &text) { return text.startsWith(u"You deleted “Thaw” on this device while offline."_s); }))
+        << told.join(u" | "_s).toStdString();
+    for (const QString &text : told)
+        EXPECT_FALSE(text.contains(u"another device"_s)) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -304,6 +312,113 @@ INSTANTIATE_TEST_SUITE_P(
                       DeleteCase{"ChapterTabOfTheChapter", WorkspaceTabKind::chapter, WSKind::chapter, QString()},
                       DeleteCase{"SceneTabWithQueuedWords", WorkspaceTabKind::scene, WSKind::scene, u" The ice cracked."_s},
                       DeleteCase{"SceneTabWithQueuedWordsOfItsChapter", WorkspaceTabKind::scene, WSKind::chapter, u" The ice cracked."_s}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A run deleted the item offline and quit, its tab open, before the connection came back; the
+// next one starts online, while the server still has the item. The tab is restored once the
+// replay has sent the delete, the author's own: it stays closed, as in the run that deleted it,
+// and nothing tells of a delete made on another device.
+class TabsOfAnOfflineDeleteReplayedAfterARestart : public TabsDeletedHere
+{
+};
+
+TEST_P(TabsOfAnOfflineDeleteReplayedAfterARestart, StayClosed)
+{
+    const DeleteCase &row = GetParam();
+    ASSERT_TRUE(spinUntil([&] { return deskWindow->workspace->projectId() && !deskWindow->workspace->isRestoring(); }));
+    DocumentEditor *editor = row.opened == WorkspaceTabKind::scene ? deskWindow->open(sceneId) : deskWindow->openChapter(chapterId, {sceneId});
+    ASSERT_NE(editor, nullptr);
+    const QString tabId = deskWindow->tabId;
+    goOffline();
+    deskWindow.reset();   // quit with the tab open
+    const Uuid deleted = row.deleted == WSKind::scene ? sceneId : chapterId;
+    deleteInAnotherRun(deleted, row.deleted);
+    goOnline();
+    start();
+
+    ASSERT_TRUE(spinUntil([&] {
+        const std::optional<Project> tree = finish(desk->client->projects.getAuthorCurrentProject(desk->profile.id));
+        return deskWindow->queue().count() == 0 && !deskWindow->queue().syncing && tree && !findScene(*tree, sceneId.toString());
+    }, 60s)) << "the replay never sent the delete";
+    ASSERT_TRUE(spinUntil([&] { return deskWindow->workspace->projectId() && !deskWindow->workspace->isRestoring(); }));
+    EXPECT_FALSE(isOpen(tabId)) << "the tab of the item the author deleted came back";
+    EXPECT_TRUE(missingTexts().isEmpty()) << missingTexts().join(u" | "_s).toStdString();
+    for (const QString &told : deskWindow->notices())
+        EXPECT_FALSE(told.contains(u"another device"_s)) << told.toStdString();
+    deskWindow->screenshot(u"tabs-offline-delete-replayed-after-a-restart-"_s + QString::fromLatin1(row.name).toLower());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, TabsOfAnOfflineDeleteReplayedAfterARestart,
+    ::testing::Values(DeleteCase{"SceneTabOfTheScene", WorkspaceTabKind::scene, WSKind::scene, QString()},
+                      DeleteCase{"ChapterTabOfTheChapter", WorkspaceTabKind::chapter, WSKind::chapter, QString()},
+                      DeleteCase{"SceneTabOfItsChapter", WorkspaceTabKind::scene, WSKind::chapter, QString()}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// An earlier run left words of the scene in its recovery copy, which the editor offers again
+// after the restart; the author has not taken them yet when the replay sends the scene's delete,
+// queued behind words of its own. Keeping the words the tab shows must not write over the copy
+// nor let it go: the earlier words stay in their copy, offered as the copies of deleted scenes
+// are, told as the author's own delete.
+class AnEarlierRunsCopyOfASceneDeletedOffline : public TabsDeletedHere
+{
+protected:
+    bool keptInACopy(const QString &text)
+    {
+        const std::shared_ptr<CacheStore> cache = deskWindow->container.read(cacheStoreProvider);
+        return std::ranges::any_of(scenesWithRecoveryCopies(*cache), [&](const Uuid &scene) {
+            const std::optional<RecoveryCopy> copy = readRecoveryCopy(*cache, scene);
+            return copy && copy->content.contains(text);
+        });
+    }
+};
+
+TEST_P(AnEarlierRunsCopyOfASceneDeletedOffline, OutlivesTheKeepingOfTheWordsTheTabShows)
+{
+    const DeleteCase &row = GetParam();
+    const QString earlier = u"The river woke."_s;
+    ASSERT_TRUE(spinUntil([&] { return deskWindow->workspace->projectId() && !deskWindow->workspace->isRestoring(); }));
+    DocumentEditor *editor = deskWindow->open(sceneId);
+    ASSERT_NE(editor, nullptr);
+    const QString tabId = deskWindow->tabId;
+    goOffline();
+    deskWindow->typeAtEnd(sceneId, row.typed);
+    editor->state().saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return deskWindow->queue().count() == 1 && !editor->state().isDirty(sceneId); }));
+    deleteFromTree(row.deleted == WSKind::scene ? sceneId : chapterId);
+    offerRecoveryCopy(*deskWindow->container.read(cacheStoreProvider), sceneId,
+                      u"[{\"insert\":\"Thaw. "_s + earlier + u"\\n\"}]"_s, RecoveryPlace{.title = u"Thaw"_s, .chapterId = chapterId});
+    restart();
+    deskWindow->tabId = tabId;
+    ASSERT_TRUE(spinUntil([&] {
+        DocumentEditor *shown = deskWindow->editor();
+        return shown && shown->state().recoveryOffer(sceneId).has_value();
+    })) << "the earlier run's words are not offered";
+
+    goOnline();
+    ASSERT_TRUE(spinUntil([&] {
+        const std::optional<Project> tree = finish(desk->client->projects.getAuthorCurrentProject(desk->profile.id));
+        return deskWindow->queue().count() == 0 && tree && !findScene(*tree, sceneId.toString());
+    }, 60s)) << "the replay never sent the delete";
+    EXPECT_TRUE(spinUntil([&] { return keptOnServer(row.typed.trimmed()); }, 60s)) << "the words queued never reached a scene";
+    EXPECT_TRUE(spinUntil([&] { return keptOnServer(earlier) || keptInACopy(earlier); }, 60s)) << "the earlier run's words are lost";
+    // Offered as the copies of deleted scenes are, told as the author's own delete.
+    const auto offered = [&]() -> std::optional<DeletedSceneCopy> {
+        for (const DeletedSceneCopy &copy : deskWindow->container.read(deletedSceneCopiesProvider).copies)
+            if (copy.sceneId == sceneId)
+                return copy;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(spinUntil([&] { return offered().has_value(); }, 60s)) << "the earlier run's words are not offered";
+    EXPECT_EQ(deletedSceneCopyNotice(*offered()), u"You deleted “Thaw” on this device while offline; the words typed into it here were kept."_s);
+    EXPECT_TRUE(offered()->content.contains(earlier));
+    deskWindow->screenshot(u"earlier-runs-copy-of-a-scene-deleted-offline-"_s + QString::fromLatin1(row.name).toLower());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, AnEarlierRunsCopyOfASceneDeletedOffline,
+    ::testing::Values(DeleteCase{"OfTheScene", WorkspaceTabKind::scene, WSKind::scene, u" The ice cracked."_s},
+                      DeleteCase{"OfItsChapter", WorkspaceTabKind::scene, WSKind::chapter, u" The ice cracked."_s}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A chapter's tab, one of whose scenes the author deletes offline after typing into it: the

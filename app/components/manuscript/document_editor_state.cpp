@@ -947,7 +947,10 @@ std::optional<UnsavedSceneWords> DocumentEditorState::holdUnsavedWords(const Uui
     scene.heldAt = scene.generation;
     scene.autosave.reset();
     applyReadOnly(scene);
-    m_recovery->writeNow(sceneId);   // up to the last key, until the words are kept elsewhere
+    // Up to the last key, until the words are kept elsewhere; a copy still offered holds an
+    // earlier run's words instead, which nothing typed here has replaced.
+    if (scene.dirty || !scene.recoveryOffer)
+        m_recovery->writeNow(sceneId);
     notifyChanged();
     return UnsavedSceneWords{
         .content = QString::fromStdString(richtext::writeStoredDelta(scene.controller->document().toDelta())),
@@ -1004,8 +1007,10 @@ void DocumentEditorState::continueHeldAs(const Uuid &sceneId, const protocol::Sc
     scene.conflict = false;
     scene.saveError.reset();
     scene.baselineWords = keptWords;
-    if (!typedOn)
-        m_recovery->discard(sceneId);   // a dirty scene's copy follows it to the new id
+    // A dirty scene's copy follows it to the new id; one still offered stays for the scene gone,
+    // where the copies of deleted scenes are offered from.
+    if (!typedOn && !scene.recoveryOffer)
+        m_recovery->discard(sceneId);
     renameScene(sceneId, made.id, std::move(tabId));
     // Under the title the tree gives it: the chapter read anew finds the scenes it shows.
     if (m_inputs.chapter && m_inputs.chapter->scenes)
