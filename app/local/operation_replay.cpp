@@ -19,6 +19,8 @@
 #include "app/state/stored_plot_levels.h"
 #include "app/state/timeline_normal_form.h"
 #include "app/state/top_window_bar_state.h"
+#include "app/state/world_actions.h"
+#include "app/state/world_state.h"
 #include "app/state/workspace_tabs.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/client/changed_elsewhere.h"
@@ -564,6 +566,69 @@ constexpr auto replayNoteSave = [](ReplayContext &r, NotePayload p) -> ReplayTas
     co_return co_await replayCanvasSave(r, note, p.basedOn, p.fields, std::move(row));
 };
 
+// What the author made of an entry: where it sits and its stamps aside, so that a move is no
+// other work.
+std::string replayedEntryWork(WorldNode node)
+{
+    node.parentId.reset();
+    node.sortOrder = 0;
+    node.createdAt = {};
+    node.updatedAt.reset();
+    node.children.reset();
+    return node.toJson().dump();
+}
+
+// A world entry's page saved offline on the version it showed: refused because another device
+// saved the entry since, the server's entry stays as it is and the queued page goes into a new
+// entry beside it, as the editor does online; the author is told. The copy is made once only,
+// also when a stopped replay sends the entry again.
+constexpr auto replayWorldNodeSave = [](ReplayContext &r, WorldNodePayload p) -> ReplayTask {
+    const WorldNode node = recordIn<WorldNode>(p.nodeJson);
+    const std::optional<QString> basedOn = versionOnServer(r, node.id, p.basedOn);
+    if (!basedOn)
+        co_return co_await sent(r.client.world.updateNode(node));
+    try {
+        const WorldNode saved = co_await r.client.world.updateNode(node, basedOn);
+        if (r.memory.stored)
+            r.memory.stored(savedVersionOf(saved));
+        co_return std::nullopt;
+    } catch (const ServerCallException &refusal) {
+        if (refusal.statusCode() != kChangedElsewhere)
+            throw;
+    }
+    const RecordList<WorldNode> nodes = co_await r.client.world.getAllNodes(node.projectId);
+    const auto current = std::ranges::find(nodes, node.id, &WorldNode::id);
+    if (current == nodes.end())
+        co_return std::nullopt;   // deleted meanwhile: as a later save of a deleted entry
+    if (replayedEntryWork(*current) == replayedEntryWork(node)) {
+        if (r.memory.stored)
+            r.memory.stored(savedVersionOf(*current));
+        co_return std::nullopt;
+    }
+    WorldNode copy = node;
+    copy.name = QObject::tr("%1 (your version)").arg(node.name);
+    copy.children.reset();
+    const bool keptBefore = std::ranges::any_of(nodes, [&](const WorldNode &each) {
+        return each.id != node.id && replayedEntryWork(each) == replayedEntryWork(copy);
+    });
+    if (!keptBefore) {
+        copy.id = Uuid::random();
+        co_await r.client.world.createNode(copy);
+    }
+    // The open tab reads the entry anew from the list: it must hold the other device's page, not
+    // the one the cache was given offline.
+    const ListEdit<WorldNode> shown{.update = *current};
+    WorldBuilderActions::patchWorldNodeList(r.container, node.projectId, shown);
+    WorldBuilderActions::invalidateWorldNodeCache(r.container, node.projectId);
+    (void)co_await futureOf(r.container, worldNodesProvider(node.projectId));
+    if (r.memory.tell)
+        r.memory.tell(QObject::tr("“%1” was changed on another device while this device was offline. The page this device had "
+                                  "is in the new entry “%2” beside it.")
+                          .arg(current->name, copy.name));
+    liveReloadProvider.notifier(r.container).reloadTab(tabIdFor(QStringLiteral("worldNode"), node.id));
+    co_return std::nullopt;
+};
+
 constexpr auto replayBookCreate = [](ReplayContext &r, NewBookPayload p) -> ReplayTask {
     const NewBookRequest request{.project = projectForBook(r.container, p.projectId),
                                  .title = p.title,
@@ -720,9 +785,7 @@ constexpr std::array kOpKinds{
 
     // ---- world building
     kind<OpType::createWorldNode>([](ReplayContext &r, NewWorldNodePayload p) { return idOf(r.client.world.createNode(recordIn<WorldNode>(p.nodeJson))); }),
-    compacted<OpType::updateWorldNode>(&WorldNodePayload::Keys::id, [](ReplayContext &r, WorldNodePayload p) {
-        return sent(r.client.world.updateNode(recordIn<WorldNode>(p.nodeJson)));
-    }),
+    compacted<OpType::updateWorldNode>(&WorldNodePayload::Keys::id, replayWorldNodeSave),
     kind<OpType::deleteWorldNode>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.world.deleteNode(p.id)); }),
     kind<OpType::moveWorldNode>([](ReplayContext &r, WorldNodeMovePayload p) {
         return sent(r.client.world.moveNode(p.id, p.newParentId, p.newSortOrder));

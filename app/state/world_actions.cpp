@@ -82,7 +82,7 @@ QCoro::Task<WorldNode> WorldBuilderActions::updateNode(ProviderContainer &contai
     liveReloadProvider.notifier(container).markSelfSaved(node.id);
     const ListEdit<WorldNode> edit{.update = node};
     patchWorldNodeList(container, projectId, edit);
-    const WorldNodePayload payload{.id = node.id, .projectId = projectId, .nodeJson = worldActionsJsonText(node.toJson())};
+    const WorldNodePayload payload{.id = node.id, .projectId = projectId, .nodeJson = worldActionsJsonText(node.toJson()), .basedOn = basedOn};
     co_await queueWrite<OpType::updateWorldNode>(container, QStringLiteral("update_world_node"), payload);
     invalidateWorldNodeCache(container, projectId);
     co_return node;

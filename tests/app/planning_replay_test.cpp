@@ -471,5 +471,52 @@ TEST_F(PlanningReplay, OfflineContentSavesKeepAnotherDevicesMapAndBoardAndCopyTh
     EXPECT_EQ(contentOf(finish(maps()), QStringLiteral("Desk")), QStringLiteral("other"));
 }
 
+// This device saves a world entry's page offline, twice, each based on the version the page
+// showed, as the editor does; another device saved other notes into it first. After the
+// reconnect the entry keeps the other device's notes and this device's newest page is in a
+// "(your version)" entry beside it, of which the author is told; an entry changed only here
+// takes this device's page and makes no copy.
+TEST_F(PlanningReplay, AnEntrySavedOfflineKeepsAnotherDevicesNotesAndCopiesItsOwn)
+{
+    protocol::Client &elsewhere = *author->client;
+    const auto made = [&](const char *name) {
+        return finish(elsewhere.world.createNode(WorldNode{.projectId = projectId, .name = QString::fromLatin1(name),
+                                                           .notes = QStringLiteral("before"), .type = WorldNodeType::character}));
+    };
+    const WorldNode keeper = made("Keeper");
+    const WorldNode solo = made("Solo");
+    const auto entries = [this] { return futureOf(*container, worldNodesProvider(projectId)); };
+    const WorldNodeList listed = finish(entries());
+    WorldNode other = keeper;
+    other.notes = QStringLiteral("other");
+    finish(elsewhere.world.updateNode(other));
+    goOffline();   // this device never heard of that save
+    for (const WorldNode &shown : {*std::ranges::find(listed, keeper.id, &WorldNode::id), *std::ranges::find(listed, solo.id, &WorldNode::id)}) {
+        const QString basedOn = shown.updatedAt.value_or(shown.createdAt).toIsoString();
+        for (const char *notes : {"mine 1", "mine 2"}) {
+            WorldNode page = shown;
+            page.notes = QString::fromLatin1(notes);
+            finish(WorldBuilderActions::updateNode(*container, page, basedOn));
+        }
+    }
+
+    ASSERT_TRUE(replayedCleanly()) << queue().lastError.value_or(QString()).toStdString();
+    const RecordList<WorldNode> now = finish(elsewhere.world.getAllNodes(projectId));
+    const auto notesOf = [](const RecordList<WorldNode> &nodes, const QString &name) {
+        const auto found = std::ranges::find(nodes, name, &WorldNode::name);
+        return found != nodes.end() ? found->notes.value_or(QStringLiteral("none")) : QStringLiteral("missing");
+    };
+    EXPECT_EQ(notesOf(now, QStringLiteral("Keeper")), QStringLiteral("other")) << "the replay wrote over the other device's notes";
+    EXPECT_EQ(notesOf(now, QStringLiteral("Keeper (your version)")), QStringLiteral("mine 2"));
+    EXPECT_EQ(notesOf(now, QStringLiteral("Solo")), QStringLiteral("mine 2"));
+    EXPECT_EQ(now.size(), 3u) << "a copy too many";
+    const QString told = queue().notice.value_or(QString());
+    EXPECT_TRUE(told.contains(QStringLiteral("“Keeper” was changed on another device while this device was offline.")) &&
+                told.contains(QStringLiteral("“Keeper (your version)”")))
+        << told.toStdString();
+    // The list the open page reads again shows the other device's notes, not what the cache was given offline.
+    EXPECT_EQ(notesOf(finish(entries()), QStringLiteral("Keeper")), QStringLiteral("other"));
+}
+
 } // namespace
 } // namespace brevadine::app::testing
