@@ -55,7 +55,9 @@ struct WorldNodeSave
 {
     bool ok = false;
     bool refused = false;
+    bool gone = false;   // deleted on another device: the page went into a new entry
     QString copyName;
+    std::optional<protocol::WorldNode> kept;
     quint64 keptEdits = 0;
 };
 
