@@ -446,6 +446,7 @@ struct CanvasReplayRow
     std::function<QCoro::Task<Record>(const Record &)> create;
     QString tabKind;
     QString told;   // %1 the item's name, %2 the copy's
+    QString toldGone;   // %1 the name of the item deleted elsewhere and of the new one
 };
 
 template<typename Record>
@@ -462,10 +463,12 @@ const auto &planningListOf()
 // Queued content that another device's newer save refused, kept as a new item beside the one
 // changed: once only, also when a stopped replay sends the entry again.
 template<typename Record>
-QCoro::Task<QString> keepCanvasContent(const CanvasReplayRow<Record> &row, const Record &queued, const RecordList<Record> &items)
+QCoro::Task<QString> keepCanvasContent(const CanvasReplayRow<Record> &row, const Record &queued, const RecordList<Record> &items,
+                                       bool gone = false)
 {
     Record copy = queued;
-    copy.name = QObject::tr("%1 (your version)").arg(queued.name);
+    if (!gone)
+        copy.name = QObject::tr("%1 (your version)").arg(queued.name);
     copy.thumbnailPath.reset();   // the thumbnail is the item's, not the copy's
     copy.updatedAt.reset();
     const bool keptBefore = std::ranges::any_of(items, [&](const Record &each) {
@@ -489,16 +492,28 @@ ReplayTask replayCanvasSave(ReplayContext &r, Record record, std::optional<QStri
     const auto readStored = [&row, id = record.id] { return storedPlanningItem<Record>(row.readList, id); };
     if (!fields.empty() || !basedOn)
         co_return co_await replayOwnFields(r, record, basedOn, fields, row.send, readStored);
+    bool gone = false;
     try {
         const Record saved = co_await row.send(record, basedOn);
         if (r.memory.stored)
             r.memory.stored(savedVersionOf(saved));
         co_return std::nullopt;
     } catch (const ServerCallException &refusal) {
-        if (refusal.statusCode() != kChangedElsewhere)
+        gone = refusal.statusCode() == ServerCallNotFound().statusCode();
+        if (!gone && refusal.statusCode() != kChangedElsewhere)
             throw;
     }
     const RecordList<Record> items = co_await row.readList();
+    if (gone) {
+        // Deleted on another device: the content goes into a new item of its name, and the
+        // writes queued behind go on.
+        const QString kept = co_await keepCanvasContent(row, record, items, true);
+        const std::optional<Uuid> projectId = record.projectId;
+        r.container.invalidate(planningListOf<Record>()(projectId));
+        if (r.memory.tell)
+            r.memory.tell(row.toldGone.arg(kept));
+        co_return std::nullopt;
+    }
     const auto current = std::ranges::find(items, record.id, &Record::id);
     if (current == items.end())
         co_return std::nullopt;   // deleted meanwhile: as a later save of a deleted item
@@ -530,6 +545,8 @@ constexpr auto replayMindMapSave = [](ReplayContext &r, MindMapPayload p) -> Rep
     row.tabKind = QStringLiteral("mindMap");
     row.told = QObject::tr("“%1” was changed on another device while this device was offline. The map this device had is in "
                            "the new mind map “%2” beside it.");
+    row.toldGone = QObject::tr("“%1” was deleted on another device while this device was offline. The map this device had is "
+                               "in the new mind map “%1”.");
     co_return co_await replayCanvasSave(r, map, p.basedOn, p.fields, std::move(row));
 };
 
@@ -544,6 +561,8 @@ constexpr auto replayResearchBoardSave = [](ReplayContext &r, ResearchBoardPaylo
     row.tabKind = QStringLiteral("researchBoard");
     row.told = QObject::tr("“%1” was changed on another device while this device was offline. The board this device had is "
                            "in the new research board “%2” beside it.");
+    row.toldGone = QObject::tr("“%1” was deleted on another device while this device was offline. The board this device had "
+                               "is in the new research board “%1”.");
     co_return co_await replayCanvasSave(r, board, p.basedOn, p.fields, std::move(row));
 };
 
@@ -563,6 +582,8 @@ constexpr auto replayNoteSave = [](ReplayContext &r, NotePayload p) -> ReplayTas
     row.tabKind = QStringLiteral("note");
     row.told = QObject::tr("“%1” was changed on another device while this device was offline. The words this device had are "
                            "in the new note “%2” beside it.");
+    row.toldGone = QObject::tr("“%1” was deleted on another device while this device was offline. The words this device had "
+                               "are in the new note “%1”.");
     co_return co_await replayCanvasSave(r, note, p.basedOn, p.fields, std::move(row));
 };
 
@@ -578,6 +599,26 @@ std::string replayedEntryWork(WorldNode node)
     return node.toJson().dump();
 }
 
+// A world entry's page saved offline into an entry another device deleted meanwhile: kept in a
+// new entry of its name (at the top when its folder went too), once only, and the author told.
+QCoro::Task<> keepDeletedEntryPage(ReplayContext &r, WorldNode page, RecordList<WorldNode> nodes)
+{
+    page.children.reset();
+    const bool keptBefore = std::ranges::any_of(nodes, [&](const WorldNode &each) {
+        return each.id != page.id && replayedEntryWork(each) == replayedEntryWork(page);
+    });
+    if (!keptBefore) {
+        if (page.parentId && std::ranges::find(nodes, *page.parentId, &WorldNode::id) == nodes.end())
+            page.parentId.reset();
+        page.id = Uuid::random();
+        co_await r.client.world.createNode(page);
+    }
+    WorldBuilderActions::invalidateWorldNodeCache(r.container, page.projectId);
+    if (r.memory.tell)
+        r.memory.tell(QObject::tr("“%1” was deleted on another device while this device was offline. The page this device had "
+                                  "is in the new entry “%1”.").arg(page.name));
+}
+
 // A world entry's page saved offline on the version it showed: refused because another device
 // saved the entry since, the server's entry stays as it is and the queued page goes into a new
 // entry beside it, as the editor does online; the author is told. The copy is made once only,
@@ -585,21 +626,23 @@ std::string replayedEntryWork(WorldNode node)
 constexpr auto replayWorldNodeSave = [](ReplayContext &r, WorldNodePayload p) -> ReplayTask {
     const WorldNode node = recordIn<WorldNode>(p.nodeJson);
     const std::optional<QString> basedOn = versionOnServer(r, node.id, p.basedOn);
-    if (!basedOn)
-        co_return co_await sent(r.client.world.updateNode(node));
+    bool gone = false;
     try {
         const WorldNode saved = co_await r.client.world.updateNode(node, basedOn);
-        if (r.memory.stored)
+        if (basedOn && r.memory.stored)
             r.memory.stored(savedVersionOf(saved));
         co_return std::nullopt;
     } catch (const ServerCallException &refusal) {
-        if (refusal.statusCode() != kChangedElsewhere)
+        gone = refusal.statusCode() == ServerCallNotFound().statusCode();
+        if (!gone && refusal.statusCode() != kChangedElsewhere)
             throw;
     }
     const RecordList<WorldNode> nodes = co_await r.client.world.getAllNodes(node.projectId);
     const auto current = std::ranges::find(nodes, node.id, &WorldNode::id);
-    if (current == nodes.end())
-        co_return std::nullopt;   // deleted meanwhile: as a later save of a deleted entry
+    if (gone || current == nodes.end()) {
+        co_await keepDeletedEntryPage(r, node, nodes);
+        co_return std::nullopt;
+    }
     if (replayedEntryWork(*current) == replayedEntryWork(node)) {
         if (r.memory.stored)
             r.memory.stored(savedVersionOf(*current));

@@ -518,5 +518,43 @@ TEST_F(PlanningReplay, AnEntrySavedOfflineKeepsAnotherDevicesNotesAndCopiesItsOw
     EXPECT_EQ(notesOf(finish(entries()), QStringLiteral("Keeper")), QStringLiteral("other"));
 }
 
+// This device saves a note and a world entry offline that another device deleted meanwhile: the
+// replay keeps each one's words in a new item of its name, says so, and goes on with the writes
+// queued behind them.
+TEST_F(PlanningReplay, WordsSavedOfflineIntoItemsDeletedElsewhereAreKeptAndTheReplayGoesOn)
+{
+    protocol::Client &elsewhere = *author->client;
+    const Note note = finish(elsewhere.note.createNote(Note{.projectId = projectId, .name = QStringLiteral("Clues"), .content = QStringLiteral("before")}));
+    const WorldNode entry = finish(elsewhere.world.createNode(
+        WorldNode{.projectId = projectId, .name = QStringLiteral("Keeper"), .notes = QStringLiteral("before"), .type = WorldNodeType::character}));
+    const RecordList<Note> notes = finish(futureOf(*container, notesProvider(std::optional(projectId))));
+    const WorldNodeList entries = finish(futureOf(*container, worldNodesProvider(projectId)));
+    finish(elsewhere.note.deleteNote(note.id));
+    finish(elsewhere.world.deleteNode(entry.id));
+    goOffline();   // this device never heard of those deletes
+    Note words = *std::ranges::find(notes, note.id, &Note::id);
+    const QString noteBasis = NoteActions::versionOf(words).toIsoString();
+    words.content = QStringLiteral("mine");
+    finish(NoteActions::saveNote(*container, words, noteBasis));
+    WorldNode page = *std::ranges::find(entries, entry.id, &WorldNode::id);
+    const QString entryBasis = page.updatedAt.value_or(page.createdAt).toIsoString();
+    page.notes = QStringLiteral("mine");
+    finish(WorldBuilderActions::updateNode(*container, page, entryBasis));
+    finish(NoteActions::createNote(*container, Note{.projectId = projectId, .name = QStringLiteral("Later")}));   // queued behind
+
+    ASSERT_TRUE(replayedCleanly()) << queue().lastError.value_or(QString()).toStdString();
+    const RecordList<Note> notesNow = finish(elsewhere.note.getNotesForProject(projectId));
+    const auto noteNamed = std::ranges::find(notesNow, QStringLiteral("Clues"), &Note::name);
+    ASSERT_NE(noteNamed, notesNow.end()) << "the note's words are nowhere";
+    EXPECT_EQ(noteNamed->content, QStringLiteral("mine"));
+    EXPECT_NE(std::ranges::find(notesNow, QStringLiteral("Later"), &Note::name), notesNow.end());
+    const RecordList<WorldNode> entriesNow = finish(elsewhere.world.getAllNodes(projectId));
+    ASSERT_EQ(entriesNow.size(), 1u) << "the entry's page is nowhere, or kept twice";
+    EXPECT_EQ(entriesNow.front().name + u' ' + entriesNow.front().notes.value_or(QString()), QStringLiteral("Keeper mine"));
+    const QString told = queue().notice.value_or(QString());
+    EXPECT_TRUE(told.contains(QStringLiteral("“Clues” was deleted on another device")) && told.contains(QStringLiteral("“Keeper”")))
+        << told.toStdString();
+}
+
 } // namespace
 } // namespace brevadine::app::testing
