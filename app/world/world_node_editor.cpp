@@ -260,12 +260,16 @@ QCoro::Task<> WorldNodeEditor::saveNode()
 QCoro::Task<> WorldNodeEditor::loadNode()
 {
     QPointer self(this);
-    const AsyncValue<std::optional<protocol::Project>> project = m_container.read(initialLoadProvider);
-    const std::optional<protocol::Project> *current = project.valueOrNull();
-    if (!current || !*current)
-        co_return;   // the indicator stays
-    const Uuid projectId = (*current)->id;
     const Uuid nodeId = m_nodeId;
+    // A tab restored at start-up is made before the project has loaded: it waits for it.
+    std::optional<protocol::Project> current;
+    try {
+        current = co_await futureOf(m_container, initialLoadProvider);
+    } catch (...) {
+    }
+    if (!self || !current)
+        co_return;   // the indicator stays
+    const Uuid projectId = current->id;
     std::optional<WorldNode> found;
     try {
         const WorldNodeList nodes = co_await futureOf(m_container, worldNodesProvider(projectId));
@@ -274,9 +278,25 @@ QCoro::Task<> WorldNodeEditor::loadNode()
                 found = each;
     } catch (...) {
     }
-    if (!self || !found)
+    if (!self)
         co_return;
+    if (!found) {
+        showMissing();   // deleted elsewhere, or its tab outlived it: a ring that never ends says nothing
+        co_return;
+    }
     fill(*found);
+}
+
+void WorldNodeEditor::showMissing()
+{
+    if (!m_missing) {
+        m_missing = new QLabel(tr("World node not found"), m_stack);
+        m_missing->setObjectName(QStringLiteral("entryMissing"));
+        m_missing->setAlignment(Qt::AlignCenter);
+        m_missing->setStyleSheet(QStringLiteral("color: #666B88; font-size: 14px;"));
+        m_stack->addWidget(m_missing);
+    }
+    m_stack->setCurrentWidget(m_missing);
 }
 
 void WorldNodeEditor::fill(const WorldNode &node)

@@ -204,6 +204,21 @@ TEST_F(WorldNodeTab, APageSavedAfterAnotherDeviceDeletedTheEntryIsKeptInANewEntr
     EXPECT_EQ(finish(author->client->world.getAllNodes(projectId)).size(), 1u) << "kept more than once";
 }
 
+// A tab kept for an entry another device deleted (restored at the next start, say) says the entry
+// is gone instead of loading for ever.
+TEST_F(WorldNodeTab, ATabOfAnEntryNoLongerThereSaysSo)
+{
+    showWorkspace();
+    WorldNodeEditor gone(*container, nullptr, Uuid::random(), u"worldNode:gone"_s);
+    gone.resize(600, 400);
+    gone.show();
+    ASSERT_TRUE(spinUntil([&] {
+        const auto *missing = gone.findChild<QLabel *>(u"entryMissing"_s);
+        return missing && missing->isVisible();
+    })) << "the tab shows its loading ring for ever";
+    EXPECT_EQ(gone.findChild<QLabel *>(u"entryMissing"_s)->text(), u"World node not found"_s);
+}
+
 TEST_F(WorldNodeTab, OfflineTheSaveIsQueuedAndReplays)
 {
     useAutoSaveDelay(1);
