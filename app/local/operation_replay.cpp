@@ -504,6 +504,8 @@ ReplayTask replayCanvasSave(ReplayContext &r, Record record, std::optional<QStri
             throw;
     }
     const RecordList<Record> items = co_await row.readList();
+    if (gone && r.container.read(localDeletesProvider)->contains(record.id))
+        co_return std::nullopt;   // deleted here: the author asked for it to go
     if (gone) {
         // Deleted on another device: the content goes into a new item of its name, and the
         // writes queued behind go on.
@@ -640,7 +642,8 @@ constexpr auto replayWorldNodeSave = [](ReplayContext &r, WorldNodePayload p) ->
     const RecordList<WorldNode> nodes = co_await r.client.world.getAllNodes(node.projectId);
     const auto current = std::ranges::find(nodes, node.id, &WorldNode::id);
     if (gone || current == nodes.end()) {
-        co_await keepDeletedEntryPage(r, node, nodes);
+        if (!r.container.read(localDeletesProvider)->contains(node.id))   // else deleted here, as the author asked
+            co_await keepDeletedEntryPage(r, node, nodes);
         co_return std::nullopt;
     }
     if (replayedEntryWork(*current) == replayedEntryWork(node)) {

@@ -11,6 +11,7 @@
 #include "app/state/action_support.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/live_reload.h"
+#include "app/state/local_deletes.h"
 #include "app/state/planning_items.h"
 #include "app/state/tab_host.h"
 #include "app/theme/appearance_state.h"
@@ -99,7 +100,8 @@ QCoro::Task<> writeNote(ProviderContainer *container, Note record, std::shared_p
         basis->version = *own;
     }
     // The thumbnail's write (no `landed`) keeps nothing: the page's words go with its own saves.
-    if (!landed)
+    // Nor does the save of a note this device deleted: the author asked for it to go.
+    if (!landed || container->read(localDeletesProvider)->contains(record.id))
         outcome.gone = false;
     if (outcome.refused || outcome.gone) {
         const std::optional<NotePageWords> shown = page ? page() : std::nullopt;

@@ -10,6 +10,7 @@
 #include "app/spell_check/spell_checked_rich_editor.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/live_reload.h"
+#include "app/state/local_deletes.h"
 #include "app/state/navigation_state.h"
 #include "app/state/project_state.h"
 #include "app/state/tab_host.h"
@@ -149,6 +150,8 @@ QCoro::Task<> writeNode(ProviderContainer *container, WorldNode record, quint64 
             break;
         basis->version = entryVersionOf(*stored);
     }
+    if (outcome.gone && container->read(localDeletesProvider)->contains(record.id))
+        outcome.gone = false;   // deleted here: the author asked for it to go
     if (outcome.refused || outcome.gone) {
         const WorldNode mine = editor ? editor->buildUpdatedNode() : record;
         const quint64 held = editor ? editor->editCount() : edits;

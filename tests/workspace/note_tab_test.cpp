@@ -199,6 +199,23 @@ TEST_F(NoteTab, WordsTypedIntoANoteDeletedElsewhereAreKeptInANewNote)
     ASSERT_TRUE(spinUntil([&] { return told().contains(u"“Ideas” was deleted on another device"_s); })) << told().toStdString();
 }
 
+// The author deletes the note on this device while its tab holds words not saved yet: the save
+// that lands after the delete brings no note back.
+TEST_F(NoteTab, ANoteDeletedHereStaysDeletedWhateverItsTabStillSaves)
+{
+    useAutoSaveDelay(60);
+    showWorkspace();
+    openNote();
+    typeIntoRich(editor()->editor(), u"Not wanted after all."_s);
+    const QPointer<NoteEditor> shown = editor();
+    finish(NoteActions::deleteNote(*container, note));
+    if (shown) {
+        shown->flushPendingSaves();
+        finish(shown->savesLanded());
+    }
+    EXPECT_TRUE(finish(author->client->note.getNotesForProject(projectId)).empty()) << "the deleted note came back";
+}
+
 TEST_F(NoteTab, StoredTextThatIsNoDeltaOpensAsItsWords)
 {
     Note plain = note;

@@ -219,6 +219,21 @@ TEST_F(WorldNodeTab, ATabOfAnEntryNoLongerThereSaysSo)
     EXPECT_EQ(gone.findChild<QLabel *>(u"entryMissing"_s)->text(), u"World node not found"_s);
 }
 
+// The author deletes the entry on this device while its page holds words not saved yet: Save
+// afterwards brings no entry back.
+TEST_F(WorldNodeTab, AnEntryDeletedHereStaysDeletedWhateverItsPageStillSaves)
+{
+    useAutoSaveDelay(60);
+    showWorkspace();
+    openMara();
+    WorldNodeEditor *shown = editor();
+    typeIntoRich(shown->notesEditor(), u"Not wanted after all."_s);
+    ASSERT_TRUE(finish(WorldBuilderActions::deleteNode(*container, mara)));
+    click(shown->saveButton());
+    finish(shown->savesLanded());
+    EXPECT_TRUE(finish(author->client->world.getAllNodes(projectId)).empty()) << "the deleted entry came back";
+}
+
 TEST_F(WorldNodeTab, OfflineTheSaveIsQueuedAndReplays)
 {
     useAutoSaveDelay(1);
