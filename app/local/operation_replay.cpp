@@ -19,6 +19,8 @@
 #include "app/state/stored_plot_levels.h"
 #include "app/state/timeline_normal_form.h"
 #include "app/state/top_window_bar_state.h"
+#include "app/state/world_actions.h"
+#include "app/state/world_state.h"
 #include "app/state/workspace_tabs.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/client/changed_elsewhere.h"
@@ -510,6 +512,7 @@ struct CanvasReplayRow
     std::function<QCoro::Task<Record>(const Record &)> create;
     QString tabKind;
     QString told;   // %1 the item's name, %2 the copy's
+    QString toldGone;   // %1 the name of the item deleted elsewhere and of the new one
 };
 
 template<typename Record>
@@ -526,10 +529,12 @@ const auto &planningListOf()
 // Queued content that another device's newer save refused, kept as a new item beside the one
 // changed: once only, also when a stopped replay sends the entry again.
 template<typename Record>
-QCoro::Task<QString> keepCanvasContent(const CanvasReplayRow<Record> &row, const Record &queued, const RecordList<Record> &items)
+QCoro::Task<QString> keepCanvasContent(const CanvasReplayRow<Record> &row, const Record &queued, const RecordList<Record> &items,
+                                       bool gone = false)
 {
     Record copy = queued;
-    copy.name = QObject::tr("%1 (your version)").arg(queued.name);
+    if (!gone)
+        copy.name = QObject::tr("%1 (your version)").arg(queued.name);
     copy.thumbnailPath.reset();   // the thumbnail is the item's, not the copy's
     copy.updatedAt.reset();
     const bool keptBefore = std::ranges::any_of(items, [&](const Record &each) {
@@ -553,16 +558,30 @@ ReplayTask replayCanvasSave(ReplayContext &r, Record record, std::optional<QStri
     const auto readStored = [&row, id = record.id] { return storedPlanningItem<Record>(row.readList, id); };
     if (!fields.empty() || !basedOn)
         co_return co_await replayOwnFields(r, record, basedOn, fields, row.send, readStored);
+    bool gone = false;
     try {
         const Record saved = co_await row.send(record, basedOn);
         if (r.memory.stored)
             r.memory.stored(savedVersionOf(saved));
         co_return std::nullopt;
     } catch (const ServerCallException &refusal) {
-        if (refusal.statusCode() != kChangedElsewhere)
+        gone = refusal.statusCode() == ServerCallNotFound().statusCode();
+        if (!gone && refusal.statusCode() != kChangedElsewhere)
             throw;
     }
     const RecordList<Record> items = co_await row.readList();
+    if (gone && r.container.read(localDeletesProvider)->contains(record.id))
+        co_return std::nullopt;   // deleted here: the author asked for it to go
+    if (gone) {
+        // Deleted on another device: the content goes into a new item of its name, and the
+        // writes queued behind go on.
+        const QString kept = co_await keepCanvasContent(row, record, items, true);
+        const std::optional<Uuid> projectId = record.projectId;
+        r.container.invalidate(planningListOf<Record>()(projectId));
+        if (r.memory.tell)
+            r.memory.tell(row.toldGone.arg(kept));
+        co_return std::nullopt;
+    }
     const auto current = std::ranges::find(items, record.id, &Record::id);
     if (current == items.end())
         co_return std::nullopt;   // deleted meanwhile: as a later save of a deleted item
@@ -594,6 +613,8 @@ constexpr auto replayMindMapSave = [](ReplayContext &r, MindMapPayload p) -> Rep
     row.tabKind = QStringLiteral("mindMap");
     row.told = QObject::tr("“%1” was changed on another device while this device was offline. The map this device had is in "
                            "the new mind map “%2” beside it.");
+    row.toldGone = QObject::tr("“%1” was deleted on another device while this device was offline. The map this device had is "
+                               "in the new mind map “%1”.");
     co_return co_await replayCanvasSave(r, map, p.basedOn, p.fields, std::move(row));
 };
 
@@ -608,6 +629,8 @@ constexpr auto replayResearchBoardSave = [](ReplayContext &r, ResearchBoardPaylo
     row.tabKind = QStringLiteral("researchBoard");
     row.told = QObject::tr("“%1” was changed on another device while this device was offline. The board this device had is "
                            "in the new research board “%2” beside it.");
+    row.toldGone = QObject::tr("“%1” was deleted on another device while this device was offline. The board this device had "
+                               "is in the new research board “%1”.");
     co_return co_await replayCanvasSave(r, board, p.basedOn, p.fields, std::move(row));
 };
 
@@ -627,7 +650,95 @@ constexpr auto replayNoteSave = [](ReplayContext &r, NotePayload p) -> ReplayTas
     row.tabKind = QStringLiteral("note");
     row.told = QObject::tr("“%1” was changed on another device while this device was offline. The words this device had are "
                            "in the new note “%2” beside it.");
+    row.toldGone = QObject::tr("“%1” was deleted on another device while this device was offline. The words this device had "
+                               "are in the new note “%1”.");
     co_return co_await replayCanvasSave(r, note, p.basedOn, p.fields, std::move(row));
+};
+
+// What the author made of an entry: where it sits and its stamps aside, so that a move is no
+// other work.
+std::string replayedEntryWork(WorldNode node)
+{
+    node.parentId.reset();
+    node.sortOrder = 0;
+    node.createdAt = {};
+    node.updatedAt.reset();
+    node.children.reset();
+    return node.toJson().dump();
+}
+
+// A world entry's page saved offline into an entry another device deleted meanwhile: kept in a
+// new entry of its name (at the top when its folder went too), once only, and the author told.
+QCoro::Task<> keepDeletedEntryPage(ReplayContext &r, WorldNode page, RecordList<WorldNode> nodes)
+{
+    page.children.reset();
+    const bool keptBefore = std::ranges::any_of(nodes, [&](const WorldNode &each) {
+        return each.id != page.id && replayedEntryWork(each) == replayedEntryWork(page);
+    });
+    if (!keptBefore) {
+        if (page.parentId && std::ranges::find(nodes, *page.parentId, &WorldNode::id) == nodes.end())
+            page.parentId.reset();
+        page.id = Uuid::random();
+        co_await r.client.world.createNode(page);
+    }
+    WorldBuilderActions::invalidateWorldNodeCache(r.container, page.projectId);
+    if (r.memory.tell)
+        r.memory.tell(QObject::tr("“%1” was deleted on another device while this device was offline. The page this device had "
+                                  "is in the new entry “%1”.").arg(page.name));
+}
+
+// A world entry's page saved offline on the version it showed: refused because another device
+// saved the entry since, the server's entry stays as it is and the queued page goes into a new
+// entry beside it, as the editor does online; the author is told. The copy is made once only,
+// also when a stopped replay sends the entry again.
+constexpr auto replayWorldNodeSave = [](ReplayContext &r, WorldNodePayload p) -> ReplayTask {
+    const WorldNode node = recordIn<WorldNode>(p.nodeJson);
+    const std::optional<QString> basedOn = versionOnServer(r, node.id, p.basedOn);
+    bool gone = false;
+    try {
+        const WorldNode saved = co_await r.client.world.updateNode(node, basedOn);
+        if (basedOn && r.memory.stored)
+            r.memory.stored(savedVersionOf(saved));
+        co_return std::nullopt;
+    } catch (const ServerCallException &refusal) {
+        gone = refusal.statusCode() == ServerCallNotFound().statusCode();
+        if (!gone && refusal.statusCode() != kChangedElsewhere)
+            throw;
+    }
+    const RecordList<WorldNode> nodes = co_await r.client.world.getAllNodes(node.projectId);
+    const auto current = std::ranges::find(nodes, node.id, &WorldNode::id);
+    if (gone || current == nodes.end()) {
+        if (!r.container.read(localDeletesProvider)->contains(node.id))   // else deleted here, as the author asked
+            co_await keepDeletedEntryPage(r, node, nodes);
+        co_return std::nullopt;
+    }
+    if (replayedEntryWork(*current) == replayedEntryWork(node)) {
+        if (r.memory.stored)
+            r.memory.stored(savedVersionOf(*current));
+        co_return std::nullopt;
+    }
+    WorldNode copy = node;
+    copy.name = QObject::tr("%1 (your version)").arg(node.name);
+    copy.children.reset();
+    const bool keptBefore = std::ranges::any_of(nodes, [&](const WorldNode &each) {
+        return each.id != node.id && replayedEntryWork(each) == replayedEntryWork(copy);
+    });
+    if (!keptBefore) {
+        copy.id = Uuid::random();
+        co_await r.client.world.createNode(copy);
+    }
+    // The open tab reads the entry anew from the list: it must hold the other device's page, not
+    // the one the cache was given offline.
+    const ListEdit<WorldNode> shown{.update = *current};
+    WorldBuilderActions::patchWorldNodeList(r.container, node.projectId, shown);
+    WorldBuilderActions::invalidateWorldNodeCache(r.container, node.projectId);
+    (void)co_await futureOf(r.container, worldNodesProvider(node.projectId));
+    if (r.memory.tell)
+        r.memory.tell(QObject::tr("“%1” was changed on another device while this device was offline. The page this device had "
+                                  "is in the new entry “%2” beside it.")
+                          .arg(current->name, copy.name));
+    liveReloadProvider.notifier(r.container).reloadTab(tabIdFor(QStringLiteral("worldNode"), node.id));
+    co_return std::nullopt;
 };
 
 constexpr auto replayBookCreate = [](ReplayContext &r, NewBookPayload p) -> ReplayTask {
@@ -786,9 +897,7 @@ constexpr std::array kOpKinds{
 
     // ---- world building
     kind<OpType::createWorldNode>([](ReplayContext &r, NewWorldNodePayload p) { return idOf(r.client.world.createNode(recordIn<WorldNode>(p.nodeJson))); }),
-    compacted<OpType::updateWorldNode>(&WorldNodePayload::Keys::id, [](ReplayContext &r, WorldNodePayload p) {
-        return sent(r.client.world.updateNode(recordIn<WorldNode>(p.nodeJson)));
-    }),
+    compacted<OpType::updateWorldNode>(&WorldNodePayload::Keys::id, replayWorldNodeSave),
     kind<OpType::deleteWorldNode>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.world.deleteNode(p.id)); }),
     kind<OpType::moveWorldNode>([](ReplayContext &r, WorldNodeMovePayload p) {
         return sent(r.client.world.moveNode(p.id, p.newParentId, p.newSortOrder));

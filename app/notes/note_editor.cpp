@@ -11,6 +11,7 @@
 #include "app/state/action_support.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/live_reload.h"
+#include "app/state/local_deletes.h"
 #include "app/state/planning_items.h"
 #include "app/state/tab_host.h"
 #include "app/theme/appearance_state.h"
@@ -38,11 +39,12 @@ namespace {
 constexpr QRgb kUnsavedColor = 0xFFC9821B;
 
 // The author's words of a save the server refused, as a new note beside the one that changed
-// elsewhere: the other device's words stay in the note, these in the copy.
-QCoro::Task<Note> keepAsCopy(ProviderContainer &container, const Note &refused, QString words)
+// elsewhere: the other device's words stay in the note, these in the copy. A note deleted
+// elsewhere gives its name to the new one, so the author finds the words where they were.
+QCoro::Task<Note> keepAsCopy(ProviderContainer &container, const Note &refused, QString words, bool gone = false)
 {
-    Note copy{.projectId = refused.projectId, .folderId = refused.folderId,
-              .name = QObject::tr("%1 (your version)").arg(refused.name), .content = std::move(words)};
+    const QString name = gone ? refused.name : QObject::tr("%1 (your version)").arg(refused.name);
+    Note copy{.projectId = refused.projectId, .folderId = refused.folderId, .name = name, .content = std::move(words)};
     Note kept = co_await NoteActions::createNote(container, std::move(copy));
     // The tab reads the note anew from this list: it must hold the other device's version.
     const std::optional<protocol::Uuid> projectId = refused.projectId;
@@ -83,6 +85,7 @@ QCoro::Task<> writeNote(ProviderContainer *container, Note record, std::shared_p
             outcome.ok = true;
         } catch (const protocol::ServerCallException &error) {
             outcome.refused = error.statusCode() == protocol::kChangedElsewhere;
+            outcome.gone = error.statusCode() == protocol::ServerCallNotFound().statusCode();
         } catch (...) {
         }
         if (!outcome.refused)
@@ -96,15 +99,20 @@ QCoro::Task<> writeNote(ProviderContainer *container, Note record, std::shared_p
             break;
         basis->version = *own;
     }
-    if (outcome.refused) {
+    // The thumbnail's write (no `landed`) keeps nothing: the page's words go with its own saves.
+    // Nor does the save of a note this device deleted: the author asked for it to go.
+    if (!landed || container->read(localDeletesProvider)->contains(record.id))
+        outcome.gone = false;
+    if (outcome.refused || outcome.gone) {
         const std::optional<NotePageWords> shown = page ? page() : std::nullopt;
         QString words = shown ? shown->content : record.content.value_or(QString());
         try {
-            const Note kept = co_await keepAsCopy(*container, record, std::move(words));
+            const Note kept = co_await keepAsCopy(*container, record, std::move(words), outcome.gone);
             outcome.copyName = kept.name;
+            outcome.kept = kept;
             outcome.keptEdits = shown ? shown->edits : 0;
         } catch (...) {
-            outcome.refused = false;   // nothing kept: the words stay on the page, unsaved
+            outcome.refused = outcome.gone = false;   // nothing kept: the words stay on the page, unsaved
         }
     }
     if (landed)
@@ -290,7 +298,7 @@ void NoteEditor::save(bool forceThumbnail)
 
 void NoteEditor::onSaved(const NoteSave &outcome, quint64 edits, bool forceThumbnail)
 {
-    if (outcome.refused) {
+    if (outcome.refused || outcome.gone) {
         onRefused(outcome);
         return;
     }
@@ -310,6 +318,14 @@ void NoteEditor::onSaved(const NoteSave &outcome, quint64 edits, bool forceThumb
 
 void NoteEditor::onRefused(const NoteSave &outcome)
 {
+    if (outcome.gone && outcome.kept) {
+        // The deleted note is no more to write to: the page's next saves go to the new one.
+        const QString name = m_note.name;
+        m_note = *outcome.kept;
+        *m_basis = NoteBasis{NoteActions::versionOf(m_note), m_note.content};
+        liveReloadProvider.notifier(m_container).tell(m_tabId, tr("“%1” was deleted on another device. The words this device had "
+                                                                  "are in the new note “%2”.").arg(name, outcome.copyName));
+    }
     if (outcome.keptEdits != m_edits) {
         m_dirty = true;   // typed on while the copy was made: the next save keeps those words too
         setStatus(SaveStatus::unsaved);
@@ -319,6 +335,10 @@ void NoteEditor::onRefused(const NoteSave &outcome)
     // Every word on the page is in the copy: the tab now shows the other device's version.
     m_dirty = false;
     m_submitted = m_edits;
+    if (outcome.gone) {
+        setStatus(SaveStatus::saved);
+        return;
+    }
     LiveReloadNotifier &live = liveReloadProvider.notifier(m_container);
     const QString name = m_note.name;
     const QString tabId = m_tabId;

@@ -55,7 +55,9 @@ struct NoteSave
 {
     bool ok = false;
     bool refused = false;
+    bool gone = false;   // deleted on another device: the words went into a new note
     QString copyName;
+    std::optional<protocol::Note> kept;
     quint64 keptEdits = 0;
 };
 

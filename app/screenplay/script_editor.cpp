@@ -10,6 +10,7 @@
 #include "export/screenplay/screenplay_paginator.h"
 #include "export/screenplay/script_validation.h"
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -630,7 +631,20 @@ bool ScriptEditor::handleKey(QKeyEvent *event)
         undo();
         return true;
     }
-    if (!ctrl(mods) && !event->text().isEmpty() && event->text().front().isPrint())
+    const bool printable = !ctrl(mods) && !event->text().isEmpty() && event->text().front().isPrint();
+    if (printable && controller.document().blocks.isEmpty()) {
+        // An empty script has no field to take the key: it starts a scene heading, as the "+"
+        // menu's first entry does, and the key goes into it instead of nowhere.
+        insertElement(screenplay::ScriptElementType::sceneHeading);
+        const std::optional<QString> started = controller.focusedBlockId();
+        if (ScriptBlockWidget *widget = started ? m_blocks.value(*started) : nullptr) {
+            widget->field()->setFocus(Qt::OtherFocusReason);
+            QKeyEvent typed(QEvent::KeyPress, key, mods, event->text());
+            QCoreApplication::sendEvent(widget->field(), &typed);
+        }
+        return true;
+    }
+    if (printable)
         return false;   // typed into the field
     if (key == Qt::Key_Tab) {
         controller.cycleTypeForward();

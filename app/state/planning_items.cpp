@@ -8,6 +8,7 @@
 #include "app/local/connectivity.h"
 #include "app/state/action_support.h"
 #include "app/state/live_reload.h"
+#include "app/state/local_deletes.h"
 #include "app/state/session_state.h"
 #include "protocol/client/client.h"
 
@@ -262,6 +263,8 @@ QCoro::Task<> PlanningItemActions<Record>::remove(ProviderContainer &container, 
 {
     using Kind = ItemKind<Record>;
     const Uuid projectId = item.projectId;
+    // Known as the author's own delete: a save of it that lands later keeps nothing in its place.
+    container.read(localDeletesProvider)->mark(item.id);
     if (readIsOnline(container)) {
         const Refresh refresh = [&container, projectId] {
             if (Kind::kRefreshAfterFailedDelete)

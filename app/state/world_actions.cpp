@@ -6,6 +6,7 @@
 #include "app/local/connectivity.h"
 #include "app/state/action_support.h"
 #include "app/state/live_reload.h"
+#include "app/state/local_deletes.h"
 #include "app/state/session_state.h"
 #include "app/state/world_state.h"
 #include "protocol/client/client.h"
@@ -82,7 +83,7 @@ QCoro::Task<WorldNode> WorldBuilderActions::updateNode(ProviderContainer &contai
     liveReloadProvider.notifier(container).markSelfSaved(node.id);
     const ListEdit<WorldNode> edit{.update = node};
     patchWorldNodeList(container, projectId, edit);
-    const WorldNodePayload payload{.id = node.id, .projectId = projectId, .nodeJson = worldActionsJsonText(node.toJson())};
+    const WorldNodePayload payload{.id = node.id, .projectId = projectId, .nodeJson = worldActionsJsonText(node.toJson()), .basedOn = basedOn};
     co_await queueWrite<OpType::updateWorldNode>(container, QStringLiteral("update_world_node"), payload);
     invalidateWorldNodeCache(container, projectId);
     co_return node;
@@ -101,6 +102,8 @@ QCoro::Task<std::optional<WorldNode>> WorldBuilderActions::readStoredNode(Provid
 QCoro::Task<bool> WorldBuilderActions::deleteNode(ProviderContainer &container, WorldNode node)
 {
     const Uuid projectId = node.projectId;
+    // Known as the author's own delete: a save of it that lands later keeps nothing in its place.
+    container.read(localDeletesProvider)->mark(node.id);
     if (readIsOnline(container)) {
         const bool deleted = co_await reportingFailure("Error deleting world node: ", serverClient(container).world.deleteNode(node.id));
         if (deleted) {

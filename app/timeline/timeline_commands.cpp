@@ -123,6 +123,7 @@ struct EventSave
 {
     TimelineEvent shown;
     std::optional<TimelineEvent> kept;
+    bool gone = false;   // deleted on another device: `kept` holds the edit, in its place
 };
 
 // The author's edit of `shown`, based on the version the tab showed. Refused because the event
@@ -134,20 +135,32 @@ QCoro::Task<EventSave> saveEventOnBasis(ProviderContainer &container, Uuid proje
 {
     protocol::Timestamp basis = eventVersionOf(shown);
     std::optional<TimelineEvent> stored;
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    bool gone = false;
+    for (int attempt = 0; attempt < 2 && !gone; ++attempt) {
         try {
             const std::optional<QString> basedOn = basis.toIsoString();
             EventSave saved;
             saved.shown = co_await TimelineActions::updateEvent(container, projectId, edited, sceneIds, worldNodeIds, basedOn);
             co_return saved;
         } catch (const protocol::ServerCallException &error) {
-            if (error.statusCode() != protocol::kChangedElsewhere)
+            gone = error.statusCode() == protocol::ServerCallNotFound().statusCode();
+            if (!gone && error.statusCode() != protocol::kChangedElsewhere)
                 throw;
         }
+        if (gone)
+            break;
         stored = co_await TimelineActions::readStoredEvent(container, projectId, edited);
         if (!stored || eventVersionOf(*stored) <= basis || eventWorkOf(*stored) != eventWorkOf(shown))
             break;
         basis = eventVersionOf(*stored);
+    }
+    if (gone) {
+        // Deleted on another device: what the dialog held goes onto the timeline as a new event.
+        EventSave outcome;
+        outcome.gone = true;
+        outcome.shown = shown;
+        outcome.kept = co_await TimelineActions::addEvent(container, projectId, edited.timelineId, edited, sceneIds, worldNodeIds);
+        co_return outcome;
     }
     if (!stored)
         throw std::runtime_error("the event is no longer on the timeline");
@@ -312,6 +325,19 @@ QCoro::Task<> TimelineEditor::editEvent(TimelineEvent event)
     const std::optional<EventSave> saved = co_await answerOfWrite(self, running, std::move(write), tr("updating event"));
     if (!saved)
         co_return;
+    if (saved->gone && saved->kept) {
+        if (m_timeline.events)
+            std::erase_if(*m_timeline.events, [&](const TimelineEvent &each) { return each.id == event.id; });
+        else
+            m_timeline.events = protocol::RecordList<TimelineEvent>{};
+        m_timeline.events->push_back(*saved->kept);
+        showTimeline();
+        liveReloadProvider.notifier(m_container)
+            .tell(m_tabId, tr("“%1” was deleted on another device. What this device had is in the new event “%2”.")
+                               .arg(event.title, saved->kept->title));
+        captureThumbnail(timeline.id);
+        co_return;
+    }
     showEventSave(saved->shown, saved->kept);
     captureThumbnail(timeline.id);
 }

@@ -10,6 +10,7 @@
 #include "app/spell_check/spell_checked_rich_editor.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/live_reload.h"
+#include "app/state/local_deletes.h"
 #include "app/state/navigation_state.h"
 #include "app/state/project_state.h"
 #include "app/state/tab_host.h"
@@ -99,12 +100,15 @@ std::string entryWorkOf(WorldNode node)
     return node.toJson().dump();
 }
 
-// The page of a refused save, as a new entry beside the one that changed elsewhere.
-QCoro::Task<WorldNode> keepEntryCopy(ProviderContainer &container, WorldNode refused)
+// The page of a refused save, as a new entry beside the one that changed elsewhere. An entry
+// deleted elsewhere gives its name to the new one, so the author finds the page where it was.
+QCoro::Task<WorldNode> keepEntryCopy(ProviderContainer &container, WorldNode refused, bool gone = false)
 {
     WorldNode copy = refused;
-    copy.name = QObject::tr("%1 (your version)").arg(refused.name);
+    if (!gone)
+        copy.name = QObject::tr("%1 (your version)").arg(refused.name);
     copy.updatedAt.reset();
+    copy.children.reset();
     const WorldNode kept = co_await WorldBuilderActions::createNode(container, std::move(copy));
     // The tab reads the entry anew from this list: it must hold the other device's version.
     (void)co_await futureOf(container, worldNodesProvider(refused.projectId));
@@ -132,6 +136,7 @@ QCoro::Task<> writeNode(ProviderContainer *container, WorldNode record, quint64 
             outcome.ok = true;
         } catch (const protocol::ServerCallException &error) {
             outcome.refused = error.statusCode() == protocol::kChangedElsewhere;
+            outcome.gone = error.statusCode() == protocol::ServerCallNotFound().statusCode();
         } catch (...) {
         }
         if (!outcome.refused)
@@ -145,22 +150,36 @@ QCoro::Task<> writeNode(ProviderContainer *container, WorldNode record, quint64 
             break;
         basis->version = entryVersionOf(*stored);
     }
-    if (outcome.refused) {
+    if (outcome.gone && container->read(localDeletesProvider)->contains(record.id))
+        outcome.gone = false;   // deleted here: the author asked for it to go
+    if (outcome.refused || outcome.gone) {
         const WorldNode mine = editor ? editor->buildUpdatedNode() : record;
         const quint64 held = editor ? editor->editCount() : edits;
         try {
-            const WorldNode kept = co_await keepEntryCopy(*container, mine);
-            outcome.copyName = kept.name;
+            std::optional<WorldNode> kept;
+            try {
+                kept = co_await keepEntryCopy(*container, mine, outcome.gone);
+            } catch (const protocol::ServerCallException &) {
+                if (!outcome.gone || !mine.parentId)
+                    throw;
+            }
+            if (!kept) {
+                WorldNode topLevel = mine;   // its folder went with it
+                topLevel.parentId.reset();
+                kept = co_await keepEntryCopy(*container, topLevel, true);
+            }
+            outcome.copyName = kept->name;
+            outcome.kept = kept;
             outcome.keptEdits = held;
         } catch (...) {
-            outcome.refused = false;   // nothing kept: the words stay on the page, unsaved
+            outcome.refused = outcome.gone = false;   // nothing kept: the words stay on the page, unsaved
         }
     }
     if (outcome.ok)
         container->invalidate(linkedWorldNodesProvider);   // the entries shown with scenes are read again
     if (editor)
         landed(outcome, record, edits);
-    else if (outcome.ok || outcome.refused)
+    else if (outcome.ok || outcome.refused || outcome.gone)
         worldBuildingGuardProvider.notifier(*container).markClean(guardKey);   // a closed editor's flush has landed
 }
 
@@ -244,12 +263,16 @@ QCoro::Task<> WorldNodeEditor::saveNode()
 QCoro::Task<> WorldNodeEditor::loadNode()
 {
     QPointer self(this);
-    const AsyncValue<std::optional<protocol::Project>> project = m_container.read(initialLoadProvider);
-    const std::optional<protocol::Project> *current = project.valueOrNull();
-    if (!current || !*current)
-        co_return;   // the indicator stays
-    const Uuid projectId = (*current)->id;
     const Uuid nodeId = m_nodeId;
+    // A tab restored at start-up is made before the project has loaded: it waits for it.
+    std::optional<protocol::Project> current;
+    try {
+        current = co_await futureOf(m_container, initialLoadProvider);
+    } catch (...) {
+    }
+    if (!self || !current)
+        co_return;   // the indicator stays
+    const Uuid projectId = current->id;
     std::optional<WorldNode> found;
     try {
         const WorldNodeList nodes = co_await futureOf(m_container, worldNodesProvider(projectId));
@@ -258,9 +281,25 @@ QCoro::Task<> WorldNodeEditor::loadNode()
                 found = each;
     } catch (...) {
     }
-    if (!self || !found)
+    if (!self)
         co_return;
+    if (!found) {
+        showMissing();   // deleted elsewhere, or its tab outlived it: a ring that never ends says nothing
+        co_return;
+    }
     fill(*found);
+}
+
+void WorldNodeEditor::showMissing()
+{
+    if (!m_missing) {
+        m_missing = new QLabel(tr("World node not found"), m_stack);
+        m_missing->setObjectName(QStringLiteral("entryMissing"));
+        m_missing->setAlignment(Qt::AlignCenter);
+        m_missing->setStyleSheet(QStringLiteral("color: #666B88; font-size: 14px;"));
+        m_stack->addWidget(m_missing);
+    }
+    m_stack->setCurrentWidget(m_missing);
 }
 
 void WorldNodeEditor::fill(const WorldNode &node)
@@ -677,7 +716,7 @@ void WorldNodeEditor::startSave()
 
 void WorldNodeEditor::onSaved(const WorldNodeSave &outcome, const WorldNode &record, quint64 edits)
 {
-    if (outcome.refused) {
+    if (outcome.refused || outcome.gone) {
         onRefused(outcome);
         return;
     }
@@ -696,6 +735,15 @@ void WorldNodeEditor::onSaved(const WorldNodeSave &outcome, const WorldNode &rec
 
 void WorldNodeEditor::onRefused(const WorldNodeSave &outcome)
 {
+    if (outcome.gone && outcome.kept) {
+        // The deleted entry is no more to write to: the page's next saves go to the new one.
+        const QString name = m_node ? m_node->name : QString();
+        m_node = *outcome.kept;
+        m_nodeId = outcome.kept->id;
+        *m_basis = WorldNodeBasis{entryVersionOf(*outcome.kept), *outcome.kept};
+        liveReloadProvider.notifier(m_container).tell(m_tabId, tr("“%1” was deleted on another device. What this device had is "
+                                                                  "in the new entry “%2”.").arg(name, outcome.copyName));
+    }
     if (outcome.keptEdits != m_edits) {
         m_dirty = true;   // typed on while the copy was made: the next save keeps those words too
         m_autoSave.start(int(m_container.read(autoSaveDelayProvider)) * 1000);
@@ -706,6 +754,10 @@ void WorldNodeEditor::onRefused(const WorldNodeSave &outcome)
     m_dirty = false;
     m_submitted = m_edits;
     worldBuildingGuardProvider.notifier(m_container).markClean(guardKey());
+    if (outcome.gone) {
+        updateSaveButton();
+        return;
+    }
     LiveReloadNotifier &live = liveReloadProvider.notifier(m_container);
     const QString name = m_node ? m_node->name : QString();
     const QString tabId = m_tabId;

@@ -55,7 +55,9 @@ struct WorldNodeSave
 {
     bool ok = false;
     bool refused = false;
+    bool gone = false;   // deleted on another device: the page went into a new entry
     QString copyName;
+    std::optional<protocol::WorldNode> kept;
     quint64 keptEdits = 0;
 };
 
@@ -98,6 +100,7 @@ private:
     QCoro::Task<> loadTemplatesForType(protocol::WorldNodeType type, std::optional<protocol::Uuid> templateId);
     QCoro::Task<> showTemplateManager();
     void fill(const protocol::WorldNode &node);
+    void showMissing();
     void buildPage();
     void showTemplatePicker();
     void showTemplateFields();
@@ -134,6 +137,7 @@ private:
     quint64 m_submitted = 0;        // the edits the last save handed in held
 
     QStackedWidget *m_stack;
+    QLabel *m_missing = nullptr;   // shown instead of the page when the entry is gone
     QWidget *m_page = nullptr;
     QLineEdit *m_name = nullptr;
     QToolButton *m_manage = nullptr;

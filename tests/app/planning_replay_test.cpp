@@ -471,5 +471,90 @@ TEST_F(PlanningReplay, OfflineContentSavesKeepAnotherDevicesMapAndBoardAndCopyTh
     EXPECT_EQ(contentOf(finish(maps()), QStringLiteral("Desk")), QStringLiteral("other"));
 }
 
+// This device saves a world entry's page offline, twice, each based on the version the page
+// showed, as the editor does; another device saved other notes into it first. After the
+// reconnect the entry keeps the other device's notes and this device's newest page is in a
+// "(your version)" entry beside it, of which the author is told; an entry changed only here
+// takes this device's page and makes no copy.
+TEST_F(PlanningReplay, AnEntrySavedOfflineKeepsAnotherDevicesNotesAndCopiesItsOwn)
+{
+    protocol::Client &elsewhere = *author->client;
+    const auto made = [&](const char *name) {
+        return finish(elsewhere.world.createNode(WorldNode{.projectId = projectId, .name = QString::fromLatin1(name),
+                                                           .notes = QStringLiteral("before"), .type = WorldNodeType::character}));
+    };
+    const WorldNode keeper = made("Keeper");
+    const WorldNode solo = made("Solo");
+    const auto entries = [this] { return futureOf(*container, worldNodesProvider(projectId)); };
+    const WorldNodeList listed = finish(entries());
+    WorldNode other = keeper;
+    other.notes = QStringLiteral("other");
+    finish(elsewhere.world.updateNode(other));
+    goOffline();   // this device never heard of that save
+    for (const WorldNode &shown : {*std::ranges::find(listed, keeper.id, &WorldNode::id), *std::ranges::find(listed, solo.id, &WorldNode::id)}) {
+        const QString basedOn = shown.updatedAt.value_or(shown.createdAt).toIsoString();
+        for (const char *notes : {"mine 1", "mine 2"}) {
+            WorldNode page = shown;
+            page.notes = QString::fromLatin1(notes);
+            finish(WorldBuilderActions::updateNode(*container, page, basedOn));
+        }
+    }
+
+    ASSERT_TRUE(replayedCleanly()) << queue().lastError.value_or(QString()).toStdString();
+    const RecordList<WorldNode> now = finish(elsewhere.world.getAllNodes(projectId));
+    const auto notesOf = [](const RecordList<WorldNode> &nodes, const QString &name) {
+        const auto found = std::ranges::find(nodes, name, &WorldNode::name);
+        return found != nodes.end() ? found->notes.value_or(QStringLiteral("none")) : QStringLiteral("missing");
+    };
+    EXPECT_EQ(notesOf(now, QStringLiteral("Keeper")), QStringLiteral("other")) << "the replay wrote over the other device's notes";
+    EXPECT_EQ(notesOf(now, QStringLiteral("Keeper (your version)")), QStringLiteral("mine 2"));
+    EXPECT_EQ(notesOf(now, QStringLiteral("Solo")), QStringLiteral("mine 2"));
+    EXPECT_EQ(now.size(), 3u) << "a copy too many";
+    const QString told = queue().notice.value_or(QString());
+    EXPECT_TRUE(told.contains(QStringLiteral("“Keeper” was changed on another device while this device was offline.")) &&
+                told.contains(QStringLiteral("“Keeper (your version)”")))
+        << told.toStdString();
+    // The list the open page reads again shows the other device's notes, not what the cache was given offline.
+    EXPECT_EQ(notesOf(finish(entries()), QStringLiteral("Keeper")), QStringLiteral("other"));
+}
+
+// This device saves a note and a world entry offline that another device deleted meanwhile: the
+// replay keeps each one's words in a new item of its name, says so, and goes on with the writes
+// queued behind them.
+TEST_F(PlanningReplay, WordsSavedOfflineIntoItemsDeletedElsewhereAreKeptAndTheReplayGoesOn)
+{
+    protocol::Client &elsewhere = *author->client;
+    const Note note = finish(elsewhere.note.createNote(Note{.projectId = projectId, .name = QStringLiteral("Clues"), .content = QStringLiteral("before")}));
+    const WorldNode entry = finish(elsewhere.world.createNode(
+        WorldNode{.projectId = projectId, .name = QStringLiteral("Keeper"), .notes = QStringLiteral("before"), .type = WorldNodeType::character}));
+    const RecordList<Note> notes = finish(futureOf(*container, notesProvider(std::optional(projectId))));
+    const WorldNodeList entries = finish(futureOf(*container, worldNodesProvider(projectId)));
+    finish(elsewhere.note.deleteNote(note.id));
+    finish(elsewhere.world.deleteNode(entry.id));
+    goOffline();   // this device never heard of those deletes
+    Note words = *std::ranges::find(notes, note.id, &Note::id);
+    const QString noteBasis = NoteActions::versionOf(words).toIsoString();
+    words.content = QStringLiteral("mine");
+    finish(NoteActions::saveNote(*container, words, noteBasis));
+    WorldNode page = *std::ranges::find(entries, entry.id, &WorldNode::id);
+    const QString entryBasis = page.updatedAt.value_or(page.createdAt).toIsoString();
+    page.notes = QStringLiteral("mine");
+    finish(WorldBuilderActions::updateNode(*container, page, entryBasis));
+    finish(NoteActions::createNote(*container, Note{.projectId = projectId, .name = QStringLiteral("Later")}));   // queued behind
+
+    ASSERT_TRUE(replayedCleanly()) << queue().lastError.value_or(QString()).toStdString();
+    const RecordList<Note> notesNow = finish(elsewhere.note.getNotesForProject(projectId));
+    const auto noteNamed = std::ranges::find(notesNow, QStringLiteral("Clues"), &Note::name);
+    ASSERT_NE(noteNamed, notesNow.end()) << "the note's words are nowhere";
+    EXPECT_EQ(noteNamed->content, QStringLiteral("mine"));
+    EXPECT_NE(std::ranges::find(notesNow, QStringLiteral("Later"), &Note::name), notesNow.end());
+    const RecordList<WorldNode> entriesNow = finish(elsewhere.world.getAllNodes(projectId));
+    ASSERT_EQ(entriesNow.size(), 1u) << "the entry's page is nowhere, or kept twice";
+    EXPECT_EQ(entriesNow.front().name + u' ' + entriesNow.front().notes.value_or(QString()), QStringLiteral("Keeper mine"));
+    const QString told = queue().notice.value_or(QString());
+    EXPECT_TRUE(told.contains(QStringLiteral("“Clues” was deleted on another device")) && told.contains(QStringLiteral("“Keeper”")))
+        << told.toStdString();
+}
+
 } // namespace
 } // namespace brevadine::app::testing

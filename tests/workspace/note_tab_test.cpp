@@ -8,6 +8,7 @@
 #include "app/components/closing_saves.h"
 #include "app/state/planning_items.h"
 #include "app/notes/note_editor.h"
+#include "app/state/live_reload.h"
 #include "common/json_text.h"
 #include "richtext/controller/rich_controller.h"
 #include "tests/workspace/planning_tab_fixture.h"
@@ -167,6 +168,52 @@ TEST_F(NoteTab, OfflineWordsOnAnOlderVersionAreKeptBesideTheOtherDevicesSave)
     ASSERT_TRUE(spinUntil([&] {
         return editor() && editor()->storedContent().contains("Written on the desk."_L1) && !editor()->hasUnsavedChanges();
     })) << "the tab does not show the other device's words";
+}
+
+// Another device deletes the note while words typed here wait for their save: the save finds
+// the note gone and keeps the words in a new note of its name, and the tab says where they are.
+TEST_F(NoteTab, WordsTypedIntoANoteDeletedElsewhereAreKeptInANewNote)
+{
+    useAutoSaveDelay(60);
+    showWorkspace();
+    openNote();
+    typeIntoRich(editor()->editor(), u"Typed as the desk deleted it."_s);
+    ASSERT_TRUE(finish(author->client->note.deleteNote(note.id)));
+    const QPointer<NoteEditor> shown = editor();
+    if (shown)
+        shown->flushPendingSaves();
+    const auto keptNote = [&]() -> std::optional<Note> {
+        for (const Note &each : finish(author->client->note.getNotesForProject(projectId)))
+            if (each.content.value_or(QString()).contains("Typed as the desk deleted it."_L1))
+                return each;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(spinUntil([&] { return keptNote().has_value(); })) << "the words typed here are nowhere";
+    EXPECT_EQ(keptNote()->name, u"Ideas"_s);
+    EXPECT_NE(keptNote()->id, note.id);
+    EXPECT_EQ(finish(author->client->note.getNotesForProject(projectId)).size(), 1u) << "kept more than once";
+    const auto told = [&] {
+        const std::optional<LiveReloadEvent> &last = liveReloadProvider.notifier(*container).state().lastEvent;
+        return last && last->tabId == tabId() ? last->text : QString();
+    };
+    ASSERT_TRUE(spinUntil([&] { return told().contains(u"“Ideas” was deleted on another device"_s); })) << told().toStdString();
+}
+
+// The author deletes the note on this device while its tab holds words not saved yet: the save
+// that lands after the delete brings no note back.
+TEST_F(NoteTab, ANoteDeletedHereStaysDeletedWhateverItsTabStillSaves)
+{
+    useAutoSaveDelay(60);
+    showWorkspace();
+    openNote();
+    typeIntoRich(editor()->editor(), u"Not wanted after all."_s);
+    const QPointer<NoteEditor> shown = editor();
+    finish(NoteActions::deleteNote(*container, note));
+    if (shown) {
+        shown->flushPendingSaves();
+        finish(shown->savesLanded());
+    }
+    EXPECT_TRUE(finish(author->client->note.getNotesForProject(projectId)).empty()) << "the deleted note came back";
 }
 
 TEST_F(NoteTab, StoredTextThatIsNoDeltaOpensAsItsWords)

@@ -248,6 +248,28 @@ TEST_F(ScreenplayTab, TheAuthorWritesWithTheScriptKeysAndTheServerHoldsTheBlocks
     screenshot(u"screenplay-03-labels-off"_s);
 }
 
+// A script with no element yet takes the author's first keys: they start a scene heading and
+// land in it, instead of going nowhere under "Add a script element to begin writing."
+TEST_F(ScreenplayTab, TheFirstKeysTypedIntoAnEmptyScriptStartItsFirstElement)
+{
+    finish(author->client->screenplay.saveBlocks(document.id, {}, Timestamp::now(), std::nullopt));
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return view->controller()->document().blocks.isEmpty(); }));
+    ScriptEditor *editor = view->editor();
+    editor->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(spinUntil([&] { return editor->hasFocus(); }));
+    // Each key goes where the keyboard is, as the window system sends it: the first to the sheet,
+    // the rest to the new element's field.
+    for (const QChar key : u"int. dock"_s)
+        QTest::keyClicks(QApplication::focusWidget(), QString(key));
+    const screenplay::ScriptDocument typed = view->controller()->document();
+    ASSERT_EQ(typed.blocks.size(), 1) << "the typed keys went nowhere";
+    EXPECT_EQ(typed.blocks.front().type, ScriptElementType::sceneHeading);
+    EXPECT_EQ(typed.blocks.front().text.toUpper(), u"INT. DOCK"_s);
+    screenshot(u"screenplay-empty-typed-into"_s);
+}
+
 TEST_F(ScreenplayTab, ASaveRefusedBecauseAnotherDeviceSavedFirstAsksAndLosesNothing)
 {
     ScreenplayWorkspace *view = open();

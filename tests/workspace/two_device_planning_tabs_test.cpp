@@ -871,6 +871,58 @@ TEST_F(TwoDevicePlanningTabs, ATimelineEventSavedOnAnOlderVersionKeepsTheEditsOf
     laptopWindow->screenshot(u"timeline-event-refused-save-kept-as-copy"_s);
 }
 
+// The laptop edits an event while the desk deletes it: the laptop's save keeps what its dialog
+// held in a new event of the same title on the timeline, and says so.
+TEST_F(TwoDevicePlanningTabs, ATimelineEventSavedAfterTheDeskDeletedItIsKeptAsANewEvent)
+{
+    const PlanningKind &kind = kKinds[0];
+    const Uuid itemId = kind.make(*desk->client, projectId);
+    const TimelineEvent thaw{.timelineId = itemId, .title = u"Thaw"_s, .startTimestamp = Timestamp::fromMicrosecondsSinceEpoch(1'000'000'000'000'000)};
+    const Uuid eventId = finish(desk->client->timeline.createTimelineEvent(thaw, {}, {})).id;
+    ASSERT_NO_FATAL_FAILURE(openOnLaptop(kind, itemId));
+    TimelineEditor *editor = laptopWindow->area->content(tabId)->findChild<TimelineEditor *>();
+    const auto dialog = [&]() -> EditTimelineEventDialog * {
+        for (EditTimelineEventDialog *shown : laptopWindow->window->findChildren<EditTimelineEventDialog *>())
+            if (shown->isVisible())
+                return shown;
+        return nullptr;
+    };
+    QApplication::setActiveWindow(laptopWindow->window.get());
+    for (QAbstractButton *edit : editor->findChildren<QAbstractButton *>(u"editEventButton"_s))
+        if (edit->isVisible()) {
+            QTest::mouseClick(edit, Qt::LeftButton);
+            break;
+        }
+    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+    auto *title = dialog()->findChild<QLineEdit *>(u"titleField"_s);
+    ASSERT_NE(title, nullptr);
+    title->setFocus();
+    title->selectAll();
+    QTest::keyClicks(title, u"Ice breaks"_s);
+
+    ASSERT_TRUE(finish(desk->client->timeline.deleteTimelineEvent(eventId)));
+    for (DialogButton *each : dialog()->findChildren<DialogButton *>())
+        if (each->text() == u"Save Changes"_s) {
+            QTest::mouseClick(each, Qt::LeftButton);
+            break;
+        }
+    const auto eventsOnServer = [&] {
+        return itemIn(finish(desk->client->timeline.getTimelinesForProject(projectId)), itemId).events.value_or(RecordList<TimelineEvent>{});
+    };
+    ASSERT_TRUE(spinUntil([&] {
+        const RecordList<TimelineEvent> events = eventsOnServer();
+        return std::ranges::any_of(events, [](const TimelineEvent &e) { return e.title == u"Ice breaks"_s; });
+    })) << "the laptop's edit is nowhere: " << toldOnLaptop();
+    EXPECT_EQ(eventsOnServer().size(), 1u);
+    const QString told = u"“Thaw” was deleted on another device. What this device had is in the new event “Ice breaks”."_s;
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice() == told; })) << toldOnLaptop();
+    ASSERT_TRUE(spinUntil([&] {
+        const TimelineEditor *shown = laptopWindow->area->content(tabId)->findChild<TimelineEditor *>();
+        const RecordList<TimelineEvent> events = shown ? shown->timeline().events.value_or(RecordList<TimelineEvent>{}) : RecordList<TimelineEvent>{};
+        return events.size() == 1 && events.front().title == u"Ice breaks"_s;
+    })) << "the tab does not show the kept event alone";
+}
+
 TEST_F(TwoDevicePlanningTabs, ATimelineAskedWhileItsEventDialogWasOpenSettlesOnceTheEventIsSaved)
 {
     const PlanningKind &kind = kKinds[0];

@@ -5,6 +5,7 @@
 // templates are made, cloned, edited and deleted through the manager, a used one refused; and
 // the world dialogs create and rename on the server. Pictures of each step go to build/screenshots/.
 #include "app/dialogs/world_node_dialogs.h"
+#include "app/state/live_reload.h"
 #include "app/state/navigation_state.h"
 #include "app/state/world_actions.h"
 #include "app/world/world_node_editor.h"
@@ -166,6 +167,71 @@ TEST_F(WorldNodeTab, ClosingTheTabWritesWhatWaitsAlsoWhileASaveRuns)
     controller->closeTab(tabId());   // the save in flight holds only the first words
     ASSERT_TRUE(spinUntil([&] { return storedNotes(mara.id).contains(u"First. Second."_s); }));
     EXPECT_TRUE(spinUntil([&] { return !container->read(worldBuildingGuardProvider); }));
+}
+
+// Another device deletes the entry while its page here holds words not yet saved: Save finds it
+// gone and keeps the page in a new entry of its name, which the tab then goes on saving into;
+// the author is told where the words are.
+TEST_F(WorldNodeTab, APageSavedAfterAnotherDeviceDeletedTheEntryIsKeptInANewEntry)
+{
+    useAutoSaveDelay(60);
+    showWorkspace();
+    openMara();
+    WorldNodeEditor *shown = editor();
+    typeIntoRich(shown->notesEditor(), u"Typed as the desk deleted her."_s);
+    ASSERT_TRUE(finish(author->client->world.deleteNode(mara.id)));
+    click(shown->saveButton());
+    const auto keptEntry = [&]() -> std::optional<WorldNode> {
+        for (const WorldNode &each : finish(author->client->world.getAllNodes(projectId)))
+            if (each.notes.value_or(QString()).contains(u"Typed as the desk deleted her."_s))
+                return each;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(spinUntil([&] { return keptEntry().has_value(); })) << "the page typed here is nowhere";
+    EXPECT_EQ(keptEntry()->name, u"Mara"_s);
+    EXPECT_NE(keptEntry()->id, mara.id);
+    const auto told = [&] {
+        const std::optional<LiveReloadEvent> &last = liveReloadProvider.notifier(*container).state().lastEvent;
+        return last && last->tabId == tabId() ? last->text : QString();
+    };
+    ASSERT_TRUE(spinUntil([&] { return told().contains(u"“Mara” was deleted on another device"_s); })) << told().toStdString();
+
+    // Words typed on go into the new entry, not into a second copy.
+    ASSERT_TRUE(spinUntil([&] { return editor() && !editor()->hasUnsavedChanges(); }));
+    QTest::keyClicks(&editor()->notesEditor()->rawEditor(), u" More."_s);
+    click(editor()->saveButton());
+    ASSERT_TRUE(spinUntil([&] { return keptEntry() && keptEntry()->notes->contains(u"More."_s); }));
+    EXPECT_EQ(finish(author->client->world.getAllNodes(projectId)).size(), 1u) << "kept more than once";
+}
+
+// A tab kept for an entry another device deleted (restored at the next start, say) says the entry
+// is gone instead of loading for ever.
+TEST_F(WorldNodeTab, ATabOfAnEntryNoLongerThereSaysSo)
+{
+    showWorkspace();
+    WorldNodeEditor gone(*container, nullptr, Uuid::random(), u"worldNode:gone"_s);
+    gone.resize(600, 400);
+    gone.show();
+    ASSERT_TRUE(spinUntil([&] {
+        const auto *missing = gone.findChild<QLabel *>(u"entryMissing"_s);
+        return missing && missing->isVisible();
+    })) << "the tab shows its loading ring for ever";
+    EXPECT_EQ(gone.findChild<QLabel *>(u"entryMissing"_s)->text(), u"World node not found"_s);
+}
+
+// The author deletes the entry on this device while its page holds words not saved yet: Save
+// afterwards brings no entry back.
+TEST_F(WorldNodeTab, AnEntryDeletedHereStaysDeletedWhateverItsPageStillSaves)
+{
+    useAutoSaveDelay(60);
+    showWorkspace();
+    openMara();
+    WorldNodeEditor *shown = editor();
+    typeIntoRich(shown->notesEditor(), u"Not wanted after all."_s);
+    ASSERT_TRUE(finish(WorldBuilderActions::deleteNode(*container, mara)));
+    click(shown->saveButton());
+    finish(shown->savesLanded());
+    EXPECT_TRUE(finish(author->client->world.getAllNodes(projectId)).empty()) << "the deleted entry came back";
 }
 
 TEST_F(WorldNodeTab, OfflineTheSaveIsQueuedAndReplays)
