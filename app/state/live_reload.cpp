@@ -864,7 +864,10 @@ QCoro::Task<> LiveReloadNotifier::onUpdate(ProjectEntityUpdate update, bool afte
             co_return;   // the echo of this client's own save
     }
     if (update.entityType == kScene) {
-        sceneWordCountOverridesProvider.notifier(container).forget(update.entityId);   // the fresh tree has the count saved elsewhere
+        // The fresh tree has the count saved elsewhere, unless this device saved the scene while
+        // the tree was read: its count is newer than the one read.
+        if (!savedHereSince(update.entityId, marked))
+            sceneWordCountOverridesProvider.notifier(container).forget(update.entityId);
         container.invalidate(authorDailyWordGoalProvider);   // today's words count those written on the other device
         const std::optional<Project> project = currentProject(container);
         if (project && !sceneIn(*project, update.entityId))
