@@ -185,6 +185,36 @@ INSTANTIATE_TEST_SUITE_P(
                                 QStringLiteral("Wind came at noon."), false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Words of an earlier run that the author neither took nor declined outlast the keys typed and
+// saved beside them: their copy was written over, then removed with that save, and they were gone
+// once the editor closed. The next editor offers them again.
+TEST_F(KeepingWords, AnOfferNotAnsweredOutlastsTheWordsTypedAndSavedBesideIt)
+{
+    const QString earlier = deltaOf(QStringLiteral("Wind came at noon. Then hail."));
+    leaveCopyOfEarlierRun(scenes[1], QStringLiteral("Wind came at noon. Then hail."));
+    auto editor = openEditor();
+    ASSERT_TRUE(allLoaded(*editor));
+    ASSERT_TRUE(editor->recoveryOffer(scenes[1]));
+    type(*editor, scenes[1], QStringLiteral(" Sun."));
+    editorClock.advance(kDelay);
+    ASSERT_TRUE(settledClean(*editor));
+    EXPECT_EQ(serverText(scenes[1]), deltaOf(QStringLiteral("Wind came at noon. Sun.")));
+    EXPECT_EQ(recoveryCopy(scenes[1]), earlier);
+    editor.reset();
+
+    auto next = openEditor();
+    ASSERT_TRUE(allLoaded(*next));
+    ASSERT_TRUE(next->recoveryOffer(scenes[1]));
+    EXPECT_EQ(next->recoveryOffer(scenes[1])->content, earlier);
+    // Declined with words typed since: the copy is theirs now, and goes with their save.
+    type(*next, scenes[1], QStringLiteral(" Rain."));
+    next->declineRecovery(scenes[1]);
+    EXPECT_EQ(recoveryCopy(scenes[1]), deltaOf(QStringLiteral("Wind came at noon. Sun. Rain.")));
+    editorClock.advance(kDelay);
+    ASSERT_TRUE(settledClean(*next));
+    EXPECT_FALSE(recoveryCopy(scenes[1]));
+}
+
 // The offer says where the words come from: a run that ended before saving them, or a server
 // that would not take them (the write queue sets those aside so that the writes behind them go).
 TEST_F(KeepingWords, TheOfferSaysWhetherARunEndedOrTheServerRefusedTheWords)

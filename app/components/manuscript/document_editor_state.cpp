@@ -1201,6 +1201,7 @@ void DocumentEditorState::acceptRecovery(const Uuid &sceneId)
     if (!scene || !scene->recoveryOffer || !canChangeScene(sceneId))
         return;
     const QString words = std::exchange(scene->recoveryOffer, std::nullopt)->content;
+    m_recovery->answered(sceneId);
     restoreSceneContent(sceneId, words);   // dirty now: saved like any edit, its copy with it
     notifyChanged();
 }
@@ -1211,8 +1212,11 @@ void DocumentEditorState::declineRecovery(const Uuid &sceneId)
     if (!scene || !scene->recoveryOffer)
         return;
     scene->recoveryOffer.reset();
+    m_recovery->answered(sceneId);
     if (!scene->dirty)
-        m_recovery->discard(sceneId);   // a dirty scene's copy holds what is typed now
+        m_recovery->discard(sceneId);
+    else
+        m_recovery->writeNow(sceneId);   // over the declined copy: what is typed now
     notifyChanged();
 }
 

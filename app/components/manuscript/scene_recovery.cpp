@@ -30,13 +30,17 @@ void SceneRecovery::noteEdit(const Uuid &sceneId)
 
 void SceneRecovery::writeNow(const Uuid &sceneId)
 {
+    // The words could go nowhere else: they are the newer of the two.
     m_pending.erase(sceneId);
+    m_offered.erase(sceneId);
     write(sceneId);
 }
 
 void SceneRecovery::write(const Uuid &sceneId)
 {
-    if (!m_store)
+    // An offered copy is kept over the words typed beside it: those are saved or queued within
+    // the autosave's pause, and only a crash before then would want their copy.
+    if (!m_store || m_offered.contains(sceneId))
         return;
     std::optional<SceneText> text = m_snapshot(sceneId);
     if (!text)
@@ -56,8 +60,13 @@ void SceneRecovery::write(const Uuid &sceneId)
 void SceneRecovery::discard(const Uuid &sceneId)
 {
     m_pending.erase(sceneId);
-    if (m_store)
+    if (m_store && !m_offered.contains(sceneId))
         removeRecoveryCopy(*m_store, sceneId);
+}
+
+void SceneRecovery::answered(const Uuid &sceneId)
+{
+    m_offered.erase(sceneId);
 }
 
 std::optional<RecoveryCopy> SceneRecovery::offerFor(const Uuid &sceneId, const std::function<QString()> &loaded)
@@ -71,6 +80,7 @@ std::optional<RecoveryCopy> SceneRecovery::offerFor(const Uuid &sceneId, const s
         removeRecoveryCopy(*m_store, sceneId);
         return std::nullopt;
     }
+    m_offered.insert(sceneId);
     return copy;
 }
 

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace brevadine::app {
 
@@ -52,7 +53,11 @@ public:
     // A copy left by an earlier run, or of words the server refused, whose text differs from what
     // the scene loaded with (as Delta JSON text, asked for only when there is a copy); a copy equal
     // to it was saved after all and goes.
+    // Until the author answers it, an offered copy stays where it is: the copies of what is typed
+    // meanwhile would write over it, and the save of those words would remove it.
     [[nodiscard]] std::optional<RecoveryCopy> offerFor(const protocol::Uuid &sceneId, const std::function<QString()> &loaded);
+    // The author took the offered copy or declined it: the scene's copies follow its keys again.
+    void answered(const protocol::Uuid &sceneId);
 
 private:
     void write(const protocol::Uuid &sceneId);
@@ -61,6 +66,7 @@ private:
     protocol::Clock &m_clock;
     Snapshot m_snapshot;
     std::map<protocol::Uuid, std::unique_ptr<protocol::ClockTimer>> m_pending;
+    std::set<protocol::Uuid> m_offered;   // scenes whose copy is an earlier run's, not answered yet
 };
 
 } // namespace brevadine::app
