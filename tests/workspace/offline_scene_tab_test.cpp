@@ -101,6 +101,16 @@ protected:
         setOnline(true);
     }
     static QString sceneTabId(const Uuid &id) { return WorkspaceTab(WorkspaceTabKind::scene, id.toString(), u"Thaw"_s).id(); }
+    // The replay ended without an error, and the server has the scene "Thaw" under its own id.
+    void thawReplayed(Uuid &serverId)
+    {
+        ASSERT_TRUE(replayEnded());
+        ASSERT_FALSE(queue().lastError) << queue().lastError->toStdString();
+        const Project onServerTree = *serverTree();
+        ASSERT_NE(sceneTitled(onServerTree, u"Thaw"_s), nullptr);
+        serverId = sceneTitled(onServerTree, u"Thaw"_s)->id;
+        scenesShown.push_back(serverId);
+    }
     // Offline, a scene "Thaw" made and opened in a tab, and words typed into it and saved.
     void writeNewSceneOffline(Scene &made, DocumentEditor *&editor)
     {
@@ -178,13 +188,9 @@ TEST_F(OfflineSceneTab, OpensUnderTheServersIdWithItsTextAfterTheReplayAndAResta
     // The next start replays before the workspace restores what it stored.
     startApp();
     goOnline();
-    ASSERT_TRUE(replayEnded());
-    ASSERT_FALSE(queue().lastError) << queue().lastError->toStdString();
-    const Project onServerTree = *serverTree();
-    ASSERT_NE(sceneTitled(onServerTree, u"Thaw"_s), nullptr);
-    const Uuid serverId = sceneTitled(onServerTree, u"Thaw"_s)->id;
+    Uuid serverId;
+    ASSERT_NO_FATAL_FAILURE(thawReplayed(serverId));
     ASSERT_NE(serverId, made.id);
-    scenesShown.push_back(serverId);
     restart();
     const QString tabId = sceneTabId(serverId);
     editor = loadedEditor(tabId, serverId);
@@ -243,12 +249,8 @@ TEST_F(OfflineSceneTab, TheSceneInFrontComesBackInFrontBeforeAndAfterTheReplay)
     screenshot(u"offline-front-02-restarted-offline"_s);
 
     goOnline();
-    ASSERT_TRUE(replayEnded());
-    ASSERT_FALSE(queue().lastError) << queue().lastError->toStdString();
-    const Project onServerTree = *serverTree();
-    ASSERT_NE(sceneTitled(onServerTree, u"Thaw"_s), nullptr);
-    const Uuid serverId = sceneTitled(onServerTree, u"Thaw"_s)->id;
-    scenesShown.push_back(serverId);
+    Uuid serverId;
+    ASSERT_NO_FATAL_FAILURE(thawReplayed(serverId));
     const QString tabId = sceneTabId(serverId);
     ASSERT_TRUE(spinUntil([&] { return workspace->state().activeTabId == tabId; }));
     editor = loadedEditor(tabId, serverId);
@@ -313,14 +315,10 @@ TEST_F(OfflineSceneTab, KeepsItsTextWhenTheReplayRunsWithTheTabOpen)
     goOnline();
     QTest::keyClicks(&raw, u" flew"_s);   // the replay waits on the server meanwhile
     ASSERT_TRUE(queue().syncing);
-    ASSERT_TRUE(replayEnded());
-    ASSERT_FALSE(queue().lastError) << queue().lastError->toStdString();
+    Uuid serverId;
+    ASSERT_NO_FATAL_FAILURE(thawReplayed(serverId));
     ASSERT_FALSE(queue().pendingConflict);
-    const Project onServerTree = *serverTree();
-    ASSERT_NE(sceneTitled(onServerTree, u"Thaw"_s), nullptr);
-    const Uuid serverId = sceneTitled(onServerTree, u"Thaw"_s)->id;
     ASSERT_NE(serverId, made.id);
-    scenesShown.push_back(serverId);
 
     const QString tabId = sceneTabId(serverId);
     ASSERT_TRUE(spinUntil([&] { return workspace->state().activeTabId == tabId; }));

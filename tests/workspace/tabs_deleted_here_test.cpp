@@ -64,6 +64,13 @@ public:
         });
         autoSaveDelayProvider.notifier(deskWindow->container).syncFromProfile(60);   // typed words wait until asked
     }
+    // The row's tab on "Thaw" or on its chapter, once the workspace has restored what it stored.
+    DocumentEditor *openTabOf(const DeleteCase &row)
+    {
+        if (!spinUntil([&] { return deskWindow->workspace->projectId() && !deskWindow->workspace->isRestoring(); }))
+            return nullptr;
+        return row.opened == WorkspaceTabKind::scene ? deskWindow->open(sceneId) : deskWindow->openChapter(chapterId, {sceneId});
+    }
     // Quit as the application does, its editors' words saved first, and started again.
     void restart()
     {
@@ -255,8 +262,7 @@ class TabsDeletedOffline : public TabsDeletedHere
 TEST_P(TabsDeletedOffline, StayClosedAfterARestartUnlessTheirWordsWaitInTheQueue)
 {
     const DeleteCase &row = GetParam();
-    ASSERT_TRUE(spinUntil([&] { return deskWindow->workspace->projectId() && !deskWindow->workspace->isRestoring(); }));
-    DocumentEditor *editor = row.opened == WorkspaceTabKind::scene ? deskWindow->open(sceneId) : deskWindow->openChapter(chapterId, {sceneId});
+    DocumentEditor *editor = openTabOf(row);
     ASSERT_NE(editor, nullptr);
     const QString tabId = deskWindow->tabId;
     goOffline();
@@ -325,8 +331,7 @@ class TabsOfAnOfflineDeleteReplayedAfterARestart : public TabsDeletedHere
 TEST_P(TabsOfAnOfflineDeleteReplayedAfterARestart, StayClosed)
 {
     const DeleteCase &row = GetParam();
-    ASSERT_TRUE(spinUntil([&] { return deskWindow->workspace->projectId() && !deskWindow->workspace->isRestoring(); }));
-    DocumentEditor *editor = row.opened == WorkspaceTabKind::scene ? deskWindow->open(sceneId) : deskWindow->openChapter(chapterId, {sceneId});
+    DocumentEditor *editor = openTabOf(row);
     ASSERT_NE(editor, nullptr);
     const QString tabId = deskWindow->tabId;
     goOffline();
@@ -341,7 +346,8 @@ TEST_P(TabsOfAnOfflineDeleteReplayedAfterARestart, StayClosed)
         return deskWindow->queue().count() == 0 && !deskWindow->queue().syncing && tree && !findScene(*tree, sceneId.toString());
     }, 60s)) << "the replay never sent the delete";
     ASSERT_TRUE(spinUntil([&] { return deskWindow->workspace->projectId() && !deskWindow->workspace->isRestoring(); }));
-    EXPECT_FALSE(isOpen(tabId)) << "the tab of the item the author deleted came back";
+    // Restored before the replay sent the delete, the tab goes once the tree read after it comes.
+    EXPECT_TRUE(spinUntil([&] { return !isOpen(tabId); })) << "the tab of the item the author deleted came back";
     EXPECT_TRUE(missingTexts().isEmpty()) << missingTexts().join(u" | "_s).toStdString();
     for (const QString &told : deskWindow->notices())
         EXPECT_FALSE(told.contains(u"another device"_s)) << told.toStdString();

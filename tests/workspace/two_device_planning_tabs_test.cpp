@@ -245,6 +245,48 @@ protected:
         std::ranges::copy_if(laptopSeen, std::back_inserter(told), [&](const LiveReloadEvent &event) { return event.tabId == tabId; });
         return told;
     }
+    EditTimelineEventDialog *shownEventDialog() const
+    {
+        for (EditTimelineEventDialog *shown : laptopWindow->window->findChildren<EditTimelineEventDialog *>())
+            if (shown->isVisible())
+                return shown;
+        return nullptr;
+    }
+    // A timeline made on the desk with its event "Thaw", open on the laptop, whose event dialog
+    // holds a new title typed in and not saved yet.
+    void retitleThawOnLaptop(Uuid &itemId, Uuid &eventId)
+    {
+        const PlanningKind &kind = kKinds[0];
+        itemId = kind.make(*desk->client, projectId);
+        const TimelineEvent thaw{.timelineId = itemId, .title = u"Thaw"_s, .startTimestamp = Timestamp::fromMicrosecondsSinceEpoch(1'000'000'000'000'000)};
+        eventId = finish(desk->client->timeline.createTimelineEvent(thaw, {}, {})).id;
+        ASSERT_NO_FATAL_FAILURE(openOnLaptop(kind, itemId));
+        TimelineEditor *editor = laptopWindow->area->content(tabId)->findChild<TimelineEditor *>();
+        QApplication::setActiveWindow(laptopWindow->window.get());
+        for (QAbstractButton *edit : editor->findChildren<QAbstractButton *>(u"editEventButton"_s))
+            if (edit->isVisible()) {
+                QTest::mouseClick(edit, Qt::LeftButton);
+                break;
+            }
+        ASSERT_TRUE(spinUntil([&] { return shownEventDialog() != nullptr; }));
+        auto *title = shownEventDialog()->findChild<QLineEdit *>(u"titleField"_s);
+        ASSERT_NE(title, nullptr);
+        title->setFocus();
+        title->selectAll();
+        QTest::keyClicks(title, u"Ice breaks"_s);
+    }
+    void saveEventDialog() const
+    {
+        for (DialogButton *each : shownEventDialog()->findChildren<DialogButton *>())
+            if (each->text() == u"Save Changes"_s) {
+                QTest::mouseClick(each, Qt::LeftButton);
+                break;
+            }
+    }
+    RecordList<TimelineEvent> timelineEventsOnServer(const Uuid &timelineId) const
+    {
+        return itemIn(finish(desk->client->timeline.getTimelinesForProject(projectId)), timelineId).events.value_or(RecordList<TimelineEvent>{});
+    }
     std::string toldOnLaptop() const
     {
         std::string told;
@@ -812,43 +854,16 @@ TEST_F(TwoDevicePlanningTabs, AWorldEntrySavedOnAnOlderVersionKeepsTheWordsOfBot
 // event stays as it is and the laptop's version becomes a new event on the same timeline.
 TEST_F(TwoDevicePlanningTabs, ATimelineEventSavedOnAnOlderVersionKeepsTheEditsOfBothDevices)
 {
-    const PlanningKind &kind = kKinds[0];
-    const Uuid itemId = kind.make(*desk->client, projectId);
-    const TimelineEvent thaw{.timelineId = itemId, .title = u"Thaw"_s, .startTimestamp = Timestamp::fromMicrosecondsSinceEpoch(1'000'000'000'000'000)};
-    const Uuid eventId = finish(desk->client->timeline.createTimelineEvent(thaw, {}, {})).id;
-    ASSERT_NO_FATAL_FAILURE(openOnLaptop(kind, itemId));
-    TimelineEditor *editor = laptopWindow->area->content(tabId)->findChild<TimelineEditor *>();
-    const auto dialog = [&]() -> EditTimelineEventDialog * {
-        for (EditTimelineEventDialog *shown : laptopWindow->window->findChildren<EditTimelineEventDialog *>())
-            if (shown->isVisible())
-                return shown;
-        return nullptr;
-    };
-    QApplication::setActiveWindow(laptopWindow->window.get());
-    for (QAbstractButton *edit : editor->findChildren<QAbstractButton *>(u"editEventButton"_s))
-        if (edit->isVisible()) {
-            QTest::mouseClick(edit, Qt::LeftButton);
-            break;
-        }
-    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
-    auto *title = dialog()->findChild<QLineEdit *>(u"titleField"_s);
-    ASSERT_NE(title, nullptr);
-    title->setFocus();
-    title->selectAll();
-    QTest::keyClicks(title, u"Ice breaks"_s);
+    Uuid itemId;
+    Uuid eventId;
+    ASSERT_NO_FATAL_FAILURE(retitleThawOnLaptop(itemId, eventId));
 
-    const auto eventsOnServer = [&] {
-        return itemIn(finish(desk->client->timeline.getTimelinesForProject(projectId)), itemId).events.value_or(RecordList<TimelineEvent>{});
-    };
+    const auto eventsOnServer = [&] { return timelineEventsOnServer(itemId); };
     TimelineEvent onDesk = itemIn(eventsOnServer(), eventId);
     onDesk.description = u"The river opens."_s;
     finish(desk->client->timeline.updateTimelineEvent(onDesk, {}, {}, onDesk.updatedAt.value_or(onDesk.createdAt).toIsoString()));
 
-    for (DialogButton *each : dialog()->findChildren<DialogButton *>())
-        if (each->text() == u"Save Changes"_s) {
-            QTest::mouseClick(each, Qt::LeftButton);
-            break;
-        }
+    saveEventDialog();
     const auto eventTitled = [&](const QString &name) -> std::optional<TimelineEvent> {
         const RecordList<TimelineEvent> events = eventsOnServer();
         const auto found = std::ranges::find(events, name, &TimelineEvent::title);
@@ -875,40 +890,13 @@ TEST_F(TwoDevicePlanningTabs, ATimelineEventSavedOnAnOlderVersionKeepsTheEditsOf
 // held in a new event of the same title on the timeline, and says so.
 TEST_F(TwoDevicePlanningTabs, ATimelineEventSavedAfterTheDeskDeletedItIsKeptAsANewEvent)
 {
-    const PlanningKind &kind = kKinds[0];
-    const Uuid itemId = kind.make(*desk->client, projectId);
-    const TimelineEvent thaw{.timelineId = itemId, .title = u"Thaw"_s, .startTimestamp = Timestamp::fromMicrosecondsSinceEpoch(1'000'000'000'000'000)};
-    const Uuid eventId = finish(desk->client->timeline.createTimelineEvent(thaw, {}, {})).id;
-    ASSERT_NO_FATAL_FAILURE(openOnLaptop(kind, itemId));
-    TimelineEditor *editor = laptopWindow->area->content(tabId)->findChild<TimelineEditor *>();
-    const auto dialog = [&]() -> EditTimelineEventDialog * {
-        for (EditTimelineEventDialog *shown : laptopWindow->window->findChildren<EditTimelineEventDialog *>())
-            if (shown->isVisible())
-                return shown;
-        return nullptr;
-    };
-    QApplication::setActiveWindow(laptopWindow->window.get());
-    for (QAbstractButton *edit : editor->findChildren<QAbstractButton *>(u"editEventButton"_s))
-        if (edit->isVisible()) {
-            QTest::mouseClick(edit, Qt::LeftButton);
-            break;
-        }
-    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
-    auto *title = dialog()->findChild<QLineEdit *>(u"titleField"_s);
-    ASSERT_NE(title, nullptr);
-    title->setFocus();
-    title->selectAll();
-    QTest::keyClicks(title, u"Ice breaks"_s);
+    Uuid itemId;
+    Uuid eventId;
+    ASSERT_NO_FATAL_FAILURE(retitleThawOnLaptop(itemId, eventId));
 
     ASSERT_TRUE(finish(desk->client->timeline.deleteTimelineEvent(eventId)));
-    for (DialogButton *each : dialog()->findChildren<DialogButton *>())
-        if (each->text() == u"Save Changes"_s) {
-            QTest::mouseClick(each, Qt::LeftButton);
-            break;
-        }
-    const auto eventsOnServer = [&] {
-        return itemIn(finish(desk->client->timeline.getTimelinesForProject(projectId)), itemId).events.value_or(RecordList<TimelineEvent>{});
-    };
+    saveEventDialog();
+    const auto eventsOnServer = [&] { return timelineEventsOnServer(itemId); };
     ASSERT_TRUE(spinUntil([&] {
         const RecordList<TimelineEvent> events = eventsOnServer();
         return std::ranges::any_of(events, [](const TimelineEvent &e) { return e.title == u"Ice breaks"_s; });
@@ -929,12 +917,7 @@ TEST_F(TwoDevicePlanningTabs, ATimelineAskedWhileItsEventDialogWasOpenSettlesOnc
     const Uuid itemId = kind.make(*desk->client, projectId);
     ASSERT_NO_FATAL_FAILURE(openOnLaptop(kind, itemId));
     TimelineEditor *editor = laptopWindow->area->content(tabId)->findChild<TimelineEditor *>();
-    const auto dialog = [&]() -> EditTimelineEventDialog * {
-        for (EditTimelineEventDialog *shown : laptopWindow->window->findChildren<EditTimelineEventDialog *>())
-            if (shown->isVisible())
-                return shown;
-        return nullptr;
-    };
+    const auto dialog = [&] { return shownEventDialog(); };
     QApplication::setActiveWindow(laptopWindow->window.get());
     for (QAbstractButton *add : editor->findChildren<QAbstractButton *>(u"addEventButton"_s))
         if (add->isVisible()) {
