@@ -25,7 +25,9 @@ IllustrationAsset tileAsset(const QString &name, qint64 createdAt)
 {
     IllustrationAsset asset;
     asset.originalFileName = name;
-    asset.storagePath = u"http://127.0.0.1:9/"_s + name;   // nothing answers: the tile shows its broken picture
+    // No server to read it from: the tile shows its broken picture, and no download is left
+    // waiting when the test ends.
+    asset.storagePath = u"uploads/"_s + name;
     asset.mimeType = u"image/png"_s;
     asset.pixelWidth = 90;
     asset.pixelHeight = 60;
