@@ -27,6 +27,9 @@ public:
     void markSentFromQueue(const protocol::Uuid &id) { m_sentFromQueue.insert(id); }
     [[nodiscard]] bool sentFromQueue(const protocol::Uuid &id) const { return m_sentFromQueue.contains(id); }
 
+    // Either of the above: the author's own delete, whose tab goes as the author asked.
+    [[nodiscard]] bool byThisDevice(const protocol::Uuid &id) const { return contains(id) || sentFromQueue(id); }
+
 private:
     QSet<protocol::Uuid> m_ids;   // a few per session
     QSet<protocol::Uuid> m_sentFromQueue;

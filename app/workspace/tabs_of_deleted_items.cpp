@@ -108,7 +108,7 @@ QStringList tabsOfItemsDeletedHere(const std::vector<WorkspaceTab> &tabs, const 
         std::vector<protocol::Uuid> place = places.value(tab.id());
         if (const std::optional<protocol::Uuid> id = targetUuidOf(tab); id && place.empty())
             place.push_back(*id);
-        if (std::ranges::any_of(place, [&](const protocol::Uuid &each) { return deletedHere.contains(each); }))
+        if (std::ranges::any_of(place, [&](const protocol::Uuid &each) { return deletedHere.byThisDevice(each); }))
             gone << tab.id();
     }
     return gone;

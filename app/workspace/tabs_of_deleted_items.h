@@ -33,8 +33,8 @@ namespace brevadine::app {
 using TabPlaces = QHash<QString, std::vector<protocol::Uuid>>;
 [[nodiscard]] std::vector<protocol::Uuid> placeOfTab(const WorkspaceTab &tab, const protocol::Project &project);
 
-// The tabs of the items gone from the project with a delete made on this device (by their
-// places): as at a restore, they could only say that their item was not found. Deleted
+// The tabs of the items gone from the project with a delete made on this device, in this run or
+// sent by its queue's replay (by their places): as at a restore, they could only say that their item was not found. Deleted
 // offline, the item is missing from the cached tree while the queue still names it.
 [[nodiscard]] QStringList tabsOfItemsDeletedHere(const std::vector<WorkspaceTab> &tabs, const protocol::Project &project,
                                                  const LocalDeletes &deletedHere, const TabPlaces &places);

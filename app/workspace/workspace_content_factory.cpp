@@ -337,14 +337,18 @@ private:
         return deletedHere.contains(was.id) || deletedHere.contains(was.draftId) || (m_bookId && deletedHere.contains(*m_bookId));
     }
 
-    // The tab's item went with a delete made on this device.
+    // The tab's item went with a delete made on this device, in this run or sent by its queue's
+    // replay after a restart: the author's own either way.
     [[nodiscard]] bool deletedHere() const
     {
-        if (const DocumentEditor *shown = editor(); shown && shown->state().inputs().chapter
-                                                    && chapterDeletedHere(*shown->state().inputs().chapter))
-            return true;
+        const LocalDeletes &deletes = *m_container.read(localDeletesProvider);
+        if (const DocumentEditor *shown = editor(); shown && shown->state().inputs().chapter) {
+            const protocol::Chapter &was = *shown->state().inputs().chapter;
+            if (deletes.byThisDevice(was.id) || deletes.byThisDevice(was.draftId) || (m_bookId && deletes.byThisDevice(*m_bookId)))
+                return true;
+        }
         try {
-            return m_container.read(localDeletesProvider)->contains(protocol::Uuid::parse(m_tab.targetId()));
+            return deletes.byThisDevice(protocol::Uuid::parse(m_tab.targetId()));
         } catch (const std::exception &) {
             return false;   // no id of the server's shape: nothing deleted it here
         }

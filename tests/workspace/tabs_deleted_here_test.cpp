@@ -320,6 +320,47 @@ INSTANTIATE_TEST_SUITE_P(
                       DeleteCase{"SceneTabWithQueuedWordsOfItsChapter", WorkspaceTabKind::scene, WSKind::chapter, u" The ice cracked."_s}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A run deleted the item offline and quit, its tab open, before the connection came back; the
+// next one starts online, while the server still has the item. The tab is restored once the
+// replay has sent the delete, the author's own: it stays closed, as in the run that deleted it,
+// and nothing tells of a delete made on another device.
+class TabsOfAnOfflineDeleteReplayedAfterARestart : public TabsDeletedHere
+{
+};
+
+TEST_P(TabsOfAnOfflineDeleteReplayedAfterARestart, StayClosed)
+{
+    const DeleteCase &row = GetParam();
+    DocumentEditor *editor = openTabOf(row);
+    ASSERT_NE(editor, nullptr);
+    const QString tabId = deskWindow->tabId;
+    goOffline();
+    deskWindow.reset();   // quit with the tab open
+    const Uuid deleted = row.deleted == WSKind::scene ? sceneId : chapterId;
+    deleteInAnotherRun(deleted, row.deleted);
+    goOnline();
+    start();
+
+    ASSERT_TRUE(spinUntil([&] {
+        const std::optional<Project> tree = finish(desk->client->projects.getAuthorCurrentProject(desk->profile.id));
+        return deskWindow->queue().count() == 0 && !deskWindow->queue().syncing && tree && !findScene(*tree, sceneId.toString());
+    }, 60s)) << "the replay never sent the delete";
+    ASSERT_TRUE(spinUntil([&] { return deskWindow->workspace->projectId() && !deskWindow->workspace->isRestoring(); }));
+    // Restored before the replay sent the delete, the tab goes once the tree read after it comes.
+    EXPECT_TRUE(spinUntil([&] { return !isOpen(tabId); })) << "the tab of the item the author deleted came back";
+    EXPECT_TRUE(missingTexts().isEmpty()) << missingTexts().join(u" | "_s).toStdString();
+    for (const QString &told : deskWindow->notices())
+        EXPECT_FALSE(told.contains(u"another device"_s)) << told.toStdString();
+    deskWindow->screenshot(u"tabs-offline-delete-replayed-after-a-restart-"_s + QString::fromLatin1(row.name).toLower());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, TabsOfAnOfflineDeleteReplayedAfterARestart,
+    ::testing::Values(DeleteCase{"SceneTabOfTheScene", WorkspaceTabKind::scene, WSKind::scene, QString()},
+                      DeleteCase{"ChapterTabOfTheChapter", WorkspaceTabKind::chapter, WSKind::chapter, QString()},
+                      DeleteCase{"SceneTabOfItsChapter", WorkspaceTabKind::scene, WSKind::chapter, QString()}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // An earlier run left words of the scene in its recovery copy, which the editor offers again
 // after the restart; the author has not taken them yet when the replay sends the scene's delete,
 // queued behind words of its own. Keeping the words the tab shows must not write over the copy
