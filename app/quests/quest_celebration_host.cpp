@@ -298,9 +298,10 @@ void CelebrationOverlay::mouseReleaseEvent(QMouseEvent *event)
         emit dismissed();
 }
 
+// Escape closes the card, and so does Enter, which "Awesome!" alone would let through.
 void CelebrationOverlay::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         emit dismissed();
         return;
     }

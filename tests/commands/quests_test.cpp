@@ -484,6 +484,19 @@ TEST_F(Quests, ACelebrationClosedByClickOrKeyReachesNothingItCovered)
     ASSERT_TRUE(spinUntil([&] { return shownName() == u"Daily words"; }));
     QTest::keyClick(host->overlay(), Qt::Key_Escape);
     ASSERT_TRUE(spinUntil([&] { return !host->shownCompletion(); }));
+
+    // Enter closes the one after, shown while the PDF card had the keyboard: it goes to
+    // "Awesome!", never to the card beneath.
+    window.activateWindow();
+    pdf->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(spinUntil([&] { return pdf->hasFocus(); }));
+    record(QuestGoalType::tasksCompleted, 3);
+    finish(questTracker(*container).flushPending());
+    ASSERT_TRUE(spinUntil([&] { return host->shownCompletion().has_value(); }));
+    ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == host->overlay(); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("no focus"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return !host->shownCompletion(); }));
     EXPECT_TRUE(pending().empty());
     EXPECT_EQ(shownDialogs(), 0) << "what lay beneath was pressed";
 }
