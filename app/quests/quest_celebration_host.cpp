@@ -155,6 +155,7 @@ CelebrationOverlay::CelebrationOverlay(ProviderContainer &container, QWidget *wi
         });
     }
     window->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &CelebrationOverlay::onFocusChanged);
 }
 
 void CelebrationOverlay::cover()
@@ -196,16 +197,33 @@ void CelebrationOverlay::celebrate(const QuestCompletion &completion)
     }
     layout->addWidget(m_card, 0, Qt::AlignCenter);
     cover();
-    // The keyboard stays where the author types or answers a dialog: a key meant for the text
-    // must never land on the card. Only a window at rest hands its keyboard to "Awesome!".
+    showAndTakeKeyboardIfAtRest();
+    // A new burst of confetti for every celebration.
+    ++m_bursts;
+    m_particles.clear();
+    m_burstFrames = kBurstMs / kFrameMs;
+    emitParticles();
+    m_ticker->start();
+}
+
+// The keyboard stays where the author types or answers a dialog: a key meant for the text
+// must never land on the card. Only a window at rest hands its keyboard to "Awesome!": at once,
+// or once the dialog that was open has closed, when a key would otherwise reach what the card
+// covers.
+void CelebrationOverlay::showAndTakeKeyboardIfAtRest()
+{
     QWidget *focused = QApplication::focusWidget();
-    const bool busy = (focused && focused->testAttribute(Qt::WA_InputMethodEnabled)) || QApplication::activeModalWidget()
+    const bool typing = focused && focused->testAttribute(Qt::WA_InputMethodEnabled);
+    const bool busy = typing || QApplication::activeModalWidget()
         || (QApplication::activeWindow() && QApplication::activeWindow() != m_window->window());
+    m_waitsForRest = busy && !typing;
     if (testAttribute(Qt::WA_ShowWithoutActivating) != busy || isHidden()) {
         hide();   // window flags change only on a hidden window
         setAttribute(Qt::WA_ShowWithoutActivating, busy);
         setWindowFlag(Qt::WindowDoesNotAcceptFocus, busy);
         m_card->setFocusPolicy(busy ? Qt::NoFocus : Qt::StrongFocus);
+        if (auto *awesome = m_card->findChild<QPushButton *>(QStringLiteral("celebrationAwesome")))
+            awesome->setFocusPolicy(busy ? Qt::NoFocus : Qt::StrongFocus);
         for (QWidget *child : m_card->findChildren<QWidget *>())
             if (busy)
                 child->setFocusPolicy(Qt::NoFocus);
@@ -223,12 +241,19 @@ void CelebrationOverlay::celebrate(const QuestCompletion &completion)
         if (focusedBefore)
             focusedBefore->setFocus(Qt::OtherFocusReason);
     }
-    // A new burst of confetti for every celebration.
-    ++m_bursts;
-    m_particles.clear();
-    m_burstFrames = kBurstMs / kFrameMs;
-    emitParticles();
-    m_ticker->start();
+}
+
+// The keyboard came back to the covered window from a dialog: unless it is in a text, the
+// card takes it.
+void CelebrationOverlay::onFocusChanged(QWidget *, QWidget *now)
+{
+    if (!m_waitsForRest || !isVisible() || !now || now->window() != m_window->window() || QApplication::activeModalWidget())
+        return;
+    if (now->testAttribute(Qt::WA_InputMethodEnabled)) {
+        m_waitsForRest = false;   // the author writes on: the card stays out of the way
+        return;
+    }
+    showAndTakeKeyboardIfAtRest();
 }
 
 // Straight down from the top centre, 18 at a time.

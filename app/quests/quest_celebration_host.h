@@ -107,6 +107,8 @@ private:
     void step();
     void emitParticles();
     void takeBackdrop();
+    void showAndTakeKeyboardIfAtRest();
+    void onFocusChanged(QWidget *old, QWidget *now);
 
     ProviderContainer &m_container;
     QWidget *m_window;
@@ -116,6 +118,7 @@ private:
     int m_bursts = 0;
     int m_frame = 0;
     bool m_pressed = false;   // the press of a click that dismisses on its release
+    bool m_waitsForRest = false;   // shown over a dialog: the keyboard comes once it has closed
     int m_burstFrames = 0;   // frames left of the current burst's emission
     QTimer *m_ticker;
     // Where see-through pixels would be drawn black (X11 without a compositing manager), the

@@ -497,6 +497,26 @@ TEST_F(Quests, ACelebrationClosedByClickOrKeyReachesNothingItCovered)
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("no focus"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return !host->shownCompletion(); }));
+
+    // One shown while a dialog was open leaves the keyboard to it; once the dialog has closed and
+    // the PDF card has the keyboard back, the card takes it, and Enter closes it there too.
+    auto *question = new QDialog(&window);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->setWindowModality(Qt::ApplicationModal);
+    question->show();
+    ASSERT_TRUE(spinUntil([&] { return QApplication::activeModalWidget() == question; }));
+    record(QuestGoalType::exportsCompleted, 1);
+    finish(questTracker(*container).flushPending());
+    ASSERT_TRUE(spinUntil([&] { return shownName() == u"Out the door"; }));
+    EXPECT_NE(QApplication::focusWidget() ? QApplication::focusWidget()->window() : nullptr, host->overlay())
+        << "the card took the keyboard from the dialog";
+    question->close();
+    window.activateWindow();
+    pdf->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == host->overlay(); }))
+        << "the keyboard stayed on the card beneath";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return !host->shownCompletion(); }));
     EXPECT_TRUE(pending().empty());
     EXPECT_EQ(shownDialogs(), 0) << "what lay beneath was pressed";
 }
