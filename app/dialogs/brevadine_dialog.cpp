@@ -316,6 +316,13 @@ void BrevadineDialog::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Qt makes the first button after the focused field the dialog's default on its own (a
+    // task's date box): Enter left by a field never presses it. A focused button takes Enter
+    // itself.
+    if (!qobject_cast<QPushButton *>(focused)) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

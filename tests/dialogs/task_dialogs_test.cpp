@@ -51,8 +51,10 @@ TEST_F(TaskDialogs, ATitleOnlyTaskSendsTheDefaults)
     click(button(QStringLiteral("Create Task")));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Required")});
     typeInto(field("titleField"), QStringLiteral("  Outline act two  "));
-    pressEnter(field("titleField"));   // submitting the title creates nothing
+    pressEnter(field("titleField"));   // submitting the title creates nothing, and opens nothing
     EXPECT_FALSE(outcome->done);
+    const QDialog *picker = dialog()->findChild<QDialog *>(QStringLiteral("timelineDatePicker"));
+    EXPECT_FALSE(picker && picker->isVisible()) << "Enter in the title opened the start date's picker";
     EXPECT_EQ(field<QPushButton>("startDateField")->text(), QStringLiteral("Select date"));
     EXPECT_EQ(field<QComboBox>("priorityField")->currentText(), QStringLiteral("Medium"));
     screenshot(QStringLiteral("new_task_dialog"));
