@@ -5,10 +5,15 @@
 #include "richtext/controller/shared_clipboard.h"
 #include "richtext/controller/text_diff.h"
 #include "richtext/document/leaf.h"
+#include "richtext/document/node.h"
+
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace brevadine::richtext {
 
 namespace {
+
+constexpr qsizetype kTreeFreedOnAWorker = 200'000;   // characters: below it freeing takes well under a millisecond
 
 constexpr int kDeepestIndent = 5;
 
@@ -42,10 +47,15 @@ RichController::~RichController() = default;
 
 void RichController::setDocument(std::shared_ptr<Document> document)
 {
-    m_document = std::move(document);
+    std::shared_ptr<Document> replaced = std::exchange(m_document, std::move(document));
     m_selection = TextSelection::collapsed(0);
     setDocumentSearchProperties();
     notifyListeners();
+    // A long text's tree of lines takes tens of milliseconds to free: once the views have let go
+    // of it, and nothing else holds the text, a worker frees it.
+    if (replaced && replaced.use_count() == 1 && replaced->length() >= kTreeFreedOnAWorker)
+        if (std::shared_ptr<const Root> tree = replaced->takeTree())
+            (void)QtConcurrent::run([tree = std::move(tree)]() mutable { tree.reset(); });
 }
 
 void RichController::setDocumentSearchProperties()

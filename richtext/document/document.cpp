@@ -271,7 +271,7 @@ Delta Document::composeChange(Delta change, ChangeSource source, HistoryEntry en
         position = end;
     }
     OperationChunks before = m_operations;
-    tree();   // a released tree is built again before the change reaches it
+    (void)tree();   // a released tree is built again before the change reaches it
     applyToTree(*m_root, change);
     m_operations = m_operations.composed(change);
     if (m_plainText)

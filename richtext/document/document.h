@@ -69,6 +69,8 @@ public:
     // scene far from the view); the next read builds it anew from the operation list. Whoever
     // holds a line of it (an editor's layout) must be gone first.
     void releaseTree() const { m_root.reset(); }
+    // The same, handing the tree over to be freed elsewhere: a long one takes milliseconds.
+    [[nodiscard]] std::unique_ptr<Root> takeTree() const { return std::move(m_root); }
     [[nodiscard]] QString getPlainText(qsizetype index, qsizetype length) const;
     // An offset equal to the length finds the last line, just after its newline.
     [[nodiscard]] LineQuery queryChild(qsizetype offset) const;

@@ -22,6 +22,30 @@ TEST_F(RichControllerTest, ToggledBoldGoesOnTheTypedLetterOnly)
     EXPECT_TRUE(c->toggledStyle().isEmpty());   // the selection that followed the edit cleared it
 }
 
+// A long text set in place of another lets the replaced one go whole, its lines freed on a worker
+// once nothing holds it; a replaced text someone still holds keeps its lines to read.
+TEST_F(RichControllerTest, AReplacedLongTextIsLetGoOnlyWhenNothingElseHoldsIt)
+{
+    QString longText;
+    for (int i = 0; i < 3000; ++i)
+        longText += QStringLiteral("The river froze at the ford and the ferry stayed on the far bank for weeks. %1\n").arg(i);
+    const auto longDocument = [&] {
+        Delta delta;
+        delta.insert(longText);
+        return std::make_shared<Document>(Document::fromDelta(delta));
+    };
+    auto c = controller(R"([{"insert":"ab\n"}])");
+    c->setDocument(longDocument());
+    const std::shared_ptr<Document> held = longDocument();
+    c->setDocument(held);
+    c->setDocument(longDocument());   // the first long one went; the held one stays whole
+    EXPECT_EQ(held->toPlainText(), longText);
+    EXPECT_EQ(held->root().childCount(), 3000);
+    EXPECT_EQ(c->document().toPlainText(), longText);
+    c->replaceText(0, 3, QStringLiteral("Ice"), TextSelection::collapsed(3));
+    EXPECT_TRUE(c->document().toPlainText().startsWith(QStringLiteral("Ice river froze")));
+}
+
 TEST_F(RichControllerTest, MovingTheCaretClearsTheToggledStyle)
 {
     auto c = controller(R"([{"insert":"ab\n"}])");
