@@ -104,21 +104,61 @@ void mergeRenumberWhereShared(std::vector<R> &items, qint64 R::*field)
         items[order[rank]].*field = qint64(rank);
 }
 
-// A copy of the element a little below and right of where it stood, so that both show.
+// The geometry a little below and right of the one given, so that two elements there both show.
+QString comicGeometryBeside(const QString &geometryJson)
+{
+    try {
+        const Json geometry = parseComicJsonObject(geometryJson, "geometry");
+        const NormalizedRect frame = comicFrame(geometry);
+        constexpr double kStep = 0.04;
+        const NormalizedRect moved(frame.x() + kStep, frame.y() + kStep, frame.width(), frame.height());
+        return comicGeometryText(moved.clamp(), comicRotation(geometry));
+    } catch (...) {
+        return geometryJson;   // a geometry the studio cannot read stays as it is
+    }
+}
+
 ComicElement comicElementCopyBeside(const ComicElement &element)
 {
     ComicElement copy = element;
     copy.id = Uuid::random();
-    try {
-        const Json geometry = parseComicJsonObject(element.geometryJson, "geometry");
-        const NormalizedRect frame = comicFrame(geometry);
-        constexpr double kStep = 0.04;
-        const NormalizedRect moved(frame.x() + kStep, frame.y() + kStep, frame.width(), frame.height());
-        copy.geometryJson = comicGeometryText(moved.clamp(), comicRotation(geometry));
-    } catch (...) {
-        // A geometry the studio cannot read: the copy stands where the element does.
-    }
+    copy.geometryJson = comicGeometryBeside(element.geometryJson);
     return copy;
+}
+
+QSet<QString> comicElementIds(const ComicBookPage *page)
+{
+    QSet<QString> ids;
+    if (page && page->elements)
+        for (const ComicElement &element : *page->elements)
+            ids.insert(element.id.toString());
+    return ids;
+}
+
+// Every new element starts in the same place: one placed here that lies exactly on one the other
+// side placed would hide it, so it steps aside.
+void stepAsideFromTheirs(std::vector<ComicElement> &elements, const ComicBookPage *base, const ComicBookPage &theirs)
+{
+    const QSet<QString> inBase = comicElementIds(base);
+    const QSet<QString> inTheirs = comicElementIds(&theirs);
+    std::vector<const ComicElement *> placedThere;
+    for (const ComicElement &element : elements) {
+        const QString id = element.id.toString();
+        if (inTheirs.contains(id) && !inBase.contains(id))
+            placedThere.push_back(&element);
+    }
+    for (ComicElement &element : elements) {
+        const QString id = element.id.toString();
+        if (inTheirs.contains(id) || inBase.contains(id))
+            continue;
+        const auto covers = [&] {
+            return std::ranges::any_of(placedThere, [&](const ComicElement *there) {
+                return there->panelId == element.panelId && sameComicJsonText(there->geometryJson, element.geometryJson);
+            });
+        };
+        for (int step = 0; step < 8 && covers(); ++step)
+            element.geometryJson = comicGeometryBeside(element.geometryJson);
+    }
 }
 
 class ComicLayoutMerger
@@ -293,6 +333,7 @@ private:
             copy.sortOrder = top++;   // over the page: the author sees both
             elements.push_back(std::move(copy));
         }
+        stepAsideFromTheirs(elements, base, theirs);
         // A panel deleted on one side that still holds an element the other placed or changed
         // comes back: an element whose panel is gone shows nowhere.
         for (const ComicElement &each : elements) {

@@ -45,9 +45,8 @@ QCoro::Task<std::optional<ComicConflictChoice>> askComicConflict(ProviderContain
     auto *dialog = new BrevadineDialog(container, QObject::tr("Resolve editing conflict"), kConflictWidth, parent);
     dialog->setObjectName(QStringLiteral("comicConflictDialog"));
     dialog->setContent(messageLabel(
-        QObject::tr("This comic was saved elsewhere, on another device or by another editor. Both versions are merged: what either "
-                    "added or changed is kept. Where both changed the same item, reload the latest version of it or keep yours; the "
-                    "other's words stay in a copy beside it."),
+        QObject::tr("This comic was saved elsewhere, on another device or by another editor. Both versions are merged; where "
+                    "both changed one item, choose whose stays. The other's words are kept beside it."),
         "comicConflictMessage"));
     // Closes with false (the latest stands where both changed an item), true (mine does) or none.
     DialogButton *cancel = dialog->addAction(QObject::tr("Cancel"), false);

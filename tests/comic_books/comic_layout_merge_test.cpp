@@ -110,6 +110,14 @@ const std::vector<MergeCase> &mergeCases()
              EXPECT_EQ(m.changedOnBothSides, 0);
              EXPECT_TRUE(m.differsFromTheirs);
          }},
+        {"items placed on both sides in the same spot step apart, the stored one staying",
+         [](ComicLayoutVersion &v) { place(v, 30, u"balloon"_s, balloonPayload(u"Mine"_s), 10); },
+         [](ComicLayoutVersion &v) { place(v, 31, u"caption"_s, captionPayload(u"Theirs"_s), 10); },
+         [](const ComicLayoutMerge &m, ComicMergePreference) {
+             EXPECT_EQ(find(m, 31)->geometryJson, kBalloonGeometry);
+             EXPECT_NE(find(m, 30)->geometryJson, kBalloonGeometry);
+             EXPECT_EQ(find(m, 20)->geometryJson, kBalloonGeometry);   // the stored balloon there is not moved
+         }},
         {"an item changed on one side takes that side's version",
          [](ComicLayoutVersion &) {},
          [](ComicLayoutVersion &v) { elementIn(v, 20).geometryJson = kCaptionGeometry; },

@@ -350,9 +350,8 @@ TEST_F(ComicStudioRun, ASaveByAnotherClientIsResolvedByReloadingOrByKeepingMine)
     click(named("comicMessageButton"));
     ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
     EXPECT_EQ(dialog()->findChild<QLabel *>(u"comicConflictMessage"_s)->text(),
-              u"This comic was saved elsewhere, on another device or by another editor. Both versions are merged: what either "
-              "added or changed is kept. Where both changed the same item, reload the latest version of it or keep yours; the "
-              "other's words stay in a copy beside it."_s);
+              u"This comic was saved elsewhere, on another device or by another editor. Both versions are merged; where "
+                  "both changed one item, choose whose stays. The other's words are kept beside it."_s);
     picture(u"comic_studio_conflict_dialog"_s);
     answer(u"Cancel"_s);
     ASSERT_TRUE(spinUntil([&] { return !state().isSaving(); }));

@@ -88,9 +88,8 @@ struct ComicOnDevice
         press(named<QPushButton>("comicMessageButton"));
         ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
         EXPECT_EQ(dialog()->findChild<QLabel *>(u"comicConflictMessage"_s)->text(),
-                  u"This comic was saved elsewhere, on another device or by another editor. Both versions are merged: what either "
-                  "added or changed is kept. Where both changed the same item, reload the latest version of it or keep yours; the "
-                  "other's words stay in a copy beside it."_s);
+                  u"This comic was saved elsewhere, on another device or by another editor. Both versions are merged; where "
+                  "both changed one item, choose whose stays. The other's words are kept beside it."_s);
         picture(shot);
         DialogButton *chosen = nullptr;
         for (DialogButton *each : dialog()->findChildren<DialogButton *>())
@@ -203,7 +202,8 @@ TEST_F(ComicOnTwoDevices, ItemsPlacedOnEachDeviceAreAllKeptWhicheverWayTheAuthor
     ASSERT_TRUE(onDesk.saved());
     onDesk.picture(u"comic_two_devices_desk_balloon"_s);
 
-    // The laptop, opened on the version before it, places a caption: its save is refused.
+    // The laptop, opened on the version before it, places a caption in the panel: its save is refused.
+    onLaptop.state().selectPanel(onLaptop.state().currentPage()->panels->front().id);
     onLaptop.letter("comicInsertCaptionButton", u"Meanwhile, on the laptop"_s);
     ASSERT_TRUE(spinUntil([&] { return onLaptop.state().autosave().hasConflict(); }));
     EXPECT_EQ(onLaptop.named<QLabel>("comicMessageText")->text(), ComicStudioState::kConflictMessage);
@@ -217,9 +217,13 @@ TEST_F(ComicOnTwoDevices, ItemsPlacedOnEachDeviceAreAllKeptWhicheverWayTheAuthor
     const QStringList both{u"Ahoy from the desk"_s, u"Meanwhile, on the laptop"_s};
     EXPECT_EQ(onLaptop.words(), both);
     EXPECT_EQ(storedWords(comicId), both);
-    const auto balloon = std::ranges::find(*onLaptop.state().currentPage()->elements, u"balloon"_s, &ComicElement::type);
-    ASSERT_NE(balloon, onLaptop.state().currentPage()->elements->end());
+    const RecordList<ComicElement> &placed = *onLaptop.state().currentPage()->elements;
+    const auto balloon = std::ranges::find(placed, u"balloon"_s, &ComicElement::type);
+    const auto caption = std::ranges::find(placed, u"caption"_s, &ComicElement::type);
+    ASSERT_TRUE(balloon != placed.end() && caption != placed.end());
     EXPECT_EQ(balloon->panelId, onLaptop.state().currentPage()->panels->front().id);   // still in its panel
+    // Both were placed where new elements start: the caption placed here stepped aside.
+    EXPECT_NE(ComicElementData::fromRecord(*caption).frame.x(), ComicElementData::fromRecord(*balloon).frame.x());
     onLaptop.picture(u"comic_two_devices_laptop_merged"_s);
 
     // The desk, now behind, adds a sound effect; "Reload latest" keeps it too.
