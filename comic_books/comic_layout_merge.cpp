@@ -53,32 +53,37 @@ bool mergeSamePanel(const ComicPanel &a, const ComicPanel &b)
         && sameComicJsonText(a.styleJson, b.styleJson);
 }
 
-template<typename R, typename Same>
-bool mergeSameRecordLists(const std::optional<RecordList<R>> &a, const std::optional<RecordList<R>> &b, Same same)
+// A missing list is an empty one.
+template<typename R>
+const RecordList<R> &mergeListOf(const std::optional<RecordList<R>> &list)
 {
-    const RecordList<R> none;
-    const RecordList<R> &left = a ? *a : none;
-    const RecordList<R> &right = b ? *b : none;
+    static const RecordList<R> none;
+    return list ? *list : none;
+}
+
+template<typename R, typename Same>
+bool mergeSameRecordLists(const RecordList<R> &left, const RecordList<R> &right, Same same)
+{
     if (left.size() != right.size())
         return false;
-    QHash<QString, const R *> byId;
+    QHash<Uuid, const R *> byId;
     for (const R &item : right)
-        byId.insert(item.id.toString(), &item);
+        byId.insert(item.id, &item);
     return std::ranges::all_of(left, [&](const R &item) {
-        const R *other = byId.value(item.id.toString());
+        const R *other = byId.value(item.id);
         return other && same(item, *other);
     });
 }
 
 bool mergeSamePage(const ComicBookPage &a, const ComicBookPage &b)
 {
-    return a.sortOrder == b.sortOrder && a.backgroundColor == b.backgroundColor && mergeSameRecordLists(a.panels, b.panels, mergeSamePanel)
-        && mergeSameRecordLists(a.elements, b.elements, mergeSameElement);
+    return a.sortOrder == b.sortOrder && a.backgroundColor == b.backgroundColor && mergeSameRecordLists(mergeListOf(a.panels), mergeListOf(b.panels), mergeSamePanel)
+        && mergeSameRecordLists(mergeListOf(a.elements), mergeListOf(b.elements), mergeSameElement);
 }
 
 bool mergeSameSpread(const ComicBookSpread &a, const ComicBookSpread &b)
 {
-    return a.sortOrder == b.sortOrder && a.layout == b.layout && mergeSameRecordLists(a.pages, b.pages, mergeSamePage);
+    return a.sortOrder == b.sortOrder && a.layout == b.layout && mergeSameRecordLists(mergeListOf(a.pages), mergeListOf(b.pages), mergeSamePage);
 }
 
 // When siblings came from both sides and share an order, they are numbered again in the order
@@ -126,12 +131,12 @@ ComicElement comicElementCopyBeside(const ComicElement &element)
     return copy;
 }
 
-QSet<QString> comicElementIds(const ComicBookPage *page)
+QSet<Uuid> comicElementIds(const ComicBookPage *page)
 {
-    QSet<QString> ids;
+    QSet<Uuid> ids;
     if (page && page->elements)
         for (const ComicElement &element : *page->elements)
-            ids.insert(element.id.toString());
+            ids.insert(element.id);
     return ids;
 }
 
@@ -139,17 +144,16 @@ QSet<QString> comicElementIds(const ComicBookPage *page)
 // side placed would hide it, so it steps aside.
 void stepAsideFromTheirs(std::vector<ComicElement> &elements, const ComicBookPage *base, const ComicBookPage &theirs)
 {
-    const QSet<QString> inBase = comicElementIds(base);
-    const QSet<QString> inTheirs = comicElementIds(&theirs);
+    const QSet<Uuid> inBase = comicElementIds(base);
+    const QSet<Uuid> inTheirs = comicElementIds(&theirs);
     std::vector<const ComicElement *> placedThere;
-    for (const ComicElement &element : elements) {
-        const QString id = element.id.toString();
-        if (inTheirs.contains(id) && !inBase.contains(id))
+    for (const ComicElement &element : elements)
+        if (inTheirs.contains(element.id) && !inBase.contains(element.id))
             placedThere.push_back(&element);
-    }
+    if (placedThere.empty())
+        return;
     for (ComicElement &element : elements) {
-        const QString id = element.id.toString();
-        if (inTheirs.contains(id) || inBase.contains(id))
+        if (inTheirs.contains(element.id) || inBase.contains(element.id))
             continue;
         const auto covers = [&] {
             return std::ranges::any_of(placedThere, [&](const ComicElement *there) {
@@ -191,23 +195,19 @@ public:
     // Items matched by id. The stored side's items come first, then those only this device has:
     // among siblings of equal order, what was stored first stays first.
     template<typename R, typename Same, typename Both>
-    RecordList<R> mergeList(const std::optional<RecordList<R>> &baseList, const std::optional<RecordList<R>> &mineList,
-                            const std::optional<RecordList<R>> &theirsList, Same same, Both both)
+    RecordList<R> mergeList(const RecordList<R> &base, const RecordList<R> &mine, const RecordList<R> &theirs, Same same, Both both)
     {
-        const RecordList<R> none;
-        const RecordList<R> &base = baseList ? *baseList : none;
-        const RecordList<R> &mine = mineList ? *mineList : none;
-        const RecordList<R> &theirs = theirsList ? *theirsList : none;
         const auto index = [](const RecordList<R> &list) {
-            QHash<QString, const R *> byId;
+            QHash<Uuid, const R *> byId;
+            byId.reserve(qsizetype(list.size()));
             for (const R &item : list)
-                byId.insert(item.id.toString(), &item);
+                byId.insert(item.id, &item);
             return byId;
         };
-        const QHash<QString, const R *> inBase = index(base);
-        const QHash<QString, const R *> inMine = index(mine);
-        const QHash<QString, const R *> inTheirs = index(theirs);
-        const auto decide = [&](const QString &id) -> std::optional<R> {
+        const QHash<Uuid, const R *> inBase = index(base);
+        const QHash<Uuid, const R *> inMine = index(mine);
+        const QHash<Uuid, const R *> inTheirs = index(theirs);
+        const auto decide = [&](const Uuid &id) -> std::optional<R> {
             const R *b = inBase.value(id);
             const R *m = inMine.value(id);
             const R *t = inTheirs.value(id);
@@ -222,9 +222,10 @@ public:
         const RecordList<R> &first = theirs;
         const RecordList<R> &second = mine;
         std::vector<R> out;
-        QSet<QString> placed;
+        out.reserve(first.size() + second.size());
+        QSet<Uuid> placed;
         for (const R &item : first) {
-            const QString id = item.id.toString();
+            const Uuid &id = item.id;
             if (placed.contains(id))
                 continue;
             placed.insert(id);
@@ -232,7 +233,7 @@ public:
                 out.push_back(std::move(*kept));
         }
         for (const R &item : second) {
-            const QString id = item.id.toString();
+            const Uuid &id = item.id;
             if (placed.contains(id))
                 continue;
             placed.insert(id);
@@ -244,8 +245,7 @@ public:
 
     RecordList<ComicBookSpread> spreads(const ComicLayoutVersion &base, const ComicLayoutVersion &mine, const ComicLayoutVersion &theirs)
     {
-        const std::optional<RecordList<ComicBookSpread>> b(base.spreads), m(mine.spreads), t(theirs.spreads);
-        RecordList<ComicBookSpread> merged = mergeList(b, m, t, mergeSameSpread, [this](const ComicBookSpread *bs, const ComicBookSpread &ms, const ComicBookSpread &ts) {
+        RecordList<ComicBookSpread> merged = mergeList(base.spreads, mine.spreads, theirs.spreads, mergeSameSpread, [this](const ComicBookSpread *bs, const ComicBookSpread &ms, const ComicBookSpread &ts) {
             return spread(bs, ms, ts);
         });
         mergeRenumberWhereShared<ComicBookSpread>(merged, &ComicBookSpread::sortOrder);
@@ -289,7 +289,7 @@ private:
         // The layout names the page count: a clash there follows the pages, below.
         pick(base ? &base->layout : nullptr, mine.layout, theirs.layout, out.layout);
         const std::optional<RecordList<ComicBookPage>> none;
-        RecordList<ComicBookPage> pages = mergeList(base ? base->pages : none, mine.pages, theirs.pages, mergeSamePage,
+        RecordList<ComicBookPage> pages = mergeList(mergeListOf(base ? base->pages : none), mergeListOf(mine.pages), mergeListOf(theirs.pages), mergeSamePage,
                                                     [this](const ComicBookPage *bp, const ComicBookPage &mp, const ComicBookPage &tp) {
                                                         return page(bp, mp, tp);
                                                     });
@@ -317,12 +317,13 @@ private:
             ++m_changedOnBothSides;
         const std::optional<RecordList<ComicPanel>> noPanels;
         const std::optional<RecordList<ComicElement>> noElements;
-        RecordList<ComicPanel> panels = mergeList(base ? base->panels : noPanels, mine.panels, theirs.panels, mergeSamePanel,
+        RecordList<ComicPanel> panels = mergeList(mergeListOf(base ? base->panels : noPanels), mergeListOf(mine.panels), mergeListOf(theirs.panels), mergeSamePanel,
                                                   [this](const ComicPanel *bp, const ComicPanel &mp, const ComicPanel &tp) {
                                                       return panel(bp, mp, tp);
                                                   });
         std::vector<ComicElement> copies;
-        RecordList<ComicElement> elements = mergeList(base ? base->elements : noElements, mine.elements, theirs.elements, mergeSameElement,
+        RecordList<ComicElement> elements = mergeList(mergeListOf(base ? base->elements : noElements), mergeListOf(mine.elements),
+                                                      mergeListOf(theirs.elements), mergeSameElement,
                                                       [this, &copies](const ComicElement *be, const ComicElement &me, const ComicElement &te) {
                                                           return element(be, me, te, copies);
                                                       });
@@ -410,8 +411,8 @@ ComicLayoutMerge mergeComicLayouts(const ComicLayoutVersion &base, const ComicLa
     result.spreads = merger.spreads(base, mine, theirs);
     result.changedOnBothSides = merger.changedOnBothSides();
     result.copiesKept = merger.copiesKept();
-    const std::optional<RecordList<ComicBookSpread>> merged(result.spreads), stored(theirs.spreads);
-    result.differsFromTheirs = !mergeSameRecordLists(merged, stored, mergeSameSpread) || result.document.toJson() != theirs.document.toJson();
+    result.differsFromTheirs =
+        !mergeSameRecordLists(result.spreads, theirs.spreads, mergeSameSpread) || result.document.toJson() != theirs.document.toJson();
     return result;
 }
 

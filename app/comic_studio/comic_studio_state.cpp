@@ -353,7 +353,7 @@ bool ComicStudioState::mergeWithLatest(const ComicBookDocument &latestDocument, 
     m_baseDocument = latestDocument;
     m_baseSpreads = sortedCopy(latestSpreads);
     m_document = std::move(merged.document);
-    m_spreads = std::move(merged.spreads);
+    m_spreads = sortedCopy(merged.spreads);   // items taken whole from the stored side get their empty lists too
     ++m_revision;
     m_dirty = merged.differsFromTheirs;
     m_message.reset();
