@@ -1,12 +1,14 @@
 // bench/comic_bench.cpp: a comic of 200 pages with 6 panels of 30 elements each (36,000 elements
 // of every type, in the texts the studio writes). The studio derives its view from the records on
 // every change: decoded cold, through the decode cache with nothing changed and with one
-// element's text changed (goal: under 5 ms cached), and the export document of the same book
-// (goal: under 100 ms).
+// element's text changed (goal: under 5 ms cached), the export document of the same book
+// (goal: under 100 ms), and the merge of two versions of it saved on two devices, each with
+// words changed and items placed on a page in four (goal: under 100 ms, once per answer).
 #include "comic_books/comic_book_export_adapter.h"
 #include "comic_books/comic_book_layout.h"
 #include "comic_books/comic_book_editing.h"
 #include "comic_books/comic_layout_cache.h"
+#include "comic_books/comic_layout_merge.h"
 #include "comic_books/comic_panel_templates.h"
 #include "protocol/definitions/comic_book.h"
 #include "protocol/definitions/illustration.h"
@@ -150,6 +152,32 @@ void BM_ExportDocument(benchmark::State &state)
     setCounters(state);
 }
 BENCHMARK(BM_ExportDocument)->Unit(benchmark::kMillisecond);
+
+// Each side rewords one element and places one of its own on every fourth page, one side also
+// rewording what the other did: a merge with copies kept, as the author's answer makes it.
+void BM_MergeTwoVersions(benchmark::State &state)
+{
+    const Book &b = book();
+    const ComicLayoutVersion base{b.document, protocol::RecordList<protocol::ComicBookSpread>(b.spreads)};
+    ComicLayoutVersion mine = base;
+    ComicLayoutVersion theirs = base;
+    for (int p = 0; p < kPages; p += 4)
+        for (ComicLayoutVersion *side : {&mine, &theirs}) {
+            protocol::ComicBookPage &page = (*side->spreads[size_t(p)].pages)[0];
+            const bool isMine = side == &mine;
+            (*page.elements)[isMine ? 1 : 6].payloadJson =
+                comicJsonText(comicScriptLinePayload(ComicElementType::balloon, isMine ? QStringLiteral("Mine") : QStringLiteral("Theirs")));
+            (*page.elements)[11].payloadJson = comicJsonText(comicScriptLinePayload(ComicElementType::balloon, QStringLiteral("Both, %1").arg(isMine)));
+            protocol::ComicElement placed = page.elements->front();
+            placed.id = protocol::Uuid::random();
+            placed.sortOrder = placed.readingOrder = kPanels * kElementsPerPanel;
+            page.elements->push_back(std::move(placed));
+        }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mergeComicLayouts(base, mine, theirs, ComicMergePreference::mine));
+    setCounters(state);
+}
+BENCHMARK(BM_MergeTwoVersions)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,6 @@
 // app/comic_studio/comic_autosave.h: the comic studio's debounced whole-layout save. Every change
 // hands over a snapshot; the newest one is sent 900 ms after the last change, one save at a time.
-// A save refused as changed elsewhere pauses sending until the author reloads or overwrites.
+// A save refused as changed elsewhere pauses sending until the author has the two versions merged.
 #pragma once
 
 #include "protocol/records.h"

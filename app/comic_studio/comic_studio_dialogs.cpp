@@ -45,8 +45,10 @@ QCoro::Task<std::optional<ComicConflictChoice>> askComicConflict(ProviderContain
     auto *dialog = new BrevadineDialog(container, QObject::tr("Resolve editing conflict"), kConflictWidth, parent);
     dialog->setObjectName(QStringLiteral("comicConflictDialog"));
     dialog->setContent(messageLabel(
-        QObject::tr("Another editor saved this comic. Reload their version, or keep your local layout and overwrite it."), "comicConflictMessage"));
-    // Closes with false (reload), true (overwrite) or none.
+        QObject::tr("This comic was saved elsewhere, on another device or by another editor. Both versions are merged; where "
+                    "both changed one item, choose whose stays. The other's words are kept beside it."),
+        "comicConflictMessage"));
+    // Closes with false (the latest stands where both changed an item), true (mine does) or none.
     DialogButton *cancel = dialog->addAction(QObject::tr("Cancel"), false);
     DialogButton *reload = dialog->addAction(QObject::tr("Reload latest"), false);
     reload->setObjectName(QStringLiteral("reloadLatestButton"));

@@ -19,7 +19,8 @@ class ProviderContainer;
 // True for "Delete"; false for "Cancel", the close button, Escape or a click beside it.
 QCoro::Task<bool> confirmComicRemoval(ProviderContainer &container, QPointer<QWidget> parent, QString title, QString message);
 
-// "Reload latest" or "Keep my changes"; none for "Cancel" or a dismissal.
+// "Reload latest" or "Keep my changes": whose version stands where both changed an item; none
+// for "Cancel" or a dismissal.
 QCoro::Task<std::optional<ComicConflictChoice>> askComicConflict(ProviderContainer &container, QPointer<QWidget> parent);
 
 } // namespace brevadine::app

@@ -253,6 +253,8 @@ QCoro::Task<> ComicStudioState::runPrintCover(bool design, std::optional<CoverCo
             if (stillShown(self)) {   // edits made meanwhile stay: only the cover and the stamp are the stored ones
                 m_document.printCoverJson = latest.document.printCoverJson;
                 m_document.updatedAt = latest.document.updatedAt;
+                m_baseDocument.printCoverJson = latest.document.printCoverJson;
+                m_baseDocument.updatedAt = latest.document.updatedAt;
             }
         }
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "app/comic_studio/comic_studio_state.h"
 
 #include "app/comic_studio/comic_studio_dialogs.h"
+#include "app/components/snack_bar.h"
 #include "app/state/visual_books.h"
 #include "protocol/client/notice_text.h"
 
@@ -34,7 +35,8 @@ QString comicSpreadLayoutAfterPageEdit(qsizetype pageCount)
 
 ComicStudioState::ComicStudioState(ProviderContainer &container, const ComicBookDocument &document, const ComicSpreads &spreads, QWidget *host,
                                    std::chrono::milliseconds saveDelay)
-    : m_container(container), m_host(host), m_document(document), m_spreads(sortedCopy(spreads)), m_history(copyComicSpreads)
+    : m_container(container), m_host(host), m_document(document), m_spreads(sortedCopy(spreads)), m_baseDocument(document),
+      m_baseSpreads(sortedCopy(spreads)), m_history(copyComicSpreads)
 {
     const QPointer<ComicStudioState> self(this);
     ProviderContainer *shared = &container;
@@ -240,7 +242,7 @@ QCoro::Task<> ComicStudioState::saveSnapshot(ProviderContainer &container, QPoin
     try {
         const ComicBookDocument stored = co_await ComicBookActions::saveLayout(container, snapshot.document, snapshot.spreads);
         if (stillShown(state))
-            state->onSaved(stored, snapshot.revision);
+            state->onSaved(stored, std::move(snapshot));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -251,8 +253,11 @@ QCoro::Task<> ComicStudioState::saveSnapshot(ProviderContainer &container, QPoin
     std::rethrow_exception(failure);   // the autosave records it
 }
 
-void ComicStudioState::onSaved(const ComicBookDocument &stored, qint64 sentRevision)
+void ComicStudioState::onSaved(const ComicBookDocument &stored, ComicSnapshot sent)
 {
+    const qint64 sentRevision = sent.revision;
+    m_baseDocument = stored;
+    m_baseSpreads = std::move(sent.spreads);
     // Only the new stamp: publication, cover and other document edits made during the save stay.
     m_document.updatedAt = stored.updatedAt;
     if (m_revision == sentRevision)
@@ -312,18 +317,18 @@ QCoro::Task<std::optional<ComicConflictChoice>> ComicStudioState::resolveConflic
         choice = co_await std::move(asking);
         if (!stillShown(self))
             co_return std::nullopt;
-        if (choice == ComicConflictChoice::reload) {
-            autosave->discardConflict();
-            replaceWorkingCopy(latest.document, latest.spreads);
-            rebuild();
-        } else if (choice == ComicConflictChoice::overwrite) {
-            m_document.updatedAt = latest.document.updatedAt;   // their stamp, nothing else of theirs
-            co_await autosave->resolveConflict(snapshot());
-            if (!stillShown(self))
-                co_return choice;
-            m_message.reset();
-            if (const std::exception_ptr error = autosave->lastError())
-                m_message = kSaveFailedPrefix + noticeText(error);
+        if (choice) {
+            const comic_books::ComicMergePreference preference =
+                *choice == ComicConflictChoice::overwrite ? comic_books::ComicMergePreference::mine : comic_books::ComicMergePreference::theirs;
+            if (!mergeWithLatest(latest.document, latest.spreads, preference)) {
+                autosave->discardConflict();   // the stored version holds all of it
+            } else {
+                co_await autosave->resolveConflict(snapshot());
+                if (!stillShown(self))
+                    co_return choice;
+                if (const std::exception_ptr error = autosave->lastError())
+                    m_message = kSaveFailedPrefix + noticeText(error);
+            }
         }
     } catch (...) {
         const QString text = noticeText(std::current_exception());
@@ -337,11 +342,63 @@ QCoro::Task<std::optional<ComicConflictChoice>> ComicStudioState::resolveConflic
     co_return choice;
 }
 
+bool ComicStudioState::mergeWithLatest(const ComicBookDocument &latestDocument, const ComicSpreads &latestSpreads,
+                                       comic_books::ComicMergePreference preference)
+{
+    const comic_books::ComicLayoutVersion base{m_baseDocument, m_baseSpreads};
+    const comic_books::ComicLayoutVersion mine{m_document, m_spreads};
+    const comic_books::ComicLayoutVersion theirs{latestDocument, latestSpreads};
+    comic_books::ComicLayoutMerge merged = comic_books::mergeComicLayouts(base, mine, theirs, preference);
+    m_history.clear();   // its steps were taken on a version without the other side's work
+    m_baseDocument = latestDocument;
+    m_baseSpreads = sortedCopy(latestSpreads);
+    m_document = std::move(merged.document);
+    m_spreads = sortedCopy(merged.spreads);   // items taken whole from the stored side get their empty lists too
+    ++m_revision;
+    m_dirty = merged.differsFromTheirs;
+    m_message.reset();
+    keepSelectionWhereItIs();
+    rebuild();
+    if (merged.changedOnBothSides > 0 && m_host) {
+        const bool mineKept = preference == comic_books::ComicMergePreference::mine;
+        QString text = mineKept ? tr("Merged with the version saved elsewhere. Where both changed an item, yours was kept")
+                                : tr("Merged with the version saved elsewhere. Where both changed an item, the latest was kept");
+        if (merged.copiesKept > 0)
+            text += mineKept ? tr("; the other's words are in a copy beside it.") : tr("; your words are in a copy beside it.");
+        else
+            text += u'.';
+        SnackBar::show(m_host, text);
+    }
+    return merged.differsFromTheirs;
+}
+
+void ComicStudioState::keepSelectionWhereItIs()
+{
+    const ComicBookSpread *spread = m_selectedSpreadId ? currentSpread() : nullptr;
+    if (!spread || spread->id != *m_selectedSpreadId) {
+        selectFirstPage();
+        return;
+    }
+    const ComicBookPage *page = m_selectedPageId ? currentPage() : nullptr;
+    if (!page || page->id != *m_selectedPageId) {
+        m_selectedPageId = spread->pages->empty() ? std::nullopt : std::optional(spread->pages->front().id);
+        m_selectedPanelId.reset();
+        m_selectedElementId.reset();
+        return;
+    }
+    if (m_selectedPanelId && std::ranges::find(*page->panels, *m_selectedPanelId, &ComicPanel::id) == page->panels->end())
+        m_selectedPanelId.reset();
+    if (m_selectedElementId && std::ranges::find(*page->elements, *m_selectedElementId, &ComicElement::id) == page->elements->end())
+        m_selectedElementId.reset();
+}
+
 void ComicStudioState::replaceWorkingCopy(const ComicBookDocument &document, const ComicSpreads &spreads)
 {
     m_history.clear();
     m_document = document;
     m_spreads = sortedCopy(spreads);
+    m_baseDocument = document;
+    m_baseSpreads = sortedCopy(spreads);
     m_dirty = false;
     m_message.reset();
     selectFirstPage();

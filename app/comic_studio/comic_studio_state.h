@@ -11,6 +11,7 @@
 #include "app/fixed_layout/layout_history.h"
 #include "comic_books/comic_book_layout.h"
 #include "comic_books/comic_layout_cache.h"
+#include "comic_books/comic_layout_merge.h"
 #include "comic_books/comic_panel_templates.h"
 #include "export/cover/cover_composition_preflight.h"
 
@@ -41,7 +42,7 @@ class ComicStudioState : public QObject
 {
     Q_OBJECT
 public:
-    static inline const QString kConflictMessage = QStringLiteral("This comic changed elsewhere. Reload or overwrite before saving.");
+    static inline const QString kConflictMessage = QStringLiteral("This comic changed elsewhere. Resolve to merge the two versions before saving.");
     static inline const QString kSaveFailedPrefix = QStringLiteral("Changes are still local. Save failed: ");
 
     // `host` is the view the state's dialogs open over.
@@ -153,6 +154,8 @@ public:
     // ---- saving, conflicts, undo
     QCoro::Task<> save();
     // The author's choice in the conflict dialog; none when cancelled, dismissed or not asked.
+    // Either choice merges the stored version into the working copy item by item; the choice
+    // says whose version stands where both changed the same item.
     QCoro::Task<std::optional<ComicConflictChoice>> resolveConflict();
     void undo();
     void redo();
@@ -178,7 +181,12 @@ private:
     // stored now and the save goes over the latest version.
     static QCoro::Task<> acceptReviewedPages(QPointer<ComicStudioState> state, QList<ProposalPage> pages);
     static QCoro::Task<> saveSnapshot(ProviderContainer &container, QPointer<ComicStudioState> state, ComicSnapshot snapshot);
-    void onSaved(const protocol::ComicBookDocument &stored, qint64 sentRevision);
+    void onSaved(const protocol::ComicBookDocument &stored, ComicSnapshot sent);
+    // The stored version merged into the working copy, which then grows from it; true when the
+    // merge holds something the stored version lacks, to be saved.
+    bool mergeWithLatest(const protocol::ComicBookDocument &latestDocument, const ComicSpreads &latestSpreads,
+                         comic_books::ComicMergePreference preference);
+    void keepSelectionWhereItIs();
     void onSaveFailed(const ComicSnapshot &sent, const std::exception_ptr &error);
     QCoro::Task<bool> confirmRemoval(QString title, QString message);
     QCoro::Task<bool> saveBeforeOutput();
@@ -198,6 +206,10 @@ private:
     QPointer<QWidget> m_host;
     protocol::ComicBookDocument m_document;
     ComicSpreads m_spreads;
+    // The stored version the working copy grew from (last loaded or saved here): what a merge
+    // with a version saved elsewhere tells each side's changes by.
+    protocol::ComicBookDocument m_baseDocument;
+    ComicSpreads m_baseSpreads;
     LayoutHistory<ComicSpreads> m_history;
     std::shared_ptr<ComicAutosave> m_autosave;
     std::optional<protocol::Uuid> m_selectedSpreadId;

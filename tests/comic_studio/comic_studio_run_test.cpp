@@ -334,6 +334,7 @@ TEST_F(ComicStudioRun, ASaveByAnotherClientIsResolvedByReloadingOrByKeepingMine)
     openFromTree();
     click(named("addFirstSpreadButton"));
     ASSERT_TRUE(spinUntil([&] { return !state().isDirty(); }));
+    const Uuid mine = state().spreads().front().id;
 
     // Another device saves; the next save here is refused and saving pauses.
     const ComicBookSpread theirs = saveElsewhere();
@@ -349,26 +350,31 @@ TEST_F(ComicStudioRun, ASaveByAnotherClientIsResolvedByReloadingOrByKeepingMine)
     click(named("comicMessageButton"));
     ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
     EXPECT_EQ(dialog()->findChild<QLabel *>(u"comicConflictMessage"_s)->text(),
-              u"Another editor saved this comic. Reload their version, or keep your local layout and overwrite it."_s);
+              u"This comic was saved elsewhere, on another device or by another editor. Both versions are merged; where "
+                  "both changed one item, choose whose stays. The other's words are kept beside it."_s);
     picture(u"comic_studio_conflict_dialog"_s);
     answer(u"Cancel"_s);
     ASSERT_TRUE(spinUntil([&] { return !state().isSaving(); }));
     EXPECT_TRUE(state().autosave().hasConflict());
     EXPECT_TRUE(bannerShows(ComicStudioState::kConflictMessage, u"Resolve"_s));
 
-    // "Reload latest": their layout on the screen, nothing sent, the history gone.
+    // "Reload latest": their spread comes in; mine, which they replaced, stays with the pages added
+    // here since, and the merge is saved once. The history went: its steps knew no spread of theirs.
     click(named("saveButton"));   // "Save" resolves too while paused
     answer(u"Reload latest"_s);
-    ASSERT_TRUE(spinUntil([&] { return !state().isSaving(); }));
-    EXPECT_EQ(serverComic().revision, saves);
+    ASSERT_TRUE(spinUntil([&] { return !state().isDirty() && !state().isSaving(); }));
+    EXPECT_EQ(serverComic().revision, saves + 1);
     EXPECT_TRUE(serverAgrees());
+    ASSERT_EQ(state().spreads().size(), 2u);
     EXPECT_EQ(state().spreads().front().id, theirs.id);
-    EXPECT_EQ(state().selectedPageId(), theirs.pages->front().id);
-    EXPECT_FALSE(state().isDirty());
+    EXPECT_EQ(state().spreads().back().id, mine);
+    EXPECT_EQ(state().spreads().back().pages->size(), 3u);
+    EXPECT_EQ(state().currentSpread()->id, mine);   // the author stays where they were
     EXPECT_FALSE(state().canUndo());
     EXPECT_FALSE(studio()->banner()->isVisible());
 
-    // "Keep my changes": the working copy as it is now goes over theirs.
+    // "Keep my changes": what they saved comes in beside the working copy as it is now; the
+    // spreads they dropped and this device left alone stay dropped.
     saveElsewhere();
     click(named("addSpreadButton"));
     ASSERT_TRUE(spinUntil([&] { return state().autosave().hasConflict(); }));
@@ -411,11 +417,14 @@ TEST_F(ComicStudioRun, ClosingTheTabDuringASaveOrWithAConflictPendingLosesNothin
     EXPECT_TRUE(controller->tab(tabId()).has_value());
     EXPECT_EQ(idsOf(state().spreads()), pending);
 
-    // "Keep my changes": the tab goes once the server holds them.
+    // "Keep my changes": the tab goes once the server holds the spread added here beside theirs.
+    const QStringList added = idsOf(RecordList<ComicBookSpread>{state().spreads().back()});
     protocol::testing::start(controller->closeTab(tabId()));
     answer(u"Keep my changes"_s);
     ASSERT_TRUE(spinUntil([&] { return !controller->tab(tabId()) && !controller->isFlushing(tabId()); }));
-    EXPECT_EQ(idsOf(serverSpreads()), pending);
+    const QStringList stored = idsOf(serverSpreads());
+    EXPECT_EQ(stored.size(), 4);   // theirs and mine, each a spread of one page
+    EXPECT_EQ(stored.mid(2), added);
 }
 
 TEST_F(ComicStudioRun, StoryAssistPagesAreAppendedAfterTheSpreadsAndSavedWithTheLayout)

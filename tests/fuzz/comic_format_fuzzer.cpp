@@ -1,15 +1,17 @@
 // tests/fuzz/comic_format_fuzzer.cpp: libFuzzer target for the comic layout texts: the element,
-// panel geometry and panel style decoders, the edit operations that decode, and the export
-// adapter. The input is split at 0x1F into a geometry, a style and a payload text; its first byte
+// panel geometry and panel style decoders, the edit operations that decode, the export adapter,
+// and the merge of two versions holding the texts, which never fails and never drops an element. The input is split at 0x1F into a geometry, a style and a payload text; its first byte
 // picks the element type and whether the texts are read as UTF-16 code units, so that lone
 // surrogates reach the readers too. Decoding may only fail with the format's own errors, and what
 // decodes must write texts that decode again to the same value and the same texts.
 #include "comic_books/comic_book_editing.h"
 #include "comic_books/comic_book_export_adapter.h"
 #include "comic_books/comic_book_layout.h"
+#include "comic_books/comic_layout_merge.h"
 #include "protocol/definitions/comic_book.h"
 #include "protocol/errors.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -142,6 +144,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (exported.pages.size() != 1 || exported.pages[0].elements.size() != 1 || exported.pages[0].panels.size() != 1)
             fail("the export lost a panel or an element");
     });
+    // The stored element reworded on one side to the texts read and on the other to them swapped.
+    {
+        protocol::ComicBookSpread stored = spread;
+        protocol::ComicElement &storedElement = (*(*stored.pages)[0].elements)[0];
+        storedElement.geometryJson = QStringLiteral("{}");
+        storedElement.payloadJson = QStringLiteral("{}");
+        protocol::ComicBookSpread swapped = spread;
+        protocol::ComicElement &other = (*(*swapped.pages)[0].elements)[0];
+        std::swap(other.geometryJson, other.payloadJson);
+        const ComicLayoutVersion base{document, protocol::RecordList<protocol::ComicBookSpread>({stored})};
+        const ComicLayoutVersion mine{document, protocol::RecordList<protocol::ComicBookSpread>({spread})};
+        const ComicLayoutVersion theirs{document, protocol::RecordList<protocol::ComicBookSpread>({swapped})};
+        for (const ComicMergePreference preference : {ComicMergePreference::mine, ComicMergePreference::theirs}) {
+            const ComicLayoutMerge merged = mergeComicLayouts(base, mine, theirs, preference);
+            if (merged.spreads.size() != 1 || merged.spreads[0].pages->size() != 1)
+                fail("the merge lost a spread or a page");
+            const protocol::RecordList<protocol::ComicElement> &elements = *(*merged.spreads[0].pages)[0].elements;
+            if (std::ranges::find(elements, record.id, &protocol::ComicElement::id) == elements.end()
+                || elements.size() != size_t(1 + merged.copiesKept))
+                fail("the merge lost an element", payload);
+        }
+    }
     (void)comicPlainDelta(payload);   // never fails
     return 0;
 }
