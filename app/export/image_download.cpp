@@ -1,8 +1,10 @@
 // app/export/image_download.cpp
 #include "app/export/image_download.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -16,6 +18,25 @@ const Provider<ImageDownloadLimits> imageDownloadLimitsProvider(QStringLiteral("
                                                                 [](Ref &) { return ImageDownloadLimits{}; });
 
 namespace {
+
+// Deletes later what is still there when it goes: the application may have taken it already. Not
+// at once: an abort finishes the reply inside its own signal, and the download resumes there.
+template<typename T>
+class ReleasedLater
+{
+public:
+    explicit ReleasedLater(T *object) : m_object(object) {}
+    ~ReleasedLater()
+    {
+        if (m_object)
+            m_object->deleteLater();
+    }
+    ReleasedLater(const ReleasedLater &) = delete;
+    ReleasedLater &operator=(const ReleasedLater &) = delete;
+
+private:
+    QPointer<T> m_object;
+};
 
 QString sizeText(qint64 bytes)
 {
@@ -32,15 +53,15 @@ QCoro::Task<DownloadedImage> downloadImage(QString url, ImageDownloadLimits limi
     const QUrl address(url);
     if (!address.isValid() || address.scheme().isEmpty())
         throw ImageDownloadError("Invalid image address: " + url.toStdString());
-    // Dropped with deleteLater: an abort finishes the reply inside its own signal, and this
-    // coroutine resumes there; deleting the reply (or its manager) at once would pull it away
-    // from under that signal.
-    const auto later = [](QObject *object) { object->deleteLater(); };
-    const std::unique_ptr<QNetworkAccessManager, decltype(later)> network(new QNetworkAccessManager, later);
+    // The application's child: a download still waiting when the author quits goes with the
+    // application, its reply and the manager's network thread with it, instead of running on
+    // through the program's exit. This coroutine is then never resumed.
+    const QPointer<QNetworkAccessManager> network(new QNetworkAccessManager(QCoreApplication::instance()));
+    const ReleasedLater<QNetworkAccessManager> ownedNetwork(network);
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = network->get(request);
-    const std::unique_ptr<QNetworkReply, decltype(later)> owned(reply, later);
+    const ReleasedLater<QNetworkReply> owned(reply);
     auto timedOut = std::make_shared<bool>(false);
     auto tooLarge = std::make_shared<bool>(false);
     auto *deadline = new QTimer(reply);

@@ -142,7 +142,8 @@ class FutureElement final : public TypedElement<AsyncValue<T>>
 {
 public:
     FutureElement(ProviderContainer &container, const ProviderBase &provider, typename FutureProvider<T>::Create create)
-        : TypedElement<AsyncValue<T>>(container, provider), m_create(std::move(create)) {}
+        : TypedElement<AsyncValue<T>>(container, provider),
+          m_create(std::make_shared<const typename FutureProvider<T>::Create>(std::move(create))) {}
 
     // Resumes the awaiting coroutine once the value is data or error.
     struct Settled
@@ -161,7 +162,10 @@ protected:
         this->store(last ? last->reloading() : AsyncValue<T>());
         ++this->m_inBuild;
         try {
-            run(m_create(ref), ref.alive());
+            // The body's captures live in the function object: the read keeps it while it runs, so
+            // a body that resumes after this element went still finds them.
+            const std::shared_ptr<const typename FutureProvider<T>::Create> body = m_create;
+            run(body, (*body)(ref), ref.alive());
         } catch (...) {
             this->store(AsyncValue<T>::error(std::current_exception()));
         }
@@ -169,8 +173,9 @@ protected:
     }
 
 private:
-    QCoro::Task<> run(QCoro::Task<T> task, common::LifetimeToken alive)
+    QCoro::Task<> run(std::shared_ptr<const typename FutureProvider<T>::Create> body, QCoro::Task<T> task, common::LifetimeToken alive)
     {
+        (void)body;   // held until the task ends
         std::optional<AsyncValue<T>> outcome;
         try {
             outcome = AsyncValue<T>::data(co_await std::move(task));
@@ -201,7 +206,7 @@ private:
             waiter.resume();
     }
 
-    typename FutureProvider<T>::Create m_create;
+    std::shared_ptr<const typename FutureProvider<T>::Create> m_create;
     std::vector<std::coroutine_handle<>> m_waiters;
 };
 

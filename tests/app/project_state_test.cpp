@@ -95,10 +95,13 @@ protected:
     protocol::Client m_client;
     protocol::AuthorProfile m_profile;
     const FutureProvider<std::optional<protocol::AuthorProfile>> m_profileSource{
-        QStringLiteral("profile"), [this](Ref) -> QCoro::Task<std::optional<protocol::AuthorProfile>> {
+        QStringLiteral("profile"), [this](Ref ref) -> QCoro::Task<std::optional<protocol::AuthorProfile>> {
             if (m_profileGate) {   // a slow profile read, answered when the test says
+                const common::LifetimeToken alive = ref.alive();
                 QFuture<void> opening = m_profileGate->opening();
                 co_await opening;
+                if (alive.expired())   // read again, or the test (and this fixture) is over
+                    co_return std::nullopt;
             }
             co_return m_profile;
         }};
@@ -161,6 +164,11 @@ TEST_F(ProjectStateTest, WhileTheProfileReloadsTheTreeNeverReadsNoProject)
     const std::optional<Project> loaded = await(initialLoadProvider);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->id, tree.id);
+    // The tree settles on the profile it had: the slow read is let end before the test does, or
+    // it would resume in the next one.
+    const std::optional<protocol::AuthorProfile> reread = await(authorProfileProvider);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->penName, m_profile.penName);
     EXPECT_EQ(settledWithoutProject, 0);
 }
 

@@ -247,6 +247,38 @@ TEST(FutureProvider, AnotherFutureCanAwaitIt)
     EXPECT_EQ(outcome->get(), 21);
 }
 
+// A read still on its way when its element goes (its container closed, or nothing listens to an
+// auto-disposed member) resumes later: what its body captured is still there, and its answer is
+// dropped.
+TEST(FutureProvider, AReadThatOutlivesItsElementKeepsWhatItsBodyCaptured)
+{
+    for (const bool autoDispose : {false, true}) {
+        SCOPED_TRACE(autoDispose ? "auto-disposed" : "with its container");
+        Gate gate;
+        const auto captured = std::make_shared<int>(41);
+        std::optional<int> seen;
+        const FutureProvider<int> future("future", [&gate, &seen, captured](Ref ref) -> QCoro::Task<int> {
+            const common::LifetimeToken alive = ref.alive();
+            co_await gate.wait();
+            seen = *captured + 1;   // the capture, read after the element went
+            if (alive.expired())
+                co_return 0;
+            co_return *captured;
+        }, autoDispose);
+        {
+            ProviderContainer container;
+            Subscription subscription = container.listen(future, [](const auto *, const auto &) {});
+            subscription.close();
+            if (autoDispose)
+                EXPECT_FALSE(container.holds(future));
+        }
+        EXPECT_GT(captured.use_count(), 2) << "the waiting read holds the body";
+        gate.release();
+        EXPECT_EQ(seen, 42);
+        EXPECT_EQ(captured.use_count(), 2) << "let go once the read ended";
+    }
+}
+
 TEST(StreamProvider, EmitsUntilDisposedAndAFailureKeepsTheLastValue)
 {
     std::optional<Emitter<int>> sink;

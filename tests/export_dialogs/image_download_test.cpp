@@ -1,9 +1,14 @@
 // tests/export_dialogs/image_download_test.cpp: the image GET of the exports against a loopback
 // server: the body and its type, and every way a download gives no image.
 #include "app/export/image_download.h"
+#include "app/picture_studio/picture_book_images.h"
 #include "tests/export_dialogs/image_server.h"
+#include "tests/export_dialogs/waiting_download_child.h"
 #include "tests/protocol/client/task_runner.h"
 #include "tests/support/qt_printers.h"
+
+#include <QCoreApplication>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +17,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using protocol::testing::finish;
+using protocol::testing::spinUntil;
 
 constexpr ImageDownloadLimits kLimits{std::chrono::milliseconds(800), 64 * 1024};
 
@@ -73,6 +79,45 @@ TEST(ImageDownload, AnAddressThatIsNoUrlFailsWithoutAsking)
 {
     EXPECT_THROW(finish(downloadImage(u"not a url"_s, kLimits)), ImageDownloadError);
     EXPECT_EQ(finish(downloadImageQuietly(QString(), kLimits)), std::nullopt);
+}
+
+// The pictures of a studio closed while one is on its way from a server that never answers: the
+// download ends at its limit on its own, touching nothing of the studio, and closes its connection.
+TEST(ImageDownload, AnOwnerClosedWhileItWaitsLeavesTheDownloadToItsLimit)
+{
+    ImageServer server;
+    server.route(u"/silent.png"_s, ImageAnswer{200, "image/png", {}, true});
+    auto pictures = std::make_unique<PictureBookImages>(kLimits, QString());
+    int arrived = 0;
+    QObject::connect(pictures.get(), &PictureBookImages::arrived, [&arrived] { ++arrived; });
+    ASSERT_EQ(pictures->state(server.url(u"/silent.png"_s)), PictureBookImages::State::loading);
+    ASSERT_TRUE(spinUntil([&] { return server.requests() == 1; }));
+    pictures.reset();
+    EXPECT_TRUE(spinUntil([&] { return server.connected() == 0; })) << "the connection is let go at the time limit";
+    EXPECT_EQ(arrived, 0);
+}
+
+// The author quits while a picture is still on its way from a server that never answers: the
+// program ends cleanly, with nothing of the download left to run after the application went.
+TEST(ImageDownload, TheProgramQuitsCleanlyWithADownloadWaiting)
+{
+    ImageServer server;
+    server.route(u"/silent.png"_s, ImageAnswer{200, "image/png", {}, true});
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(kWaitingDownloadChildFlag), server.url(u"/silent.png"_s)});
+    ASSERT_TRUE(child.waitForStarted());
+    const auto running = [&child] { return child.state() != QProcess::NotRunning; };
+    ASSERT_TRUE(spinUntil([&] { return child.canReadLine() || !running(); }, std::chrono::seconds(60)));
+    ASSERT_EQ(child.readLine().trimmed(), QByteArray("asked"));
+    ASSERT_TRUE(spinUntil([&] { return server.requests() == 1 || !running(); }, std::chrono::seconds(60)));
+    ASSERT_EQ(server.requests(), 1) << "the request reached the server before the quit";
+    child.write("quit\n");
+    child.closeWriteChannel();
+    ASSERT_TRUE(spinUntil([&] { return !running(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
 }
 
 } // namespace

@@ -28,14 +28,19 @@ public:
     {
         listen(QHostAddress::LocalHost);
         connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection())
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                ++m_connected;
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+                connect(socket, &QTcpSocket::disconnected, this, [this] { --m_connected; });
+            }
         });
     }
 
     void route(const QString &path, ImageAnswer answer) { m_routes[path] = std::move(answer); }
     [[nodiscard]] QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path); }
     [[nodiscard]] int requests() const { return m_requests; }
+    // Connections the clients have not closed yet (a stalled answer leaves them to the client).
+    [[nodiscard]] int connected() const { return m_connected; }
 
     static QByteArray png(QColor color = QColor(0x4A, 0x50, 0x78), QSize size = QSize(60, 90))
     {
@@ -81,6 +86,7 @@ private:
     std::map<QString, ImageAnswer> m_routes;
     std::map<QTcpSocket *, QByteArray> m_pending;
     int m_requests = 0;
+    int m_connected = 0;
 };
 
 } // namespace brevadine::app::testing

@@ -116,13 +116,37 @@ protected:
         }));
     }
 
+    // Every row of the view shows a scene's editor, none the blank stand-in of a scene given up
+    // while it showed.
+    void expectTheShownScenesBuilt() const
+    {
+        const QList<QWidget *> blocks = view->findChildren<QWidget *>(QStringLiteral("sceneBlock"));
+        for (const int row : {shown()->height() / 4, shown()->height() / 2, 3 * shown()->height() / 4}) {
+            const bool covered = std::ranges::any_of(blocks, [&](const QWidget *block) {
+                const int top = block->mapTo(shown(), QPoint(0, 0)).y();
+                return top <= row && row < top + block->height();
+            });
+            EXPECT_TRUE(covered) << "no scene's editor at row " << row << " of the view at scroll " << bar()->value();
+        }
+    }
+
+    // A step of a walk. Whoever moves the view (the step, or the caret's anchor held as the scenes
+    // around it are laid out), the scenes are built and given up at once: each move is checked then.
+    void scrollTo(int value)
+    {
+        const QMetaObject::Connection checks = QObject::connect(bar(), &QScrollBar::valueChanged, view.get(), [this] {
+            expectTheShownScenesBuilt();
+        });
+        bar()->setValue(value);
+        paintFrames(1);
+        QObject::disconnect(checks);
+    }
+
     // Page by page to the chapter's end, or back to its top.
     void walkToTheEnd()
     {
-        for (int value = bar()->value(); value < bar()->maximum(); value += bar()->pageStep()) {
-            bar()->setValue(value);
-            paintFrames(1);
-        }
+        for (int value = bar()->value(); value < bar()->maximum(); value += bar()->pageStep())
+            scrollTo(value);
         ASSERT_TRUE(spinUntil([&] {
             bar()->setValue(bar()->maximum());
             paintFrames(1);
@@ -131,10 +155,8 @@ protected:
     }
     void walkToTheTop()
     {
-        for (int value = bar()->value(); value > 0; value -= bar()->pageStep()) {
-            bar()->setValue(value);
-            paintFrames(1);
-        }
+        for (int value = bar()->value(); value > 0; value -= bar()->pageStep())
+            scrollTo(value);
         bar()->setValue(0);
         paintFrames(2);
     }

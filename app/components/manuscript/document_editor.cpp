@@ -577,7 +577,7 @@ void DocumentEditor::releaseEditorsFarFromView()
         SceneBlock &block = it->second;
         const int height = block.block ? block.block->sizeHint().height() : block.standIn->sizeHint().height();
         const bool far = y + height < from || y > to;
-        if (far && block.editor && mayRelease(scene.id, block))
+        if (far && block.editor && !placedBetween(block, from, to) && mayRelease(scene.id, block))
             releaseEditor(block, height);
         // Its plain text, read for its checks and lines (a check may read it again after the
         // editor went), and its tree of lines, which only a layout walks, would each add a copy
@@ -591,6 +591,17 @@ void DocumentEditor::releaseEditorsFarFromView()
             }
         y += height;
     }
+}
+
+bool DocumentEditor::placedBetween(const SceneBlock &block, int from, int to) const
+{
+    // The heights run ahead of the layout: a scene laid out anew grows its hint before the column
+    // moves it, so the blocks above it can add up to far more than where it stands, in view.
+    const QRect placed = block.block ? block.block->geometry() : QRect();
+    if (!placed.isValid())
+        return false;   // not placed yet: its height is all there is to go by
+    const int top = m_card->y() + placed.y();
+    return top + placed.height() >= from && top <= to;
 }
 
 int DocumentEditor::columnTop() const

@@ -107,6 +107,8 @@ private:
     bool buildEditorsNearView();   // of the loaded scenes within a screen of the view; true when it built any
     void releaseEditorsFarFromView();
     [[nodiscard]] bool mayRelease(const protocol::Uuid &sceneId, const SceneBlock &block) const;
+    // Whether the layout has placed the block where it meets [from, to] of the surface.
+    [[nodiscard]] bool placedBetween(const SceneBlock &block, int from, int to) const;
     void releaseEditor(SceneBlock &block, int height);
     [[nodiscard]] int columnTop() const;   // where the first scene's block starts in the surface
     [[nodiscard]] int standInTextWidth() const;   // what a scene's lines are laid out in
