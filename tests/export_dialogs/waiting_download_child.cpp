@@ -49,7 +49,7 @@ int runWaitingDownloadChild(int argc, char **argv)
     }
     // What still runs now runs on through the program's exit, on what the exit tears down. A
     // thread the application stopped may take a moment more to leave the process's list.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (networkThreadsRunning() > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (const int left = networkThreadsRunning()) {
