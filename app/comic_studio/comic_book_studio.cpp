@@ -12,6 +12,7 @@
 #include "app/components/tab_content_message.h"
 #include "app/components/view_helpers.h"
 #include "app/export/image_download.h"
+#include "app/fixed_layout/recovery_notice.h"
 #include "app/fixed_layout/studio_shortcuts.h"
 #include "app/illustrations/illustration_asset_browser.h"
 #include "app/local/connectivity.h"
@@ -102,6 +103,8 @@ LoadedComicBookStudio::LoadedComicBookStudio(ProviderContainer &container, QPoin
     column->setSpacing(0);
     column->addWidget(m_toolbar);
     column->addWidget(buildBanner());
+    m_recoveryNotice = new RecoveryNotice([this] { m_state->acceptRecovery(); }, [this] { m_state->declineRecovery(); }, main);
+    column->addWidget(m_recoveryNotice);
     column->addWidget(buildCanvasArea(), 1);
 
     buildRightPanels();
@@ -336,6 +339,10 @@ void LoadedComicBookStudio::refresh()
         m_bannerText->setText(*message);
         m_bannerButton->setText(m_state->autosave().hasConflict() ? tr("Resolve") : tr("Retry"));
     }
+    if (m_state->recoveryOffer())
+        m_recoveryNotice->offer(m_state->document().title);
+    else
+        m_recoveryNotice->withdraw();
     m_canvasPages->setCurrentIndex(m_state->currentSpread() ? 1 : 0);
     m_canvas->update();
     // Whether a page is selected, without decoding it: the decode is for the panel that shows it.

@@ -31,6 +31,7 @@ class CreativeGoalsPanel;
 class EditorRightToolbar;
 class IllustrationAssetBrowser;
 class PictureBookImages;
+class RecoveryNotice;
 class TabContentMessage;
 class TabHost;
 
@@ -47,6 +48,7 @@ public:
     [[nodiscard]] ComicStudioToolbar *toolbar() const { return m_toolbar; }
     [[nodiscard]] EditorRightToolbar *rightToolbar() const { return m_right; }
     [[nodiscard]] QWidget *banner() const { return m_banner; }
+    [[nodiscard]] RecoveryNotice *recoveryNotice() const { return m_recoveryNotice; }
     [[nodiscard]] ComicCanvas *canvas() const { return m_canvas; }
     [[nodiscard]] ComicPageRail *rail() const { return m_rail; }
     [[nodiscard]] ComicInspector *inspector() const { return m_inspector; }
@@ -83,6 +85,7 @@ private:
     QWidget *m_banner = nullptr;
     QLabel *m_bannerText = nullptr;
     QPushButton *m_bannerButton = nullptr;
+    RecoveryNotice *m_recoveryNotice = nullptr;
     QStackedLayout *m_canvasPages = nullptr;
     ComicCanvas *m_canvas = nullptr;
     EditorRightToolbar *m_right = nullptr;

@@ -40,8 +40,17 @@ ComicStudioState::ComicStudioState(ProviderContainer &container, const ComicBook
 {
     const QPointer<ComicStudioState> self(this);
     ProviderContainer *shared = &container;
-    m_autosave = std::make_shared<ComicAutosave>([shared, self](ComicSnapshot sent) { return saveSnapshot(*shared, self, std::move(sent)); },
-                                                 saveDelay);
+    m_recovery = std::make_shared<LayoutRecovery>(container, KeptLayout::comicBook, document.id,
+                                                  [this]() -> std::optional<std::function<QString()>> {
+                                                      if (!m_dirty || m_discarded)
+                                                          return std::nullopt;
+                                                      return [document = m_document, spreads = copyComicSpreads(m_spreads)] {
+                                                          return layoutCopyText(document, spreads);
+                                                      };
+                                                  });
+    m_autosave = std::make_shared<ComicAutosave>(
+        [shared, self, recovery = m_recovery](ComicSnapshot sent) { return saveSnapshot(*shared, self, recovery, std::move(sent)); }, saveDelay);
+    m_recoveryOffer = m_recovery->offerFor([this] { return layoutCopyText(m_document, m_spreads); });
     selectFirstPage();
 }
 
@@ -49,8 +58,44 @@ ComicStudioState::~ComicStudioState()
 {
     m_shown = false;
     m_autosave->settle();   // its source reads this state
+    m_recovery->leave(m_revision);   // what is unsaved stays on disk until the save below lands: it may not
     if (!m_discarded)
         m_autosave->flush();   // runs on by itself: the autosave keeps itself while it sends
+}
+
+void ComicStudioState::acceptRecovery()
+{
+    if (!m_recoveryOffer)
+        return;
+    const std::optional<ComicBookLayout> layout =
+        layoutFromCopyText<ComicBookDocument, ComicBookSpread>(std::exchange(m_recoveryOffer, std::nullopt)->content);
+    m_recovery->answered();
+    if (!layout || layout->document.id != m_document.id) {
+        m_recovery->discard();
+        rebuild();
+        return;
+    }
+    checkpoint();
+    // Over the version loaded, as an edit of it: the author chose the copy seeing that version.
+    const std::optional<protocol::Timestamp> base = m_document.updatedAt;
+    m_document = layout->document;
+    m_document.updatedAt = base;
+    m_spreads = sortedCopy(layout->spreads);
+    selectFirstPage();
+    changed();   // dirty: saved like any edit, its copy with it
+}
+
+void ComicStudioState::declineRecovery()
+{
+    if (!m_recoveryOffer)
+        return;
+    m_recoveryOffer.reset();
+    m_recovery->answered();
+    if (m_dirty)
+        m_recovery->writeNow();   // over the declined copy: what is unsaved now
+    else
+        m_recovery->discard();
+    rebuild();
 }
 
 // ---- derived selection
@@ -222,6 +267,7 @@ ComicSnapshot ComicStudioState::snapshot() const
 void ComicStudioState::scheduleAutosave()
 {
     ++m_revision;
+    m_recovery->noteEdit();
     // Copied when sent: a copy per command would cost more than most commands.
     m_autosave->scheduleFrom([this] { return snapshot(); });
 }
@@ -236,13 +282,16 @@ void ComicStudioState::changed()
 
 // ---- saving
 
-QCoro::Task<> ComicStudioState::saveSnapshot(ProviderContainer &container, QPointer<ComicStudioState> state, ComicSnapshot snapshot)
+QCoro::Task<> ComicStudioState::saveSnapshot(ProviderContainer &container, QPointer<ComicStudioState> state,
+                                              std::shared_ptr<LayoutRecovery> recovery, ComicSnapshot snapshot)
 {
     std::exception_ptr failure;
     try {
         const ComicBookDocument stored = co_await ComicBookActions::saveLayout(container, snapshot.document, snapshot.spreads);
         if (stillShown(state))
             state->onSaved(stored, std::move(snapshot));
+        else if (!state)
+            recovery->landedAfterLeaving(snapshot.revision);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -260,8 +309,10 @@ void ComicStudioState::onSaved(const ComicBookDocument &stored, ComicSnapshot se
     m_baseSpreads = std::move(sent.spreads);
     // Only the new stamp: publication, cover and other document edits made during the save stay.
     m_document.updatedAt = stored.updatedAt;
-    if (m_revision == sentRevision)
+    if (m_revision == sentRevision) {
         m_dirty = false;
+        m_recovery->discard();
+    }
     m_message.reset();
     rebuild();
     if (m_revision != sentRevision)
@@ -356,6 +407,10 @@ bool ComicStudioState::mergeWithLatest(const ComicBookDocument &latestDocument, 
     m_spreads = sortedCopy(merged.spreads);   // items taken whole from the stored side get their empty lists too
     ++m_revision;
     m_dirty = merged.differsFromTheirs;
+    if (m_dirty)
+        m_recovery->noteEdit();   // the merged copy is what a crash before its save would lose
+    else
+        m_recovery->discard();   // the stored version holds every word
     m_message.reset();
     keepSelectionWhereItIs();
     rebuild();
@@ -400,6 +455,7 @@ void ComicStudioState::replaceWorkingCopy(const ComicBookDocument &document, con
     m_baseDocument = document;
     m_baseSpreads = sortedCopy(spreads);
     m_dirty = false;
+    m_recovery->discard();
     m_message.reset();
     selectFirstPage();
 }
@@ -475,6 +531,7 @@ void ComicStudioState::discardUnsavedChanges()
 {
     m_discarded = true;
     m_autosave->discardConflict();
+    m_recovery->discard();
 }
 
 } // namespace brevadine::app

@@ -9,6 +9,7 @@
 #include "app/comic_studio/comic_autosave.h"
 #include "app/comic_studio/comic_book_output_menus.h"
 #include "app/fixed_layout/layout_history.h"
+#include "app/fixed_layout/layout_recovery.h"
 #include "comic_books/comic_book_layout.h"
 #include "comic_books/comic_layout_cache.h"
 #include "comic_books/comic_layout_merge.h"
@@ -151,6 +152,12 @@ public:
     // and stamp come back into the working copy afterwards.
     QCoro::Task<> runPrintCover(bool design, std::optional<exporter::CoverCompositionIssue> initialIssue = std::nullopt);
 
+    // ---- the recovery copy of unsaved edits (layout_recovery.h)
+    // What an earlier run left unsaved, offered until the author answers.
+    [[nodiscard]] const std::optional<RecoveryCopy> &recoveryOffer() const { return m_recoveryOffer; }
+    void acceptRecovery();   // the copy becomes the working copy, unsaved, one undo step back
+    void declineRecovery();
+
     // ---- saving, conflicts, undo
     QCoro::Task<> save();
     // The author's choice in the conflict dialog; none when cancelled, dismissed or not asked.
@@ -180,7 +187,8 @@ private:
     // in when it was saved elsewhere during the review, so that the pages come after what is
     // stored now and the save goes over the latest version.
     static QCoro::Task<> acceptReviewedPages(QPointer<ComicStudioState> state, QList<ProposalPage> pages);
-    static QCoro::Task<> saveSnapshot(ProviderContainer &container, QPointer<ComicStudioState> state, ComicSnapshot snapshot);
+    static QCoro::Task<> saveSnapshot(ProviderContainer &container, QPointer<ComicStudioState> state,
+                                      std::shared_ptr<LayoutRecovery> recovery, ComicSnapshot snapshot);
     void onSaved(const protocol::ComicBookDocument &stored, ComicSnapshot sent);
     // The stored version merged into the working copy, which then grows from it; true when the
     // merge holds something the stored version lacks, to be saved.
@@ -211,6 +219,8 @@ private:
     protocol::ComicBookDocument m_baseDocument;
     ComicSpreads m_baseSpreads;
     LayoutHistory<ComicSpreads> m_history;
+    std::shared_ptr<LayoutRecovery> m_recovery;   // shared with the autosave: a save landing after the state went removes the copy
+    std::optional<RecoveryCopy> m_recoveryOffer;
     std::shared_ptr<ComicAutosave> m_autosave;
     std::optional<protocol::Uuid> m_selectedSpreadId;
     std::optional<protocol::Uuid> m_selectedPageId;

@@ -22,6 +22,8 @@ QString CK::tasks(const Uuid &authorId) { return QStringLiteral("tasks_") + auth
 QString CK::screenplayDocument(const Uuid &documentId) { return QStringLiteral("screenplay_document_") + documentId.toString(); }
 QString CK::sceneBase(const Uuid &sceneId) { return QStringLiteral("scene_base_") + sceneId.toString(); }
 QString CK::sceneRecovery(const Uuid &sceneId) { return QStringLiteral("scene_recovery_") + sceneId.toString(); }
+QString CK::comicBookRecovery(const Uuid &documentId) { return QStringLiteral("comic_book_recovery_") + documentId.toString(); }
+QString CK::pictureBookRecovery(const Uuid &documentId) { return QStringLiteral("picture_book_recovery_") + documentId.toString(); }
 QString CK::opQueue(const protocol::Uuid &userId) { return kOpQueue + u'_' + userId.toString(); }
 QString CK::queueProgress(const protocol::Uuid &userId) { return kQueueProgress + u'_' + userId.toString(); }
 QString CK::setAsideQueue(qint64 us) { return kSetAsideQueuePrefix + QString::number(us); }

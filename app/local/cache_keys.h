@@ -29,6 +29,9 @@ struct CK
     static QString sceneBase(const protocol::Uuid &sceneId);
     // A dirty scene's unsaved text, kept while the author types (recovery_copies.h).
     static QString sceneRecovery(const protocol::Uuid &sceneId);
+    // A comic or picture book's unsaved layout, kept the same way (recovery_copies.h).
+    static QString comicBookRecovery(const protocol::Uuid &documentId);
+    static QString pictureBookRecovery(const protocol::Uuid &documentId);
 
     // The write queue of one signed-in user: one author's writes never replay under another's session.
     static inline const QString kOpQueue = QStringLiteral("op_queue");

@@ -18,7 +18,8 @@ namespace {
 const QString kFolderName = QStringLiteral("brevadine_cache");
 // The kinds that survive "clear cache": offline work, unsaved words and what an offline start
 // needs, with the stamps the words are based on.
-const std::array<QString, 6> kKeptPrefixes{QStringLiteral("op_queue"), QStringLiteral("scene_recovery_"),
+const std::array<QString, 8> kKeptPrefixes{QStringLiteral("op_queue"), QStringLiteral("scene_recovery_"),
+                                           QStringLiteral("comic_book_recovery_"), QStringLiteral("picture_book_recovery_"),
                                            QStringLiteral("scene_base_"), QStringLiteral("profile_"),
                                            QStringLiteral("current_project_"), QStringLiteral("project_list_")};
 

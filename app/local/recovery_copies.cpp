@@ -36,11 +36,16 @@ std::optional<protocol::Uuid> idAt(const common::Json &document, const char *key
     }
 }
 
-void writeCopy(const CacheStore &store, const protocol::Uuid &sceneId, std::function<QString()> content, qint64 process,
-               bool refused, RecoveryPlace place)
+QString layoutKey(KeptLayout kind, const protocol::Uuid &documentId)
 {
-    store.changeJson(CK::sceneRecovery(sceneId), [content = std::move(content), process, refused,
-                                                  place = std::move(place)](std::optional<common::Json> &document) {
+    return kind == KeptLayout::comicBook ? CK::comicBookRecovery(documentId) : CK::pictureBookRecovery(documentId);
+}
+
+void writeCopy(const CacheStore &store, const QString &cacheKey, std::function<QString()> content, qint64 process, bool refused,
+               RecoveryPlace place)
+{
+    store.changeJson(cacheKey, [content = std::move(content), process, refused,
+                                place = std::move(place)](std::optional<common::Json> &document) {
         // What the copy knew of the scene's place stays: the scene may be gone from the tree by the next write.
         const auto before = [&document](const char *key) { return document ? textAt(*document, key) : std::nullopt; };
         const std::optional<std::string> title = place.title ? std::optional(place.title->toStdString()) : before(kTitle);
@@ -59,23 +64,10 @@ void writeCopy(const CacheStore &store, const protocol::Uuid &sceneId, std::func
     }, CacheWriter::SyncOrder::afterRename);   // a sync first holds the copy back as long as a loaded disk takes
 }
 
-} // namespace
-
-void writeRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId, std::function<QString()> content,
-                       RecoveryPlace place)
-{
-    writeCopy(store, sceneId, std::move(content), QCoreApplication::applicationPid(), false, std::move(place));
-}
-
-void offerRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId, QString content, RecoveryPlace place)
-{
-    writeCopy(store, sceneId, [content = std::move(content)] { return content; }, 0, true, std::move(place));
-}
-
-std::optional<RecoveryCopy> readRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId)
+std::optional<RecoveryCopy> readCopy(const CacheStore &store, const QString &key)
 {
     try {
-        const std::optional<QString> text = store.get(CK::sceneRecovery(sceneId));
+        const std::optional<QString> text = store.get(key);
         if (!text)
             return std::nullopt;
         const common::Json json = common::parseJson(text->toStdString());
@@ -93,19 +85,42 @@ std::optional<RecoveryCopy> readRecoveryCopy(const CacheStore &store, const prot
                             .refused = refused != json.end() && refused->is_boolean() && refused->get<bool>(),
                             .place = place};
     } catch (const std::exception &error) {
-        qWarning().noquote() << QStringLiteral("Could not read a scene's recovery copy: ") + QString::fromUtf8(error.what());
+        qWarning().noquote() << QStringLiteral("Could not read a recovery copy: ") + QString::fromUtf8(error.what());
         return std::nullopt;
     }
 }
 
-void removeRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId)
+void removeCopy(const CacheStore &store, const QString &key)
 {
     try {
-        store.remove(CK::sceneRecovery(sceneId));
+        store.remove(key);
     } catch (const std::exception &error) {
         // Left behind, it is offered again at the next start and compared there with the saved text.
-        qWarning().noquote() << QStringLiteral("Could not remove a scene's recovery copy: ") + QString::fromUtf8(error.what());
+        qWarning().noquote() << QStringLiteral("Could not remove a recovery copy: ") + QString::fromUtf8(error.what());
     }
+}
+
+} // namespace
+
+void writeRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId, std::function<QString()> content,
+                       RecoveryPlace place)
+{
+    writeCopy(store, CK::sceneRecovery(sceneId), std::move(content), QCoreApplication::applicationPid(), false, std::move(place));
+}
+
+void offerRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId, QString content, RecoveryPlace place)
+{
+    writeCopy(store, CK::sceneRecovery(sceneId), [content = std::move(content)] { return content; }, 0, true, std::move(place));
+}
+
+std::optional<RecoveryCopy> readRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId)
+{
+    return readCopy(store, CK::sceneRecovery(sceneId));
+}
+
+void removeRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId)
+{
+    removeCopy(store, CK::sceneRecovery(sceneId));
 }
 
 std::vector<protocol::Uuid> scenesWithRecoveryCopies(const CacheStore &store)
@@ -127,6 +142,22 @@ std::vector<protocol::Uuid> scenesWithRecoveryCopies(const CacheStore &store)
         }
     }
     return scenes;
+}
+
+void writeLayoutRecoveryCopy(const CacheStore &store, KeptLayout kind, const protocol::Uuid &documentId,
+                             std::function<QString()> content, bool left)
+{
+    writeCopy(store, layoutKey(kind, documentId), std::move(content), left ? 0 : QCoreApplication::applicationPid(), false, {});
+}
+
+std::optional<RecoveryCopy> readLayoutRecoveryCopy(const CacheStore &store, KeptLayout kind, const protocol::Uuid &documentId)
+{
+    return readCopy(store, layoutKey(kind, documentId));
+}
+
+void removeLayoutRecoveryCopy(const CacheStore &store, KeptLayout kind, const protocol::Uuid &documentId)
+{
+    removeCopy(store, layoutKey(kind, documentId));
 }
 
 } // namespace brevadine::app

@@ -1,5 +1,6 @@
 // app/local/recovery_copies.h: the copy of a scene's unsaved text that the manuscript editor keeps
-// in the cache while the author types, so that a crash loses at most the last moment's words. The
+// in the cache while the author types, so that a crash loses at most the last moment's words; the
+// comic and picture-book studios keep their unsaved layout in the same kind of copy. The
 // copy is written on the cache's writer thread (aside, then renamed into place, and synced to the
 // disk after the rename: a kill loses nothing once it is in place), read back at the
 // next start to be offered to the author, and removed once the text is saved or queued, or the
@@ -48,5 +49,17 @@ void offerRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId, Q
 void removeRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId);
 // The scenes that have a copy on this device, as the cache folder holds them now.
 [[nodiscard]] std::vector<protocol::Uuid> scenesWithRecoveryCopies(const CacheStore &store);
+
+// A studio's whole layout, its `content` the studio's own JSON text. Each kind has its own key,
+// so a layout's copy is never taken for a scene's.
+enum class KeptLayout { comicBook, pictureBook };
+
+// `left`: the studio went with the words unsaved, so no studio of this run is typing there and
+// the next one to open the book offers them, in this run too.
+void writeLayoutRecoveryCopy(const CacheStore &store, KeptLayout kind, const protocol::Uuid &documentId,
+                             std::function<QString()> content, bool left = false);
+[[nodiscard]] std::optional<RecoveryCopy> readLayoutRecoveryCopy(const CacheStore &store, KeptLayout kind,
+                                                                 const protocol::Uuid &documentId);
+void removeLayoutRecoveryCopy(const CacheStore &store, KeptLayout kind, const protocol::Uuid &documentId);
 
 } // namespace brevadine::app

@@ -8,6 +8,7 @@
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/story_assist_dialog.h"
 #include "app/dialogs/story_assist_source_dialog.h"
+#include "app/fixed_layout/recovery_notice.h"
 #include "app/fixed_layout/studio_shortcuts.h"
 #include "app/illustrations/illustration_asset_browser.h"
 #include "app/illustrations/visual_references_panel.h"
@@ -77,6 +78,15 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
 {
     setObjectName(QStringLiteral("pictureBookStudio"));
     m_hold = std::make_unique<StudioDocumentHold>(container, m_document.id);
+    m_recovery = std::make_shared<LayoutRecovery>(container, KeptLayout::pictureBook, m_document.id,
+                                                  [this]() -> std::optional<std::function<QString()>> {
+                                                      if (!m_dirty)
+                                                          return std::nullopt;
+                                                      return [document = m_document, spreads = m_spreads] {
+                                                          return layoutCopyText(document, spreads);
+                                                      };
+                                                  });
+    m_recoveryOffer = m_recovery->offerFor([this] { return layoutCopyText(m_document, m_spreads); });
     indexAssets();
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSaveDelay);
@@ -91,6 +101,8 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
     bar->setObjectName(QStringLiteral("pictureBookToolbar"));
     buildToolbar(bar);
     main->addWidget(bar);
+    m_recoveryNotice = new RecoveryNotice([this] { acceptRecovery(); }, [this] { declineRecovery(); }, this);
+    main->addWidget(m_recoveryNotice);
     auto *body = new QHBoxLayout;
     body->setSpacing(0);
     m_rail = new SpreadThumbnailRail(m_images, m_theme, this);
@@ -423,6 +435,10 @@ void LoadedPictureBookStudio::refreshView()
                                                 .showGuides = m_showGuides});
     const PictureBookPageElement *element = selectedElement();
     m_inspector->setElement(element ? std::optional(*element) : std::nullopt);
+    if (m_recoveryOffer)
+        m_recoveryNotice->offer(m_document.title);
+    else
+        m_recoveryNotice->withdraw();
     emit stateChanged();
 }
 

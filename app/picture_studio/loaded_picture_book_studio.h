@@ -9,6 +9,7 @@
 #pragma once
 
 #include "app/fixed_layout/layout_history.h"
+#include "app/fixed_layout/layout_recovery.h"
 #include "app/picture_studio/picture_book_output_menu.h"
 #include "app/providers/providers.h"
 #include "app/state/scenes_held.h"
@@ -44,6 +45,7 @@ class PictureBookCanvas;
 class PictureBookImages;
 class PictureBookPageSelection;
 struct ProposalPage;
+class RecoveryNotice;
 class SelectionInspector;
 class SpreadThumbnailRail;
 
@@ -178,6 +180,13 @@ public:
     [[nodiscard]] const protocol::RecordList<protocol::IllustrationAsset> &assets() const { return m_assets; }
     [[nodiscard]] IllustrationAssetBrowser *illustrationBrowser() const { return m_library; }
 
+    // The recovery copy of unsaved edits (layout_recovery.h): what an earlier run left unsaved,
+    // offered until the author answers.
+    [[nodiscard]] const std::optional<RecoveryCopy> &recoveryOffer() const { return m_recoveryOffer; }
+    [[nodiscard]] RecoveryNotice *recoveryNotice() const { return m_recoveryNotice; }
+    void acceptRecovery();   // the copy becomes the working copy, unsaved, one undo step back
+    void declineRecovery();
+
     // Saving, conflicts and undo.
     void undo();
     void redo();
@@ -250,6 +259,9 @@ private:
     std::optional<QString> m_statusMessage;
     qint64 m_editRevision = 0;
     std::shared_ptr<StudioSaveWaiters> m_saveWaiters = std::make_shared<StudioSaveWaiters>();
+    std::shared_ptr<LayoutRecovery> m_recovery;   // shared with the close save, which may land after the studio went
+    std::optional<RecoveryCopy> m_recoveryOffer;
+    RecoveryNotice *m_recoveryNotice = nullptr;
 
     CanvasTransform *m_transform;
     PictureBookImages *m_images;

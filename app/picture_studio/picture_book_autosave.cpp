@@ -20,11 +20,14 @@ using protocol::PictureBookDocument;
 
 constexpr char kConflictText[] = "This book changed elsewhere. Resolve before saving.";
 
-// The close save nobody waits for: its result and its failure have nowhere to go.
-QCoro::Task<> sendDetached(ProviderContainer &container, PictureBookDocument document, Spreads spreads)
+// The close save nobody waits for: its failure has nowhere to go but the recovery copy, which
+// stays for the next studio to offer.
+QCoro::Task<> sendDetached(ProviderContainer &container, std::shared_ptr<LayoutRecovery> recovery, qint64 revision,
+                           PictureBookDocument document, Spreads spreads)
 {
     try {
         co_await PictureBookActions::saveLayout(container, std::move(document), std::move(spreads));
+        recovery->landedAfterLeaving(revision);
     } catch (...) {
         qWarning().noquote() << QStringLiteral("Could not save the picture book as its tab closed: ")
                                     + protocol::noticeText(std::current_exception());
@@ -36,8 +39,9 @@ QCoro::Task<> sendDetached(ProviderContainer &container, PictureBookDocument doc
 LoadedPictureBookStudio::~LoadedPictureBookStudio()
 {
     m_saveTimer.stop();
+    m_recovery->leave(m_editRevision);   // what is unsaved stays on disk until a save of it lands
     if (m_dirty && !m_saving && !m_hasConflict)
-        sendDetached(m_container, m_document, m_spreads);   // runs on by itself
+        sendDetached(m_container, m_recovery, m_editRevision, m_document, m_spreads);   // runs on by itself
     m_saveWaiters->studioGone = true;
     m_saveWaiters->wake();   // nobody waits for a studio that is gone
 }
@@ -49,6 +53,7 @@ void LoadedPictureBookStudio::markDirty()
     m_saveTimer.stop();
     m_dirty = true;
     ++m_editRevision;
+    m_recovery->noteEdit();
     if (!m_hasConflict)
         m_statusMessage.reset();
     refreshView();
@@ -82,8 +87,10 @@ QCoro::Task<> LoadedPictureBookStudio::save()
         co_return;
     if (saved) {
         m_document.updatedAt = saved->updatedAt;
-        if (m_editRevision == revision)
+        if (m_editRevision == revision) {
             m_dirty = false;
+            m_recovery->discard();
+        }
         m_statusMessage.reset();
         m_hasConflict = false;
     } else {
@@ -145,6 +152,7 @@ QCoro::Task<> LoadedPictureBookStudio::resolveConflict()
             m_document = latest.document;
             m_spreads = picture_books::sortedSpreads(latest.spreads);
             m_dirty = false;
+            m_recovery->discard();   // the author chose the stored book over these edits
             m_hasConflict = false;
             m_statusMessage.reset();
             m_selectedSpreadId = m_spreads.empty() ? std::nullopt : std::optional(m_spreads.front().id);
@@ -170,6 +178,41 @@ QCoro::Task<> LoadedPictureBookStudio::resolveConflict()
     m_saveWaiters->wake();
     if (overwrite)
         co_await save();
+}
+
+void LoadedPictureBookStudio::acceptRecovery()
+{
+    if (!m_recoveryOffer)
+        return;
+    const std::optional<PictureBookLayout> layout =
+        layoutFromCopyText<PictureBookDocument, protocol::PictureBookSpread>(std::exchange(m_recoveryOffer, std::nullopt)->content);
+    m_recovery->answered();
+    if (!layout || layout->document.id != m_document.id) {
+        m_recovery->discard();
+        refreshView();
+        return;
+    }
+    checkpoint();
+    // Over the version loaded, as an edit of it: the author chose the copy seeing that version.
+    const std::optional<protocol::Timestamp> base = m_document.updatedAt;
+    m_document = layout->document;
+    m_document.updatedAt = base;
+    m_spreads = picture_books::sortedSpreads(layout->spreads);
+    repairSelection();
+    markDirty();   // saved like any edit, its copy with it
+}
+
+void LoadedPictureBookStudio::declineRecovery()
+{
+    if (!m_recoveryOffer)
+        return;
+    m_recoveryOffer.reset();
+    m_recovery->answered();
+    if (m_dirty)
+        m_recovery->writeNow();   // over the declined copy: what is unsaved now
+    else
+        m_recovery->discard();
+    refreshView();
 }
 
 void LoadedPictureBookStudio::undo()
@@ -268,6 +311,7 @@ void LoadedPictureBookStudio::discardUnsavedChanges()
 {
     m_saveTimer.stop();
     m_dirty = false;
+    m_recovery->discard();
     m_hasConflict = false;
     m_statusMessage.reset();
 }

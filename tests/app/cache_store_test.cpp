@@ -154,12 +154,15 @@ TEST_F(CacheStoreTest, ClearingKeepsOfflineWorkAndWhatAnOfflineStartNeeds)
 {
     EXPECT_EQ(m_store->cacheSize(), 0);
     for (const QString &key : {CK::kOpQueue, CK::setAsideQueue(5), CK::profile(kId), CK::currentProject(kId),
-                               CK::projectList(kId), CK::sceneContent(kId), CK::plots(kId), CK::tasks(kId)})
+                               CK::projectList(kId), CK::sceneContent(kId), CK::plots(kId), CK::tasks(kId),
+                               CK::comicBookRecovery(kId), CK::pictureBookRecovery(kId)})
         m_store->put(key, QStringLiteral("1234"));
-    EXPECT_EQ(m_store->cacheSize(), 8 * 4);
+    EXPECT_EQ(m_store->cacheSize(), 10 * 4);
     m_store->clearContentCache();
-    EXPECT_EQ(files(), (QStringList{"current_project_0f8fad5b_d9cb_469f_a165_70867728950e", "op_queue",
-                                    "op_queue_unreadable_5", "profile_0f8fad5b_d9cb_469f_a165_70867728950e",
+    EXPECT_EQ(files(), (QStringList{"comic_book_recovery_0f8fad5b_d9cb_469f_a165_70867728950e",
+                                    "current_project_0f8fad5b_d9cb_469f_a165_70867728950e", "op_queue",
+                                    "op_queue_unreadable_5", "picture_book_recovery_0f8fad5b_d9cb_469f_a165_70867728950e",
+                                    "profile_0f8fad5b_d9cb_469f_a165_70867728950e",
                                     "project_list_0f8fad5b_d9cb_469f_a165_70867728950e"}));
 }
 

@@ -14,7 +14,7 @@ namespace {
 using protocol::EventComponent;
 using protocol::QuestGoalType;
 
-struct TextCase
+struct ShellTextCase
 {
     const char *name;
     std::function<std::shared_ptr<AppEvent>()> make;
@@ -22,7 +22,7 @@ struct TextCase
     QString second;   // null: none
     EventComponent component;
 };
-class ShellEventText : public ::testing::TestWithParam<TextCase> {};
+class ShellEventText : public ::testing::TestWithParam<ShellTextCase> {};
 
 TEST_P(ShellEventText, GivesTheActivityLineTheSecondLineAndTheComponent)
 {
@@ -34,23 +34,23 @@ TEST_P(ShellEventText, GivesTheActivityLineTheSecondLineAndTheComponent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, ShellEventText, ::testing::Values(
-    TextCase{"post", [] { return std::make_shared<DiscussionPostCreatedEvent>(QStringLiteral("Pacing")); },
+    ShellTextCase{"post", [] { return std::make_shared<DiscussionPostCreatedEvent>(QStringLiteral("Pacing")); },
              QStringLiteral("Submitted discussion post \"Pacing\" for review"), QString(), EventComponent::collaboration},
-    TextCase{"comment", [] { return std::make_shared<DiscussionCommentCreatedEvent>(QStringLiteral("Pacing")); },
+    ShellTextCase{"comment", [] { return std::make_shared<DiscussionCommentCreatedEvent>(QStringLiteral("Pacing")); },
              QStringLiteral("Commented on \"Pacing\""), QString(), EventComponent::collaboration},
-    TextCase{"approved_unknown_post", [] { return std::make_shared<DiscussionPostApprovedEvent>(QString()); },
+    ShellTextCase{"approved_unknown_post", [] { return std::make_shared<DiscussionPostApprovedEvent>(QString()); },
              QStringLiteral("Approved discussion post \"\""), QStringLiteral(""), EventComponent::collaboration},
-    TextCase{"comment_rejected", [] { return std::make_shared<DiscussionCommentRejectedEvent>(); },
+    ShellTextCase{"comment_rejected", [] { return std::make_shared<DiscussionCommentRejectedEvent>(); },
              QStringLiteral("Rejected a discussion comment"), QStringLiteral(""), EventComponent::collaboration},
-    TextCase{"cover_without_title", [] { return std::make_shared<CoverArtGeneratedEvent>(QStringLiteral("Fantasy"), QStringLiteral("Ink"), QString(), false); },
+    ShellTextCase{"cover_without_title", [] { return std::make_shared<CoverArtGeneratedEvent>(QStringLiteral("Fantasy"), QStringLiteral("Ink"), QString(), false); },
              QStringLiteral("Generated cover art (Ink · Fantasy)"), QStringLiteral("Ink · Fantasy"), EventComponent::book},
-    TextCase{"both_covers_with_title", [] { return std::make_shared<CoverArtGeneratedEvent>(QStringLiteral("Fantasy"), QStringLiteral("Ink"), QStringLiteral("Ash"), true); },
+    ShellTextCase{"both_covers_with_title", [] { return std::make_shared<CoverArtGeneratedEvent>(QStringLiteral("Fantasy"), QStringLiteral("Ink"), QStringLiteral("Ash"), true); },
              QStringLiteral("Generated front & back covers for \"Ash\""), QStringLiteral("Ink · Fantasy"), EventComponent::book},
-    TextCase{"one_character_name", [] { return std::make_shared<NamesGeneratedEvent>(QStringLiteral("Character"), QStringLiteral("Noir"), 1); },
+    ShellTextCase{"one_character_name", [] { return std::make_shared<NamesGeneratedEvent>(QStringLiteral("Character"), QStringLiteral("Noir"), 1); },
              QStringLiteral("Generated 1 Character name (Noir)"), QStringLiteral("Noir"), EventComponent::worldNode},
-    TextCase{"five_titles", [] { return std::make_shared<NamesGeneratedEvent>(QStringLiteral("Title"), QStringLiteral("Noir"), 5); },
+    ShellTextCase{"five_titles", [] { return std::make_shared<NamesGeneratedEvent>(QStringLiteral("Title"), QStringLiteral("Noir"), 5); },
              QStringLiteral("Generated 5 Title names (Noir)"), QStringLiteral("Noir"), EventComponent::book},
-    TextCase{"ai_draft", [] { return std::make_shared<AiDraftAcceptedEvent>(QStringLiteral("expand")); },
+    ShellTextCase{"ai_draft", [] { return std::make_shared<AiDraftAcceptedEvent>(QStringLiteral("expand")); },
              QStringLiteral("Used an AI expand draft"), QString(), EventComponent::scene}),
     [](const auto &info) { return std::string(info.param.name); });
 
