@@ -850,6 +850,85 @@ TEST_F(TwoDevicePlanningTabs, AWorldEntrySavedOnAnOlderVersionKeepsTheWordsOfBot
     laptopWindow->screenshot(u"world-entry-refused-save-kept-as-copy"_s);
 }
 
+// A note or a world entry with words typed on the laptop, deleted on the desk: the update that
+// brings the delete asks nothing about reloading (there is no version left to reload); the tab's
+// save keeps the words in a new item of the same name and says so.
+struct DeletedElsewhereCase
+{
+    const char *name;
+    int kind;   // the row of kKinds
+    richtext::RichRawEditor *(*page)(QWidget &tab);
+    void (*deleteThere)(protocol::Client &, const Uuid &id);
+    // The new item holding `words`, as the server has it: its name, or none.
+    std::optional<QString> (*keptName)(protocol::Client &, const Uuid &projectId, const QString &words);
+    const char *told;
+};
+
+template<typename Record, typename Words>
+std::optional<QString> nameOfItemWith(const RecordList<Record> &items, Words words, const QString &typed)
+{
+    for (const Record &each : items)
+        if (words(each).contains(typed))
+            return each.name;
+    return std::nullopt;
+}
+
+const DeletedElsewhereCase kDeletedElsewhere[] = {
+    {"Note",
+     1,
+     [](QWidget &tab) {
+         NoteEditor *editor = tab.findChild<NoteEditor *>();
+         return editor ? editor->findChild<richtext::RichRawEditor *>() : nullptr;
+     },
+     [](protocol::Client &c, const Uuid &id) { ASSERT_TRUE(finish(c.note.deleteNote(id))); },
+     [](protocol::Client &c, const Uuid &p, const QString &words) {
+         return nameOfItemWith(finish(c.note.getNotesForProject(p)), [](const Note &n) { return n.content.value_or(QString()); }, words);
+     },
+     "“Ice” was deleted on another device. The words this device had are in the new note “Ice”."},
+    {"WorldNode",
+     4,
+     [](QWidget &tab) {
+         WorldNodeEditor *editor = tab.findChild<WorldNodeEditor *>();
+         return editor && editor->notesEditor() ? editor->notesEditor()->findChild<richtext::RichRawEditor *>() : nullptr;
+     },
+     [](protocol::Client &c, const Uuid &id) { finish(c.world.deleteNode(id)); },
+     [](protocol::Client &c, const Uuid &p, const QString &words) {
+         return nameOfItemWith(finish(c.world.getAllNodes(p)), [](const WorldNode &n) { return n.notes.value_or(QString()); }, words);
+     },
+     "“Mara” was deleted on another device. What this device had is in the new entry “Mara”."},
+};
+
+class DeletedElsewhere : public TwoDevicePlanningTabs, public ::testing::WithParamInterface<DeletedElsewhereCase> {};
+
+TEST_P(DeletedElsewhere, TheTabIsToldOfTheDeleteAndItsWordsAreKeptNotAskedAboutReloading)
+{
+    const DeletedElsewhereCase &c = GetParam();
+    const PlanningKind &kind = kKinds[c.kind];
+    const Uuid itemId = kind.make(*desk->client, projectId);
+    ASSERT_NO_FATAL_FAILURE(openOnLaptop(kind, itemId));
+    autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // the words wait for the update
+    richtext::RichRawEditor *page = c.page(*laptopWindow->area->content(tabId));
+    ASSERT_NE(page, nullptr);
+    QApplication::setActiveWindow(laptopWindow->window.get());
+    page->setFocus(Qt::OtherFocusReason);
+    const QString typed = u"Typed as the desk deleted it."_s;
+    QTest::keyClicks(page, typed);
+    ASSERT_TRUE(laptopWindow->workspace->hasUnsavedChanges(tabId));
+
+    c.deleteThere(*desk->client, itemId);
+    const QString told = QString::fromUtf8(c.told);
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice() == told; })) << toldOnLaptop();
+    laptopWindow->screenshot(u"deleted-elsewhere-told-"_s + QString::fromLatin1(c.name));
+    EXPECT_TRUE(std::ranges::none_of(laptopSeen, [](const LiveReloadEvent &event) { return event.conflict; }))
+        << "asked to reload an item that is gone: " << toldOnLaptop();
+    EXPECT_EQ(c.keptName(*desk->client, projectId, typed), std::optional(kind.shownName(*laptopWindow->area->content(tabId)).value_or(QString())))
+        << "the words typed on the laptop are not in the new item the tab shows";
+    EXPECT_FALSE(laptopWindow->workspace->hasUnsavedChanges(tabId));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DeletedElsewhere, ::testing::ValuesIn(kDeletedElsewhere),
+                         [](const ::testing::TestParamInfo<DeletedElsewhereCase> &info) { return std::string(info.param.name); });
+
 // The laptop edits an event while the desk changes it: the laptop's save is refused, the desk's
 // event stays as it is and the laptop's version becomes a new event on the same timeline.
 TEST_F(TwoDevicePlanningTabs, ATimelineEventSavedOnAnOlderVersionKeepsTheEditsOfBothDevices)
