@@ -929,6 +929,71 @@ TEST_P(DeletedElsewhere, TheTabIsToldOfTheDeleteAndItsWordsAreKeptNotAskedAboutR
 INSTANTIATE_TEST_SUITE_P(Kinds, DeletedElsewhere, ::testing::ValuesIn(kDeletedElsewhere),
                          [](const ::testing::TestParamInfo<DeletedElsewhereCase> &info) { return std::string(info.param.name); });
 
+// A note and a world entry whose "(your version)" copy is there already, from an earlier conflict:
+// the next refused save keeps the laptop's words under a name not yet used.
+TEST_F(TwoDevicePlanningTabs, ASecondRefusedSaveOfANoteKeepsItsWordsUnderANameNotYetUsed)
+{
+    const PlanningKind &kind = kKinds[1];
+    const Uuid itemId = kind.make(*desk->client, projectId);
+    finish(desk->client->note.createNote(Note{.projectId = projectId, .name = u"Ice (your version)"_s, .content = u"First copy."_s}));
+    ASSERT_NO_FATAL_FAILURE(openOnLaptop(kind, itemId));
+    autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // saved when flushed below
+    NoteEditor *editor = laptopWindow->area->content(tabId)->findChild<NoteEditor *>();
+    auto *page = editor->findChild<richtext::RichRawEditor *>();
+    ASSERT_NE(page, nullptr);
+    QApplication::setActiveWindow(laptopWindow->window.get());
+    page->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(page, u"Second try."_s);
+    Note onDesk = itemIn(finish(desk->client->note.getNotesForProject(projectId)), itemId);
+    onDesk.content = u"The desk again."_s;
+    finish(desk->client->note.updateNote(onDesk, NoteActions::versionOf(onDesk).toIsoString()));
+    editor->flushPendingSaves();
+
+    const auto named = [&](const QString &name) {
+        QStringList contents;
+        for (const Note &each : finish(desk->client->note.getNotesForProject(projectId)))
+            if (each.name == name)
+                contents << each.content.value_or(QString());
+        return contents;
+    };
+    ASSERT_TRUE(spinUntil([&] { return !named(u"Ice (your version 2)"_s).isEmpty(); })) << "no copy under a new name: " << toldOnLaptop();
+    EXPECT_TRUE(named(u"Ice (your version 2)"_s).front().contains("Second try."_L1));
+    EXPECT_EQ(named(u"Ice (your version)"_s), QStringList{u"First copy."_s}) << "two notes of one name";
+    const QString told = u"“Ice” was replaced by the version saved on another device. The words this device had are in the new "
+                         u"note “Ice (your version 2)” beside it."_s;
+    EXPECT_TRUE(spinUntil([&] { return laptopWindow->notice() == told; })) << toldOnLaptop();
+}
+
+TEST_F(TwoDevicePlanningTabs, ASecondRefusedSaveOfAWorldEntryKeepsItsPageUnderANameNotYetUsed)
+{
+    const PlanningKind &kind = kKinds[4];
+    const Uuid itemId = kind.make(*desk->client, projectId);
+    finish(desk->client->world.createNode(WorldNode{.projectId = projectId, .name = u"Mara (your version)"_s, .type = WorldNodeType::character}));
+    ASSERT_NO_FATAL_FAILURE(openOnLaptop(kind, itemId));
+    autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // saved when flushed below
+    WorldNodeEditor *editor = laptopWindow->area->content(tabId)->findChild<WorldNodeEditor *>();
+    auto *page = editor->notesEditor()->findChild<richtext::RichRawEditor *>();
+    ASSERT_NE(page, nullptr);
+    QApplication::setActiveWindow(laptopWindow->window.get());
+    page->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(page, u"Second try."_s);
+    WorldNode onDesk = itemIn(finish(desk->client->world.getAllNodes(projectId)), itemId);
+    onDesk.notes = u"The desk again."_s;
+    finish(desk->client->world.updateNode(onDesk, onDesk.updatedAt.value_or(onDesk.createdAt).toIsoString()));
+    editor->flushPendingSaves();
+
+    const auto named = [&](const QString &name) {
+        QStringList notes;
+        for (const WorldNode &each : finish(desk->client->world.getAllNodes(projectId)))
+            if (each.name == name)
+                notes << each.notes.value_or(QString());
+        return notes;
+    };
+    ASSERT_TRUE(spinUntil([&] { return !named(u"Mara (your version 2)"_s).isEmpty(); })) << "no copy under a new name: " << toldOnLaptop();
+    EXPECT_TRUE(named(u"Mara (your version 2)"_s).front().contains("Second try."_L1));
+    EXPECT_EQ(named(u"Mara (your version)"_s).size(), 1) << "two entries of one name";
+}
+
 // The laptop edits an event while the desk changes it: the laptop's save is refused, the desk's
 // event stays as it is and the laptop's version becomes a new event on the same timeline.
 TEST_F(TwoDevicePlanningTabs, ATimelineEventSavedOnAnOlderVersionKeepsTheEditsOfBothDevices)
