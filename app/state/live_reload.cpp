@@ -895,7 +895,13 @@ QCoro::Task<> LiveReloadNotifier::onUpdate(ProjectEntityUpdate update, bool afte
         const QStringList tabs = openTabsFor(update);
         const std::shared_ptr<WorkspaceTabRegistry> open = container.read(workspaceTabRegistryProvider);
         const bool withEdits = std::ranges::any_of(tabs, [&](const QString &tabId) { return open->hasUnsavedChanges(tabId); });
-        const protocol::Client *client = withEdits ? container.read(clientProvider) : nullptr;
+        const protocol::Client *client = nullptr;
+        try {
+            if (withEdits)
+                client = container.read(clientProvider);
+        } catch (const std::exception &) {
+            // A container without a client cannot tell: asked as any other change.
+        }
         if (client) {
             ++m_inFlight;
             try {
