@@ -76,5 +76,35 @@ TEST_F(ComicQuit, CtrlQAsksAboutAComicWhoseSaveWasRefusedAndClosesOnlyOnceAnswer
     EXPECT_TRUE(spinUntil([&] { return !window.isVisible(); })) << "discarded, yet the window stays";
 }
 
+// Saved: the conflict's own question asks which version stays; keeping the author's layout stores
+// it, and only then does the window close.
+TEST_F(ComicQuit, SavingAtTheQuitKeepsTheLayoutOnTheServerBeforeTheWindowCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(holdARefusedSave());
+    ClosingSaves closing(window);
+    closing.setHeldEditsQuestion([this] { return settleHeldEditsBeforeQuit(*container, QPointer<QWidget>(&window)); });
+
+    pressCtrlQ();
+    ASSERT_TRUE(spinUntil([&] { return question() != nullptr; })) << "Ctrl+Q did nothing and said nothing";
+    click(question()->findChild<DialogButton *>(u"saveCloseButton"_s));
+    BrevadineDialog *conflict = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (conflict = dialog()) && conflict->objectName() == u"comicConflictDialog"_s; }))
+        << "no question of which version stays";
+    screenshot(u"comic-quit-which-version-stays"_s);
+    EXPECT_TRUE(window.isVisible());
+    click(conflict->findChild<DialogButton *>(u"keepMyChangesButton"_s));
+    ASSERT_TRUE(spinUntil([&] { return !window.isVisible(); })) << "saved, yet the window stays";
+    const RecordList<ComicBookSpread> stored = serverSpreads();
+    ASSERT_FALSE(stored.empty());
+    const auto elements = [](const ComicBookSpread &spread) {
+        std::size_t count = 0;
+        for (const ComicBookPage &page : spread.pages.value_or(RecordList<ComicBookPage>{}))
+            count += page.elements.value_or(RecordList<ComicElement>{}).size();
+        return count;
+    };
+    EXPECT_TRUE(std::ranges::any_of(stored, [&](const ComicBookSpread &spread) { return elements(spread) > 0; }))
+        << "the balloon added before the quit is not on the server";
+}
+
 } // namespace
 } // namespace brevadine::app::testing
