@@ -5,6 +5,7 @@
 #include "app/local/swapped_ids.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/planning_items.h"
+#include "app/state/your_version_name.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/client/changed_elsewhere.h"
 #include "protocol/client/notice_text.h"
@@ -143,7 +144,13 @@ template<typename Record>
 QCoro::Task<Record> keepCanvasCopy(ProviderContainer &container, Record refused)
 {
     Record copy = refused;
-    copy.name = QObject::tr("%1 (your version)").arg(refused.name);
+    QStringList taken;
+    try {
+        taken = co_await PlanningItemActions<Record>::storedNames(container, refused.projectId);
+    } catch (...) {
+        // Unread, the names are not known: the first name is still a copy, and it is made.
+    }
+    copy.name = yourVersionName(refused.name, taken);
     copy.thumbnailPath.reset();
     copy.updatedAt.reset();
     Record kept = co_await PlanningItemActions<Record>::create(container, std::move(copy));

@@ -106,8 +106,17 @@ QCoro::Task<> ClosingSaves::saveThenClose()
     if (!self)
         co_return;
     m_saving = false;
-    if (holdsUnsentWords(m_window))
-        co_return;
+    if (holdsUnsentWords(m_window)) {
+        // Kept open without a word, the close would seem to do nothing: the author is asked. A
+        // close meanwhile ends the question and starts anew.
+        const HeldEditsQuestion question = m_heldEditsQuestion;
+        if (!question)
+            co_return;
+        QCoro::Task<bool> asking = question();
+        const bool settled = co_await std::move(asking);
+        if (!self || !settled || m_saving || m_saved || holdsUnsentWords(m_window))
+            co_return;
+    }
     m_saved = true;
     m_window.close();
 }

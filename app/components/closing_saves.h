@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace brevadine::app {
 
 class ClosingSaves : public QObject
@@ -19,6 +21,10 @@ public:
 
     // Closes the window the orderly way (Ctrl+Q, the termination signal).
     void quit();
+    // Asked when, the saves done, editors that store only when told still hold edits: true when
+    // the window may close. Without one the window stays open, as those edits would be lost.
+    using HeldEditsQuestion = std::function<QCoro::Task<bool>()>;
+    void setHeldEditsQuestion(HeldEditsQuestion question) { m_heldEditsQuestion = std::move(question); }
     [[nodiscard]] bool isSaving() const { return m_saving; }
 
 protected:
@@ -32,6 +38,7 @@ private:
     QWidget &m_window;
     bool m_saving = false;
     bool m_saved = false;   // the next close goes through
+    HeldEditsQuestion m_heldEditsQuestion;
 };
 
 // Saves every manuscript editor in the window (keepWords), showing "Saving…" over it meanwhile;

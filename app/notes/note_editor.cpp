@@ -14,6 +14,7 @@
 #include "app/state/local_deletes.h"
 #include "app/state/planning_items.h"
 #include "app/state/tab_host.h"
+#include "app/state/your_version_name.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/brevadine_theme.h"
@@ -43,7 +44,16 @@ constexpr QRgb kUnsavedColor = 0xFFC9821B;
 // elsewhere gives its name to the new one, so the author finds the words where they were.
 QCoro::Task<Note> keepAsCopy(ProviderContainer &container, const Note &refused, QString words, bool gone = false)
 {
-    const QString name = gone ? refused.name : QObject::tr("%1 (your version)").arg(refused.name);
+    QString name = refused.name;
+    if (!gone) {
+        QStringList taken;
+        try {
+            taken = co_await NoteActions::Item::storedNames(container, refused.projectId);
+        } catch (...) {
+            // Unread, the names are not known: the first name is still a copy, and it is made.
+        }
+        name = yourVersionName(refused.name, taken);
+    }
     Note copy{.projectId = refused.projectId, .folderId = refused.folderId, .name = name, .content = std::move(words)};
     Note kept = co_await NoteActions::createNote(container, std::move(copy));
     // The tab reads the note anew from this list: it must hold the other device's version.

@@ -15,6 +15,7 @@
 #include "app/state/preference_store.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/theme_fonts.h"
+#include "app/workspace/held_edits_at_quit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,6 +66,9 @@ MainApp::MainApp(StartOptions options)
     }, true);
     m_window->setContent(m_bootstrap);
     m_closingSaves = new ClosingSaves(*m_window);
+    m_closingSaves->setHeldEditsQuestion([container = m_container.get(), window = QPointer<QWidget>(m_window.get())] {
+        return settleHeldEditsBeforeQuit(*container, window);
+    });
     m_bootstrap->start();
 }
 

@@ -74,7 +74,7 @@ private:
 QString saveAgeLabel(const std::optional<QDateTime> &lastSaved, const QDateTime &now)
 {
     if (!lastSaved)
-        return QStringLiteral("Auto-saved");
+        return QString();   // nothing saved yet: "Auto-saved" would claim a save that never happened
     const qint64 seconds = lastSaved->secsTo(now);   // instants: the time zones do not matter
     if (seconds < 60)
         return QStringLiteral("Auto-saved just now");
@@ -201,8 +201,6 @@ void SaveOrOfflineIndicator::refresh()
                      : m_waiting    ? tr("Waiting to sync")
                      : m_unsaved    ? tr("Unsaved changes")
                                     : m_label->property("ageText").toString());
-    if (m_label->text().isEmpty())
-        m_label->setText(saveAgeLabel(std::nullopt, QDateTime::currentDateTimeUtc()));
     const WarmingState warming = m_container.read(cacheWarmingProvider);
     m_caching->setVisible(m_online && warming.running);
     m_cachingRing->setValue(warming.total < 1 ? std::nullopt : std::optional(double(warming.done) / warming.total));
@@ -210,20 +208,28 @@ void SaveOrOfflineIndicator::refresh()
     update();
 }
 
+QString SaveOrOfflineIndicator::iconName() const
+{
+    if (!m_online)
+        return QStringLiteral("wifi_off");
+    if (m_conflicted)
+        return QStringLiteral("sync_problem");
+    if (m_waiting)
+        return QStringLiteral("cloud_upload");
+    if (m_unsaved)
+        return QStringLiteral("edit");
+    return m_lastSaved ? QStringLiteral("check_circle") : QString();   // a tick before any save would claim one
+}
+
 void SaveOrOfflineIndicator::paintEvent(QPaintEvent *)
 {
+    const QString icon = iconName();
+    if (icon.isEmpty())
+        return;
     QPainter painter(this);
     const QRectF box(0, (height() - 16) / 2.0, 16, 16);
-    if (m_online && m_conflicted)
-        common::Icon("sync_problem", kGrey).paint(painter, box);
-    else if (m_online && m_waiting)
-        common::Icon("cloud_upload", kGrey).paint(painter, box);
-    else if (m_online && m_unsaved)
-        common::Icon("edit", kGrey).paint(painter, box);
-    else if (m_online)
-        common::Icon("check_circle", m_lastSaved ? QColor::fromRgba(0xFF86B78B) : kGrey).paint(painter, box);
-    else
-        common::Icon("wifi_off", topWindowBarWithAlpha(kGrey, 0.7)).paint(painter, box);
+    const QColor color = !m_online ? topWindowBarWithAlpha(kGrey, 0.7) : icon == u"check_circle" ? QColor::fromRgba(0xFF86B78B) : kGrey;
+    common::Icon(icon, color).paint(painter, box);
 }
 
 TopWindowBar::TopWindowBar(ProviderContainer &container, QWidget *parent)

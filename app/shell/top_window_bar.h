@@ -24,7 +24,7 @@ class RefreshButton;
 class SearchBar;
 class WindowControls;
 
-// "Auto-saved", "Auto-saved just now", "Auto-saved 3 min ago", "Auto-saved 2 hr ago".
+// "Auto-saved just now", "Auto-saved 3 min ago", "Auto-saved 2 hr ago"; nothing before the first save.
 [[nodiscard]] QString saveAgeLabel(const std::optional<QDateTime> &lastSaved, const QDateTime &now);
 
 // A thin ring filled to a part of a turn; indeterminate turns like the progress ring.
@@ -53,6 +53,8 @@ public:
     explicit SaveOrOfflineIndicator(ProviderContainer &container, QWidget *parent = nullptr);
     void present(const std::optional<QDateTime> &lastSaved, const QString &label);
     [[nodiscard]] QString text() const;
+    // The icon's name beside the text; none before anything was saved.
+    [[nodiscard]] QString iconName() const;
     [[nodiscard]] bool showsCaching() const;
     // The word beside the caching ring: the ring alone says it where the bar has no room.
     [[nodiscard]] QWidget *cachingWord() const { return m_cachingWord; }

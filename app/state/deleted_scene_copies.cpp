@@ -7,6 +7,7 @@
 #include "app/local/write_queue.h"
 #include "app/state/local_deletes.h"
 #include "app/state/project_state.h"
+#include "app/state/scenes_held.h"
 #include "app/state/session_state.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/client/client.h"
@@ -38,6 +39,11 @@ bool waitsInQueue(ProviderContainer &container, const Uuid &sceneId)
     }
 }
 
+bool offeredInAnEditor(ProviderContainer &container, const Uuid &sceneId)
+{
+    return container.read(recoveryOffersShownProvider).contains(sceneId);
+}
+
 QString sceneName(const std::optional<QString> &title)
 {
     return title && !title->trimmed().isEmpty() ? u'“' + *title + u'”' : QObject::tr("A scene");
@@ -57,10 +63,20 @@ DeletedSceneCopies DeletedSceneCopiesNotifier::build()
     ref().onDispose([this] {
         m_alive.end();
         m_treeWatch.close();
+        m_editorOffersWatch.close();
     });
     m_treeWatch = container.listen(initialLoadProvider, [this](const auto *, const AsyncValue<std::optional<Project>> &tree) {
         if (tree.hasData() && tree.value())
             look();   // runs on by itself
+    });
+    // Taken in one place, the words would stay offered in the other and could go in twice.
+    m_editorOffersWatch = container.listen(recoveryOffersShownProvider, [this](const auto *, const HeldScenes &shown) {
+        if (std::ranges::any_of(state().copies, [&](const DeletedSceneCopy &copy) { return shown.contains(copy.sceneId); })) {
+            DeletedSceneCopies next = state();
+            std::erase_if(next.copies, [&](const DeletedSceneCopy &copy) { return shown.contains(copy.sceneId); });
+            setState(std::move(next));
+        }
+        look();   // an editor gone unanswered leaves its copy to be offered here
     });
     // The tree read already: once the state exists.
     QTimer::singleShot(0, [this, alive = m_alive.token()] {
@@ -97,7 +113,7 @@ QCoro::Task<> DeletedSceneCopiesNotifier::look()
         const SwappedIds swapped = container.read(swappedIdsProvider);
         Client &client = *container.read(clientProvider);
         for (const Uuid &sceneId : scenesWithRecoveryCopies(*store)) {
-            if (inTree.contains(sceneId) || offered(sceneId) || deletedHere->contains(sceneId)
+            if (inTree.contains(sceneId) || offered(sceneId) || offeredInAnEditor(container, sceneId) || deletedHere->contains(sceneId)
                 || serverIdOf(swapped, sceneId) != sceneId || waitsInQueue(container, sceneId))
                 continue;
             const std::optional<RecoveryCopy> copy = readRecoveryCopy(*store, sceneId);
@@ -115,7 +131,7 @@ QCoro::Task<> DeletedSceneCopiesNotifier::look()
             }
             if (alive.expired())
                 co_return;
-            if (!gone || offered(sceneId))
+            if (!gone || offered(sceneId) || offeredInAnEditor(*m_container, sceneId))
                 continue;   // another project's scene: its editor offers the copy when it opens
             const bool sentFromHere = std::ranges::any_of(std::array{std::optional(sceneId), copy->place.chapterId, copy->place.draftId},
                                                           [&](const std::optional<Uuid> &id) { return id && deletedHere->sentFromQueue(*id); });

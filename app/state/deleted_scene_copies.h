@@ -4,7 +4,8 @@
 // project's tree is read (when the project opens, and when an update from elsewhere or the
 // catch-up reads it anew) the copies of scenes not in it are asked of the server; those it no
 // longer has are offered to the author, who puts the words back in a new scene, through the same
-// rescue as a scene deleted while open, or lets them go.
+// rescue as a scene deleted while open, or lets them go. A copy an open editor offers is offered
+// there only, and here once that editor has gone unanswered.
 #pragma once
 
 #include "app/local/recovery_copies.h"
@@ -55,6 +56,7 @@ private:
 
     ProviderContainer *m_container = nullptr;
     Subscription m_treeWatch;
+    Subscription m_editorOffersWatch;
     bool m_looking = false;
     bool m_lookAgain = false;   // the tree was read anew while the copies were being looked at
     common::LifetimeGuard m_alive;

@@ -269,6 +269,13 @@ constexpr std::array kUpdateKinds{
     UpdateKind{"plotThread", "Plot thread", invalidatePlotThreads, awaitPlotThreads},
 };
 
+// The kinds whose editor's save, finding its item deleted, keeps the words in a new item and
+// tells the author where.
+bool keepsWordsOfGoneItem(const QString &entityType)
+{
+    return entityType == QLatin1String("worldNode") || entityType == QLatin1String("note");
+}
+
 const UpdateKind *findKind(const QString &entityType)
 {
     const std::string type = entityType.toStdString();
@@ -881,7 +888,35 @@ QCoro::Task<> LiveReloadNotifier::onUpdate(ProjectEntityUpdate update, bool afte
         if (project && !chapterIn(*project, update.entityId))
             co_return;   // deleted: as a scene's, its tab keeps the words of its scenes and tells of it
     }
-    const std::shared_ptr<WorkspaceTabRegistry> workspace = container.read(workspaceTabRegistryProvider);
+    // An item deleted elsewhere has no latest version to reload: the tab's save finds it gone,
+    // keeps the words in a new item and says so, as any save after the delete does.
+    bool goneElsewhere = false;
+    if (keepsWordsOfGoneItem(update.entityType)) {
+        const QStringList tabs = openTabsFor(update);
+        const std::shared_ptr<WorkspaceTabRegistry> open = container.read(workspaceTabRegistryProvider);
+        const bool withEdits = std::ranges::any_of(tabs, [&](const QString &tabId) { return open->hasUnsavedChanges(tabId); });
+        const protocol::Client *client = nullptr;
+        try {
+            if (withEdits)
+                client = container.read(clientProvider);
+        } catch (const std::exception &) {
+            // A container without a client cannot tell: asked as any other change.
+        }
+        if (client) {
+            ++m_inFlight;
+            try {
+                const std::optional<std::string> stored =
+                    co_await serverPlanningRecord(*client, update.entityType, update.projectId, update.entityId);
+                goneElsewhere = !stored;
+            } catch (const std::exception &) {
+                // The server cannot tell now: asked as any other change.
+            }
+            if (alive.expired())
+                co_return;
+            --m_inFlight;
+        }
+    }
+    const std::shared_ptr<WorkspaceTabRegistry> workspace = m_container->read(workspaceTabRegistryProvider);
     const QString label = liveReloadLabelFor(update.entityType);
     // Asked by the catch-up about a tab with edits: when this device saved the item during the
     // read, the tab shows its own save and the author may be typing on; rebuilding it would
@@ -891,6 +926,11 @@ QCoro::Task<> LiveReloadNotifier::onUpdate(ProjectEntityUpdate update, bool afte
         const bool unsaved = workspace->hasUnsavedChanges(tabId);
         if (savedHereMeanwhile && !unsaved)
             continue;
+        if (unsaved && goneElsewhere) {
+            if (WorkspaceDirtyAware *editor = workspace->dirtyAwareFor(tabId))
+                editor->flushPendingSaves();
+            continue;
+        }
         if (!unsaved)
             tabReloadNonceProvider.notifier(container).bump(tabId);
         else

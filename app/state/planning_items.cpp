@@ -259,6 +259,16 @@ QCoro::Task<std::optional<Record>> PlanningItemActions<Record>::readStored(Provi
 }
 
 template<typename Record>
+QCoro::Task<QStringList> PlanningItemActions<Record>::storedNames(ProviderContainer &container, Uuid projectId)
+{
+    const RecordList<Record> items = co_await ItemKind<Record>::read(serverClient(container), projectId);
+    QStringList names;
+    for (const Record &each : items)
+        names << each.name;
+    co_return names;
+}
+
+template<typename Record>
 QCoro::Task<> PlanningItemActions<Record>::remove(ProviderContainer &container, Record item)
 {
     using Kind = ItemKind<Record>;

@@ -9,6 +9,7 @@
 #include "protocol/records.h"
 
 #include <QCoroTask>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -41,6 +42,8 @@ public:
     [[nodiscard]] static const char *updateError();
     // The item as the server holds it now, past the cache; nothing once it is gone.
     static QCoro::Task<std::optional<Record>> readStored(ProviderContainer &container, Record item);
+    // The names of the project's items as the server holds them now.
+    static QCoro::Task<QStringList> storedNames(ProviderContainer &container, protocol::Uuid projectId);
     // The stamp a save of the item as shown is based on.
     static protocol::Timestamp versionOf(const Record &item) { return item.updatedAt.value_or(item.createdAt); }
     // Always writes: an absent entry becomes a list.

@@ -22,6 +22,7 @@ void ScenesHeld::remove(const protocol::Uuid &sceneId)
 
 const NotifierProvider<ScenesHeld> sceneConflictsWaitingProvider(QStringLiteral("sceneConflictsWaitingProvider"));
 const NotifierProvider<ScenesHeld> unsavedScenesProvider(QStringLiteral("unsavedScenesProvider"));
+const NotifierProvider<ScenesHeld> recoveryOffersShownProvider(QStringLiteral("recoveryOffersShownProvider"));
 
 StudioDocumentHold::StudioDocumentHold(ProviderContainer &container, protocol::Uuid documentId)
     : m_container(container), m_documentId(std::move(documentId))

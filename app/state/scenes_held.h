@@ -24,6 +24,9 @@ public:
 };
 extern const NotifierProvider<ScenesHeld> sceneConflictsWaitingProvider;
 extern const NotifierProvider<ScenesHeld> unsavedScenesProvider;
+// The scenes whose recovery copy an open editor offers to the author: it is offered there only,
+// so that the words cannot be taken twice.
+extern const NotifierProvider<ScenesHeld> recoveryOffersShownProvider;
 
 // One studio's hold on its book in the two sets above, given back when the studio goes.
 class StudioDocumentHold

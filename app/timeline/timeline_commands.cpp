@@ -11,14 +11,17 @@
 #include "app/dialogs/edit_timeline_lane_dialog.h"
 #include "app/dialogs/edit_timeline_settings_dialog.h"
 #include "app/export/export_services.h"
+#include "app/state/action_support.h"
 #include "app/state/live_reload.h"
 #include "app/state/tab_host.h"
 #include "app/state/timeline_actions.h"
 #include "app/state/timeline_normal_form.h"
 #include "app/state/timeline_state.h"
+#include "app/state/your_version_name.h"
 #include "app/timeline/timeline_image.h"
 #include "app/timeline/timeline_widget.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/client.h"
 #include "protocol/client/changed_elsewhere.h"
 #include "protocol/client/notice_text.h"
 
@@ -165,7 +168,17 @@ QCoro::Task<EventSave> saveEventOnBasis(ProviderContainer &container, Uuid proje
     if (!stored)
         throw std::runtime_error("the event is no longer on the timeline");
     TimelineEvent copy = edited;
-    copy.title = TimelineEditor::tr("%1 (your version)").arg(edited.title);
+    QStringList taken;
+    try {
+        const protocol::RecordList<Timeline> timelines = co_await serverClient(container).timeline.getTimelinesForProject(projectId);
+        for (const Timeline &timeline : timelines)
+            if (timeline.id == edited.timelineId)
+                for (const TimelineEvent &each : timeline.events.value_or(protocol::RecordList<TimelineEvent>{}))
+                    taken << each.title;
+    } catch (...) {
+        // Unread, the titles are not known: the first title is still a copy, and it is made.
+    }
+    copy.title = yourVersionName(edited.title, taken);
     EventSave outcome;
     outcome.kept = co_await TimelineActions::addEvent(container, projectId, edited.timelineId, copy, sceneIds, worldNodeIds);
     outcome.shown = *stored;

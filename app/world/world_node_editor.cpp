@@ -8,6 +8,7 @@
 #include "app/components/serial_saves.h"
 #include "app/screens/startup_screens.h"
 #include "app/spell_check/spell_checked_rich_editor.h"
+#include "app/state/action_support.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/live_reload.h"
 #include "app/state/local_deletes.h"
@@ -16,6 +17,7 @@
 #include "app/state/tab_host.h"
 #include "app/state/world_actions.h"
 #include "app/state/world_state.h"
+#include "app/state/your_version_name.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_theme.h"
 #include "app/world/world_node_field_inputs.h"
@@ -23,6 +25,7 @@
 #include "app/world/world_node_templates.h"
 #include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/client.h"
 #include "protocol/client/changed_elsewhere.h"
 #include "richtext/controller/rich_controller.h"
 #include "richtext/document/stored_format.h"
@@ -105,8 +108,17 @@ std::string entryWorkOf(WorldNode node)
 QCoro::Task<WorldNode> keepEntryCopy(ProviderContainer &container, WorldNode refused, bool gone = false)
 {
     WorldNode copy = refused;
-    if (!gone)
-        copy.name = QObject::tr("%1 (your version)").arg(refused.name);
+    if (!gone) {
+        QStringList taken;
+        try {
+            const protocol::RecordList<WorldNode> stored = co_await serverClient(container).world.getAllNodes(refused.projectId);
+            for (const WorldNode &each : stored)
+                taken << each.name;
+        } catch (...) {
+            // Unread, the names are not known: the first name is still a copy, and it is made.
+        }
+        copy.name = yourVersionName(refused.name, taken);
+    }
     copy.updatedAt.reset();
     copy.children.reset();
     const WorldNode kept = co_await WorldBuilderActions::createNode(container, std::move(copy));

@@ -9,6 +9,7 @@
 #include "app/local/cache_keys.h"
 #include "app/local/recovery_copies.h"
 #include "app/local/write_queue.h"
+#include "app/state/deleted_scene_copies.h"
 
 #include "common/json_text.h"
 
@@ -213,6 +214,43 @@ TEST_F(KeepingWords, AnOfferNotAnsweredOutlastsTheWordsTypedAndSavedBesideIt)
     editorClock.advance(kDelay);
     ASSERT_TRUE(settledClean(*next));
     EXPECT_FALSE(recoveryCopy(scenes[1]));
+}
+
+// An earlier run's words offered in an editor whose scene another device then deletes: they are
+// offered there only, not at the top of the workspace as well (taken in both places, they went in
+// twice); once that editor has gone unanswered, the workspace offers them.
+TEST_F(KeepingWords, WordsOfferedInAnEditorAreNotOfferedAgainByTheWorkspace)
+{
+    const Subscription copiesWatch = container->listen(deletedSceneCopiesProvider, [](const auto *, const DeletedSceneCopies &) {});
+    leaveCopyOfEarlierRun(scenes[1], QStringLiteral("Wind came at noon. Then hail."));
+    auto editor = openEditor();
+    ASSERT_TRUE(allLoaded(*editor));
+    ASSERT_TRUE(editor->recoveryOffer(scenes[1]));
+    finish(author->client->projects.deleteScene(scenes[1]));
+    const auto treeRead = [&] {
+        const AsyncValue<std::optional<Project>> tree = container->read(initialLoadProvider);
+        return tree.hasData() && *tree.valueOrNull() ? std::optional(tree.value()->toJson().dump()) : std::nullopt;
+    };
+    container->invalidate(initialLoadProvider);
+    ASSERT_TRUE(spinUntil([&] { return treeRead() && treeRead()->find(scenes[1].toString().toStdString()) == std::string::npos; }));
+    // A scene the server never had, with an earlier run's copy, left now: the workspace offers it
+    // at its next look, which tells that a look with the scene deleted has been made.
+    const Uuid neverStored = Uuid::random();
+    leaveCopyOfEarlierRun(neverStored, QStringLiteral("Elsewhere."));
+    container->invalidate(initialLoadProvider);
+    ASSERT_TRUE(spinUntil([&] { return treeRead().has_value(); }));
+    const auto offeredByTheWorkspace = [&](const Uuid &sceneId) {
+        return std::ranges::any_of(container->read(deletedSceneCopiesProvider).copies,
+                                   [&](const DeletedSceneCopy &copy) { return copy.sceneId == sceneId; });
+    };
+    ASSERT_TRUE(spinUntil([&] {
+        return offeredByTheWorkspace(neverStored) && !deletedSceneCopiesProvider.notifier(*container).looking();
+    }));
+    EXPECT_FALSE(offeredByTheWorkspace(scenes[1])) << "offered in the editor and in the workspace";
+    EXPECT_TRUE(editor->recoveryOffer(scenes[1]));
+
+    editor.reset();   // its tab closed, the offer not answered
+    ASSERT_TRUE(spinUntil([&] { return offeredByTheWorkspace(scenes[1]); })) << "the words are offered nowhere";
 }
 
 // The offer says where the words come from: a run that ended before saving them, or a server

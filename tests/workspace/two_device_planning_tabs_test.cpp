@@ -850,6 +850,150 @@ TEST_F(TwoDevicePlanningTabs, AWorldEntrySavedOnAnOlderVersionKeepsTheWordsOfBot
     laptopWindow->screenshot(u"world-entry-refused-save-kept-as-copy"_s);
 }
 
+// A note or a world entry with words typed on the laptop, deleted on the desk: the update that
+// brings the delete asks nothing about reloading (there is no version left to reload); the tab's
+// save keeps the words in a new item of the same name and says so.
+struct DeletedElsewhereCase
+{
+    const char *name;
+    int kind;   // the row of kKinds
+    richtext::RichRawEditor *(*page)(QWidget &tab);
+    void (*deleteThere)(protocol::Client &, const Uuid &id);
+    // The new item holding `words`, as the server has it: its name, or none.
+    std::optional<QString> (*keptName)(protocol::Client &, const Uuid &projectId, const QString &words);
+    const char *told;
+};
+
+template<typename Record, typename Words>
+std::optional<QString> nameOfItemWith(const RecordList<Record> &items, Words words, const QString &typed)
+{
+    for (const Record &each : items)
+        if (words(each).contains(typed))
+            return each.name;
+    return std::nullopt;
+}
+
+const DeletedElsewhereCase kDeletedElsewhere[] = {
+    {"Note",
+     1,
+     [](QWidget &tab) {
+         NoteEditor *editor = tab.findChild<NoteEditor *>();
+         return editor ? editor->findChild<richtext::RichRawEditor *>() : nullptr;
+     },
+     [](protocol::Client &c, const Uuid &id) { ASSERT_TRUE(finish(c.note.deleteNote(id))); },
+     [](protocol::Client &c, const Uuid &p, const QString &words) {
+         return nameOfItemWith(finish(c.note.getNotesForProject(p)), [](const Note &n) { return n.content.value_or(QString()); }, words);
+     },
+     "“Ice” was deleted on another device. The words this device had are in the new note “Ice”."},
+    {"WorldNode",
+     4,
+     [](QWidget &tab) {
+         WorldNodeEditor *editor = tab.findChild<WorldNodeEditor *>();
+         return editor && editor->notesEditor() ? editor->notesEditor()->findChild<richtext::RichRawEditor *>() : nullptr;
+     },
+     [](protocol::Client &c, const Uuid &id) { finish(c.world.deleteNode(id)); },
+     [](protocol::Client &c, const Uuid &p, const QString &words) {
+         return nameOfItemWith(finish(c.world.getAllNodes(p)), [](const WorldNode &n) { return n.notes.value_or(QString()); }, words);
+     },
+     "“Mara” was deleted on another device. What this device had is in the new entry “Mara”."},
+};
+
+class DeletedElsewhere : public TwoDevicePlanningTabs, public ::testing::WithParamInterface<DeletedElsewhereCase> {};
+
+TEST_P(DeletedElsewhere, TheTabIsToldOfTheDeleteAndItsWordsAreKeptNotAskedAboutReloading)
+{
+    const DeletedElsewhereCase &c = GetParam();
+    const PlanningKind &kind = kKinds[c.kind];
+    const Uuid itemId = kind.make(*desk->client, projectId);
+    ASSERT_NO_FATAL_FAILURE(openOnLaptop(kind, itemId));
+    autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // the words wait for the update
+    richtext::RichRawEditor *page = c.page(*laptopWindow->area->content(tabId));
+    ASSERT_NE(page, nullptr);
+    QApplication::setActiveWindow(laptopWindow->window.get());
+    page->setFocus(Qt::OtherFocusReason);
+    const QString typed = u"Typed as the desk deleted it."_s;
+    QTest::keyClicks(page, typed);
+    ASSERT_TRUE(laptopWindow->workspace->hasUnsavedChanges(tabId));
+
+    c.deleteThere(*desk->client, itemId);
+    const QString told = QString::fromUtf8(c.told);
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice() == told; })) << toldOnLaptop();
+    laptopWindow->screenshot(u"deleted-elsewhere-told-"_s + QString::fromLatin1(c.name));
+    EXPECT_TRUE(std::ranges::none_of(laptopSeen, [](const LiveReloadEvent &event) { return event.conflict; }))
+        << "asked to reload an item that is gone: " << toldOnLaptop();
+    EXPECT_EQ(c.keptName(*desk->client, projectId, typed), std::optional(kind.shownName(*laptopWindow->area->content(tabId)).value_or(QString())))
+        << "the words typed on the laptop are not in the new item the tab shows";
+    EXPECT_FALSE(laptopWindow->workspace->hasUnsavedChanges(tabId));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DeletedElsewhere, ::testing::ValuesIn(kDeletedElsewhere),
+                         [](const ::testing::TestParamInfo<DeletedElsewhereCase> &info) { return std::string(info.param.name); });
+
+// A note and a world entry whose "(your version)" copy is there already, from an earlier conflict:
+// the next refused save keeps the laptop's words under a name not yet used.
+TEST_F(TwoDevicePlanningTabs, ASecondRefusedSaveOfANoteKeepsItsWordsUnderANameNotYetUsed)
+{
+    const PlanningKind &kind = kKinds[1];
+    const Uuid itemId = kind.make(*desk->client, projectId);
+    finish(desk->client->note.createNote(Note{.projectId = projectId, .name = u"Ice (your version)"_s, .content = u"First copy."_s}));
+    ASSERT_NO_FATAL_FAILURE(openOnLaptop(kind, itemId));
+    autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // saved when flushed below
+    NoteEditor *editor = laptopWindow->area->content(tabId)->findChild<NoteEditor *>();
+    auto *page = editor->findChild<richtext::RichRawEditor *>();
+    ASSERT_NE(page, nullptr);
+    QApplication::setActiveWindow(laptopWindow->window.get());
+    page->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(page, u"Second try."_s);
+    Note onDesk = itemIn(finish(desk->client->note.getNotesForProject(projectId)), itemId);
+    onDesk.content = u"The desk again."_s;
+    finish(desk->client->note.updateNote(onDesk, NoteActions::versionOf(onDesk).toIsoString()));
+    editor->flushPendingSaves();
+
+    const auto named = [&](const QString &name) {
+        QStringList contents;
+        for (const Note &each : finish(desk->client->note.getNotesForProject(projectId)))
+            if (each.name == name)
+                contents << each.content.value_or(QString());
+        return contents;
+    };
+    ASSERT_TRUE(spinUntil([&] { return !named(u"Ice (your version 2)"_s).isEmpty(); })) << "no copy under a new name: " << toldOnLaptop();
+    EXPECT_TRUE(named(u"Ice (your version 2)"_s).front().contains("Second try."_L1));
+    EXPECT_EQ(named(u"Ice (your version)"_s), QStringList{u"First copy."_s}) << "two notes of one name";
+    const QString told = u"“Ice” was replaced by the version saved on another device. The words this device had are in the new "
+                         u"note “Ice (your version 2)” beside it."_s;
+    EXPECT_TRUE(spinUntil([&] { return laptopWindow->notice() == told; })) << toldOnLaptop();
+}
+
+TEST_F(TwoDevicePlanningTabs, ASecondRefusedSaveOfAWorldEntryKeepsItsPageUnderANameNotYetUsed)
+{
+    const PlanningKind &kind = kKinds[4];
+    const Uuid itemId = kind.make(*desk->client, projectId);
+    finish(desk->client->world.createNode(WorldNode{.projectId = projectId, .name = u"Mara (your version)"_s, .type = WorldNodeType::character}));
+    ASSERT_NO_FATAL_FAILURE(openOnLaptop(kind, itemId));
+    autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // saved when flushed below
+    WorldNodeEditor *editor = laptopWindow->area->content(tabId)->findChild<WorldNodeEditor *>();
+    auto *page = editor->notesEditor()->findChild<richtext::RichRawEditor *>();
+    ASSERT_NE(page, nullptr);
+    QApplication::setActiveWindow(laptopWindow->window.get());
+    page->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(page, u"Second try."_s);
+    WorldNode onDesk = itemIn(finish(desk->client->world.getAllNodes(projectId)), itemId);
+    onDesk.notes = u"The desk again."_s;
+    finish(desk->client->world.updateNode(onDesk, onDesk.updatedAt.value_or(onDesk.createdAt).toIsoString()));
+    editor->flushPendingSaves();
+
+    const auto named = [&](const QString &name) {
+        QStringList notes;
+        for (const WorldNode &each : finish(desk->client->world.getAllNodes(projectId)))
+            if (each.name == name)
+                notes << each.notes.value_or(QString());
+        return notes;
+    };
+    ASSERT_TRUE(spinUntil([&] { return !named(u"Mara (your version 2)"_s).isEmpty(); })) << "no copy under a new name: " << toldOnLaptop();
+    EXPECT_TRUE(named(u"Mara (your version 2)"_s).front().contains("Second try."_L1));
+    EXPECT_EQ(named(u"Mara (your version)"_s).size(), 1) << "two entries of one name";
+}
+
 // The laptop edits an event while the desk changes it: the laptop's save is refused, the desk's
 // event stays as it is and the laptop's version becomes a new event on the same timeline.
 TEST_F(TwoDevicePlanningTabs, ATimelineEventSavedOnAnOlderVersionKeepsTheEditsOfBothDevices)

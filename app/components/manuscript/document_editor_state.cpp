@@ -223,6 +223,8 @@ DocumentEditorState::~DocumentEditorState()
         sceneConflictsWaitingProvider.notifier(*m_services.container).remove(id);
     for (const Uuid &id : std::exchange(m_unsavedPublished, {}))
         unsavedScenesProvider.notifier(*m_services.container).remove(id);
+    for (const Uuid &id : std::exchange(m_offersPublished, {}))
+        recoveryOffersShownProvider.notifier(*m_services.container).remove(id);   // the workspace offers them now
     m_activeSpellChecker = nullptr;
     m_scanTimers->cancelAll();
     // Hosts save first; words still unsaved here keep their copy, up to the last key.
@@ -1265,15 +1267,19 @@ void DocumentEditorState::publishConflicts()
 {
     std::set<Uuid> waiting;
     std::set<Uuid> unsaved;
+    std::set<Uuid> offers;
     for (const auto &[id, scene] : m_scenes) {
         if (scene->conflict)
             waiting.insert(id);
         if (scene->dirty)
             unsaved.insert(id);
+        if (scene->recoveryOffer)
+            offers.insert(id);
     }
     ProviderContainer &container = *m_services.container;
     publishTally(sceneConflictsWaitingProvider.notifier(container), m_conflictsPublished, std::move(waiting));
     publishTally(unsavedScenesProvider.notifier(container), m_unsavedPublished, std::move(unsaved));
+    publishTally(recoveryOffersShownProvider.notifier(container), m_offersPublished, std::move(offers));
 }
 
 // ---- the writing panels' operations

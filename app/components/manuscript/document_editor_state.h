@@ -312,6 +312,7 @@ private:
     bool m_notifyDue = false;
     std::set<protocol::Uuid> m_conflictsPublished;   // as sceneConflictsWaitingProvider has them from here
     std::set<protocol::Uuid> m_unsavedPublished;     // as unsavedScenesProvider has them from here
+    std::set<protocol::Uuid> m_offersPublished;      // as recoveryOffersShownProvider has them from here
     // After the scenes: it lets their controllers go when it ends.
     ChangeTracking m_tracking;
     std::unique_ptr<SceneScanTimers> m_scanTimers;
