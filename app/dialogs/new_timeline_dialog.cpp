@@ -20,7 +20,7 @@ NewTimelineDialog::NewTimelineDialog(ProviderContainer &container, std::shared_p
     setContent(dialogForm({}, {m_name, m_bounds}, true));
     setFirstFocus(m_name->edit());
     connect(m_bounds, &TimelineBoundsForm::shapeChanged, this, [this] { refit(); });
-    connect(m_name->edit(), &QLineEdit::returnPressed, this, [this] { create(); });   // as Create does
+    connect(m_name->edit(), &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     DialogButton *cancel = addAction(tr("Cancel"), false);
     DialogButton *create = addAction(tr("Create"), true);
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(std::nullopt); });

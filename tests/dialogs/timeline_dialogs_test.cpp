@@ -117,24 +117,6 @@ TEST_F(TimelineDialogs, CreatingAtOnceGivesThirtyDaysFromNowAndTheWorkspaceStore
     EXPECT_EQ(stored.delineationsCount, 0);
 }
 
-// Enter in the name field does what Create does: a blank name is refused where it stands, a
-// typed one creates the timeline with the bounds shown.
-TEST_F(TimelineDialogs, EnterInTheNameFieldCreatesAsCreateDoes)
-{
-    const auto outcome = open(NewTimelineDialog::show(*container, &window));
-    pressEnter(field("nameField"));
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("Please enter a name")});
-    EXPECT_TRUE(dialog()->isVisible()) << "a blank name closed the dialog";
-    typeInto(field("nameField"), QStringLiteral("Main arc"));
-    screenshot(QStringLiteral("new_timeline_enter_in_name"));
-    pressEnter(field("nameField"));
-    const std::optional<NewTimelineResult> result = resultOf(outcome);
-    ASSERT_TRUE(result) << "Enter did not create the timeline";
-    EXPECT_EQ(result->name, QStringLiteral("Main arc"));
-    EXPECT_EQ(result->coordinateMode, TimelineCoordinateMode::timestamp);
-    EXPECT_TRUE(result->startTimestamp && result->endTimestamp);
-}
-
 TEST_F(TimelineDialogs, PickedBoundsFollowThePickingRule)
 {
     const auto outcome = open(NewTimelineDialog::show(*container, &window));
