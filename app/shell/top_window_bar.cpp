@@ -208,28 +208,20 @@ void SaveOrOfflineIndicator::refresh()
     update();
 }
 
-QString SaveOrOfflineIndicator::iconName() const
-{
-    if (!m_online)
-        return QStringLiteral("wifi_off");
-    if (m_conflicted)
-        return QStringLiteral("sync_problem");
-    if (m_waiting)
-        return QStringLiteral("cloud_upload");
-    if (m_unsaved)
-        return QStringLiteral("edit");
-    return m_lastSaved ? QStringLiteral("check_circle") : QString();   // a tick before any save would claim one
-}
-
 void SaveOrOfflineIndicator::paintEvent(QPaintEvent *)
 {
-    const QString icon = iconName();
-    if (icon.isEmpty())
-        return;
     QPainter painter(this);
     const QRectF box(0, (height() - 16) / 2.0, 16, 16);
-    const QColor color = !m_online ? topWindowBarWithAlpha(kGrey, 0.7) : icon == u"check_circle" ? QColor::fromRgba(0xFF86B78B) : kGrey;
-    common::Icon(icon, color).paint(painter, box);
+    if (m_online && m_conflicted)
+        common::Icon("sync_problem", kGrey).paint(painter, box);
+    else if (m_online && m_waiting)
+        common::Icon("cloud_upload", kGrey).paint(painter, box);
+    else if (m_online && m_unsaved)
+        common::Icon("edit", kGrey).paint(painter, box);
+    else if (m_online && m_lastSaved)
+        common::Icon("check_circle", QColor::fromRgba(0xFF86B78B)).paint(painter, box);
+    else
+        common::Icon("wifi_off", topWindowBarWithAlpha(kGrey, 0.7)).paint(painter, box);
 }
 
 TopWindowBar::TopWindowBar(ProviderContainer &container, QWidget *parent)

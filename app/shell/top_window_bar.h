@@ -53,8 +53,6 @@ public:
     explicit SaveOrOfflineIndicator(ProviderContainer &container, QWidget *parent = nullptr);
     void present(const std::optional<QDateTime> &lastSaved, const QString &label);
     [[nodiscard]] QString text() const;
-    // The icon's name beside the text; none before anything was saved.
-    [[nodiscard]] QString iconName() const;
     [[nodiscard]] bool showsCaching() const;
     // The word beside the caching ring: the ring alone says it where the bar has no room.
     [[nodiscard]] QWidget *cachingWord() const { return m_cachingWord; }

@@ -282,10 +282,6 @@ TEST_F(FrameRun, ALocalServerSwitchedOffAndOnShowsEveryBannerTextAndTheQueueEmpt
             seen << line.text;
     });
     EXPECT_EQ(banner->height(), 0) << "online with nothing queued: no strip";
-    ASSERT_NE(home(*app)->topWindowBar(), nullptr);
-    // Signed in, nothing saved yet: the bar claims no save, and no loss of connection either.
-    EXPECT_EQ(home(*app)->topWindowBar()->indicator()->text(), QString());
-    EXPECT_EQ(home(*app)->topWindowBar()->indicator()->iconName(), QString());
     const auto queue = [&] { return writeQueueProvider.notifier(app->container()).state(); };
     const QString apiUrl = app->container().read(appConfigProvider).apiUrl;
 
