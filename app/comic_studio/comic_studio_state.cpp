@@ -4,7 +4,6 @@
 
 #include "app/comic_studio/comic_studio_dialogs.h"
 #include "app/components/snack_bar.h"
-#include "app/state/top_window_bar_state.h"
 #include "app/state/visual_books.h"
 #include "protocol/client/notice_text.h"
 
@@ -289,7 +288,6 @@ QCoro::Task<> ComicStudioState::saveSnapshot(ProviderContainer &container, QPoin
     std::exception_ptr failure;
     try {
         const ComicBookDocument stored = co_await ComicBookActions::saveLayout(container, snapshot.document, snapshot.spreads);
-        showSaveOnServer(container, stored.updatedAt);   // also for a closed tab's last save
         if (stillShown(state))
             state->onSaved(stored, std::move(snapshot));
         else if (!state)

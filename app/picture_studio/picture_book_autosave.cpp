@@ -5,7 +5,6 @@
 #include "app/picture_studio/loaded_picture_book_studio.h"
 
 #include "app/dialogs/brevadine_dialog.h"
-#include "app/state/top_window_bar_state.h"
 #include "app/state/visual_books.h"
 #include "app/picture_studio/picture_book_canvas.h"
 #include "protocol/client/notice_text.h"
@@ -84,8 +83,6 @@ QCoro::Task<> LoadedPictureBookStudio::save()
     } catch (...) {
         failure = protocol::noticeText(std::current_exception());
     }
-    if (saved)
-        showSaveOnServer(container, saved->updatedAt);   // also for a closed tab's last save
     if (!self)
         co_return;
     if (saved) {

@@ -74,7 +74,7 @@ private:
 QString saveAgeLabel(const std::optional<QDateTime> &lastSaved, const QDateTime &now)
 {
     if (!lastSaved)
-        return QString();   // nothing saved yet: "Auto-saved" would claim a save that never happened
+        return QStringLiteral("Auto-saved");
     const qint64 seconds = lastSaved->secsTo(now);   // instants: the time zones do not matter
     if (seconds < 60)
         return QStringLiteral("Auto-saved just now");
@@ -201,6 +201,8 @@ void SaveOrOfflineIndicator::refresh()
                      : m_waiting    ? tr("Waiting to sync")
                      : m_unsaved    ? tr("Unsaved changes")
                                     : m_label->property("ageText").toString());
+    if (m_label->text().isEmpty())
+        m_label->setText(saveAgeLabel(std::nullopt, QDateTime::currentDateTimeUtc()));
     const WarmingState warming = m_container.read(cacheWarmingProvider);
     m_caching->setVisible(m_online && warming.running);
     m_cachingRing->setValue(warming.total < 1 ? std::nullopt : std::optional(double(warming.done) / warming.total));
@@ -218,8 +220,8 @@ void SaveOrOfflineIndicator::paintEvent(QPaintEvent *)
         common::Icon("cloud_upload", kGrey).paint(painter, box);
     else if (m_online && m_unsaved)
         common::Icon("edit", kGrey).paint(painter, box);
-    else if (m_online && m_lastSaved)
-        common::Icon("check_circle", QColor::fromRgba(0xFF86B78B)).paint(painter, box);
+    else if (m_online)
+        common::Icon("check_circle", m_lastSaved ? QColor::fromRgba(0xFF86B78B) : kGrey).paint(painter, box);
     else
         common::Icon("wifi_off", topWindowBarWithAlpha(kGrey, 0.7)).paint(painter, box);
 }

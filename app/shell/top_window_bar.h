@@ -24,7 +24,7 @@ class RefreshButton;
 class SearchBar;
 class WindowControls;
 
-// "Auto-saved just now", "Auto-saved 3 min ago", "Auto-saved 2 hr ago"; nothing before the first save.
+// "Auto-saved", "Auto-saved just now", "Auto-saved 3 min ago", "Auto-saved 2 hr ago".
 [[nodiscard]] QString saveAgeLabel(const std::optional<QDateTime> &lastSaved, const QDateTime &now);
 
 // A thin ring filled to a part of a turn; indeterminate turns like the progress ring.

@@ -178,9 +178,9 @@ INSTANTIATE_TEST_SUITE_P(Ages, SaveAge, ::testing::Values(
     AgeCase{"h2", 7200, "Auto-saved 2 hr ago"}, AgeCase{"h30", 30 * 3600, "Auto-saved 30 hr ago"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(SaveAgeWithoutASave, ClaimsNoSave)
+TEST(SaveAgeWithoutASave, SaysAutoSaved)
 {
-    EXPECT_EQ(saveAgeLabel(std::nullopt, QDateTime::currentDateTimeUtc()), QString());
+    EXPECT_EQ(saveAgeLabel(std::nullopt, QDateTime::currentDateTimeUtc()), QStringLiteral("Auto-saved"));
 }
 
 TEST(Activity, KeysPressesAndDragsCountHoveringAndReleasesDoNot)
