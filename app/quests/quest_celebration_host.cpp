@@ -155,7 +155,14 @@ CelebrationOverlay::CelebrationOverlay(ProviderContainer &container, QWidget *wi
         });
     }
     window->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, &CelebrationOverlay::onFocusChanged);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &CelebrationOverlay::onFocusChanged);
+}
+
+// QWidget's destructor hides the overlay after this part has gone: the focus changes of that
+// hiding must not reach it.
+CelebrationOverlay::~CelebrationOverlay()
+{
+    disconnect(m_focusWatch);
 }
 
 void CelebrationOverlay::cover()

@@ -76,6 +76,7 @@ class CelebrationOverlay : public QWidget
     Q_OBJECT
 public:
     CelebrationOverlay(ProviderContainer &container, QWidget *window);
+    ~CelebrationOverlay() override;
     void celebrate(const protocol::QuestCompletion &completion);
     [[nodiscard]] QWidget *card() const { return m_card; }
     [[nodiscard]] int confettiBursts() const { return m_bursts; }
@@ -119,6 +120,7 @@ private:
     int m_frame = 0;
     bool m_pressed = false;   // the press of a click that dismisses on its release
     bool m_waitsForRest = false;   // shown over a dialog: the keyboard comes once it has closed
+    QMetaObject::Connection m_focusWatch;
     int m_burstFrames = 0;   // frames left of the current burst's emission
     QTimer *m_ticker;
     // Where see-through pixels would be drawn black (X11 without a compositing manager), the
