@@ -19,6 +19,7 @@ namespace {
 using picture_books::Spreads;
 using protocol::PictureBookDocument;
 
+constexpr double kConflictDialogWidth = 560;   // three actions in one row, none of them cut
 constexpr char kConflictText[] = "This book changed elsewhere. Resolve to merge the two versions before saving.";
 
 // The close save nobody waits for: its failure has nowhere to go but the recovery copy, which
@@ -115,7 +116,7 @@ QCoro::Task<> LoadedPictureBookStudio::save()
 QCoro::Task<bool> LoadedPictureBookStudio::askResolveChoice(std::optional<bool> &choice)
 {
     QPointer self(this);
-    auto *dialog = new BrevadineDialog(m_container, tr("Resolve editing conflict"), BrevadineDialog::kSmallWidth, this);
+    auto *dialog = new BrevadineDialog(m_container, tr("Resolve editing conflict"), kConflictDialogWidth, this);
     dialog->setObjectName(QStringLiteral("resolveConflictDialog"));
     auto *message = new QLabel(tr("This book was saved elsewhere, on another device or by another editor. Both versions are merged; where "
                                   "both changed one item, choose whose stays. The other's words are kept beside it."));
