@@ -77,6 +77,8 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
       m_images(new PictureBookImages(container.read(imageDownloadLimitsProvider), container.read(coverImageSourcesProvider).server, this))
 {
     setObjectName(QStringLiteral("pictureBookStudio"));
+    m_baseDocument = m_document;
+    m_baseSpreads = m_spreads;
     m_hold = std::make_unique<StudioDocumentHold>(container, m_document.id);
     m_recovery = std::make_shared<LayoutRecovery>(container, KeptLayout::pictureBook, m_document.id,
                                                   [this]() -> std::optional<std::function<QString()>> {
@@ -749,6 +751,8 @@ QCoro::Task<> LoadedPictureBookStudio::runPrintCover(bool design, std::optional<
             if (self) {   // edits made meanwhile stay: only the cover and the stamp are the stored ones
                 m_document.printCoverJson = latest.document.printCoverJson;
                 m_document.updatedAt = latest.document.updatedAt;
+                m_baseDocument.printCoverJson = latest.document.printCoverJson;
+                m_baseDocument.updatedAt = latest.document.updatedAt;
             }
         }
     } catch (...) {

@@ -3,8 +3,8 @@
 // around the one working copy of the book. It owns the selection and carries out the layout
 // commands; every change takes an undo checkpoint, changes the working copy, rebuilds the views
 // and arms the save, which sends the whole layout 900 ms after the last change. A save refused
-// as changed elsewhere pauses saving until the author reloads or overwrites. New data from the
-// server is taken in only while nothing is unsaved; the undo history survives the reload that
+// as changed elsewhere pauses saving until the author has the two versions merged. New data from
+// the server is taken in only while nothing is unsaved; the undo history survives the reload that
 // follows the studio's own save, and only data changed elsewhere clears it.
 #pragma once
 
@@ -18,6 +18,7 @@
 #include "export/cover/cover_composition_preflight.h"
 #include "export/fixed_layout/picture_book_pdf_generator.h"
 #include "picture_books/picture_book_editing.h"
+#include "picture_books/picture_book_layout_merge.h"
 #include "protocol/definitions/illustration.h"
 
 #include <QCoroTask>
@@ -191,6 +192,8 @@ public:
     void undo();
     void redo();
     QCoro::Task<> save();
+    // Either answer merges the stored version into the working copy item by item; it says whose
+    // version stands where both changed the same item.
     QCoro::Task<> resolveConflict();
 
     // WorkspaceDirtyAware: closing waits for the save under way and sends the rest; a pending
@@ -224,7 +227,11 @@ private:
     QCoro::Task<> runGeneration(QString aspectRatio);
     [[nodiscard]] protocol::RecordList<protocol::IllustrationAsset> approvedAssets() const;
     [[nodiscard]] protocol::PictureBookPage *findPage(const protocol::Uuid &pageId);
-    QCoro::Task<> overwriteAtClose();
+    QCoro::Task<> mergeAtClose();
+    // The stored version merged into the working copy, which then grows from it; true when the
+    // merge holds something the stored version lacks, to be saved.
+    bool mergeWithLatest(const protocol::PictureBookDocument &latestDocument, const picture_books::Spreads &latestSpreads,
+                         picture_books::PictureBookMergePreference preference);
     QCoro::Task<bool> askResolveChoice(std::optional<bool> &choice);
     QCoro::Task<bool> saveBeforeOutput();
     QCoro::Task<> runOutput(PictureBookOutputFormat format, bool allowExport);
@@ -236,6 +243,10 @@ private:
     QPointer<PictureBookPageSelection> m_pageSelection;
     protocol::PictureBookDocument m_document;
     picture_books::Spreads m_spreads;
+    // The stored version the working copy grew from (last loaded or saved here): what a merge
+    // with a version saved elsewhere tells each side's changes by.
+    protocol::PictureBookDocument m_baseDocument;
+    picture_books::Spreads m_baseSpreads;
     protocol::RecordList<protocol::IllustrationAsset> m_assets;
     QHash<QString, protocol::IllustrationAsset> m_assetsById;   // made again only when the assets change
     LayoutHistory<picture_books::Spreads> m_history;

@@ -4,6 +4,7 @@
 // what closing the tab sends.
 #include "app/picture_studio/loaded_picture_book_studio.h"
 
+#include "app/components/snack_bar.h"
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/state/visual_books.h"
 #include "app/picture_studio/picture_book_canvas.h"
@@ -18,7 +19,8 @@ namespace {
 using picture_books::Spreads;
 using protocol::PictureBookDocument;
 
-constexpr char kConflictText[] = "This book changed elsewhere. Resolve before saving.";
+constexpr double kConflictDialogWidth = 560;   // three actions in one row, none of them cut
+constexpr char kConflictText[] = "This book changed elsewhere. Resolve to merge the two versions before saving.";
 
 // The close save nobody waits for: its failure has nowhere to go but the recovery copy, which
 // stays for the next studio to offer.
@@ -68,15 +70,15 @@ QCoro::Task<> LoadedPictureBookStudio::save()
     QPointer self(this);
     ProviderContainer &container = m_container;
     const qint64 revision = m_editRevision;
-    Spreads spreads = m_spreads;                 // the copy that travels; later edits never reach it
-    PictureBookDocument document = m_document;
+    const Spreads spreads = m_spreads;           // the copy that travels; later edits never reach it
+    const PictureBookDocument document = m_document;
     m_saving = true;
     refreshStatus();
     std::optional<PictureBookDocument> saved;
     std::optional<QString> failure;
     bool conflict = false;
     try {
-        saved = co_await PictureBookActions::saveLayout(container, std::move(document), std::move(spreads));
+        saved = co_await PictureBookActions::saveLayout(container, document, spreads);
     } catch (const std::exception &error) {
         conflict = isChangedElsewhere(error);
         failure = protocol::noticeText(std::current_exception());
@@ -86,6 +88,8 @@ QCoro::Task<> LoadedPictureBookStudio::save()
     if (!self)
         co_return;
     if (saved) {
+        m_baseDocument = *saved;
+        m_baseSpreads = spreads;   // what the server now holds: the next merge tells changes by it
         m_document.updatedAt = saved->updatedAt;
         if (m_editRevision == revision) {
             m_dirty = false;
@@ -112,11 +116,14 @@ QCoro::Task<> LoadedPictureBookStudio::save()
 QCoro::Task<bool> LoadedPictureBookStudio::askResolveChoice(std::optional<bool> &choice)
 {
     QPointer self(this);
-    auto *dialog = new BrevadineDialog(m_container, tr("Resolve editing conflict"), BrevadineDialog::kSmallWidth, this);
+    auto *dialog = new BrevadineDialog(m_container, tr("Resolve editing conflict"), kConflictDialogWidth, this);
     dialog->setObjectName(QStringLiteral("resolveConflictDialog"));
-    auto *message = new QLabel(tr("Another editor saved this picture book. Reload their version, or keep your local layout and overwrite it."));
+    auto *message = new QLabel(tr("This book was saved elsewhere, on another device or by another editor. Both versions are merged; where "
+                                  "both changed one item, choose whose stays. The other's words are kept beside it."));
+    message->setObjectName(QStringLiteral("resolveConflictMessage"));
     message->setWordWrap(true);
     dialog->setContent(message);
+    // Closes with false (the latest stands where both changed an item), true (mine does) or none.
     DialogButton *cancel = dialog->addAction(tr("Cancel"), false);
     connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(std::nullopt); });
     DialogButton *reload = dialog->addAction(tr("Reload latest"), false);
@@ -137,7 +144,7 @@ QCoro::Task<> LoadedPictureBookStudio::resolveConflict()
     const protocol::Uuid documentId = m_document.id;
     m_saving = true;
     refreshStatus();
-    bool overwrite = false;
+    bool toSave = false;
     try {
         const PictureBookLayout latest = co_await PictureBookActions::fetchLatest(container, documentId);
         if (!self)
@@ -146,26 +153,10 @@ QCoro::Task<> LoadedPictureBookStudio::resolveConflict()
         QCoro::Task<bool> asking = askResolveChoice(choice);
         if (!co_await std::move(asking))
             co_return;
-        if (choice && !*choice) {
-            m_saveTimer.stop();
-            m_history.clear();
-            m_document = latest.document;
-            m_spreads = picture_books::sortedSpreads(latest.spreads);
-            m_dirty = false;
-            m_recovery->discard();   // the author chose the stored book over these edits
-            m_hasConflict = false;
-            m_statusMessage.reset();
-            m_selectedSpreadId = m_spreads.empty() ? std::nullopt : std::optional(m_spreads.front().id);
-            m_selectedPageId.reset();
-            if (!m_spreads.empty() && m_spreads.front().pages && !m_spreads.front().pages->empty())
-                m_selectedPageId = picture_books::sortedPages(*m_spreads.front().pages).front().id;
-            m_selectedElementId.reset();
-            publishPage();
-        } else if (choice) {
-            m_document.updatedAt = latest.document.updatedAt;
-            m_hasConflict = false;
-            m_statusMessage.reset();
-            overwrite = true;
+        if (choice) {
+            const picture_books::PictureBookMergePreference preference =
+                *choice ? picture_books::PictureBookMergePreference::mine : picture_books::PictureBookMergePreference::theirs;
+            toSave = mergeWithLatest(latest.document, latest.spreads, preference);
         }
     } catch (...) {
         const QString failure = protocol::noticeText(std::current_exception());
@@ -176,8 +167,44 @@ QCoro::Task<> LoadedPictureBookStudio::resolveConflict()
     m_saving = false;
     refreshView();
     m_saveWaiters->wake();
-    if (overwrite)
+    if (toSave)
         co_await save();
+}
+
+bool LoadedPictureBookStudio::mergeWithLatest(const PictureBookDocument &latestDocument, const Spreads &latestSpreads,
+                                              picture_books::PictureBookMergePreference preference)
+{
+    const picture_books::PictureBookLayoutVersion base{m_baseDocument, m_baseSpreads};
+    const picture_books::PictureBookLayoutVersion mine{m_document, m_spreads};
+    const picture_books::PictureBookLayoutVersion theirs{latestDocument, latestSpreads};
+    picture_books::PictureBookLayoutMerge merged = picture_books::mergePictureBookLayouts(base, mine, theirs, preference);
+    m_saveTimer.stop();
+    m_history.clear();   // its steps were taken on a version without the other side's work
+    m_baseDocument = latestDocument;
+    m_baseSpreads = picture_books::sortedSpreads(latestSpreads);
+    m_document = std::move(merged.document);
+    m_spreads = picture_books::sortedSpreads(std::move(merged.spreads));
+    ++m_editRevision;
+    m_dirty = merged.differsFromTheirs;
+    if (m_dirty)
+        m_recovery->noteEdit();   // the merged copy is what a crash before its save would lose
+    else
+        m_recovery->discard();   // the stored version holds every word
+    m_hasConflict = false;
+    m_statusMessage.reset();
+    repairSelection();
+    publishPage();
+    if (merged.changedOnBothSides > 0) {
+        const bool mineKept = preference == picture_books::PictureBookMergePreference::mine;
+        QString text = mineKept ? tr("Merged with the version saved elsewhere. Where both changed an item, yours was kept")
+                                : tr("Merged with the version saved elsewhere. Where both changed an item, the latest was kept");
+        if (merged.copiesKept > 0)
+            text += mineKept ? tr("; the other's words are in a copy beside it.") : tr("; your words are in a copy beside it.");
+        else
+            text += u'.';
+        SnackBar::show(this, text);
+    }
+    return merged.differsFromTheirs;
 }
 
 void LoadedPictureBookStudio::acceptRecovery()
@@ -244,6 +271,8 @@ void LoadedPictureBookStudio::takeIn(const PictureBookDocument &document, const 
     const bool elsewhere = document.updatedAt != m_document.updatedAt;
     m_document = document;
     m_spreads = picture_books::sortedSpreads(spreads);
+    m_baseDocument = m_document;
+    m_baseSpreads = m_spreads;
     if (elsewhere)
         m_history.clear();
     repairSelection();
@@ -264,14 +293,14 @@ void LoadedPictureBookStudio::flushPendingSaves()
     m_flushing = true;
     m_saveTimer.stop();
     if (m_hasConflict && m_dirty) {
-        overwriteAtClose();   // asked first: the author chose to keep the layout
+        mergeAtClose();   // asked first: the author chose to keep the layout
         return;
     }
     if (m_dirty && !m_saving)
         save();
 }
 
-QCoro::Task<> LoadedPictureBookStudio::overwriteAtClose()
+QCoro::Task<> LoadedPictureBookStudio::mergeAtClose()
 {
     QPointer self(this);
     ProviderContainer &container = m_container;
@@ -281,9 +310,8 @@ QCoro::Task<> LoadedPictureBookStudio::overwriteAtClose()
         const PictureBookLayout latest = co_await PictureBookActions::fetchLatest(container, documentId);
         if (!self)
             co_return;
-        m_document.updatedAt = latest.document.updatedAt;
-        m_hasConflict = false;
-        m_statusMessage.reset();
+        // The author chose to keep this layout; what the other side did stays beside it.
+        mergeWithLatest(latest.document, latest.spreads, picture_books::PictureBookMergePreference::mine);
     } catch (...) {
         const QString failure = protocol::noticeText(std::current_exception());
         if (!self)
@@ -291,7 +319,7 @@ QCoro::Task<> LoadedPictureBookStudio::overwriteAtClose()
         m_statusMessage = tr("Conflict refresh failed: ") + failure;
     }
     m_saving = false;
-    refreshStatus();
+    refreshView();
     if (!m_hasConflict)
         co_await save();
     if (self)

@@ -134,5 +134,59 @@ TEST_F(PictureRecoveryCopy, ATabClosedOfflineLeavesItsWordsForTheNextOpening)
     EXPECT_NE(serverStory(bookId), kOwlWords) << "discarded as the author asked";
 }
 
+class PictureRecoveryAfterMerge : public PictureRecoveryCopy
+{
+protected:
+    // A book whose one page holds the block "Owl", open here, its words changed by another device
+    // to `theirs` and then typed here as `mine`: this device's save is refused as changed elsewhere.
+    Uuid conflictOver(const QString &theirs, const QString &mine)
+    {
+        const PictureBookPageElement block = *picture_books::PictureBookEditing::setPlainText(
+            picture_books::PictureBookEditing::newTextElement(Uuid::random(), Uuid::random(), 0, Timestamp::now()), QStringLiteral("Owl"));
+        const PictureBookDocument book = makeBook(QStringLiteral("Owl Night"), {spreadOf(0, 1, {block})});
+        LoadedPictureBookStudio &s = openStudio(book.id);
+        const PictureBookDocument latest = *finish(author->client->pictureBook.getDocument(book.id));
+        RecordList<PictureBookSpread> elsewhere = serverSpreads(book.id);
+        PictureBookPageElement &stored = elsewhere.front().pages->front().elements->front();
+        stored = *picture_books::PictureBookEditing::setPlainText(stored, theirs);
+        finish(author->client->pictureBook.saveDocumentLayout(latest, elsewhere));
+
+        s.rightToolbar()->choose(QStringLiteral("selection"));
+        s.selectElement(block.id);
+        QPlainTextEdit *story = s.inspector()->storyText();
+        story->setFocus();
+        story->selectAll();
+        QTest::keyClicks(story, mine);
+        EXPECT_TRUE(spinUntil([&] { return s.hasConflict() && diskCopyHolds(book.id, mine); }));
+        return book.id;
+    }
+};
+
+TEST_F(PictureRecoveryAfterMerge, AMergeStillToSaveIsWhatTheCopyHolds)
+{
+    const Uuid bookId = conflictOver(QStringLiteral("Owl from the laptop"), QStringLiteral("Owl from the desk"));
+    click(loaded().saveButton());
+    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+    setOnline(false);   // the merge's own save is refused: only this device holds it
+    click(button(QStringLiteral("Keep my changes")));
+    ASSERT_TRUE(spinUntil([&] { return !dialog() && !loaded().isSaving() && loaded().statusMessage().has_value(); }));
+    EXPECT_TRUE(loaded().isDirty());
+    // Both wordings, the other device's in the copy beside the block.
+    EXPECT_TRUE(spinUntil([&] { return diskCopyHolds(bookId, QStringLiteral("Owl from the laptop")); }));
+    EXPECT_TRUE(diskCopyHolds(bookId, QStringLiteral("Owl from the desk")));
+}
+
+TEST_F(PictureRecoveryAfterMerge, AMergeTheServerAlreadyHoldsDropsTheCopy)
+{
+    const Uuid bookId = conflictOver(QStringLiteral("Owl from both"), QStringLiteral("Owl from both"));
+    click(loaded().saveButton());
+    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+    click(button(QStringLiteral("Keep my changes")));
+    ASSERT_TRUE(spinUntil([&] { return !dialog() && !loaded().isSaving() && !loaded().isDirty(); }));
+    EXPECT_FALSE(loaded().hasConflict());
+    store->waitForWrites();
+    EXPECT_FALSE(QFile::exists(copyPath(bookId))) << "the stored version holds every word";
+}
+
 } // namespace
 } // namespace brevadine::app::testing

@@ -381,13 +381,13 @@ TEST_F(PictureStudio, ASecondClientsSaveBringsTheConflictWhichTheAuthorResolvesE
 
     press("addTextButton");
     ASSERT_TRUE(spinUntil([&] { return s.hasConflict(); }));
-    EXPECT_EQ(s.statusText(), QStringLiteral("This book changed elsewhere. Resolve before saving."));
+    EXPECT_EQ(s.statusText(), QStringLiteral("This book changed elsewhere. Resolve to merge the two versions before saving."));
     EXPECT_EQ(s.saveButton()->text(), QStringLiteral("Resolve"));
     press("addTextButton");   // stays local: no timer runs
     EXPECT_TRUE(s.hasConflict());
     shot(QStringLiteral("picture_studio_conflict"));
 
-    // Cancel leaves it; "Keep my changes" overwrites with the author's layout.
+    // Cancel leaves it; "Keep my changes" merges the author's blocks with the other device's spread.
     click(s.saveButton());
     ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
     screenshot(QStringLiteral("picture_studio_conflict_dialog"));
@@ -400,10 +400,12 @@ TEST_F(PictureStudio, ASecondClientsSaveBringsTheConflictWhichTheAuthorResolvesE
     ASSERT_TRUE(settled());
     EXPECT_FALSE(s.hasConflict());
     RecordList<PictureBookSpread> back = serverSpreads(book.id);
-    ASSERT_EQ(back.size(), 1u);
+    ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].pages->front().elements->size(), 2u);
+    EXPECT_EQ(back[1].pages->size(), 2u);
 
-    // Once more, and this time their version is taken.
+    // Once more, the other device having removed both blocks: its delete stands and the block added
+    // here meanwhile stays, whichever answer.
     const PictureBookDocument again = *finish(author->client->pictureBook.getDocument(book.id));
     finish(author->client->pictureBook.saveDocumentLayout(again, theirs));
     press("addTextButton");
@@ -412,6 +414,7 @@ TEST_F(PictureStudio, ASecondClientsSaveBringsTheConflictWhichTheAuthorResolvesE
     ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
     click(button(QStringLiteral("Reload latest")));
     ASSERT_TRUE(spinUntil([&] { return s.spreads().size() == 2 && !s.isDirty(); }));
+    EXPECT_EQ(serverSpreads(book.id)[0].pages->front().elements->size(), 1u);
     EXPECT_FALSE(s.canUndo());
     EXPECT_FALSE(s.canRedo());
     EXPECT_EQ(s.selectedSpreadId(), s.spreads()[0].id);
