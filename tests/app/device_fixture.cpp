@@ -37,9 +37,7 @@ void DeviceFixture::startApp()
 
 void DeviceFixture::stopServer()
 {
-    stoppedServer = server->options();
-    stoppedServer->port = server->port();
-    server.reset();
+    stoppedServer = stopKeepingThePort();
 }
 
 void DeviceFixture::restartServer()

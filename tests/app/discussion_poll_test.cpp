@@ -186,9 +186,7 @@ TEST_F(DiscussionPoll, NothingIsLostToAPollSkippedOfflineOrOneThatFailed)
     connectivity->setOnline(true);
 
     post(QStringLiteral("While the server was away"), other, 20);
-    server::ServerOptions options = server->options();
-    options.port = server->port();
-    server.reset();
+    const server::ServerOptions options = stopKeepingThePort();
     poll();   // every request fails: no cut-off moves
     restartOnTheSamePort(options);
     poll();

@@ -110,9 +110,7 @@ protected:
     // devices' streams have seen it go.
     void restartServer()
     {
-        server::ServerOptions options = server->options();
-        options.port = server->port();
-        server.reset();
+        const server::ServerOptions options = stopKeepingThePort();
         ASSERT_TRUE(spinUntil([&] {
             return !liveReloadProvider.notifier(deskDevice->container).connection().subscribed()
                 && !liveReloadProvider.notifier(laptopDevice->container).connection().subscribed();

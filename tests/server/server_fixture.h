@@ -10,6 +10,7 @@
 #include "tests/protocol/client/async_support.h"
 #include "tests/protocol/client/manual_clock.h"
 #include "tests/protocol/client/memory_session_store.h"
+#include "tests/server/port_hold.h"
 #include "tests/server/test_store.h"
 #include "tests/support/qt_printers.h"
 
@@ -24,6 +25,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace brevadine::server::testing {
 
@@ -84,6 +86,7 @@ protected:
         const QDeadlineTimer deadline(std::chrono::seconds(60));
         for (;;) {
             server.reset();
+            portHold.reset();   // at the last moment: the port is this server's again
             server = std::make_unique<LocalServer>(options, clock);
             try {
                 server->start();
@@ -94,6 +97,17 @@ protected:
             }
             QThread::msleep(50);   // nothing tells this process when another lets a port go
         }
+    }
+
+    // The server stopped as a device loses it, its port kept for restartOnTheSamePort: the
+    // options to start it again with.
+    ServerOptions stopKeepingThePort()
+    {
+        ServerOptions options = server->options();
+        options.port = server->port();
+        server.reset();
+        portHold.emplace(options.port);
+        return options;
     }
 
     // A fixture that sets up more calls this first and returns when IsSkipped() or HasFatalFailure().
@@ -167,6 +181,7 @@ protected:
     QTemporaryDir dir;
     protocol::testing::ManualClock clock;
     std::unique_ptr<LocalServer> server;
+    std::optional<PortHold> portHold;   // while the server is stopped, see stopKeepingThePort
 };
 
 // What a stream's listener saw.

@@ -104,9 +104,7 @@ public:
     {
         connection->setOnline(false);
         ASSERT_TRUE(spinUntil([&] { return !readIsOnline(deskWindow->container); }));
-        stoppedServer = server->options();
-        stoppedServer->port = server->port();
-        server.reset();
+        stoppedServer = stopKeepingThePort();
     }
     void goOnline()
     {

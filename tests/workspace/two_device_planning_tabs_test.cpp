@@ -665,9 +665,7 @@ protected:
     {
         laptopWindow->connectivity->setOnline(false);
         ASSERT_TRUE(spinUntil([&] { return !readIsOnline(laptopWindow->container); }));
-        stopped = server->options();
-        stopped->port = server->port();
-        server.reset();
+        stopped = stopKeepingThePort();
     }
     // Two edits in the laptop's tab while it is away, each auto-saved into the queue; the second
     // after the tab took the list's copy of the first, as it does while the author works on.
