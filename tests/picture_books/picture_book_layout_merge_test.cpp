@@ -154,7 +154,7 @@ const std::vector<PictureMergeCase> &pictureMergeCases()
              const QString other = mine ? u"Theirs now"_s : u"Mine now"_s;
              EXPECT_EQ(storyTextOf(find(m, 20)->payloadJson), kept);
              EXPECT_EQ(wordsOnPage(m), (QStringList{kept, other}));
-             const PictureBookPageElement &copy = sortedByLayer(*pageOf(m).elements).back();
+             const PictureBookPageElement copy = sortedByLayer(*pageOf(m).elements).back();
              EXPECT_NE(copy.id, mergeTestId(20));
              EXPECT_EQ(copy.pageId, mergeTestId(900));
              EXPECT_NE(copy.geometryJson, find(m, 20)->geometryJson);   // beside, not under it
