@@ -224,22 +224,14 @@ public:
         std::vector<R> out;
         out.reserve(first.size() + second.size());
         QSet<Uuid> placed;
-        for (const R &item : first) {
-            const Uuid &id = item.id;
-            if (placed.contains(id))
-                continue;
-            placed.insert(id);
-            if (std::optional<R> kept = decide(id))
-                out.push_back(std::move(*kept));
-        }
-        for (const R &item : second) {
-            const Uuid &id = item.id;
-            if (placed.contains(id))
-                continue;
-            placed.insert(id);
-            if (std::optional<R> kept = decide(id))
-                out.push_back(std::move(*kept));
-        }
+        for (const RecordList<R> *list : {&first, &second})
+            for (const R &item : *list) {
+                if (placed.contains(item.id))
+                    continue;
+                placed.insert(item.id);
+                if (std::optional<R> kept = decide(item.id))
+                    out.push_back(std::move(*kept));
+            }
         return RecordList<R>(std::move(out));
     }
 

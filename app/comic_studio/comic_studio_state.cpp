@@ -4,6 +4,7 @@
 
 #include "app/comic_studio/comic_studio_dialogs.h"
 #include "app/components/snack_bar.h"
+#include "app/fixed_layout/merge_notice.h"
 #include "app/state/visual_books.h"
 #include "protocol/client/notice_text.h"
 
@@ -415,14 +416,7 @@ bool ComicStudioState::mergeWithLatest(const ComicBookDocument &latestDocument, 
     keepSelectionWhereItIs();
     rebuild();
     if (merged.changedOnBothSides > 0 && m_host) {
-        const bool mineKept = preference == comic_books::ComicMergePreference::mine;
-        QString text = mineKept ? tr("Merged with the version saved elsewhere. Where both changed an item, yours was kept")
-                                : tr("Merged with the version saved elsewhere. Where both changed an item, the latest was kept");
-        if (merged.copiesKept > 0)
-            text += mineKept ? tr("; the other's words are in a copy beside it.") : tr("; your words are in a copy beside it.");
-        else
-            text += u'.';
-        SnackBar::show(m_host, text);
+        SnackBar::show(m_host, layoutMergeNotice(preference == comic_books::ComicMergePreference::mine, merged.copiesKept > 0));
     }
     return merged.differsFromTheirs;
 }

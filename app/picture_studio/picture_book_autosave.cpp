@@ -6,6 +6,7 @@
 
 #include "app/components/snack_bar.h"
 #include "app/dialogs/brevadine_dialog.h"
+#include "app/fixed_layout/merge_notice.h"
 #include "app/state/visual_books.h"
 #include "app/picture_studio/picture_book_canvas.h"
 #include "protocol/client/notice_text.h"
@@ -195,14 +196,7 @@ bool LoadedPictureBookStudio::mergeWithLatest(const PictureBookDocument &latestD
     repairSelection();
     publishPage();
     if (merged.changedOnBothSides > 0) {
-        const bool mineKept = preference == picture_books::PictureBookMergePreference::mine;
-        QString text = mineKept ? tr("Merged with the version saved elsewhere. Where both changed an item, yours was kept")
-                                : tr("Merged with the version saved elsewhere. Where both changed an item, the latest was kept");
-        if (merged.copiesKept > 0)
-            text += mineKept ? tr("; the other's words are in a copy beside it.") : tr("; your words are in a copy beside it.");
-        else
-            text += u'.';
-        SnackBar::show(this, text);
+        SnackBar::show(this, layoutMergeNotice(preference == picture_books::PictureBookMergePreference::mine, merged.copiesKept > 0));
     }
     return merged.differsFromTheirs;
 }
